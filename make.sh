@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12), builds, then starts Kestrelle or runs its checks.
+#   ./make.sh start            build and start the program
+#   ./make.sh test             build and run the whole test suite
+#   ./make.sh test-sanitized   the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./make.sh fuzz [seconds]   build the fuzz targets with clang and run each for a while
+#   ./make.sh bench            build optimised and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
+          qt6-base-dev libgl-dev fonts-liberation time)
+
+install_missing() {
+    local missing=() p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build() {  # build <folder> [cmake options...]
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}
+
+run_tests() {  # run_tests <folder>
+    ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 300
+}
+
+command=${1:-}
+[ $# -gt 0 ] && shift
+case "$command" in
+start)
+    install_missing
+    build build
+    exec build/src/app/kestrelle "$@"
+    ;;
+test)
+    install_missing
+    build build
+    run_tests build
+    ;;
+test-sanitized)
+    install_missing
+    build build-sanitized -DKESTRELLE_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1 run_tests build-sanitized
+    ;;
+fuzz)
+    install_missing
+    seconds=${1:-60}
+    CXX=clang++ build build-fuzz -DKESTRELLE_FUZZ=ON
+    for target in build-fuzz/fuzz/fuzz_*; do
+        [ -x "$target" ] || continue
+        corpus=$(mktemp -d)
+        "$target" -max_total_time="$seconds" -rss_limit_mb=512 -timeout=10 "$corpus" \
+            "fuzz/corpus/$(basename "$target")"
+        rm -rf "$corpus"
+    done
+    ;;
+bench)
+    install_missing
+    build build-release -DCMAKE_BUILD_TYPE=Release
+    bench/run "$@"
+    ;;
+*)
+    sed -n '2,8p' "$0"
+    exit 64
+    ;;
+esac

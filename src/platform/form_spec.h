@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace kestrelle::platform {
+
+enum class ControlKind {
+    Label,        // shows its text
+    Frame,        // a thin caption strip, not a container
+    TextBox,      // typed text
+    Button,       // raises click
+    ProgressBar,  // Min, Max, Value, Visible
+    Image,        // shows the picture named by `picture`
+    RichText,     // the document control
+};
+
+// One control of a window, declared once; the platform builds the real control from it.
+// Controls are listed in keyboard focus order; the first that takes focus has it when
+// the window is shown.
+struct ControlSpec {
+    ControlKind kind = ControlKind::Label;
+    std::string name;
+    TwipRect place;
+    std::string text;                          // caption or initial text
+    std::optional<std::uint32_t> foreColour;   // 0xRRGGBB of the text or caption
+    bool centred = false;                      // labels: centre the text
+    std::string passwordChar;                  // text boxes: shown instead of each character
+    int maxLength = 0;                         // text boxes: greatest length in characters, 0 none
+    std::string picture;                       // images: picture name
+    std::function<void()> click;               // buttons: the Click handler
+};
+
+enum class BorderStyle { Sizable, FixedSingle };
+
+// A child window of the main window, placed in its client area.
+struct FormSpec {
+    std::string name;
+    std::string caption;
+    TwipSize size;  // outer size
+    BorderStyle border = BorderStyle::Sizable;
+    bool minButton = true;
+    bool maxButton = true;
+    bool showInTaskbar = true;
+    std::vector<ControlSpec> controls;
+    // The user closed the window by its close box; the form is expected to unload itself.
+    std::function<void()> closeRequested;
+    // The window's size changed (also when it is first shown).
+    std::function<void()> resized;
+};
+
+}  // namespace kestrelle::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/common_dialog.h"
+#include "platform/form_spec.h"
+#include "platform/geometry.h"
+#include "platform/main_window.h"
+#include "platform/window.h"
+
+namespace kestrelle::platform {
+
+// The windowing services the program stands on. Every call happens on the interface
+// thread and completes before it returns; a failing call throws PlatformError.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Creates the main window, not yet shown. There is one per run.
+    virtual std::unique_ptr<MainWindow> loadMainWindow(const MainWindowSpec& spec) = 0;
+    // Creates a child window of the main window, not yet shown. The spec's handlers are
+    // called for as long as the returned window lives.
+    virtual std::unique_ptr<Window> loadWindow(const FormSpec& spec) = 0;
+
+    // Modal; returns the answer (kAnswerYes, kAnswerNo, kAnswerOk).
+    virtual int msgBox(std::string_view text, int style, std::string_view title) = 0;
+
+    // Modal file dialogs. After OK, dialog.FileName holds the chosen path. After a cancel
+    // they throw PlatformError(kCancelError) when dialog.CancelError is set and otherwise
+    // return with FileName unchanged.
+    virtual void showOpen(CommonDialog& dialog) = 0;
+    virtual void showSave(CommonDialog& dialog) = 0;
+
+    virtual std::string clipboardText() = 0;  // "" when the clipboard holds no text
+    virtual void setClipboardText(const std::string& text) = 0;
+
+    virtual TwipSize screenSize() const = 0;
+
+    virtual std::string programFolder() const = 0;
+    virtual void changeFolder(const std::string& path) = 0;
+
+    virtual Clock& clock() = 0;
+    virtual RandomNumbers& random() = 0;
+
+    // Ends the program at once; no further handler runs.
+    virtual void endProgram() = 0;
+};
+
+}  // namespace kestrelle::platform

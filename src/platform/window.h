@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/geometry.h"
+
+namespace kestrelle::platform {
+
+enum class MousePointer { Default = 0, Hourglass = 11 };
+
+class TextBox {
+public:
+    virtual ~TextBox() = default;
+    virtual std::string text() const = 0;  // UTF-8
+    virtual void setText(const std::string& text) = 0;
+};
+
+// Keeps Min, Max and Value as set, whatever their order: a Max below Min or a Value
+// outside the range is accepted and shown as an empty or full bar.
+class ProgressBar {
+public:
+    virtual ~ProgressBar() = default;
+    virtual double min() const = 0;
+    virtual double max() const = 0;
+    virtual double value() const = 0;
+    virtual bool visible() const = 0;
+    virtual void setMin(double min) = 0;
+    virtual void setMax(double max) = 0;
+    // Shown at once, even while the caller keeps the interface thread busy; the
+    // platform may skip repaints that come faster than the eye can follow.
+    virtual void setValue(double value) = 0;
+    virtual void setVisible(bool visible) = 0;
+};
+
+// A loaded window. Destroying it unloads it without running any handler: the form runs
+// its own unload step first.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    virtual void show() = 0;  // never modal; returns at once
+    virtual void hide() = 0;
+    virtual bool visible() const = 0;
+
+    virtual TwipRect place() const = 0;  // outer place, in the parent's client area
+    virtual void move(const TwipRect& place) = 0;
+
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;  // one flag, not a count
+
+    virtual std::string caption() const = 0;
+    virtual void setCaption(const std::string& caption) = 0;
+
+    virtual MousePointer mousePointer() const = 0;
+    virtual void setMousePointer(MousePointer pointer) = 0;  // takes effect at once
+
+    // The controls declared in the window's spec, by name; an unknown name or kind throws.
+    virtual TextBox& textBox(std::string_view name) = 0;
+    virtual ProgressBar& progressBar(std::string_view name) = 0;
+};
+
+}  // namespace kestrelle::platform
