@@ -39,7 +39,7 @@ class Window {
 public:
     virtual ~Window() = default;
 
-    virtual void show() = 0;  // never modal; returns at once
+    virtual void show() = 0;  // never modal; returns at once; brings a shown window forward
     virtual void hide() = 0;
     virtual bool visible() const = 0;
 
@@ -56,6 +56,7 @@ public:
     virtual void setMousePointer(MousePointer pointer) = 0;  // takes effect at once
 
     // The controls declared in the window's spec, by name; an unknown name or kind throws.
+    // A RichText control is also served by textBox(), as its plain text.
     virtual TextBox& textBox(std::string_view name) = 0;
     virtual ProgressBar& progressBar(std::string_view name) = 0;
 };
