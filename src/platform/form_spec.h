@@ -49,6 +49,7 @@ struct FormSpec {
     bool showInTaskbar = true;
     std::vector<ControlSpec> controls;
     // The user closed the window by its close box; the form is expected to unload itself.
+    // Left empty, the user cannot close the window.
     std::function<void()> closeRequested;
     // The window's size changed (also when it is first shown).
     std::function<void()> resized;
