@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kestrelle::cli {
+
+enum class Action { Protect, Unprotect };
+
+struct FileCommand {
+    Action action = Action::Protect;
+    std::string path;
+    bool passwordFromStdin = false;
+};
+
+struct HelpRequest {};
+
+struct UsageError {
+    std::string problem;
+};
+
+using Arguments = std::variant<FileCommand, HelpRequest, UsageError>;
+
+// The words after the program's name.
+Arguments parseArguments(const std::vector<std::string_view>& words);
+
+std::string_view usageText();
+
+}  // namespace kestrelle::cli

@@ -1,0 +1,21 @@
+#include "cli/file_work_run.h"
+
+#include <memory>
+
+#include "cli/progress_bar.h"
+#include "platform/random_generator.h"
+#include "platform/system_clock.h"
+
+namespace kestrelle::cli {
+
+engine::Result runFileWork(const FileCommand& command, const std::string& password) {
+    const std::unique_ptr<engine::ProgressSink> progress = progressFor(command.path);
+    if (command.action == Action::Unprotect) {
+        return engine::unprotectFile(command.path, password, *progress);
+    }
+    platform::SystemClock clock;
+    platform::RandomGenerator random;
+    return engine::protectFile(command.path, password, clock, random, *progress);
+}
+
+}  // namespace kestrelle::cli

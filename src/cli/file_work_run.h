@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "cli/arguments.h"
+#include "engine/file_work.h"
+
+namespace kestrelle::cli {
+
+// Protects or unprotects the command's file with the system clock and random numbers, showing
+// progress on the terminal when it is worth it.
+engine::Result runFileWork(const FileCommand& command, const std::string& password);
+
+}  // namespace kestrelle::cli

@@ -1,0 +1,24 @@
+#include "cli/input_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kestrelle::cli {
+
+std::optional<std::string> inputFileProblem(const std::string& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "There is no file \"" + path + "\".";
+    }
+    if (error) return "Cannot look at \"" + path + "\": " + error.message() + ".";
+    if (status.type() == std::filesystem::file_type::directory) {
+        return "\"" + path + "\" is a folder, not a file.";
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        return "\"" + path + "\" is not a regular file.";
+    }
+    return std::nullopt;
+}
+
+}  // namespace kestrelle::cli

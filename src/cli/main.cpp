@@ -1,0 +1,30 @@
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/file_work_run.h"
+#include "cli/input_file.h"
+#include "cli/password_prompt.h"
+#include "cli/password_rules.h"
+#include "cli/report.h"
+
+using namespace kestrelle::cli;
+
+int main(int argc, char** argv) {
+    const Arguments arguments = parseArguments({argv + 1, argv + argc});
+    if (std::holds_alternative<HelpRequest>(arguments)) return reportHelp();
+    if (const auto* error = std::get_if<UsageError>(&arguments)) return reportUsageError(*error);
+    const auto& command = std::get<FileCommand>(arguments);
+
+    if (const auto problem = inputFileProblem(command.path)) {
+        return reportUnusableFile(command.action, *problem);
+    }
+    const auto password =
+        command.passwordFromStdin ? readPasswordFromStdin() : readPasswordFromTerminal();
+    if (!password) return reportNoTerminal();
+    if (const auto refusal = refusePassword(command.action, *password)) {
+        return reportRefusal(*refusal);
+    }
+    return reportResult(command.action, runFileWork(command, *password));
+}

@@ -1,0 +1,78 @@
+#include "cli/report.h"
+
+#include <iostream>
+#include <string_view>
+
+#include "cli/exit_status.h"
+
+namespace kestrelle::cli {
+
+namespace {
+
+std::string_view failureText(Action action) {
+    if (action == Action::Protect) {
+        return "An error was encountered while attempting to Protect the file.  Ensure it is a "
+               "valid (.TXT) file and is currently not in use by another program.";
+    }
+    return "An error was encountered while attempting to UNProtect the file.  Ensure it is a "
+           "valid (.KST) file created by Kestrelle and is currently not in use by another "
+           "program.";
+}
+
+std::string_view completionText(Action action) {
+    return action == Action::Protect ? "Protection Complete!" : "UNProtection Complete!";
+}
+
+int reportFailure(Action action, std::string_view reason) {
+    std::cerr << failureText(action) << '\n';
+    if (!reason.empty()) std::cerr << reason << '\n';
+    return exitFailed;
+}
+
+}  // namespace
+
+int reportHelp() {
+    std::cout << usageText();
+    return exitCompleted;
+}
+
+int reportUsageError(const UsageError& error) {
+    std::cerr << "kestrelle-cli: " << error.problem << "\n\n" << usageText();
+    return exitWrongUsage;
+}
+
+int reportNoTerminal() {
+    std::cerr << "kestrelle-cli: there is no terminal to ask the password on; give it as the "
+                 "first line of standard input with --password-stdin.\n";
+    return exitWrongUsage;
+}
+
+int reportUnusableFile(Action action, const std::string& problem) {
+    return reportFailure(action, problem);
+}
+
+int reportRefusal(PasswordRefusal refusal) {
+    if (refusal == PasswordRefusal::Empty) {
+        std::cerr << "No Password Entered!\n";
+    } else {
+        std::cerr << "The password is too long: a password has at most " << maxPasswordCharacters
+                  << " characters.\n";
+    }
+    return exitPasswordRefused;
+}
+
+int reportResult(Action action, const engine::Result& result) {
+    switch (result.outcome) {
+        case engine::Outcome::Completed:
+            std::cout << completionText(action) << '\n' << result.outputPath << '\n';
+            return exitCompleted;
+        case engine::Outcome::WrongPassword:
+            std::cerr << "Password Incorrect!\n";
+            return exitPasswordRefused;
+        case engine::Outcome::Failed:
+            break;
+    }
+    return reportFailure(action, result.reason);
+}
+
+}  // namespace kestrelle::cli

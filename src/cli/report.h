@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "cli/arguments.h"
+#include "cli/password_rules.h"
+#include "engine/file_work.h"
+
+namespace kestrelle::cli {
+
+// Each tells the user, in the dialogs' own words where they have them, and returns the exit
+// status. Completion goes to standard output, everything else to standard error.
+int reportHelp();
+int reportUsageError(const UsageError& error);
+int reportNoTerminal();
+int reportUnusableFile(Action action, const std::string& problem);
+int reportRefusal(PasswordRefusal refusal);
+int reportResult(Action action, const engine::Result& result);
+
+}  // namespace kestrelle::cli
