@@ -8,7 +8,7 @@
 
 namespace kestrelle::engine {
 
-class Files;     // engine/files.h: where the file work reads and writes
+class Files;  // engine/files.h: where the file work reads and writes
 Files& systemFiles();
 
 // Receives the progress of one file operation, in the order a progress bar takes it:
@@ -32,9 +32,9 @@ struct Result {
 bool isPasswordEmpty(std::string_view typed);
 
 // Writes the protected ".kst" file next to sourcePath. Completed or Failed.
-Result protectFile(const std::string& sourcePath, std::string_view password,
-                   platform::Clock& clock, platform::RandomNumbers& random,
-                   ProgressSink& progress, Files& files = systemFiles());
+Result protectFile(const std::string& sourcePath, std::string_view password, platform::Clock& clock,
+                   platform::RandomNumbers& random, ProgressSink& progress,
+                   Files& files = systemFiles());
 
 // Writes the ".txt" file next to protectedPath when the password matches.
 // WrongPassword, Completed or Failed.

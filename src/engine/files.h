@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace kestrelle::engine {
+
+// A file operation that failed; what() says what and why, for a terminal.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // Reads up to buffer.size() bytes and returns how many; 0 only at the end of the file.
+    virtual std::size_t read(std::span<unsigned char> buffer) = 0;
+};
+
+// Replaces its target whole or not at all: the bytes go to a temporary file beside the target,
+// and commit() makes them durable and renames them over it. Destroyed without a successful
+// commit(), it removes the temporary and leaves the target as it was.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual void write(std::span<const unsigned char> bytes) = 0;  // all of them
+    virtual void commit() = 0;
+};
+
+// Where the file work reads and writes; every operation throws FileError when it fails.
+class Files {
+public:
+    virtual ~Files() = default;
+    // Only a regular file opens; a folder, a device or a FIFO is refused without blocking.
+    virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
+    virtual std::unique_ptr<OutputFile> createReplacing(const std::string& path) = 0;
+};
+
+}  // namespace kestrelle::engine

@@ -1,0 +1,98 @@
+#include <span>
+
+#include "engine/block_writer.h"
+#include "engine/bytes.h"
+#include "engine/file_work.h"
+#include "engine/files.h"
+#include "engine/line_count.h"
+#include "engine/output_path.h"
+#include "engine/same_file.h"
+#include "engine/scheme_digits.h"
+#include "engine/trailing_spaces.h"
+
+namespace kestrelle::engine {
+namespace {
+
+// Writes each source line as a body line, showing its line number first.
+class BodyProtector {
+public:
+    BodyProtector(BlockWriter& writer, const ByteTable& table, ProgressSink& progress,
+                  std::int64_t lineCount)
+        : writer_(writer), table_(table), progress_(progress), numbers_(lineCount) {}
+
+    void lineStart() { progress_.value(numbers_.next()); }
+    void content(std::span<const unsigned char> piece) { writer_.putTranslated(piece, table_); }
+    void lineEnd() { writer_.putLineEnd(); }
+    bool done() const { return false; }
+
+private:
+    BlockWriter& writer_;
+    const ByteTable& table_;
+    ProgressSink& progress_;
+    LineNumbers numbers_;
+};
+
+void protect(const std::string& sourcePath, std::string_view password, const SchemeDigits& digits,
+             const std::string& outputPath, ProgressSink& progress, Files& files) {
+    Block block;
+    const std::int64_t lineCount =
+        countTextLines(*files.openForReading(sourcePath), block, sourcePath);
+    auto source = files.openForReading(sourcePath);
+    progress.range(1, lineCount);
+    progress.value(1);
+
+    auto output = files.createReplacing(outputPath);
+    BlockWriter writer(*output);
+    writer.putTranslated(bytesOf(password), protectTable(digits.scheme(), LineKind::Password));
+    writer.putLineEnd();
+    writer.put(bytesOf(schemeLine(digits)));
+    writer.putLineEnd();
+
+    BodyProtector body(writer, protectTable(digits.scheme(), LineKind::Body), progress, lineCount);
+    splitLines(*source, block, body);
+    writer.flush();
+    output->commit();
+    output.reset();
+    source.reset();
+    progress.value(lineCount);
+}
+
+}  // namespace
+
+bool isPasswordEmpty(std::string_view typed) {
+    return withoutTrailingSpaces(typed).empty();
+}
+
+Result protectFile(const std::string& sourcePath, std::string_view password, platform::Clock& clock,
+                   platform::RandomNumbers& random, ProgressSink& progress, Files& files) {
+    Result result;
+    if (isPasswordEmpty(password)) {
+        result.reason = "no password entered";
+        return result;
+    }
+    // A carriage return would end the password line early and shift every line after it.
+    if (password.find('\r') != std::string_view::npos) {
+        result.reason = "the password holds a carriage return";
+        return result;
+    }
+    const SchemeDigits digits = drawSchemeDigits(clock, random);
+    const auto outputPath = protectedPathFor(sourcePath);
+    if (!outputPath) {
+        result.reason = "the file name " + sourcePath + " has no \".\"";
+        return result;
+    }
+    result.outputPath = *outputPath;
+    if (namesSameFile(sourcePath, *outputPath)) {
+        result.reason = "the protected file would replace the chosen file " + sourcePath;
+        return result;
+    }
+    try {
+        protect(sourcePath, password, digits, *outputPath, progress, files);
+        result.outcome = Outcome::Completed;
+    } catch (const std::exception& error) {
+        result.reason = error.what();
+    }
+    return result;
+}
+
+}  // namespace kestrelle::engine

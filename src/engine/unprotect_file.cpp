@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <span>
+
+#include "engine/block_writer.h"
+#include "engine/file_work.h"
+#include "engine/files.h"
+#include "engine/line_count.h"
+#include "engine/output_path.h"
+#include "engine/same_file.h"
+#include "engine/scheme_digits.h"
+#include "engine/trailing_spaces.h"
+
+namespace kestrelle::engine {
+namespace {
+
+// What the password check needs of the first two lines. The password line is not kept whole
+// (a hostile file may make it huge): since spaces are never substituted and no restored byte
+// is a space, its restored form without trailing spaces equals a password of L characters
+// exactly when its first L bytes restore to that password and every byte after them is a space.
+class HeaderReader {
+public:
+    explicit HeaderReader(std::size_t passwordLength) : passwordLength_(passwordLength) {}
+
+    void lineStart() {}
+    void content(std::span<const unsigned char> piece) {
+        if (linesRead_ == 0) {
+            const std::size_t taken = std::min(piece.size(), passwordLength_ - prefix_.size());
+            prefix_.append(piece.begin(), piece.begin() + taken);
+            const auto rest = piece.subspan(taken);
+            onlySpacesAfterPrefix_ = onlySpacesAfterPrefix_ &&
+                                     std::all_of(rest.begin(), rest.end(),
+                                                 [](unsigned char byte) { return byte == ' '; });
+        } else if (linesRead_ == 1) {
+            schemeLine_.feed(piece);
+        }
+    }
+    void lineEnd() { ++linesRead_; }
+    bool done() const { return linesRead_ >= 2; }
+
+    bool hasBothLines() const { return linesRead_ >= 2; }
+    bool passwordMatches(std::string_view trimmedPassword) const {
+        return onlySpacesAfterPrefix_ && prefix_.size() == trimmedPassword.size() &&
+               translated(prefix_, restoreTable(scheme(), LineKind::Password)) == trimmedPassword;
+    }
+    int scheme() const { return schemeLine_.scheme(); }
+
+private:
+    std::size_t passwordLength_;
+    std::string prefix_;
+    bool onlySpacesAfterPrefix_ = true;
+    SchemeLineReader schemeLine_;
+    int linesRead_ = 0;
+};
+
+// Writes each body line restored, skipping the two header lines, showing its number first.
+class BodyRestorer {
+public:
+    BodyRestorer(BlockWriter& writer, const ByteTable& table, ProgressSink& progress,
+                 std::int64_t lineCount)
+        : writer_(writer), table_(table), progress_(progress), numbers_(lineCount) {}
+
+    void lineStart() {
+        ++linesSeen_;
+        if (inBody()) progress_.value(numbers_.next());
+    }
+    void content(std::span<const unsigned char> piece) {
+        if (inBody()) writer_.putTranslated(piece, table_);
+    }
+    void lineEnd() {
+        if (inBody()) writer_.putLineEnd();
+    }
+    bool done() const { return false; }
+
+private:
+    bool inBody() const { return linesSeen_ > 2; }
+
+    BlockWriter& writer_;
+    const ByteTable& table_;
+    ProgressSink& progress_;
+    LineNumbers numbers_;
+    std::int64_t linesSeen_ = 0;
+};
+
+void restore(const std::string& protectedPath, int scheme, const std::string& outputPath,
+             Block& block, ProgressSink& progress, Files& files) {
+    const std::int64_t lineCount = countLines(*files.openForReading(protectedPath), block);
+    auto source = files.openForReading(protectedPath);
+    progress.range(1, lineCount);
+
+    auto output = files.createReplacing(outputPath);
+    BlockWriter writer(*output);
+    BodyRestorer body(writer, restoreTable(scheme, LineKind::Body), progress, lineCount);
+    splitLines(*source, block, body);
+    writer.flush();
+    output->commit();
+    output.reset();
+    source.reset();
+    progress.value(lineCount);
+}
+
+}  // namespace
+
+Result unprotectFile(const std::string& protectedPath, std::string_view password,
+                     ProgressSink& progress, Files& files) {
+    Result result;
+    const std::string_view trimmedPassword = withoutTrailingSpaces(password);
+    if (trimmedPassword.empty()) {
+        result.outcome = Outcome::WrongPassword;
+        return result;
+    }
+    try {
+        Block block;
+        HeaderReader header(trimmedPassword.size());
+        splitLines(*files.openForReading(protectedPath), block, header);
+        if (!header.hasBothLines()) {
+            result.reason = protectedPath + " is not a protected file: it has fewer than two lines";
+            return result;
+        }
+        if (!header.passwordMatches(trimmedPassword)) {
+            result.outcome = Outcome::WrongPassword;
+            return result;
+        }
+        progress.value(0);
+
+        const auto outputPath = textPathFor(protectedPath);
+        if (!outputPath) {
+            result.reason = "the file name " + protectedPath + " has no \".\"";
+            return result;
+        }
+        result.outputPath = *outputPath;
+        if (namesSameFile(protectedPath, *outputPath)) {
+            result.reason = "the text file would replace the chosen file " + protectedPath;
+            return result;
+        }
+        restore(protectedPath, header.scheme(), *outputPath, block, progress, files);
+        result.outcome = Outcome::Completed;
+    } catch (const std::exception& error) {
+        result.reason = error.what();
+    }
+    return result;
+}
+
+}  // namespace kestrelle::engine
