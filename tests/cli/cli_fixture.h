@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+#include "temp_folder.h"
+
+namespace kestrelle::cli_test {
+
+inline const std::string protectFailure =
+    "An error was encountered while attempting to Protect the file.  Ensure it is a valid (.TXT) "
+    "file and is currently not in use by another program.\n";
+inline const std::string unprotectFailure =
+    "An error was encountered while attempting to UNProtect the file.  Ensure it is a valid "
+    "(.KST) file created by Kestrelle and is currently not in use by another program.\n";
+
+// A temporary folder with the files a test works on in "work/", and kestrelle-cli run in
+// there as a script would run it.
+class CliFolder {
+public:
+    CliFolder() { std::filesystem::create_directory(work()); }
+
+    std::filesystem::path work() const { return folder_.path() / "work"; }
+
+    CliRun run(const std::vector<std::string>& words, const std::string& input = {}) const {
+        return runCli(words, input, work(), folder_.path() / "io");
+    }
+    CliRun protect(const std::filesystem::path& file, const std::string& passwordLine) const {
+        return run({"protect", "--password-stdin", file.string()}, passwordLine);
+    }
+    CliRun unprotect(const std::filesystem::path& file, const std::string& passwordLine) const {
+        return run({"unprotect", "--password-stdin", file.string()}, passwordLine);
+    }
+
+private:
+    TempFolder folder_;
+};
+
+class CliTest : public ::testing::Test, protected CliFolder {};
+
+template <typename Row>
+class CliTableTest : public ::testing::TestWithParam<Row>, protected CliFolder {};
+
+// Names the generated test after the row.
+struct RowName {
+    template <typename Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+        return info.param.name;
+    }
+};
+
+}  // namespace kestrelle::cli_test

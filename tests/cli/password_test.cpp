@@ -1,0 +1,111 @@
+#include <string>
+
+#include "cli_fixture.h"
+
+namespace kestrelle::cli_test {
+namespace {
+
+struct PasswordPair {
+    const char* name;
+    std::string protectLine;    // standard input of protect
+    std::string unprotectLine;  // standard input of unprotect
+};
+
+using MatchingPasswordTest = CliTableTest<PasswordPair>;
+using WrongPasswordTest = CliTableTest<PasswordPair>;
+
+TEST_P(MatchingPasswordTest, Unprotects) {
+    writeFile(work() / "note.txt", "text\r\n");
+    ASSERT_EQ(protect(work() / "note.txt", GetParam().protectLine).exitStatus, 0);
+    std::filesystem::remove(work() / "note.txt");
+
+    const CliRun run = unprotect(work() / "note.kst", GetParam().unprotectLine);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(work() / "note.txt"), "text\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, MatchingPasswordTest,
+    ::testing::Values(PasswordPair{"CrLfEndedAndUnended", "pw\r\n", "pw"},
+                      PasswordPair{"UnendedAndLfEnded", "pw", "pw\n"},
+                      PasswordPair{"LeadingSpacesKept", "  pw\n", "  pw\n"},
+                      PasswordPair{"TrailingSpacesIgnored", "pw   \n", "pw\n"},
+                      PasswordPair{"TwelveCharacters", "Kestrelle-12\n", "Kestrelle-12\n"},
+                      PasswordPair{"TwelveTwoByteCharacters", "ÄÖÜäöüßéèêëà\n", "ÄÖÜäöüßéèêëà\n"},
+                      PasswordPair{"DigitsAndPunctuation", "4 p@ss, 99!\n", "4 p@ss, 99!\n"}),
+    RowName{});
+
+TEST_P(WrongPasswordTest, LeavesTheTextFileAlone) {
+    writeFile(work() / "note.txt", "text\r\n");
+    ASSERT_EQ(protect(work() / "note.txt", GetParam().protectLine).exitStatus, 0);
+    writeFile(work() / "note.txt", "older text");
+
+    const CliRun run = unprotect(work() / "note.kst", GetParam().unprotectLine);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, "Password Incorrect!\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(readFile(work() / "note.txt"), "older text");
+}
+
+INSTANTIATE_TEST_SUITE_P(Passwords, WrongPasswordTest,
+                         ::testing::Values(PasswordPair{"OtherCase", "Secret\n", "secret\n"},
+                                           PasswordPair{"LeadingSpaceMissing", " pw\n", "pw\n"},
+                                           PasswordPair{"ThirteenCharactersAreComparedNotRefused",
+                                                        "Kestrelle-12\n", "Kestrelle-123\n"}),
+                         RowName{});
+
+TEST_F(CliTest, WrongPasswordThenRightOneReplacesTheTextFile) {
+    writeFile(work() / "note.txt", "new text\r\n");
+    ASSERT_EQ(protect(work() / "note.txt", "Secret\n").exitStatus, 0);
+    writeFile(work() / "note.txt", "older text");
+
+    EXPECT_EQ(unprotect(work() / "note.kst", "secret\n").exitStatus, 2);
+    const CliRun run = unprotect(work() / "note.kst", "Secret\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(work() / "note.txt"), "new text\r\n");
+}
+
+struct RefusedPassword {
+    const char* name;
+    std::string command;
+    std::string passwordLine;
+    std::string message;
+};
+
+using RefusedPasswordTest = CliTableTest<RefusedPassword>;
+
+TEST_P(RefusedPasswordTest, WritesNothing) {
+    std::filesystem::path file = work() / "note.txt";
+    std::filesystem::path output = work() / "note.kst";
+    writeFile(file, "text\r\n");
+    if (GetParam().command == "unprotect") {
+        ASSERT_EQ(protect(file, "pw\n").exitStatus, 0);
+        std::filesystem::remove(file);
+        std::swap(file, output);
+    }
+
+    const CliRun run =
+        this->run({GetParam().command, "--password-stdin", file.string()}, GetParam().passwordLine);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.err, GetParam().message);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+const std::string noPassword = "No Password Entered!\n";
+const std::string tooLong = "The password is too long: a password has at most 12 characters.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, RefusedPasswordTest,
+    ::testing::Values(
+        RefusedPassword{"ProtectEmpty", "protect", "\n", noPassword},
+        RefusedPassword{"ProtectNoInputAtAll", "protect", "", noPassword},
+        RefusedPassword{"ProtectSpacesOnly", "protect", "   \r\n", noPassword},
+        RefusedPassword{"ProtectThirteenCharacters", "protect", "Kestrelle-123\n", tooLong},
+        RefusedPassword{"ProtectThirteenTwoByteCharacters", "protect", "ÄÖÜäöüßéèêëàá\n", tooLong},
+        RefusedPassword{"UnprotectEmpty", "unprotect", "\n", noPassword},
+        RefusedPassword{"UnprotectSpacesOnly", "unprotect", "  ", noPassword}),
+    RowName{});
+
+}  // namespace
+}  // namespace kestrelle::cli_test

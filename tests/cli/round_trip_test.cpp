@@ -1,0 +1,66 @@
+#include <string>
+
+#include "cli_fixture.h"
+
+namespace kestrelle::cli_test {
+namespace {
+
+struct RoundTrip {
+    const char* name;
+    std::string text;
+    std::string textBack;  // what the line rules give back: every line ends in CR LF
+};
+
+using RoundTripTest = CliTableTest<RoundTrip>;
+
+// Protects, moves the text away, unprotects, and returns the text that came back.
+std::string protectAndUnprotect(const CliFolder& folder, const std::string& text) {
+    const auto source = folder.work() / "letter.txt";
+    const auto protectedFile = folder.work() / "letter.kst";
+    writeFile(source, text);
+
+    const CliRun protectRun = folder.protect(source, "Kestrelle1\n");
+    EXPECT_EQ(protectRun.exitStatus, 0) << protectRun.err;
+    EXPECT_EQ(protectRun.out, "Protection Complete!\n" + protectedFile.string() + "\n");
+    EXPECT_EQ(protectRun.err, "");
+
+    std::filesystem::remove(source);
+    const CliRun unprotectRun = folder.unprotect(protectedFile, "Kestrelle1\n");
+    EXPECT_EQ(unprotectRun.exitStatus, 0) << unprotectRun.err;
+    EXPECT_EQ(unprotectRun.out, "UNProtection Complete!\n" + source.string() + "\n");
+    EXPECT_EQ(unprotectRun.err, "");
+    return std::filesystem::exists(source) ? readFile(source) : "(no text file)";
+}
+
+TEST_P(RoundTripTest, TextComesBack) {
+    EXPECT_EQ(protectAndUnprotect(*this, GetParam().text), GetParam().textBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, RoundTripTest,
+    ::testing::Values(RoundTrip{"CrLf", "Dear Sir,\r\n\r\n\tThe 3 boxes arrive Monday.\r\n",
+                                "Dear Sir,\r\n\r\n\tThe 3 boxes arrive Monday.\r\n"},
+                      RoundTrip{"LfOnlyIsOneLine", "first\nsecond\n", "first\nsecond\n\r\n"},
+                      RoundTrip{"LoneCr", "first\rsecond", "first\r\nsecond\r\n"},
+                      RoundTrip{"NoFinalLineEnd", "first\r\nlast", "first\r\nlast\r\n"},
+                      RoundTrip{"Empty", "", ""},
+                      RoundTrip{
+                          "EveryPrintableAscii",
+                          " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                          "abcdefghijklmnopqrstuvwxyz{|}~\r\n",
+                          " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
+                          "abcdefghijklmnopqrstuvwxyz{|}~\r\n"}),
+    RowName{});
+
+TEST_F(CliTest, Utf8TextInManyScriptsComesBackByteForByte) {
+    const std::filesystem::path data = KESTRELLE_CLI_DATA;
+    const std::string crlf = readFile(data / "UTF-8-demo.crlf.txt");
+    EXPECT_EQ(protectAndUnprotect(*this, crlf), crlf);
+
+    // With LF alone the whole file is one line, which gains a CR LF.
+    const std::string lf = readFile(data / "UTF-8-demo.txt");
+    EXPECT_EQ(protectAndUnprotect(*this, lf), lf + "\r\n");
+}
+
+}  // namespace
+}  // namespace kestrelle::cli_test

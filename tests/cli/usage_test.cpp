@@ -1,0 +1,66 @@
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+
+namespace kestrelle::cli_test {
+namespace {
+
+struct WrongUsage {
+    const char* name;
+    std::vector<std::string> words;
+};
+
+using WrongUsageTest = CliTableTest<WrongUsage>;
+
+TEST_P(WrongUsageTest, ExitsWithUsageText) {
+    writeFile(work() / "note.txt", "text\r\n");
+    const CliRun run = this->run(GetParam().words, "pw\n");
+    EXPECT_EQ(run.exitStatus, 64);
+    EXPECT_NE(run.err.find("Usage: kestrelle-cli protect [--password-stdin] FILE"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(work() / "note.kst"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WrongUsageTest,
+    ::testing::Values(
+        WrongUsage{"Nothing", {}}, WrongUsage{"UnknownCommand", {"encrypt", "note.txt"}},
+        WrongUsage{"CommandWithoutFile", {"protect", "--password-stdin"}},
+        WrongUsage{"TwoFiles", {"unprotect", "--password-stdin", "note.txt", "note.txt"}},
+        WrongUsage{"PasswordOnTheCommandLine", {"protect", "--password", "pw", "note.txt"}},
+        WrongUsage{"PasswordOptionWithValue", {"protect", "--password-stdin=pw", "note.txt"}},
+        WrongUsage{"HelpWithMore", {"--help", "protect"}},
+        WrongUsage{"FileNamedLikeAnOption", {"protect", "--password-stdin", "-note.txt"}},
+        WrongUsage{"CommandInCapitals", {"PROTECT", "--password-stdin", "note.txt"}}),
+    RowName{});
+
+TEST_F(CliTest, HelpPrintsUsageAndSucceeds) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"unprotect", "--help"}}) {
+        const CliRun run = this->run(words);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_TRUE(run.out.starts_with("Usage: kestrelle-cli protect")) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(CliTest, FileNamedLikeAnOptionIsTakenAfterDoubleDash) {
+    writeFile(work() / "-note.txt", "text\r\n");
+    const CliRun run = this->run({"protect", "--password-stdin", "--", "-note.txt"}, "pw\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "Protection Complete!\n-note.kst\n");
+}
+
+TEST_F(CliTest, WithoutTerminalOrPasswordStdinAsksForPasswordStdin) {
+    writeFile(work() / "note.txt", "text\r\n");
+    const CliRun run = this->run({"protect", "note.txt"}, "pw\n");
+    EXPECT_EQ(run.exitStatus, 64);
+    EXPECT_NE(run.err.find("--password-stdin"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(work() / "note.kst"));
+}
+
+}  // namespace
+}  // namespace kestrelle::cli_test
