@@ -1,0 +1,19 @@
+#pragma once
+
+#include "dialogs/protection_dialog.h"
+
+namespace kestrelle::dialogs {
+
+// Protects a text file of the user's choice under a typed password, writing the ".kst"
+// file next to it.
+class frmProtect : public ProtectionDialog {
+public:
+    frmProtect(platform::Platform& platform, platform::MainWindow& main, platform::Window& document,
+               engine::Files& files = engine::systemFiles());
+
+private:
+    engine::Result work(const std::string& path, std::string_view password,
+                        engine::ProgressSink& progress) override;
+};
+
+}  // namespace kestrelle::dialogs

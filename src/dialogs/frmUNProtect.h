@@ -1,0 +1,19 @@
+#pragma once
+
+#include "dialogs/protection_dialog.h"
+
+namespace kestrelle::dialogs {
+
+// Gives back the text of a ".kst" file when the typed password matches, as a ".txt" file
+// next to it.
+class frmUNProtect : public ProtectionDialog {
+public:
+    frmUNProtect(platform::Platform& platform, platform::MainWindow& main,
+                 platform::Window& document, engine::Files& files = engine::systemFiles());
+
+private:
+    engine::Result work(const std::string& path, std::string_view password,
+                        engine::ProgressSink& progress) override;
+};
+
+}  // namespace kestrelle::dialogs

@@ -1,0 +1,113 @@
+#include "dialogs/protection_dialog.h"
+
+#include <algorithm>
+
+#include "dialogs/progress_bar_sink.h"
+#include "platform/message_box.h"
+#include "platform/platform_error.h"
+
+namespace kestrelle::dialogs {
+
+namespace {
+constexpr const char* kReadyText = "Press F1 to get Help";
+}
+
+ProtectionDialog::ProtectionDialog(platform::Platform& platform, platform::MainWindow& main,
+                                   platform::Window& document, engine::Files& files,
+                                   DialogDesign design)
+    : platform_(platform),
+      files_(files),
+      main_(main),
+      document_(document),
+      design_(std::move(design)) {}
+
+ProtectionDialog::~ProtectionDialog() = default;
+
+platform::FormSpec ProtectionDialog::boundForm() {
+    platform::FormSpec form = design_.form;
+    for (platform::ControlSpec& control : form.controls) {
+        if (control.name == "cmdYes") control.click = [this] { cmdYes_Click(); };
+        if (control.name == "cmdNo") control.click = [this] { cmdNo_Click(); };
+    }
+    form.closeRequested = [this] { Unload(); };
+    return form;
+}
+
+void ProtectionDialog::Load() {
+    window_ = platform_.loadWindow(boundForm());
+    Form_Load();
+}
+
+void ProtectionDialog::Show() {
+    window_->show();
+}
+
+void ProtectionDialog::Unload() {
+    Form_Unload();
+    window_.reset();
+}
+
+void ProtectionDialog::Form_Load() {
+    const platform::TwipSize size = design_.form.size;
+    // Centred on the screen's width; vertically centred in the main window's document
+    // area, but never above its top edge.
+    const double left = (platform_.screenSize().width - size.width) / 2;
+    const double top = std::max(0.0, (main_.scaleSize().height - size.height) / 2);
+    window_->move({left, top, size.width, size.height});
+    document_.setEnabled(false);
+    window_->hide();  // only the file dialog is seen while the file is chosen
+
+    fileDialog_ = design_.fileDialog;  // every load asks afresh
+    fileDialog_.Flags =
+        platform::CommonDialog::kFileMustExist | platform::CommonDialog::kHideReadOnly;
+    try {
+        platform_.showOpen(fileDialog_);
+        window_->show();
+        window_->progressBar("ProgressBar1").setVisible(true);
+    } catch (const platform::PlatformError&) {
+        // No file, no dialog: unloading gives the document window and the status text back,
+        // and the next command asks for a file again. A cancel is not reported.
+        Unload();
+    }
+}
+
+void ProtectionDialog::cmdYes_Click() {
+    const std::string typed = window_->textBox(design_.passwordBox).text();
+    if (engine::isPasswordEmpty(typed)) {
+        platform_.msgBox("No Password Entered!", platform::kExclamation, "Password Error");
+        return;
+    }
+    window_->setMousePointer(platform::MousePointer::Hourglass);
+    ProgressBarSink progress(window_->progressBar("ProgressBar1"));
+    const engine::Result result = work(fileDialog_.FileName, typed, progress);
+    window_->setMousePointer(platform::MousePointer::Default);
+    showOutcome(result);
+}
+
+void ProtectionDialog::showOutcome(const engine::Result& result) {
+    switch (result.outcome) {
+        case engine::Outcome::WrongPassword:
+            // The dialog stays open, its password as typed, for another try.
+            platform_.msgBox("Password Incorrect!", platform::kCritical, "Password Error");
+            return;
+        case engine::Outcome::Completed:
+            platform_.msgBox(design_.completeText, platform::kInformation, design_.completeTitle);
+            break;
+        case engine::Outcome::Failed:
+            platform_.msgBox(design_.failureText, platform::kCritical, "Protection Error");
+            break;
+    }
+    Unload();
+}
+
+void ProtectionDialog::cmdNo_Click() {
+    Unload();
+}
+
+void ProtectionDialog::Form_Unload() {
+    document_.setEnabled(true);
+    main_.setStatusText(kReadyText);
+    main_.refreshStatusBar();
+}
+
+}  // namespace kestrelle::dialogs

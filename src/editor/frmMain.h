@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "dialogs/frmProtect.h"
+#include "dialogs/frmUNProtect.h"
+#include "editor/RTFPrint.h"
+#include "platform/main_window.h"
+#include "platform/platform.h"
+#include "windows/frmAbout.h"
+
+namespace kestrelle::editor {
+
+// The main window: menus, toolbar and status bar around the document window, and the
+// commands they run.
+class frmMain {
+public:
+    explicit frmMain(platform::Platform& platform);
+    ~frmMain();
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
+
+    // The program's start: the main window, then the document window, each loaded and shown.
+    void Start();
+
+    void Load();
+    void Show();
+    RTFPrint& document() { return document_; }
+    platform::MainWindow& window() { return *window_; }
+
+    // "Y" when the document counts as changed; any other value counts as unchanged.
+    std::string DocDirty = "N";
+
+    void saveit();
+
+    void Form_Load();
+    void Form_Unload();
+    void mnuFile_Click();
+    void mnuProtectProtect_Click();
+    void mnuProtectUNProtect_Click();
+    void mnuHelpAbout_Click();
+    void Toolbar1_ButtonClick(const std::string& key);
+
+private:
+    void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText);
+    dialogs::frmProtect& protectDialog();
+    dialogs::frmUNProtect& unprotectDialog();
+    windows::frmAbout& aboutWindow();
+
+    platform::Platform& platform_;
+    // Declared before the windows inside it, so that it is destroyed after them.
+    std::unique_ptr<platform::MainWindow> window_;
+    RTFPrint document_;
+    std::unique_ptr<windows::frmAbout> about_;
+    std::unique_ptr<dialogs::frmProtect> protect_;
+    std::unique_ptr<dialogs::frmUNProtect> unprotect_;
+};
+
+}  // namespace kestrelle::editor

@@ -1,0 +1,88 @@
+#include "editor/main_window_design.h"
+
+#include "editor/frmMain.h"
+
+namespace kestrelle::editor {
+
+platform::MainWindowSpec mainWindowDesign(frmMain& form) {
+    // Entries whose commands are not built yet have no click.
+    return {
+        .caption = kMainCaption,
+        .maximised = true,
+        .menus =
+            {
+                {.name = "mnuFile",
+                 .caption = "&File",
+                 .click = [&form] { form.mnuFile_Click(); },
+                 .entries =
+                     {
+                         {.name = "mnuFileNew", .caption = "&New", .shortcut = "Ctrl+N"},
+                         {.name = "mnuFileOpen", .caption = "&Open", .shortcut = "Ctrl+O"},
+                         {.name = "mnuFileSave", .caption = "&Save", .shortcut = "Ctrl+S"},
+                         {.name = "mnuFileSep", .caption = "-"},
+                         {.name = "mnuFilePrintSetup", .caption = "Print Set&up"},
+                         {.name = "mnuFilePrint", .caption = "&Print", .shortcut = "Ctrl+P"},
+                         {.name = "mnuFileSep2", .caption = "-"},
+                         {.name = "mnuFileExit", .caption = "E&xit"},
+                     }},
+                {.name = "mnuEdit",
+                 .caption = "&Edit",
+                 .entries =
+                     {
+                         {.name = "mnuEditCut", .caption = "Cu&t", .shortcut = "Ctrl+X"},
+                         {.name = "mnuEditCopy", .caption = "&Copy", .shortcut = "Ctrl+C"},
+                         {.name = "mnuEditPaste", .caption = "&Paste", .shortcut = "Ctrl+V"},
+                         {.name = "mnuEditDelete", .caption = "&Delete", .shortcut = "Del"},
+                     }},
+                {.name = "mnuProtect",
+                 .caption = "&Protection",
+                 .entries =
+                     {
+                         {.name = "mnuProtectProtect",
+                          .caption = "&Protect a Text File",
+                          .shortcut = "F2",
+                          .click = [&form] { form.mnuProtectProtect_Click(); }},
+                         {.name = "mnuProtectUNProtect",
+                          .caption = "&UNProtect a .KST File",
+                          .shortcut = "F3",
+                          .click = [&form] { form.mnuProtectUNProtect_Click(); }},
+                     }},
+                {.name = "mnuHelp",
+                 .caption = "&Help",
+                 .entries =
+                     {
+                         {.name = "mnuHelpHelp", .caption = "&Kestrelle Help", .shortcut = "F1"},
+                         {.name = "mnuHelpSep", .caption = "-"},
+                         {.name = "mnuHelpAbout",
+                          .caption = "&About Kestrelle",
+                          .click = [&form] { form.mnuHelpAbout_Click(); }},
+                     }},
+            },
+        // Picture numbers 1 to 11, as the toolbar buttons name them.
+        .pictures = {"document-new", "document-open", "document-save", "edit-cut", "edit-copy",
+                     "edit-paste", "edit-delete", "document-print", "help-contents",
+                     "changes-prevent", "changes-allow"},
+        .buttons =
+            {
+                {},
+                {"New", "New Text File", 1},
+                {"Open", "Open an Existing Text File", 2},
+                {"Save", "Save Current File", 3},
+                {"Print", "Print Text File", 8},
+                {},
+                {"Cut", "Cut Text", 4},
+                {"Copy", "Copy Text", 5},
+                {"Paste", "Paste Text", 6},
+                {"Delete", "Delete Text", 7},
+                {},
+                {"Protect", "Protect a Text File", 10},
+                {"Unprotect", "UnProtect a .KST File", 11},
+                {},
+                {"Help", "Kestrelle Help", 9},
+            },
+        .buttonClick = [&form](const std::string& key) { form.Toolbar1_ButtonClick(key); },
+        .closed = [&form] { form.Form_Unload(); },
+    };
+}
+
+}  // namespace kestrelle::editor

@@ -1,0 +1,81 @@
+#include "windows/frmAbout.h"
+
+#include <algorithm>
+
+namespace kestrelle::windows {
+
+namespace {
+constexpr platform::TwipSize kSize{6720, 4230};
+}
+
+frmAbout::frmAbout(platform::Platform& platform, platform::MainWindow& main,
+                   platform::Window& document)
+    : platform_(platform), main_(main), document_(document) {}
+
+frmAbout::~frmAbout() = default;
+
+platform::FormSpec frmAbout::design() {
+    using platform::ControlKind;
+    return {
+        .name = "frmAbout",
+        .caption = "About Kestrelle",
+        .size = kSize,
+        .border = platform::BorderStyle::FixedSingle,
+        .minButton = false,
+        .maxButton = false,
+        .showInTaskbar = false,
+        .controls =
+            {
+                // The program's own picture comes with the About window's own work; until
+                // then the theme's About picture stands in.
+                {.kind = ControlKind::Image,
+                 .name = "Picture1",
+                 .place = {1785, 270, 2985, 2805},
+                 .picture = "help-about"},
+                {.kind = ControlKind::Label,
+                 .name = "lblAbout",
+                 .place = {1875, 3180, 2835, 300},
+                 .text = "Kestrelle v1.2 - Message Text Protection"},
+                {.kind = ControlKind::Button,
+                 .name = "cmdOK",
+                 .place = {2730, 3675, 1215, 345},
+                 .text = "&OK",
+                 .click = [this] { cmdOK_Click(); }},
+            },
+        .closeRequested = [this] { Unload(); },
+    };
+}
+
+void frmAbout::Load() {
+    window_ = platform_.loadWindow(design());
+    Form_Load();
+}
+
+void frmAbout::Show() {
+    if (!loaded()) Load();
+    window_->show();
+}
+
+void frmAbout::Unload() {
+    Form_Unload();
+    window_.reset();
+}
+
+void frmAbout::Form_Load() {
+    // Centred on the screen's width; vertically centred in the main window's document
+    // area, but never above its top edge.
+    const double left = (platform_.screenSize().width - kSize.width) / 2;
+    const double top = std::max(0.0, (main_.scaleSize().height - kSize.height) / 2);
+    window_->move({left, top, kSize.width, kSize.height});
+    document_.setEnabled(false);
+}
+
+void frmAbout::cmdOK_Click() {
+    Unload();
+}
+
+void frmAbout::Form_Unload() {
+    document_.setEnabled(true);
+}
+
+}  // namespace kestrelle::windows

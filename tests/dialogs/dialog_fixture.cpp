@@ -1,0 +1,80 @@
+#include "dialog_fixture.h"
+
+#include "dialogs/frmProtect.h"
+#include "dialogs/frmUNProtect.h"
+#include "engine/file_work.h"
+
+namespace kestrelle::dialogs_test {
+
+namespace {
+
+class NoProgress : public engine::ProgressSink {
+public:
+    void range(std::int64_t, std::int64_t) override {}
+    void value(std::int64_t) override {}
+};
+
+}  // namespace
+
+const DialogKind kProtectDialog{
+    "frmProtect",
+    "txtPassword",
+    "letter.txt",
+    "Choose a Text File",
+    "*.txt",
+    "An error was encountered while attempting to Protect the file.  Ensure it is a valid (.TXT) "
+    "file and is currently not in use by another program.",
+};
+const DialogKind kUnprotectDialog{
+    "frmUNProtect",
+    "txtGetPassword",
+    "letter.kst",
+    "Choose a Protected File",
+    "*.kst",
+    "An error was encountered while attempting to UNProtect the file.  Ensure it is a valid "
+    "(.KST) file created by Kestrelle and is currently not in use by another program.",
+};
+
+void PrintTo(const DialogKind& kind, std::ostream* out) {
+    *out << kind.form;
+}
+
+DialogTest::DialogTest() {
+    main = desktop.loadMainWindow({});
+    main->setStatusText("Protect a Text File");
+    document = desktop.loadWindow({.name = "RTFPrint"});
+    document->show();
+}
+
+std::unique_ptr<dialogs::ProtectionDialog> DialogTest::make(const DialogKind& kind) {
+    return make(kind, engine::systemFiles());
+}
+
+std::unique_ptr<dialogs::ProtectionDialog> DialogTest::make(const DialogKind& kind,
+                                                            engine::Files& files) {
+    if (kind.form == kProtectDialog.form) {
+        return std::make_unique<dialogs::frmProtect>(desktop, *main, *document, files);
+    }
+    return std::make_unique<dialogs::frmUNProtect>(desktop, *main, *document, files);
+}
+
+void protectLetter(fake::FakePlatform& desktop, const fake::TempFolder& folder,
+                   const std::string& password) {
+    folder.write("letter.txt", kLetter);
+    NoProgress progress;
+    const engine::Result result = engine::protectFile(folder.path("letter.txt"), password,
+                                                      desktop.clock(), desktop.random(), progress);
+    ASSERT_EQ(result.outcome, engine::Outcome::Completed) << result.reason;
+}
+
+std::string DialogTest::prepareChosenFile(const DialogKind& kind) {
+    if (kind.chosenFile == "letter.kst") {
+        protectLetter("secret");
+        std::filesystem::remove(folder.path("letter.txt"));
+    } else {
+        folder.write("letter.txt", kLetter);
+    }
+    return folder.path(kind.chosenFile);
+}
+
+}  // namespace kestrelle::dialogs_test

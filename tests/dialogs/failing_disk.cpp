@@ -1,0 +1,41 @@
+#include "failing_disk.h"
+
+#include "engine/file_work.h"
+
+namespace kestrelle::dialogs_test {
+
+namespace {
+
+class FailingOutput : public engine::OutputFile {
+public:
+    FailingOutput(std::unique_ptr<engine::OutputFile> real, std::size_t& left)
+        : real_(std::move(real)), left_(left) {}
+
+    void write(std::span<const unsigned char> bytes) override {
+        if (bytes.size() > left_) {
+            real_->write(bytes.first(left_));
+            left_ = 0;
+            throw engine::FileError("no space left on the disk");
+        }
+        left_ -= bytes.size();
+        real_->write(bytes);
+    }
+
+    void commit() override { real_->commit(); }
+
+private:
+    std::unique_ptr<engine::OutputFile> real_;
+    std::size_t& left_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::InputFile> FailingDisk::openForReading(const std::string& path) {
+    return engine::systemFiles().openForReading(path);
+}
+
+std::unique_ptr<engine::OutputFile> FailingDisk::createReplacing(const std::string& path) {
+    return std::make_unique<FailingOutput>(engine::systemFiles().createReplacing(path), left_);
+}
+
+}  // namespace kestrelle::dialogs_test

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/files.h"
+
+namespace kestrelle::dialogs_test {
+
+// The real disk, except that writing fails once `bytesBeforeFailure` bytes have been
+// written, as a full disk does.
+class FailingDisk : public engine::Files {
+public:
+    explicit FailingDisk(std::size_t bytesBeforeFailure) : left_(bytesBeforeFailure) {}
+
+    std::unique_ptr<engine::InputFile> openForReading(const std::string& path) override;
+    std::unique_ptr<engine::OutputFile> createReplacing(const std::string& path) override;
+
+private:
+    std::size_t left_;
+};
+
+}  // namespace kestrelle::dialogs_test

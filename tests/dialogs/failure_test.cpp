@@ -1,0 +1,112 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "dialog_fixture.h"
+#include "failing_disk.h"
+
+namespace kestrelle::dialogs_test {
+namespace {
+
+using fake::Message;
+using testing::ElementsAre;
+
+struct FailureCase {
+    std::string story;
+    DialogKind kind;
+    void (*prepare)(fake::FakePlatform&, const fake::TempFolder&);
+    std::string chosen;
+    std::optional<std::size_t> diskFailsAfter;  // bytes written before the disk is full
+    std::vector<std::string> filesAfter;
+    std::pair<std::string, std::string> untouched;  // a file and the bytes it keeps
+};
+void PrintTo(const FailureCase& row, std::ostream* out) {
+    *out << row.story;
+}
+
+class FailingWork : public DialogTest, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailingWork, ShowsTheFailureLeavesNoPartialFileAndUnloads) {
+    const FailureCase& row = GetParam();
+    row.prepare(desktop, folder);
+    FailingDisk disk(row.diskFailsAfter.value_or(SIZE_MAX));
+    auto dialog = make(row.kind, disk);
+    desktop.willChooseFile(folder.path(row.chosen));
+    dialog->Load();
+    window(row.kind).type(row.kind.passwordBox, "secret");
+    window(row.kind).click("cmdYes");
+
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(Message{row.kind.failureText, 16, "Protection Error"}));
+    EXPECT_EQ(folder.names(), row.filesAfter);
+    if (!row.untouched.first.empty()) {
+        EXPECT_EQ(folder.read(row.untouched.first), row.untouched.second);
+    }
+    EXPECT_TRUE(fake::inOrder(desktop.journal(),
+                              {"pointer " + row.kind.form + " default",
+                               "message " + row.kind.failureText, "unload " + row.kind.form}));
+    EXPECT_FALSE(dialog->loaded());
+    EXPECT_TRUE(document->enabled());
+    EXPECT_EQ(lastStatus(), (fake::StatusText{"Press F1 to get Help", true}));
+}
+
+const std::string kOlder = "an older file of that name\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, FailingWork,
+    testing::Values(FailureCase{"ProtectAFileNameWithoutADot",
+                                kProtectDialog,
+                                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                                    folder.write("readme", kLetter);
+                                },
+                                "readme",
+                                std::nullopt,
+                                {"readme"},
+                                {"readme", kLetter}},
+                    FailureCase{"ProtectOnADiskThatFillsUp",
+                                kProtectDialog,
+                                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                                    folder.write("letter.txt", kLetter);
+                                    folder.write("letter.kst", kOlder);
+                                },
+                                "letter.txt",
+                                10,
+                                {"letter.kst", "letter.txt"},
+                                {"letter.kst", kOlder}},
+                    FailureCase{"UnprotectAOneLineFile",
+                                kUnprotectDialog,
+                                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                                    folder.write("one.kst", "ABC\r\n");
+                                },
+                                "one.kst",
+                                std::nullopt,
+                                {"one.kst"},
+                                {"one.kst", "ABC\r\n"}},
+                    FailureCase{"UnprotectOnADiskThatFillsUp",
+                                kUnprotectDialog,
+                                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+                                    protectLetter(desktop, folder, "secret");
+                                    folder.write("letter.txt", kOlder);
+                                },
+                                "letter.kst",
+                                10,
+                                {"letter.kst", "letter.txt"},
+                                {"letter.txt", kOlder}},
+                    FailureCase{"UnprotectAFileNameWithoutADot",
+                                kUnprotectDialog,
+                                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+                                    protectLetter(desktop, folder, "secret");
+                                    std::filesystem::remove(folder.path("letter.txt"));
+                                    std::filesystem::rename(folder.path("letter.kst"),
+                                                            folder.path("letter"));
+                                },
+                                "letter",
+                                std::nullopt,
+                                {"letter"},
+                                {}}),
+    [](const auto& info) { return info.param.story; });
+
+}  // namespace
+}  // namespace kestrelle::dialogs_test

@@ -1,0 +1,61 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dialog_fixture.h"
+#include "dialogs/frmProtect.h"
+
+namespace kestrelle::dialogs_test {
+namespace {
+
+using fake::inOrder;
+using fake::linesAfter;
+using fake::Message;
+using testing::ElementsAre;
+
+std::ptrdiff_t lineCount(const std::string& bytes) {
+    return std::count(bytes.begin(), bytes.end(), '\r');
+}
+
+TEST_F(DialogTest, ProtectsTheChosenLetterWhileTheProgressBarFollowsItsLines) {
+    folder.write("letter.txt", kLetter);
+    dialogs::frmProtect dialog(desktop, *main, *document);
+    desktop.willChooseFile(folder.path("letter.txt"));
+    dialog.Load();
+    window(kProtectDialog).type("txtPassword", "secret");
+    window(kProtectDialog).click("cmdYes");
+
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(Message{"Protection Complete!", 64, "Protection Request"}));
+    ASSERT_EQ(folder.names(), (std::vector<std::string>{"letter.kst", "letter.txt"}));
+    EXPECT_EQ(lineCount(folder.read("letter.kst")), 5);  // password, scheme, three lines
+    EXPECT_EQ(folder.read("letter.txt"), kLetter);
+    EXPECT_THAT(linesAfter(desktop.journal(), "progress frmProtect "),
+                ElementsAre("Visible 1", "Min 1", "Max 3", "Value 1", "Value 1", "Value 2",
+                            "Value 3", "Value 3"));
+    EXPECT_TRUE(inOrder(
+        desktop.journal(),
+        {"pointer frmProtect hourglass", "progress frmProtect Min 1", "pointer frmProtect default",
+         "message Protection Complete!", "enable RTFPrint", "unload frmProtect"}));
+    EXPECT_FALSE(dialog.loaded());
+    EXPECT_TRUE(document->enabled());
+    EXPECT_EQ(lastStatus(), (fake::StatusText{"Press F1 to get Help", true}));
+}
+
+TEST_F(DialogTest, ReplacesAnEarlierProtectedFileWithoutAsking) {
+    folder.write("letter.txt", kLetter);
+    folder.write("letter.kst", "an older protection\r\n");
+    dialogs::frmProtect dialog(desktop, *main, *document);
+    desktop.willChooseFile(folder.path("letter.txt"));
+    dialog.Load();
+    window(kProtectDialog).type("txtPassword", "secret");
+    window(kProtectDialog).click("cmdYes");
+
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(Message{"Protection Complete!", 64, "Protection Request"}));
+    EXPECT_EQ(lineCount(folder.read("letter.kst")), 5);
+}
+
+}  // namespace
+}  // namespace kestrelle::dialogs_test

@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "dialog_fixture.h"
+#include "dialogs/frmProtect.h"
+#include "dialogs/frmUNProtect.h"
+
+namespace kestrelle::dialogs_test {
+namespace {
+
+using fake::inOrder;
+using fake::linesAfter;
+using fake::Message;
+using testing::ElementsAre;
+
+const Message kIncorrect{"Password Incorrect!", 16, "Password Error"};
+const Message kComplete{"UNProtection Complete!", 64, "UNProtection Request"};
+
+TEST_F(DialogTest, GivesTheLetterBackForTheRightPassword) {
+    protectLetter("secret");
+    std::filesystem::remove(folder.path("letter.txt"));
+    dialogs::frmUNProtect dialog(desktop, *main, *document);
+    desktop.willChooseFile(folder.path("letter.kst"));
+    dialog.Load();
+    window(kUnprotectDialog).type("txtGetPassword", "secret");
+    window(kUnprotectDialog).click("cmdYes");
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kComplete));
+    EXPECT_EQ(folder.read("letter.txt"), kLetter);
+    // Five lines in the protected file: value 0 once the password is accepted, then one
+    // value per body line, then the maximum.
+    EXPECT_THAT(linesAfter(desktop.journal(), "progress frmUNProtect "),
+                ElementsAre("Visible 1", "Value 0", "Min 1", "Max 5", "Value 1", "Value 2",
+                            "Value 3", "Value 5"));
+    EXPECT_TRUE(
+        inOrder(desktop.journal(),
+                {"pointer frmUNProtect hourglass", "pointer frmUNProtect default",
+                 "message UNProtection Complete!", "enable RTFPrint", "unload frmUNProtect"}));
+    EXPECT_FALSE(dialog.loaded());
+    EXPECT_TRUE(document->enabled());
+    EXPECT_EQ(lastStatus(), (fake::StatusText{"Press F1 to get Help", true}));
+}
+
+TEST_F(DialogTest, AWrongPasswordKeepsTheDialogOpenForTheRightOne) {
+    protectLetter("Secret");
+    folder.write("letter.txt", "a text file of the same name\r\n");
+    dialogs::frmUNProtect dialog(desktop, *main, *document);
+    desktop.willChooseFile(folder.path("letter.kst"));
+    dialog.Load();
+    fake::FakeWindow& shown = window(kUnprotectDialog);
+    shown.type("txtGetPassword", "secret");
+    shown.click("cmdYes");
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect));
+    ASSERT_TRUE(dialog.loaded());
+    EXPECT_EQ(shown.textBox("txtGetPassword").text(), "secret");
+    EXPECT_EQ(shown.mousePointer(), platform::MousePointer::Default);
+    EXPECT_FALSE(document->enabled());
+    EXPECT_EQ(folder.read("letter.txt"), "a text file of the same name\r\n");
+
+    shown.type("txtGetPassword", "Secret");
+    shown.click("cmdYes");
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect, kComplete));
+    EXPECT_EQ(folder.read("letter.txt"), kLetter);
+    EXPECT_FALSE(dialog.loaded());
+}
+
+TEST_F(DialogTest, LeadingSpacesOfAPasswordAreKeptFromOneDialogToTheOther) {
+    folder.write("letter.txt", kLetter);
+    dialogs::frmProtect protect(desktop, *main, *document);
+    desktop.willChooseFile(folder.path("letter.txt"));
+    protect.Load();
+    window(kProtectDialog).type("txtPassword", "  a");
+    window(kProtectDialog).click("cmdYes");
+    std::filesystem::remove(folder.path("letter.txt"));
+
+    dialogs::frmUNProtect unprotect(desktop, *main, *document);
+    desktop.willChooseFile(folder.path("letter.kst"));
+    unprotect.Load();
+    window(kUnprotectDialog).type("txtGetPassword", "a");
+    window(kUnprotectDialog).click("cmdYes");
+    window(kUnprotectDialog).type("txtGetPassword", "  a");
+    window(kUnprotectDialog).click("cmdYes");
+
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(Message{"Protection Complete!", 64, "Protection Request"}, kIncorrect,
+                            kComplete));
+    EXPECT_EQ(folder.read("letter.txt"), kLetter);
+}
+
+}  // namespace
+}  // namespace kestrelle::dialogs_test

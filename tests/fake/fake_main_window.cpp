@@ -1,0 +1,138 @@
+#include "fake/fake_main_window.h"
+
+#include <ostream>
+#include <stdexcept>
+
+namespace kestrelle::fake {
+
+namespace {
+
+void collectMenus(const std::vector<platform::MenuSpec>& menus,
+                  std::map<std::string, bool, std::less<>>& enabled) {
+    for (const platform::MenuSpec& menu : menus) {
+        enabled.emplace(menu.name, true);
+        collectMenus(menu.entries, enabled);
+    }
+}
+
+const platform::MenuSpec* findMenu(const std::vector<platform::MenuSpec>& menus,
+                                   std::string_view name) {
+    for (const platform::MenuSpec& menu : menus) {
+        if (menu.name == name) return &menu;
+        if (const platform::MenuSpec* entry = findMenu(menu.entries, name)) return entry;
+    }
+    return nullptr;
+}
+
+const platform::MenuSpec* findShortcut(const std::vector<platform::MenuSpec>& menus,
+                                       std::string_view shortcut) {
+    for (const platform::MenuSpec& menu : menus) {
+        if (!shortcut.empty() && menu.shortcut == shortcut) return &menu;
+        if (const platform::MenuSpec* entry = findShortcut(menu.entries, shortcut)) return entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void PrintTo(const StatusText& status, std::ostream* out) {
+    *out << '"' << status.text << '"' << (status.refreshed ? " refreshed" : " not refreshed");
+}
+
+FakeMainWindow::FakeMainWindow(platform::MainWindowSpec spec, Journal& journal)
+    : spec_(std::move(spec)), journal_(journal), buttonEnabled_(spec_.buttons.size(), true) {
+    collectMenus(spec_.menus, menuEnabled_);
+    journal_.push_back("load frmMain");
+}
+
+void FakeMainWindow::show() {
+    journal_.push_back("show frmMain");
+    shown_ = true;
+}
+
+void FakeMainWindow::setMousePointer(platform::MousePointer pointer) {
+    journal_.push_back(pointer == platform::MousePointer::Hourglass ? "pointer frmMain hourglass"
+                                                                    : "pointer frmMain default");
+    pointer_ = pointer;
+}
+
+bool FakeMainWindow::menuEnabled(std::string_view name) const {
+    const auto entry = menuEnabled_.find(name);
+    if (entry == menuEnabled_.end()) throw std::logic_error("no menu " + std::string(name));
+    return entry->second;
+}
+
+void FakeMainWindow::setMenuEnabled(std::string_view name, bool enabled) {
+    const auto entry = menuEnabled_.find(name);
+    if (entry == menuEnabled_.end()) throw std::logic_error("no menu " + std::string(name));
+    entry->second = enabled;
+}
+
+const platform::ToolButtonSpec& FakeMainWindow::button(int index) const {
+    if (index < 1 || index > static_cast<int>(spec_.buttons.size())) {
+        throw std::logic_error("no toolbar button " + std::to_string(index));
+    }
+    return spec_.buttons[index - 1];
+}
+
+bool FakeMainWindow::buttonEnabled(int index) const {
+    button(index);
+    return buttonEnabled_[index - 1];
+}
+
+void FakeMainWindow::setButtonEnabled(int index, bool enabled) {
+    button(index);
+    buttonEnabled_[index - 1] = enabled;
+}
+
+std::string FakeMainWindow::statusText() const {
+    return statusTexts_.empty() ? std::string() : statusTexts_.back().text;
+}
+
+void FakeMainWindow::setStatusText(const std::string& text) {
+    journal_.push_back("status " + text);
+    statusTexts_.push_back({text, false});
+}
+
+void FakeMainWindow::refreshStatusBar() {
+    journal_.push_back("refresh");
+    if (!statusTexts_.empty()) statusTexts_.back().refreshed = true;
+}
+
+const platform::MenuSpec& FakeMainWindow::menu(std::string_view name) const {
+    const platform::MenuSpec* found = findMenu(spec_.menus, name);
+    if (found == nullptr) throw std::logic_error("no menu " + std::string(name));
+    return *found;
+}
+
+void FakeMainWindow::openMenu(std::string_view name) {
+    const platform::MenuSpec& opened = menu(name);
+    if (opened.click) opened.click();
+}
+
+bool FakeMainWindow::choose(std::string_view name) {
+    const platform::MenuSpec& entry = menu(name);
+    if (!menuEnabled(name)) return false;
+    if (entry.click) entry.click();
+    return true;
+}
+
+bool FakeMainWindow::press(std::string_view shortcut) {
+    const platform::MenuSpec* entry = findShortcut(spec_.menus, shortcut);
+    if (entry == nullptr) throw std::logic_error("no shortcut " + std::string(shortcut));
+    return choose(entry->name);
+}
+
+bool FakeMainWindow::clickButton(int index) {
+    const platform::ToolButtonSpec& clicked = button(index);
+    if (clicked.key.empty()) throw std::logic_error("a separator cannot be clicked");
+    if (!buttonEnabled_[index - 1]) return false;
+    spec_.buttonClick(clicked.key);
+    return true;
+}
+
+void FakeMainWindow::close() {
+    spec_.closed();
+}
+
+}  // namespace kestrelle::fake

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fake/journal.h"
+#include "platform/main_window.h"
+
+namespace kestrelle::fake {
+
+struct StatusText {
+    std::string text;
+    bool refreshed = false;  // the status bar was repainted before the next change
+    bool operator==(const StatusText&) const = default;
+};
+void PrintTo(const StatusText& status, std::ostream* out);
+
+class FakeMainWindow : public platform::MainWindow {
+public:
+    FakeMainWindow(platform::MainWindowSpec spec, Journal& journal);
+
+    void show() override;
+    std::string caption() const override { return caption_; }
+    void setCaption(const std::string& caption) override { caption_ = caption; }
+    platform::MousePointer mousePointer() const override { return pointer_; }
+    void setMousePointer(platform::MousePointer pointer) override;
+    platform::TwipSize scaleSize() const override { return scaleSize_; }
+    bool menuEnabled(std::string_view name) const override;
+    void setMenuEnabled(std::string_view name, bool enabled) override;
+    bool buttonEnabled(int index) const override;
+    void setButtonEnabled(int index, bool enabled) override;
+    std::string statusText() const override;
+    void setStatusText(const std::string& text) override;
+    void refreshStatusBar() override;
+
+    // What the user does. A disabled entry or button does nothing and gives false.
+    void openMenu(std::string_view name);   // a top-level menu
+    bool choose(std::string_view name);     // a menu entry
+    bool press(std::string_view shortcut);  // "F2", "Ctrl+N"
+    bool clickButton(int index);            // 1-based, separators count
+    void close();                           // the close box
+
+    // What the user sees.
+    bool shown() const { return shown_; }
+    const platform::MainWindowSpec& spec() const { return spec_; }
+    const platform::MenuSpec& menu(std::string_view name) const;
+    const std::vector<StatusText>& statusTexts() const { return statusTexts_; }
+
+    platform::TwipSize scaleSize_{19200, 10800};
+
+private:
+    const platform::ToolButtonSpec& button(int index) const;
+
+    platform::MainWindowSpec spec_;
+    Journal& journal_;
+    bool shown_ = false;
+    std::string caption_;
+    platform::MousePointer pointer_ = platform::MousePointer::Default;
+    std::map<std::string, bool, std::less<>> menuEnabled_;
+    std::vector<bool> buttonEnabled_;
+    std::vector<StatusText> statusTexts_;
+};
+
+}  // namespace kestrelle::fake

@@ -1,0 +1,94 @@
+#include "fake/fake_platform.h"
+
+#include <ostream>
+#include <stdexcept>
+
+#include "platform/message_box.h"
+#include "platform/platform_error.h"
+
+namespace kestrelle::fake {
+
+void PrintTo(const Message& message, std::ostream* out) {
+    *out << '"' << message.text << "\", " << message.style << ", \"" << message.title << '"';
+}
+
+double FakeRandom::next() {
+    if (!values.empty()) {
+        last_ = values.front();
+        values.pop_front();
+    }
+    return last_;
+}
+
+std::unique_ptr<platform::MainWindow> FakePlatform::loadMainWindow(
+    const platform::MainWindowSpec& spec) {
+    auto window = std::make_unique<FakeMainWindow>(spec, journal_);
+    mainWindow_ = window.get();
+    return window;
+}
+
+std::unique_ptr<platform::Window> FakePlatform::loadWindow(const platform::FormSpec& spec) {
+    if (loaded(spec.name)) throw std::logic_error(spec.name + " is loaded twice");
+    auto window = std::make_unique<FakeWindow>(spec, *this);
+    windows_.emplace(spec.name, window.get());
+    return window;
+}
+
+void FakePlatform::forget(const FakeWindow& window) {
+    windows_.erase(window.spec().name);
+}
+
+FakeMainWindow& FakePlatform::mainWindow() {
+    if (mainWindow_ == nullptr) throw std::logic_error("the main window is not loaded");
+    return *mainWindow_;
+}
+
+bool FakePlatform::loaded(std::string_view window) const {
+    return windows_.contains(window);
+}
+
+FakeWindow& FakePlatform::window(std::string_view name) {
+    const auto window = windows_.find(name);
+    if (window == windows_.end()) throw std::logic_error(std::string(name) + " is not loaded");
+    return *window->second;
+}
+
+int FakePlatform::msgBox(std::string_view text, int style, std::string_view title) {
+    journal_.push_back("message " + std::string(text));
+    messages_.push_back({std::string(text), style, std::string(title)});
+    if (style != platform::kQuestionYesNo) return platform::kAnswerOk;
+    if (answers_.empty()) throw std::logic_error("unscripted question: " + std::string(text));
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+void FakePlatform::showFileDialog(platform::CommonDialog& dialog) {
+    journal_.push_back("open " + dialog.DialogTitle);
+    fileDialogs_.push_back(dialog);
+    if (fileAnswers_.empty()) {
+        throw std::logic_error("unscripted file dialog: " + dialog.DialogTitle);
+    }
+    const std::optional<std::string> answer = fileAnswers_.front();
+    fileAnswers_.pop_front();
+    if (answer) {
+        dialog.FileName = *answer;
+    } else if (dialog.CancelError) {
+        throw platform::PlatformError(platform::kCancelError, "the file dialog was cancelled");
+    }
+}
+
+void FakePlatform::showOpen(platform::CommonDialog& dialog) {
+    showFileDialog(dialog);
+}
+
+void FakePlatform::showSave(platform::CommonDialog& dialog) {
+    showFileDialog(dialog);
+}
+
+void FakePlatform::endProgram() {
+    journal_.push_back("end");
+    ended_ = true;
+}
+
+}  // namespace kestrelle::fake

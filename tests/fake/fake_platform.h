@@ -1,0 +1,101 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fake/fake_main_window.h"
+#include "fake/fake_window.h"
+#include "fake/journal.h"
+#include "platform/platform.h"
+
+namespace kestrelle::fake {
+
+struct Message {
+    std::string text;
+    int style = 0;
+    std::string title;
+    bool operator==(const Message&) const = default;
+};
+void PrintTo(const Message& message, std::ostream* out);
+
+class FakeClock : public platform::Clock {
+public:
+    double secondsSinceMidnight() const override { return seconds; }
+    double seconds = 43200.5;
+};
+
+// Gives the scripted values in order, then the last one again.
+class FakeRandom : public platform::RandomNumbers {
+public:
+    void randomize(double seed) override { seeds.push_back(seed); }
+    double next() override;
+    std::deque<double> values;
+    std::vector<double> seeds;
+
+private:
+    double last_ = 0;
+};
+
+class FakePlatform : public platform::Platform {
+public:
+    FakePlatform() = default;
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    std::unique_ptr<platform::MainWindow> loadMainWindow(
+        const platform::MainWindowSpec& spec) override;
+    std::unique_ptr<platform::Window> loadWindow(const platform::FormSpec& spec) override;
+    int msgBox(std::string_view text, int style, std::string_view title) override;
+    void showOpen(platform::CommonDialog& dialog) override;
+    void showSave(platform::CommonDialog& dialog) override;
+    std::string clipboardText() override { return clipboard; }
+    void setClipboardText(const std::string& text) override { clipboard = text; }
+    platform::TwipSize screenSize() const override { return screen; }
+    std::string programFolder() const override { return "program-folder"; }
+    void changeFolder(const std::string& path) override { currentFolder = path; }
+    FakeClock& clock() override { return clock_; }
+    FakeRandom& random() override { return random_; }
+    void endProgram() override;
+
+    // The script.
+    void willChooseFile(std::string path) { fileAnswers_.push_back(std::move(path)); }
+    void willCancelFileDialog() { fileAnswers_.push_back(std::nullopt); }
+    // Answers to Yes/No questions; an OK box needs none.
+    void willAnswer(int answer) { answers_.push_back(answer); }
+    std::string clipboard;
+    platform::TwipSize screen{28800, 16200};  // 1920 x 1080 pixels at 96 per inch
+
+    // What the program showed.
+    FakeMainWindow& mainWindow();
+    bool loaded(std::string_view window) const;
+    FakeWindow& window(std::string_view name);  // a loaded window; throws otherwise
+    const std::vector<Message>& messages() const { return messages_; }
+    const std::vector<platform::CommonDialog>& fileDialogs() const { return fileDialogs_; }
+    const Journal& journal() const { return journal_; }
+    bool ended() const { return ended_; }
+    std::string currentFolder;
+
+private:
+    friend class FakeWindow;
+    Journal& journalToWrite() { return journal_; }
+    void forget(const FakeWindow& window);
+    void showFileDialog(platform::CommonDialog& dialog);
+
+    FakeClock clock_;
+    FakeRandom random_;
+    FakeMainWindow* mainWindow_ = nullptr;
+    std::map<std::string, FakeWindow*, std::less<>> windows_;
+    std::deque<std::optional<std::string>> fileAnswers_;
+    std::deque<int> answers_;
+    std::vector<Message> messages_;
+    std::vector<platform::CommonDialog> fileDialogs_;
+    Journal journal_;
+    bool ended_ = false;
+};
+
+}  // namespace kestrelle::fake

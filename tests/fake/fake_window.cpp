@@ -1,0 +1,187 @@
+#include "fake/fake_window.h"
+
+#include <algorithm>
+#include <sstream>
+#include <stdexcept>
+
+#include "fake/fake_platform.h"
+
+namespace kestrelle::fake {
+
+namespace {
+
+std::string pointerName(platform::MousePointer pointer) {
+    return pointer == platform::MousePointer::Hourglass ? "hourglass" : "default";
+}
+
+// Characters, not bytes: a UTF-8 sequence counts once.
+std::size_t characterCount(std::string_view text) {
+    return std::count_if(text.begin(), text.end(),
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+std::string firstCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t taken = 0; end < text.size(); ++end) {
+        const bool starts = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+        if (starts && taken++ == count) break;
+    }
+    return std::string(text.substr(0, end));
+}
+
+bool takesFocus(platform::ControlKind kind) {
+    return kind == platform::ControlKind::TextBox || kind == platform::ControlKind::Button ||
+           kind == platform::ControlKind::RichText;
+}
+
+}  // namespace
+
+FakeTextBox::FakeTextBox(const platform::ControlSpec& spec, std::string path, Journal& journal)
+    : spec_(spec), path_(std::move(path)), journal_(journal), text_(spec.text) {}
+
+void FakeTextBox::setText(const std::string& text) {
+    journal_.push_back("text " + path_ + " = " + text);
+    text_ = text;
+}
+
+void FakeTextBox::type(std::string_view typed) {
+    text_ = spec_.maxLength > 0 ? firstCharacters(typed, spec_.maxLength) : std::string(typed);
+}
+
+std::string FakeTextBox::shown() const {
+    if (spec_.passwordChar.empty()) return text_;
+    std::string shown;
+    for (std::size_t i = 0; i < characterCount(text_); ++i) shown += spec_.passwordChar;
+    return shown;
+}
+
+void FakeProgressBar::record(const char* member, double value) {
+    std::ostringstream call;
+    call << "progress " << window_ << ' ' << member << ' ' << value;
+    journal_.push_back(call.str());
+}
+
+void FakeProgressBar::setMin(double min) {
+    record("Min", min);
+    min_ = min;
+}
+
+void FakeProgressBar::setMax(double max) {
+    record("Max", max);
+    max_ = max;
+}
+
+void FakeProgressBar::setValue(double value) {
+    record("Value", value);
+    value_ = value;
+}
+
+void FakeProgressBar::setVisible(bool visible) {
+    record("Visible", visible);
+    visible_ = visible;
+}
+
+FakeWindow::FakeWindow(platform::FormSpec spec, FakePlatform& platform)
+    : spec_(std::move(spec)), platform_(platform), caption_(spec_.caption) {
+    place_.width = spec_.size.width;
+    place_.height = spec_.size.height;
+    for (const platform::ControlSpec& control : spec_.controls) {
+        if (control.kind == platform::ControlKind::TextBox ||
+            control.kind == platform::ControlKind::RichText) {
+            textBoxes_.emplace(control.name, std::make_unique<FakeTextBox>(
+                                                 control, spec_.name + "." + control.name,
+                                                 platform_.journalToWrite()));
+        } else if (control.kind == platform::ControlKind::ProgressBar) {
+            progressBars_.emplace(control.name, std::make_unique<FakeProgressBar>(
+                                                    spec_.name, platform_.journalToWrite()));
+        }
+    }
+    platform_.journalToWrite().push_back("load " + spec_.name);
+}
+
+FakeWindow::~FakeWindow() {
+    platform_.journalToWrite().push_back("unload " + spec_.name);
+    platform_.forget(*this);
+}
+
+void FakeWindow::show() {
+    platform_.journalToWrite().push_back("show " + spec_.name);
+    visible_ = true;
+}
+
+void FakeWindow::hide() {
+    platform_.journalToWrite().push_back("hide " + spec_.name);
+    visible_ = false;
+}
+
+void FakeWindow::move(const platform::TwipRect& place) {
+    place_ = place;
+}
+
+void FakeWindow::setEnabled(bool enabled) {
+    platform_.journalToWrite().push_back((enabled ? "enable " : "disable ") + spec_.name);
+    enabled_ = enabled;
+}
+
+void FakeWindow::setMousePointer(platform::MousePointer pointer) {
+    platform_.journalToWrite().push_back("pointer " + spec_.name + " " + pointerName(pointer));
+    pointer_ = pointer;
+}
+
+FakeTextBox& FakeWindow::textBox(std::string_view name) {
+    const auto box = textBoxes_.find(name);
+    if (box == textBoxes_.end()) throw std::logic_error("no text box " + std::string(name));
+    return *box->second;
+}
+
+FakeProgressBar& FakeWindow::progressBar(std::string_view name) {
+    const auto bar = progressBars_.find(name);
+    if (bar == progressBars_.end()) throw std::logic_error("no progress bar " + std::string(name));
+    return *bar->second;
+}
+
+const platform::ControlSpec& FakeWindow::control(std::string_view name) const {
+    const auto found = std::find_if(spec_.controls.begin(), spec_.controls.end(),
+                                    [&](const auto& control) { return control.name == name; });
+    if (found == spec_.controls.end()) throw std::logic_error("no control " + std::string(name));
+    return *found;
+}
+
+std::vector<std::string> FakeWindow::focusOrder() const {
+    std::vector<std::string> order;
+    for (const platform::ControlSpec& control : spec_.controls) {
+        if (takesFocus(control.kind)) order.push_back(control.name);
+    }
+    return order;
+}
+
+void FakeWindow::requireUsable(std::string_view action) const {
+    if (!visible_ || !enabled_) {
+        throw std::logic_error(std::string(action) + ": " + spec_.name + " is hidden or disabled");
+    }
+}
+
+void FakeWindow::click(std::string_view button) {
+    requireUsable("click " + std::string(button));
+    const platform::ControlSpec& pressed = control(button);
+    if (pressed.kind != platform::ControlKind::Button || !pressed.click) {
+        throw std::logic_error(std::string(button) + " is no button with a Click");
+    }
+    // The handler may unload this window: keep it alive outside the window.
+    const auto handler = pressed.click;
+    handler();
+}
+
+void FakeWindow::type(std::string_view box, std::string_view typed) {
+    requireUsable("type into " + std::string(box));
+    textBox(box).type(typed);
+}
+
+void FakeWindow::pressCloseBox() {
+    requireUsable("close");
+    if (!spec_.closeRequested) throw std::logic_error(spec_.name + " has no close box");
+    const auto handler = spec_.closeRequested;
+    handler();
+}
+
+}  // namespace kestrelle::fake
