@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/file_work.h"
+#include "platform/clock.h"
+
+namespace kestrelle::engine::testing {
+
+// A fresh folder for one test, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path(const std::string& name) const { return (root_ / name).string(); }
+    std::vector<std::string> names() const;  // sorted, hidden files included
+
+private:
+    std::filesystem::path root_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// How many files this process holds open.
+int openFileCount();
+
+// Records what a progress bar would be told, one readable entry per call.
+class RecordingProgress final : public ProgressSink {
+public:
+    void range(std::int64_t min, std::int64_t max) override;
+    void value(std::int64_t value) override;
+    std::vector<std::string> events;
+};
+
+// A clock and a random generator that give the scheme digits a test asks for.
+class ScriptedClock final : public platform::Clock {
+public:
+    double secondsSinceMidnight() const override { return 43200.25; }
+};
+
+class ScriptedRandom final : public platform::RandomNumbers {
+public:
+    // Each draw gives the next digit of the list; draws past its end repeat the last one.
+    explicit ScriptedRandom(std::vector<int> digitsDrawn) : digits_(std::move(digitsDrawn)) {}
+    void randomize(double seed) override { seeds.push_back(seed); }
+    double next() override;
+    std::vector<double> seeds;
+
+private:
+    std::vector<int> digits_;
+    std::size_t drawn_ = 0;
+};
+
+// Protects `source` under `scheme` (all five digits drawn the same) and expects completion.
+void protectUnder(int scheme, const std::string& source, const std::string& password);
+
+}  // namespace kestrelle::engine::testing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/files.h"
+
+namespace kestrelle::engine::testing {
+
+// The real files with faults injected where a test asks for them.
+class FaultyFiles final : public Files {
+public:
+    int failingOpen = 0;                         // this open for reading fails (1 is the first)
+    bool failCreate = false;                     // the output cannot be created
+    std::optional<std::size_t> failWriteAtByte;  // the disk fills up after this many bytes
+    bool failCommit = false;                     // syncing or renaming fails
+    std::function<void(int open)> beforeOpen;    // runs before each open for reading
+
+    std::unique_ptr<InputFile> openForReading(const std::string& path) override;
+    std::unique_ptr<OutputFile> createReplacing(const std::string& path) override;
+
+private:
+    int opens_ = 0;
+};
+
+}  // namespace kestrelle::engine::testing

@@ -1,0 +1,43 @@
+#include "engine/output_path.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace kestrelle::engine {
+namespace {
+
+TEST(OutputPath, CutsTheFileNameAtItsFirstDot) {
+    const struct {
+        std::string chosen;
+        std::optional<std::string> protectedPath;
+        std::optional<std::string> textPath;
+    } rows[] = {
+        {"data/letter.txt", "data/letter.kst", "data/letter.txt"},
+        {"data/letter.kst", "data/letter.kst", "data/letter.txt"},
+        {"data/my.letter.txt", "data/my.kst", "data/my.txt"},
+        {"my.docs/letter.txt", "my.docs/letter.kst", "my.docs/letter.txt"},
+        {"data/memo .txt", "data/memo.kst", "data/memo.txt"},
+        {"data/ two  words  .kst", "data/ two  words.kst", "data/ two  words.txt"},
+        {"/letter.txt", "/letter.kst", "/letter.txt"},
+        {"letter.txt", "letter.kst", "letter.txt"},
+        {"./letter.txt", "./letter.kst", "./letter.txt"},
+        {"data/.hidden", "data/.kst", "data/.txt"},
+        {"data/readme", std::nullopt, std::nullopt},
+        {"my.docs/readme", std::nullopt, std::nullopt},
+        {"my.docs/", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(protectedPathFor(row.chosen), row.protectedPath) << row.chosen;
+        EXPECT_EQ(textPathFor(row.chosen), row.textPath) << row.chosen;
+    }
+}
+
+TEST(OutputPath, BackslashIsPartOfTheFileName) {
+    EXPECT_EQ(protectedPathFor("a.b\\letter.txt"), "a.kst");
+}
+
+}  // namespace
+}  // namespace kestrelle::engine
