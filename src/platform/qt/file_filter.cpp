@@ -1,0 +1,27 @@
+#include "platform/qt/file_filter.h"
+
+#include <QString>
+
+namespace kestrelle::platform::qt {
+
+QStringList qtNameFilters(std::string_view filter) {
+    const QStringList parts =
+        QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
+    QStringList nameFilters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            patterns << pattern.trimmed();
+        }
+        const QString description = parts[i].trimmed();
+        const QString shown = QStringLiteral("(%1)").arg(patterns.join(' '));
+        if (description.endsWith(shown)) {
+            nameFilters << description;
+        } else {
+            nameFilters << (description.isEmpty() ? shown : description + ' ' + shown);
+        }
+    }
+    return nameFilters;
+}
+
+}  // namespace kestrelle::platform::qt

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+#include <string_view>
+
+namespace kestrelle::platform::qt {
+
+// Turns a file dialog filter of description|pattern pairs ("Text Files (*.txt)|*.txt")
+// into Qt's name filters ("Text Files (*.txt)"). Qt reads the patterns from the
+// parentheses, so a description that does not end with them gets them appended.
+QStringList qtNameFilters(std::string_view filter);
+
+}  // namespace kestrelle::platform::qt

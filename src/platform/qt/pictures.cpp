@@ -1,0 +1,12 @@
+#include "platform/qt/pictures.h"
+
+#include <QString>
+
+namespace kestrelle::platform::qt {
+
+QIcon picture(const std::string& name) {
+    const QString iconName = QString::fromStdString(name);
+    return QIcon::fromTheme(iconName, QIcon(QStringLiteral(":/pictures/%1.png").arg(iconName)));
+}
+
+}  // namespace kestrelle::platform::qt

@@ -1,0 +1,234 @@
+#include "platform/qt/qt_main_window.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <stdexcept>
+
+#include "platform/qt/pictures.h"
+#include "platform/qt/twips.h"
+
+namespace kestrelle::platform::qt {
+
+namespace {
+
+constexpr int kClockIntervalMs = 1000;
+constexpr int kPictureSize = 16;
+
+QLabel* statusPanel() {
+    auto* panel = new QLabel;
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return panel;
+}
+
+}  // namespace
+
+QtMainWindow::QtMainWindow(const MainWindowSpec& spec)
+    : window_(new MainWindowWidget(spec.closed)), maximised_(spec.maximised) {
+    window_->setWindowTitle(QString::fromStdString(spec.caption));
+    area_ = new QMdiArea(window_);
+    // The desktop's colour for the background of application workspaces.
+    area_->setBackground(area_->palette().brush(QPalette::Dark));
+    window_->setCentralWidget(area_);
+    addMenus(spec);
+    addToolBar(spec);
+    addStatusBar();
+}
+
+QtMainWindow::~QtMainWindow() {
+    for (const QMetaObject::Connection& handler : handlers_) {
+        QObject::disconnect(handler);
+    }
+    if (window_ != nullptr) {
+        window_->detach();
+        window_->hide();
+        window_->deleteLater();
+    }
+}
+
+void QtMainWindow::addMenus(const MainWindowSpec& spec) {
+    for (const MenuSpec& menuSpec : spec.menus) {
+        QMenu* menu = window_->menuBar()->addMenu(QString::fromStdString(menuSpec.caption));
+        menuActions_.emplace(menuSpec.name, menu->menuAction());
+        if (menuSpec.click) {
+            handlers_.push_back(
+                QObject::connect(menu, &QMenu::aboutToShow, [click = menuSpec.click] { click(); }));
+        }
+        for (const MenuSpec& entry : menuSpec.entries) {
+            addMenu(*menu, entry);
+        }
+    }
+}
+
+void QtMainWindow::addMenu(QMenu& parent, const MenuSpec& spec) {
+    if (spec.caption == "-") {
+        menuActions_.emplace(spec.name, parent.addSeparator());
+        return;
+    }
+    if (!spec.entries.empty()) {
+        QMenu* menu = parent.addMenu(QString::fromStdString(spec.caption));
+        menuActions_.emplace(spec.name, menu->menuAction());
+        if (spec.click) {
+            handlers_.push_back(
+                QObject::connect(menu, &QMenu::aboutToShow, [click = spec.click] { click(); }));
+        }
+        for (const MenuSpec& entry : spec.entries) {
+            addMenu(*menu, entry);
+        }
+        return;
+    }
+    QAction* action = parent.addAction(QString::fromStdString(spec.caption));
+    action->setShortcut(QKeySequence(QString::fromStdString(spec.shortcut)));
+    menuActions_.emplace(spec.name, action);
+    if (spec.click) {
+        handlers_.push_back(
+            QObject::connect(action, &QAction::triggered, [click = spec.click] { click(); }));
+    }
+}
+
+void QtMainWindow::addToolBar(const MainWindowSpec& spec) {
+    QToolBar* bar = window_->addToolBar(QStringLiteral("Toolbar1"));
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setVisible(false);
+    bar->setIconSize(QSize(kPictureSize, kPictureSize));
+    for (const ToolButtonSpec& buttonSpec : spec.buttons) {
+        if (buttonSpec.key.empty()) {
+            buttons_.push_back(bar->addSeparator());
+            continue;
+        }
+        const bool hasPicture =
+            buttonSpec.picture >= 1 && buttonSpec.picture <= static_cast<int>(spec.pictures.size());
+        QAction* action = bar->addAction(
+            hasPicture ? picture(spec.pictures[static_cast<std::size_t>(buttonSpec.picture - 1)])
+                       : QIcon(),
+            QString::fromStdString(buttonSpec.key));
+        action->setToolTip(QString::fromStdString(buttonSpec.tooltip));
+        buttons_.push_back(action);
+        if (spec.buttonClick) {
+            handlers_.push_back(
+                QObject::connect(action, &QAction::triggered,
+                                 [click = spec.buttonClick, key = buttonSpec.key] { click(key); }));
+        }
+    }
+}
+
+void QtMainWindow::addStatusBar() {
+    statusBar_ = window_->statusBar();
+    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+    statusText_ = statusPanel();
+    QLabel* time = statusPanel();
+    QLabel* date = statusPanel();
+    statusBar_->addWidget(statusText_, 1);
+    statusBar_->addPermanentWidget(time);
+    statusBar_->addPermanentWidget(date);
+
+    auto* clock = new QTimer(window_);
+    const auto showNow = [time, date] {
+        const QLocale locale;
+        time->setText(locale.toString(QTime::currentTime(), QLocale::ShortFormat));
+        date->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    };
+    QObject::connect(clock, &QTimer::timeout, time, showNow);
+    showNow();
+    clock->start(kClockIntervalMs);
+}
+
+QList<QKeySequence> QtMainWindow::menuShortcuts() const {
+    QList<QKeySequence> shortcuts;
+    for (const auto& [name, action] : menuActions_) {
+        if (!action->shortcut().isEmpty()) {
+            shortcuts << action->shortcut();
+        }
+    }
+    return shortcuts;
+}
+
+// A maximised window takes the screen's free area at once, so that the document area has
+// its size before the window manager (if any) answers.
+void QtMainWindow::show() {
+    if (maximised_) {
+        if (const QScreen* screen = window_->screen()) {
+            window_->setGeometry(screen->availableGeometry());
+        }
+        window_->showMaximized();
+    } else {
+        window_->show();
+    }
+}
+
+std::string QtMainWindow::caption() const {
+    return window_->windowTitle().toStdString();
+}
+
+void QtMainWindow::setCaption(const std::string& caption) {
+    window_->setWindowTitle(QString::fromStdString(caption));
+}
+
+// Over the main window only: a file dialog opened by the busy command keeps its arrow.
+void QtMainWindow::setMousePointer(MousePointer pointer) {
+    pointer_ = pointer;
+    if (pointer == MousePointer::Hourglass) {
+        window_->setCursor(Qt::WaitCursor);
+    } else {
+        window_->unsetCursor();
+    }
+}
+
+TwipSize QtMainWindow::scaleSize() const {
+    return toTwips(area_->viewport()->size());
+}
+
+QAction& QtMainWindow::menuAction(std::string_view name) const {
+    const auto found = menuActions_.find(name);
+    if (found == menuActions_.end()) {
+        throw std::out_of_range("no menu entry named " + std::string(name));
+    }
+    return *found->second;
+}
+
+QAction& QtMainWindow::button(int index) const {
+    if (index < 1 || index > static_cast<int>(buttons_.size())) {
+        throw std::out_of_range("no toolbar button " + std::to_string(index));
+    }
+    return *buttons_[static_cast<std::size_t>(index - 1)];
+}
+
+bool QtMainWindow::menuEnabled(std::string_view name) const {
+    return menuAction(name).isEnabled();
+}
+
+void QtMainWindow::setMenuEnabled(std::string_view name, bool enabled) {
+    menuAction(name).setEnabled(enabled);
+}
+
+bool QtMainWindow::buttonEnabled(int index) const {
+    return button(index).isEnabled();
+}
+
+void QtMainWindow::setButtonEnabled(int index, bool enabled) {
+    button(index).setEnabled(enabled);
+}
+
+std::string QtMainWindow::statusText() const {
+    return statusText_->text().toStdString();
+}
+
+void QtMainWindow::setStatusText(const std::string& text) {
+    statusText_->setText(QString::fromStdString(text));
+}
+
+void QtMainWindow::refreshStatusBar() {
+    statusBar_->repaint();
+}
+
+}  // namespace kestrelle::platform::qt

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/main_window.h"
+#include "platform/qt/main_window_widget.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+
+namespace kestrelle::platform::qt {
+
+// The multiple-document main window built from its declaration: menus, toolbar, a
+// document area in the desktop's workspace colour, and a status bar with the status text,
+// the time and the date. Destroying it deletes the window once control is back in the
+// event loop.
+class QtMainWindow final : public MainWindow {
+public:
+    explicit QtMainWindow(const MainWindowSpec& spec);
+    ~QtMainWindow() override;
+    QtMainWindow(const QtMainWindow&) = delete;
+    QtMainWindow& operator=(const QtMainWindow&) = delete;
+
+    QMainWindow& widget() { return *window_; }
+    QMdiArea& documentArea() { return *area_; }
+    // Every menu entry's shortcut key, for the controls that must leave those keys alone.
+    QList<QKeySequence> menuShortcuts() const;
+
+    void show() override;
+    std::string caption() const override;
+    void setCaption(const std::string& caption) override;
+    MousePointer mousePointer() const override { return pointer_; }
+    void setMousePointer(MousePointer pointer) override;
+
+    TwipSize scaleSize() const override;
+
+    bool menuEnabled(std::string_view name) const override;
+    void setMenuEnabled(std::string_view name, bool enabled) override;
+    bool buttonEnabled(int index) const override;
+    void setButtonEnabled(int index, bool enabled) override;
+
+    std::string statusText() const override;
+    void setStatusText(const std::string& text) override;
+    void refreshStatusBar() override;
+
+private:
+    void addMenu(QMenu& parent, const MenuSpec& spec);
+    void addMenus(const MainWindowSpec& spec);
+    void addToolBar(const MainWindowSpec& spec);
+    void addStatusBar();
+    QAction& menuAction(std::string_view name) const;
+    QAction& button(int index) const;
+
+    QPointer<MainWindowWidget> window_;
+    QMdiArea* area_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    bool maximised_ = false;
+    std::map<std::string, QAction*, std::less<>> menuActions_;
+    std::vector<QAction*> buttons_;
+    std::vector<QMetaObject::Connection> handlers_;
+    MousePointer pointer_ = MousePointer::Default;
+};
+
+}  // namespace kestrelle::platform::qt

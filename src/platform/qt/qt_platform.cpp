@@ -1,0 +1,86 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <stdexcept>
+
+#include "platform/platform_error.h"
+#include "platform/qt/file_dialog.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/twips.h"
+
+namespace kestrelle::platform::qt {
+
+std::unique_ptr<MainWindow> QtPlatform::loadMainWindow(const MainWindowSpec& spec) {
+    auto window = std::make_unique<QtMainWindow>(spec);
+    mainWindow_ = &window->widget();
+    documentArea_ = &window->documentArea();
+    menuShortcuts_ = window->menuShortcuts();
+    return window;
+}
+
+std::unique_ptr<Window> QtPlatform::loadWindow(const FormSpec& spec) {
+    if (documentArea_ == nullptr) {
+        throw std::logic_error(spec.name + " needs the main window, which is not loaded");
+    }
+    return std::make_unique<QtWindow>(spec, *documentArea_, menuShortcuts_);
+}
+
+QWidget* QtPlatform::dialogParent() const {
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    return mainWindow_;
+}
+
+int QtPlatform::msgBox(std::string_view text, int style, std::string_view title) {
+    return runMessageBox(dialogParent(), text, style, title);
+}
+
+void QtPlatform::showOpen(CommonDialog& dialog) {
+    runFileDialog(dialogParent(), dialog, QFileDialog::AcceptOpen);
+}
+
+void QtPlatform::showSave(CommonDialog& dialog) {
+    runFileDialog(dialogParent(), dialog, QFileDialog::AcceptSave);
+}
+
+std::string QtPlatform::clipboardText() {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void QtPlatform::setClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+TwipSize QtPlatform::screenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? toTwips(screen->geometry().size()) : TwipSize{};
+}
+
+std::string QtPlatform::programFolder() const {
+    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+void QtPlatform::changeFolder(const std::string& path) {
+    if (!QDir::setCurrent(QFile::decodeName(path.c_str()))) {
+        throw PlatformError(kGeneralFailure, "Cannot change the current folder to " + path);
+    }
+}
+
+// Leaves every event loop, nested ones included, before any further event is handled;
+// the windows go at once, as the program is over.
+void QtPlatform::endProgram() {
+    QCoreApplication::exit(0);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->hide();
+    }
+}
+
+}  // namespace kestrelle::platform::qt

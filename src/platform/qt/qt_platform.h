@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+
+#include "platform/platform.h"
+#include "platform/random_generator.h"
+#include "platform/system_clock.h"
+
+namespace kestrelle::platform::qt {
+
+// The windowing services over Qt Widgets. Needs a QApplication for as long as it lives.
+class QtPlatform final : public Platform {
+public:
+    std::unique_ptr<MainWindow> loadMainWindow(const MainWindowSpec& spec) override;
+    // Needs the main window: every other window is a child of its document area.
+    std::unique_ptr<Window> loadWindow(const FormSpec& spec) override;
+
+    int msgBox(std::string_view text, int style, std::string_view title) override;
+    void showOpen(CommonDialog& dialog) override;
+    void showSave(CommonDialog& dialog) override;
+
+    std::string clipboardText() override;
+    void setClipboardText(const std::string& text) override;
+
+    TwipSize screenSize() const override;
+    std::string programFolder() const override;
+    void changeFolder(const std::string& path) override;
+
+    Clock& clock() override { return clock_; }
+    RandomNumbers& random() override { return random_; }
+
+    void endProgram() override;
+
+private:
+    QWidget* dialogParent() const;
+
+    SystemClock clock_;
+    RandomGenerator random_;
+    QPointer<QMainWindow> mainWindow_;
+    QPointer<QMdiArea> documentArea_;
+    QList<QKeySequence> menuShortcuts_;
+};
+
+}  // namespace kestrelle::platform::qt

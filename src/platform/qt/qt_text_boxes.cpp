@@ -1,0 +1,25 @@
+#include "platform/qt/qt_text_boxes.h"
+
+namespace kestrelle::platform::qt {
+
+std::string LineEditTextBox::text() const {
+    return edit_ != nullptr ? edit_->text().toStdString() : std::string();
+}
+
+void LineEditTextBox::setText(const std::string& text) {
+    if (edit_ != nullptr) {
+        edit_->setText(QString::fromStdString(text));
+    }
+}
+
+std::string RichTextTextBox::text() const {
+    return edit_ != nullptr ? edit_->toPlainText().toStdString() : std::string();
+}
+
+void RichTextTextBox::setText(const std::string& text) {
+    if (edit_ != nullptr) {
+        edit_->setPlainText(QString::fromStdString(text));
+    }
+}
+
+}  // namespace kestrelle::platform::qt

@@ -1,0 +1,195 @@
+#include "platform/qt/qt_window.h"
+
+#include <QFont>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTextEdit>
+#include <stdexcept>
+
+#include "platform/qt/form_controls.h"
+#include "platform/qt/qt_text_boxes.h"
+#include "platform/qt/twips.h"
+
+namespace kestrelle::platform::qt {
+
+namespace {
+
+Qt::WindowFlags flagsOf(const FormSpec& spec) {
+    Qt::WindowFlags flags =
+        Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (spec.closeRequested) {
+        flags |= Qt::WindowCloseButtonHint;
+    }
+    if (spec.minButton) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (spec.maxButton && spec.border == BorderStyle::Sizable) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
+bool takesFocus(ControlKind kind) {
+    return kind == ControlKind::TextBox || kind == ControlKind::Button ||
+           kind == ControlKind::RichText;
+}
+
+}  // namespace
+
+QtWindow::QtWindow(const FormSpec& spec, QMdiArea& area, const QList<QKeySequence>& menuShortcuts)
+    : name_(spec.name),
+      area_(&area),
+      subWindow_(new FormSubWindow(spec.closeRequested, spec.resized)) {
+    auto* content = new QWidget;
+    // The controls' places and sizes are made for this face, as a dialog on the
+    // original desktop would show them.
+    content->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    for (const ControlSpec& control : spec.controls) {
+        addControl(control, *content, menuShortcuts);
+    }
+    for (std::size_t i = 1; i < focusOrder_.size(); ++i) {
+        QWidget::setTabOrder(focusOrder_[i - 1], focusOrder_[i]);
+    }
+
+    subWindow_->setObjectName(QString::fromStdString(spec.name));
+    subWindow_->setWidget(content);
+    subWindow_->setWindowTitle(QString::fromStdString(spec.caption));
+    subWindow_->setWindowFlags(flagsOf(spec));
+    area.addSubWindow(subWindow_);
+    subWindow_->hide();
+    if (spec.border == BorderStyle::FixedSingle) {
+        subWindow_->setFixedSize(toPixels(spec.size));
+    } else {
+        subWindow_->resize(toPixels(spec.size));
+    }
+}
+
+QtWindow::~QtWindow() {
+    for (const QMetaObject::Connection& click : clicks_) {
+        QObject::disconnect(click);
+    }
+    if (subWindow_ != nullptr) {
+        subWindow_->detach();
+        subWindow_->hide();
+        subWindow_->deleteLater();
+    }
+}
+
+void QtWindow::addControl(const ControlSpec& spec, QWidget& content,
+                          const QList<QKeySequence>& menuShortcuts) {
+    QWidget* widget = buildControl(spec, content, menuShortcuts);
+    switch (spec.kind) {
+        case ControlKind::TextBox:
+            textBoxes_.emplace(spec.name,
+                               std::make_unique<LineEditTextBox>(*static_cast<QLineEdit*>(widget)));
+            break;
+        case ControlKind::RichText:
+            textBoxes_.emplace(spec.name,
+                               std::make_unique<RichTextTextBox>(*static_cast<QTextEdit*>(widget)));
+            break;
+        case ControlKind::ProgressBar:
+            progressBars_.emplace(
+                spec.name, std::make_unique<QtProgressBar>(*static_cast<QProgressBar*>(widget)));
+            break;
+        case ControlKind::Button:
+            if (spec.click) {
+                clicks_.push_back(QObject::connect(static_cast<QPushButton*>(widget),
+                                                   &QPushButton::clicked,
+                                                   [click = spec.click] { click(); }));
+            }
+            break;
+        default:
+            break;
+    }
+    if (takesFocus(spec.kind)) {
+        focusOrder_.emplace_back(widget);
+    }
+}
+
+void QtWindow::show() {
+    if (subWindow_ == nullptr) {
+        return;
+    }
+    const bool wasHidden = subWindow_->isHidden();
+    subWindow_->show();
+    subWindow_->raise();
+    if (area_ != nullptr) {
+        area_->setActiveSubWindow(subWindow_);
+    }
+    if (wasHidden) {
+        for (const QPointer<QWidget>& control : focusOrder_) {
+            if (control != nullptr && control->isEnabled()) {
+                control->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
+}
+
+void QtWindow::hide() {
+    if (subWindow_ != nullptr) {
+        subWindow_->hide();
+    }
+}
+
+bool QtWindow::visible() const {
+    return subWindow_ != nullptr && !subWindow_->isHidden();
+}
+
+TwipRect QtWindow::place() const {
+    return subWindow_ != nullptr ? toTwips(subWindow_->geometry()) : TwipRect{};
+}
+
+void QtWindow::move(const TwipRect& place) {
+    if (subWindow_ != nullptr) {
+        subWindow_->setGeometry(toPixels(place));
+    }
+}
+
+void QtWindow::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (subWindow_ != nullptr) {
+        subWindow_->setEnabled(enabled);
+    }
+}
+
+std::string QtWindow::caption() const {
+    return subWindow_ != nullptr ? subWindow_->windowTitle().toStdString() : std::string();
+}
+
+void QtWindow::setCaption(const std::string& caption) {
+    if (subWindow_ != nullptr) {
+        subWindow_->setWindowTitle(QString::fromStdString(caption));
+    }
+}
+
+void QtWindow::setMousePointer(MousePointer pointer) {
+    pointer_ = pointer;
+    if (subWindow_ == nullptr) {
+        return;
+    }
+    if (pointer == MousePointer::Hourglass) {
+        subWindow_->setCursor(Qt::WaitCursor);
+    } else {
+        subWindow_->unsetCursor();
+    }
+}
+
+TextBox& QtWindow::textBox(std::string_view name) {
+    const auto found = textBoxes_.find(name);
+    if (found == textBoxes_.end()) {
+        throw std::out_of_range(std::string(name) + " is no text box of " + name_);
+    }
+    return *found->second;
+}
+
+ProgressBar& QtWindow::progressBar(std::string_view name) {
+    const auto found = progressBars_.find(name);
+    if (found == progressBars_.end()) {
+        throw std::out_of_range(std::string(name) + " is no progress bar of " + name_);
+    }
+    return *found->second;
+}
+
+}  // namespace kestrelle::platform::qt

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/form_spec.h"
+#include "platform/qt/form_sub_window.h"
+#include "platform/qt/qt_progress_bar.h"
+#include "platform/window.h"
+
+class QMdiArea;
+
+namespace kestrelle::platform::qt {
+
+// A form's window: a subwindow of the main window's document area whose controls are
+// placed as the form declares them. Destroying it only hides the subwindow and deletes it
+// once control is back in the event loop, so a form may unload itself from inside one of
+// its own handlers.
+class QtWindow final : public Window {
+public:
+    QtWindow(const FormSpec& spec, QMdiArea& area, const QList<QKeySequence>& menuShortcuts);
+    ~QtWindow() override;
+    QtWindow(const QtWindow&) = delete;
+    QtWindow& operator=(const QtWindow&) = delete;
+
+    void show() override;
+    void hide() override;
+    bool visible() const override;
+
+    TwipRect place() const override;
+    void move(const TwipRect& place) override;
+
+    bool enabled() const override { return enabled_; }
+    void setEnabled(bool enabled) override;
+
+    std::string caption() const override;
+    void setCaption(const std::string& caption) override;
+
+    MousePointer mousePointer() const override { return pointer_; }
+    void setMousePointer(MousePointer pointer) override;
+
+    TextBox& textBox(std::string_view name) override;
+    ProgressBar& progressBar(std::string_view name) override;
+
+private:
+    void addControl(const ControlSpec& spec, QWidget& content,
+                    const QList<QKeySequence>& menuShortcuts);
+
+    std::string name_;
+    QPointer<QMdiArea> area_;
+    QPointer<FormSubWindow> subWindow_;
+    std::vector<QPointer<QWidget>> focusOrder_;
+    std::vector<QMetaObject::Connection> clicks_;
+    std::map<std::string, std::unique_ptr<TextBox>, std::less<>> textBoxes_;
+    std::map<std::string, std::unique_ptr<QtProgressBar>, std::less<>> progressBars_;
+    bool enabled_ = true;
+    MousePointer pointer_ = MousePointer::Default;
+};
+
+}  // namespace kestrelle::platform::qt

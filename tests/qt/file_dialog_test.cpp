@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+
+#include "modal_answer.h"
+#include "platform/platform_error.h"
+#include "platform/qt/qt_platform.h"
+
+namespace kestrelle::platform::qt {
+namespace {
+
+CommonDialog chooseTextFile() {
+    CommonDialog dialog;
+    dialog.Flags = CommonDialog::kFileMustExist | CommonDialog::kHideReadOnly;
+    dialog.FileName = "*.txt";
+    dialog.Filter = "Text Files (*.txt)|*.txt";
+    dialog.DefaultExt = ".txt";
+    dialog.DialogTitle = "Choose a Text File";
+    return dialog;
+}
+
+void answerFileDialog(const QString& path) {
+    qt_testing::answerNextModal([path](QWidget& modal) {
+        static_cast<QFileDialog&>(modal).selectFile(path);
+        static_cast<QDialog&>(modal).accept();
+    });
+}
+
+TEST(FileDialog, CancelIsAnErrorOnlyWhenTheDialogReportsCancelling) {
+    for (const bool cancelError : {true, false}) {
+        QtPlatform platform;
+        CommonDialog dialog = chooseTextFile();
+        dialog.CancelError = cancelError;
+        QString title;
+        QStringList filters;
+        qt_testing::answerNextModal([&](QWidget& modal) {
+            auto& fileDialog = static_cast<QFileDialog&>(modal);
+            title = fileDialog.windowTitle();
+            filters = fileDialog.nameFilters();
+            fileDialog.reject();
+        });
+        try {
+            platform.showOpen(dialog);
+            EXPECT_FALSE(cancelError);
+        } catch (const PlatformError& error) {
+            EXPECT_TRUE(cancelError);
+            EXPECT_EQ(error.code(), kCancelError);
+        }
+        EXPECT_EQ(dialog.FileName, "*.txt");
+        EXPECT_EQ(title, "Choose a Text File");
+        EXPECT_EQ(filters, QStringList{"Text Files (*.txt)"});
+    }
+}
+
+TEST(FileDialog, ChosenFileGivesItsFullPath) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("letter.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QtPlatform platform;
+    CommonDialog dialog = chooseTextFile();
+    answerFileDialog(path);
+    platform.showOpen(dialog);
+    EXPECT_EQ(dialog.FileName, QFile::encodeName(path).toStdString());
+}
+
+TEST(FileDialog, SavedNameWithoutExtensionGetsTheDefaultOne) {
+    const QTemporaryDir folder;
+    QtPlatform platform;
+    CommonDialog dialog;
+    dialog.Flags = CommonDialog::kOverwritePrompt | CommonDialog::kHideReadOnly;
+    dialog.Filter = "Text Files (*.txt)|*.txt";
+    dialog.DefaultExt = ".txt";
+    dialog.DialogTitle = "Save File";
+    dialog.CancelError = true;
+    answerFileDialog(folder.filePath("letter"));
+    platform.showSave(dialog);
+    EXPECT_EQ(dialog.FileName, QFile::encodeName(folder.filePath("letter.txt")).toStdString());
+}
+
+}  // namespace
+}  // namespace kestrelle::platform::qt

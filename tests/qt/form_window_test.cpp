@@ -1,0 +1,196 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+
+#include "main_window_fixture.h"
+#include "modal_answer.h"
+
+namespace kestrelle::platform::qt {
+namespace {
+
+class FormWindow : public MainWindowFixture {
+protected:
+    static ControlSpec control(ControlKind kind, std::string name, TwipRect place,
+                               std::string text = "") {
+        ControlSpec spec;
+        spec.kind = kind;
+        spec.name = std::move(name);
+        spec.place = place;
+        spec.text = std::move(text);
+        return spec;
+    }
+
+    FormSpec passwordForm() {
+        ControlSpec note = control(ControlKind::Label, "lblNote", {465, 195, 2910, 540},
+                                   "Ensure that your Password is unique.");
+        note.centred = true;
+        ControlSpec frame =
+            control(ControlKind::Frame, "fraPassword", {450, 870, 2910, 405}, "Password Selection");
+        frame.foreColour = 0x0000FF;
+        ControlSpec password =
+            control(ControlKind::TextBox, "txtPassword", {1890, 1635, 1485, 300});
+        password.passwordChar = "*";
+        password.maxLength = 12;
+        ControlSpec yes = control(ControlKind::Button, "cmdYes", {540, 3200, 1215, 345}, "&Yes");
+        yes.click = [this] { clicks_.push_back("cmdYes"); };
+        ControlSpec no = control(ControlKind::Button, "cmdNo", {2145, 3200, 1215, 345}, "&No");
+        no.click = [this] { window_.reset(); };
+
+        FormSpec form;
+        form.name = "frmPassword";
+        form.caption = "Protect a Text File";
+        form.size = {3975, 4980};
+        form.border = BorderStyle::FixedSingle;
+        form.minButton = false;
+        form.maxButton = false;
+        form.controls = {
+            note, frame, password,
+            yes,  no,    control(ControlKind::ProgressBar, "ProgressBar1", {540, 4530, 2820, 375})};
+        form.closeRequested = [this] { clicks_.push_back("close box"); };
+        return form;
+    }
+
+    static FormSpec documentForm(std::string text) {
+        FormSpec form;
+        form.name = "RTFPrint";
+        form.size = {6000, 4000};
+        form.controls = {
+            control(ControlKind::RichText, "RichTextBox1", {0, 0, 5000, 3000}, std::move(text))};
+        return form;
+    }
+
+    QMdiSubWindow* subWindow() {
+        const QList<QMdiSubWindow*> windows = widget().findChild<QMdiArea*>()->subWindowList();
+        return windows.isEmpty() ? nullptr : windows.first();
+    }
+    template <typename Control>
+    Control& widgetNamed(const char* name) {
+        return *subWindow()->findChild<Control*>(name);
+    }
+    static int pixels(double twips) {
+        return qRound(twips * QGuiApplication::primaryScreen()->logicalDotsPerInch() / 1440);
+    }
+
+    void TearDown() override {
+        window_.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    std::unique_ptr<Window> window_;
+};
+
+TEST_F(FormWindow, ControlsStandWhereTheFormPlacesThemInTwips) {
+    window_ = platform_.loadWindow(passwordForm());
+    EXPECT_EQ(widgetNamed<QLineEdit>("txtPassword").geometry(),
+              QRect(pixels(1890), pixels(1635), pixels(1485), pixels(300)));
+    EXPECT_EQ(subWindow()->size(), QSize(pixels(3975), pixels(4980)));
+
+    window_->move({120, 240, 3975, 4980});
+    EXPECT_EQ(subWindow()->pos(), QPoint(pixels(120), pixels(240)));
+}
+
+TEST_F(FormWindow, FixedBorderHasNeitherResizingNorMinimiseOrMaximise) {
+    window_ = platform_.loadWindow(passwordForm());
+    const Qt::WindowFlags flags = subWindow()->windowFlags();
+    EXPECT_EQ(subWindow()->minimumSize(), subWindow()->maximumSize());
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+}
+
+TEST_F(FormWindow, PasswordBoxShowsStarsAndTakesAtMostTwelveCharacters) {
+    window_ = platform_.loadWindow(passwordForm());
+    QLineEdit& password = widgetNamed<QLineEdit>("txtPassword");
+    QTest::keyClicks(&password, "abcdefghijklmnop");
+    EXPECT_EQ(window_->textBox("txtPassword").text(), "abcdefghijkl");
+    EXPECT_EQ(password.displayText(), QString(12, '*'));
+}
+
+TEST_F(FormWindow, PasswordBoxHasTheFocusWhenShownAndEnterPressesNoButton) {
+    showActive();
+    window_ = platform_.loadWindow(passwordForm());
+    window_->show();
+    QLineEdit& password = widgetNamed<QLineEdit>("txtPassword");
+    EXPECT_EQ(QApplication::focusWidget(), &password);
+
+    QTest::keyClick(&password, Qt::Key_Return);
+    EXPECT_TRUE(clicks_.empty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &widgetNamed<QPushButton>("cmdYes"));
+}
+
+TEST_F(FormWindow, CloseBoxAsksTheFormAndTheWindowStays) {
+    window_ = platform_.loadWindow(passwordForm());
+    window_->show();
+    subWindow()->close();
+    EXPECT_EQ(clicks_, std::vector<std::string>{"close box"});
+    EXPECT_TRUE(window_->visible());
+}
+
+TEST_F(FormWindow, WindowWithoutCloseHandlerCannotBeClosed) {
+    FormSpec form = passwordForm();
+    form.closeRequested = nullptr;
+    window_ = platform_.loadWindow(form);
+    window_->show();
+    EXPECT_FALSE(subWindow()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    subWindow()->close();
+    EXPECT_TRUE(window_->visible());
+}
+
+TEST_F(FormWindow, FormUnloadingItselfInItsOwnClickLeavesNoWindowBehind) {
+    window_ = platform_.loadWindow(passwordForm());
+    window_->show();
+    widgetNamed<QPushButton>("cmdNo").click();
+    EXPECT_EQ(window_, nullptr);
+    qt_testing::deletePendingWidgets();
+    EXPECT_EQ(subWindow(), nullptr);
+}
+
+TEST_F(FormWindow, HourglassShowsOverTheWindow) {
+    window_ = platform_.loadWindow(passwordForm());
+    window_->setMousePointer(MousePointer::Hourglass);
+    EXPECT_EQ(subWindow()->cursor().shape(), Qt::WaitCursor);
+    window_->setMousePointer(MousePointer::Default);
+    EXPECT_EQ(subWindow()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(FormWindow, ControlOfAnotherNameOrKindIsRefused) {
+    window_ = platform_.loadWindow(passwordForm());
+    EXPECT_THROW(window_->textBox("txtNothing"), std::out_of_range);
+    EXPECT_THROW(window_->progressBar("txtPassword"), std::out_of_range);
+}
+
+// The text control claims Ctrl+C and Del for itself unless told otherwise, and then the
+// menu's Copy and Delete never run.
+TEST_F(FormWindow, EditKeysInTheDocumentRunTheMenuCommands) {
+    showActive();
+    window_ = platform_.loadWindow(documentForm("some text"));
+    window_->show();
+    QTextEdit& document = widgetNamed<QTextEdit>("RichTextBox1");
+    ASSERT_EQ(QApplication::focusWidget(), &document);
+
+    QTest::keyClick(&document, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(&document, Qt::Key_Delete);
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"mnuEditCopy", "mnuEditDelete"}));
+    EXPECT_EQ(window_->textBox("RichTextBox1").text(), "some text");
+}
+
+TEST_F(FormWindow, DisabledMenuEntryLeavesItsKeyToTheDocument) {
+    showActive();
+    window_ = platform_.loadWindow(documentForm("xsome text"));
+    window_->show();
+    main_->setMenuEnabled("mnuEditDelete", false);
+    QTextEdit& document = widgetNamed<QTextEdit>("RichTextBox1");
+    document.moveCursor(QTextCursor::Start);
+    QTest::keyClick(&document, Qt::Key_Delete);
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_EQ(window_->textBox("RichTextBox1").text(), "some text");
+}
+
+}  // namespace
+}  // namespace kestrelle::platform::qt

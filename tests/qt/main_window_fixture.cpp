@@ -1,0 +1,68 @@
+#include "main_window_fixture.h"
+
+#include <QTest>
+
+#include "modal_answer.h"
+
+namespace kestrelle::platform::qt {
+
+namespace {
+
+MenuSpec menu(std::string name, std::string caption, std::function<void()> click,
+              std::vector<MenuSpec> entries) {
+    MenuSpec spec;
+    spec.name = std::move(name);
+    spec.caption = std::move(caption);
+    spec.click = std::move(click);
+    spec.entries = std::move(entries);
+    return spec;
+}
+
+MenuSpec entry(std::string name, std::string caption, std::string shortcut,
+               std::function<void()> click) {
+    MenuSpec spec;
+    spec.name = std::move(name);
+    spec.caption = std::move(caption);
+    spec.shortcut = std::move(shortcut);
+    spec.click = std::move(click);
+    return spec;
+}
+
+}  // namespace
+
+void MainWindowFixture::SetUp() {
+    const auto record = [this](std::string name) {
+        return [this, name] { clicks_.push_back(name); };
+    };
+    MainWindowSpec spec;
+    spec.caption = "Kestrelle v1.2";
+    spec.menus = {
+        menu("mnuFile", "&File", record("mnuFile"),
+             {entry("mnuFileNew", "&New", "Ctrl+N", record("mnuFileNew")),
+              entry("mnuFileSep", "-", "", nullptr),
+              entry("mnuFileExit", "E&xit", "", record("mnuFileExit"))}),
+        menu("mnuEdit", "&Edit", nullptr,
+             {entry("mnuEditCopy", "&Copy", "Ctrl+C", record("mnuEditCopy")),
+              entry("mnuEditDelete", "&Delete", "Del", record("mnuEditDelete"))}),
+        menu("mnuProtect", "&Protection", nullptr,
+             {entry("mnuProtectProtect", "&Protect a Text File", "F2",
+                    record("mnuProtectProtect"))}),
+    };
+    spec.pictures = {"document-new", "edit-copy"};
+    spec.buttons = {{}, {"New", "New Text File", 1}, {}, {"Copy", "Copy Text", 2}};
+    spec.buttonClick = [this](const std::string& key) { clicks_.push_back("button " + key); };
+    main_ = platform_.loadMainWindow(spec);
+}
+
+void MainWindowFixture::TearDown() {
+    main_.reset();
+    qt_testing::deletePendingWidgets();
+}
+
+void MainWindowFixture::showActive() {
+    main_->show();
+    widget().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget()));
+}
+
+}  // namespace kestrelle::platform::qt

@@ -1,0 +1,108 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "main_window_fixture.h"
+
+namespace kestrelle::platform::qt {
+namespace {
+
+using MainWindow = MainWindowFixture;
+
+QStringList entries(QMenu& menu) {
+    QStringList shown;
+    for (const QAction* action : menu.actions()) {
+        shown << (action->isSeparator() ? QStringLiteral("-")
+                                        : action->text() + '\t' + action->shortcut().toString());
+    }
+    return shown;
+}
+
+TEST_F(MainWindow, MenusHoldTheirCaptionsAccessKeysAndShortcuts) {
+    const QList<QAction*> menus = widget().menuBar()->actions();
+    ASSERT_EQ(menus.size(), 3);
+    EXPECT_EQ(menus[0]->text(), "&File");
+    EXPECT_EQ(entries(*menus[0]->menu()), QStringList({"&New\tCtrl+N", "-", "E&xit\t"}));
+    EXPECT_EQ(menus[1]->text(), "&Edit");
+    EXPECT_EQ(entries(*menus[1]->menu()), QStringList({"&Copy\tCtrl+C", "&Delete\tDel"}));
+    EXPECT_EQ(menus[2]->text(), "&Protection");
+    EXPECT_EQ(entries(*menus[2]->menu()), QStringList({"&Protect a Text File\tF2"}));
+}
+
+TEST_F(MainWindow, OpeningAMenuRaisesItsClickBeforeItsEntriesShow) {
+    QMenu& file = *widget().menuBar()->actions().first()->menu();
+    bool entriesShownAtClick = true;
+    QObject::connect(&file, &QMenu::aboutToShow, [&] { entriesShownAtClick = file.isVisible(); });
+    file.popup(QPoint(0, 0));
+    file.hide();
+    EXPECT_EQ(clicks_, std::vector<std::string>{"mnuFile"});
+    EXPECT_FALSE(entriesShownAtClick);
+}
+
+TEST_F(MainWindow, ToolbarHoldsItsMembersInOrderWithTooltipsAndPictures) {
+    const QList<QAction*> members = widget().findChild<QToolBar*>()->actions();
+    ASSERT_EQ(members.size(), 4);
+    EXPECT_TRUE(members[0]->isSeparator());
+    EXPECT_EQ(members[1]->toolTip(), "New Text File");
+    EXPECT_FALSE(members[1]->icon().isNull());
+    EXPECT_TRUE(members[2]->isSeparator());
+    EXPECT_EQ(members[3]->toolTip(), "Copy Text");
+    EXPECT_FALSE(members[3]->icon().isNull());
+}
+
+TEST_F(MainWindow, ButtonPassesItsKeyAndIsEnabledApartFromTheMenuEntry) {
+    QAction& copyButton = *widget().findChild<QToolBar*>()->actions()[3];
+    main_->setMenuEnabled("mnuEditCopy", false);
+    copyButton.trigger();
+    EXPECT_TRUE(main_->buttonEnabled(4));
+    EXPECT_EQ(clicks_, std::vector<std::string>{"button Copy"});
+
+    main_->setButtonEnabled(4, false);
+    copyButton.trigger();
+    EXPECT_FALSE(main_->buttonEnabled(4));
+    EXPECT_EQ(clicks_.size(), 1u);
+}
+
+TEST_F(MainWindow, ShortcutRunsTheEntryOnlyWhileItIsEnabled) {
+    showActive();
+    main_->setMenuEnabled("mnuProtectProtect", false);
+    QTest::keyClick(&widget(), Qt::Key_F2);
+    EXPECT_TRUE(clicks_.empty());
+
+    main_->setMenuEnabled("mnuProtectProtect", true);
+    QTest::keyClick(&widget(), Qt::Key_F2);
+    EXPECT_EQ(clicks_, std::vector<std::string>{"mnuProtectProtect"});
+}
+
+TEST_F(MainWindow, StatusBarShowsTheStatusTextTheTimeAndTheDate) {
+    main_->setStatusText("Protect a Text File");
+    main_->refreshStatusBar();
+    const QList<QLabel*> panels = widget().statusBar()->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    EXPECT_EQ(main_->statusText(), "Protect a Text File");
+    EXPECT_EQ(panels[0]->text(), "Protect a Text File");
+    EXPECT_FALSE(panels[1]->text().isEmpty());
+    EXPECT_FALSE(panels[2]->text().isEmpty());
+}
+
+TEST_F(MainWindow, UnknownMenuEntryOrButtonIsRefused) {
+    EXPECT_THROW(main_->setMenuEnabled("mnuNothing", false), std::out_of_range);
+    EXPECT_THROW(main_->buttonEnabled(5), std::out_of_range);
+    EXPECT_THROW(main_->buttonEnabled(0), std::out_of_range);
+}
+
+TEST(Pictures, EveryToolbarPictureIsShippedWithTheProgram) {
+    for (const char* name :
+         {"document-new", "document-open", "document-save", "edit-cut", "edit-copy", "edit-paste",
+          "edit-delete", "document-print", "help-contents", "changes-prevent", "changes-allow"}) {
+        const QImage image(QStringLiteral(":/pictures/%1.png").arg(name));
+        EXPECT_EQ(image.size(), QSize(16, 16)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace kestrelle::platform::qt

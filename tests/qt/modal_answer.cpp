@@ -1,0 +1,54 @@
+#include "modal_answer.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace kestrelle::qt_testing {
+
+namespace {
+
+constexpr int kPollMs = 5;
+constexpr int kPatienceMs = 10000;
+
+void pollForModal(std::function<void(QWidget&)> answer, QPointer<QWidget> before,
+                  QDeadlineTimer deadline) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != before) {
+        answer(*modal);
+        return;
+    }
+    if (!deadline.hasExpired()) {
+        QTimer::singleShot(kPollMs, [answer = std::move(answer), before, deadline]() mutable {
+            pollForModal(std::move(answer), before, deadline);
+        });
+    }
+}
+
+}  // namespace
+
+void answerNextModal(std::function<void(QWidget& modal)> answer) {
+    QPointer<QWidget> before = QApplication::activeModalWidget();
+    QTimer::singleShot(kPollMs, [answer = std::move(answer), before]() mutable {
+        pollForModal(std::move(answer), before, QDeadlineTimer(kPatienceMs));
+    });
+}
+
+bool runEventsUntil(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(kPatienceMs);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(kPollMs);
+    }
+    return true;
+}
+
+void deletePendingWidgets() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace kestrelle::qt_testing

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace kestrelle::qt_testing {
+
+// Answers the next modal window (file dialog, message box) as a user would: once it is
+// open, `answer` runs on it. Call before the step that opens the window.
+void answerNextModal(std::function<void(QWidget& modal)> answer);
+
+// Runs events until `done` holds, for at most a few seconds; returns whether it held.
+bool runEventsUntil(const std::function<bool()>& done);
+
+// Lets deleted windows go: Qt deletes them only when control is back in the event loop.
+void deletePendingWidgets();
+
+}  // namespace kestrelle::qt_testing
