@@ -26,7 +26,7 @@ public:
     void setCaption(const std::string& caption) override { caption_ = caption; }
     platform::MousePointer mousePointer() const override { return pointer_; }
     void setMousePointer(platform::MousePointer pointer) override;
-    platform::TwipSize scaleSize() const override { return scaleSize_; }
+    platform::TwipSize scaleSize() const override { return documentArea; }
     bool menuEnabled(std::string_view name) const override;
     void setMenuEnabled(std::string_view name, bool enabled) override;
     bool buttonEnabled(int index) const override;
@@ -48,7 +48,7 @@ public:
     const platform::MenuSpec& menu(std::string_view name) const;
     const std::vector<StatusText>& statusTexts() const { return statusTexts_; }
 
-    platform::TwipSize scaleSize_{19200, 10800};
+    platform::TwipSize documentArea{19200, 10800};  // what scaleSize() gives
 
 private:
     const platform::ToolButtonSpec& button(int index) const;

@@ -1,0 +1,141 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "main_window_fixture.h"
+
+namespace kestrelle::editor_test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Way {
+    std::string story;
+    std::function<bool(fake::FakeMainWindow&)> act;
+    std::string statusText;
+    std::string dialog;
+    std::string fileDialogTitle;
+};
+void PrintTo(const Way& way, std::ostream* out) {
+    *out << way.story;
+}
+
+class DialogCommand : public MainWindowTest, public testing::WithParamInterface<Way> {};
+
+TEST_P(DialogCommand, NamesTheActivityWhileTheDialogAsksForItsFile) {
+    const Way& way = GetParam();
+    start();
+    desktop.willCancelFileDialog();
+
+    ASSERT_TRUE(way.act(window()));
+
+    EXPECT_TRUE(fake::inOrder(
+        desktop.journal(),
+        {"pointer frmMain hourglass", "status " + way.statusText, "refresh", "load " + way.dialog,
+         "open " + way.fileDialogTitle, "unload " + way.dialog, "pointer frmMain default"}));
+    EXPECT_THAT(statusTexts(),
+                ElementsAre(testing::_, fake::StatusText{way.statusText, true}, kReady));
+    EXPECT_TRUE(document().enabled());
+}
+
+const auto choose = [](const char* entry) {
+    return [entry](fake::FakeMainWindow& window) { return window.choose(entry); };
+};
+const auto press = [](const char* key) {
+    return [key](fake::FakeMainWindow& window) { return window.press(key); };
+};
+const auto click = [](int button) {
+    return [button](fake::FakeMainWindow& window) { return window.clickButton(button); };
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, DialogCommand,
+    testing::Values(
+        Way{"ProtectMenu", choose("mnuProtectProtect"), "Protect a Text File", "frmProtect",
+            "Choose a Text File"},
+        Way{"F2", press("F2"), "Protect a Text File", "frmProtect", "Choose a Text File"},
+        Way{"ProtectButton", click(12), "Protect a Text File", "frmProtect", "Choose a Text File"},
+        Way{"UNProtectMenu", choose("mnuProtectUNProtect"), "UNProtect a .KST File", "frmUNProtect",
+            "Choose a Protected File"},
+        Way{"F3", press("F3"), "UNProtect a .KST File", "frmUNProtect", "Choose a Protected File"},
+        Way{"UnprotectButton", click(13), "UNProtect a .KST File", "frmUNProtect",
+            "Choose a Protected File"}),
+    [](const auto& info) { return info.param.story; });
+
+TEST_F(MainWindowTest, ToolbarKeysThatNameNoCommandDoNothing) {
+    start();
+    const fake::Journal before = desktop.journal();
+    for (const std::string key : {"", "protect", "PROTECT", "Protect ", "UNProtect", "Unknown"}) {
+        main.Toolbar1_ButtonClick(key);
+    }
+    EXPECT_EQ(desktop.journal(), before);
+}
+
+struct DirtyCase {
+    std::string docDirty;
+    std::string shortcut;
+    bool emptiedFirst;
+};
+
+TEST_F(MainWindowTest, AChangedDocumentIsOfferedForSavingBeforeADialogStarts) {
+    start();
+    const std::vector<DirtyCase> cases{
+        {"Y", "F2", true}, {"Y", "F3", true}, {"N", "F2", false}, {"y", "F3", false}};
+    for (const DirtyCase& row : cases) {
+        SCOPED_TRACE("DocDirty \"" + row.docDirty + "\", " + row.shortcut);
+        document().type("RichTextBox1", "draft");
+        main.DocDirty = row.docDirty;
+        desktop.willCancelFileDialog();
+        window().press(row.shortcut);
+
+        EXPECT_EQ(main.document().Text(), row.emptiedFirst ? "" : "draft");
+        EXPECT_EQ(main.DocDirty, row.emptiedFirst ? "N" : row.docDirty);
+        if (row.emptiedFirst) {
+            EXPECT_TRUE(fake::inOrder(
+                desktop.journal(), {"text RTFPrint.RichTextBox1 = ", "pointer frmMain hourglass"}));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ProtectsALetterFromTheMainWindow) {
+    start();
+    folder.write("letter.txt", "Dear Ann,\r\nBob\r\n");
+    desktop.willChooseFile(folder.path("letter.txt"));
+    window().press("F2");
+    desktop.window("frmProtect").type("txtPassword", "secret");
+    desktop.window("frmProtect").click("cmdYes");
+
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(fake::Message{"Protection Complete!", 64, "Protection Request"}));
+    EXPECT_TRUE(folder.exists("letter.kst"));
+    EXPECT_THAT(statusTexts(),
+                ElementsAre(testing::_, fake::StatusText{"Protect a Text File", true}, kReady));
+    EXPECT_TRUE(document().enabled());
+}
+
+TEST_F(MainWindowTest, BothDialogsCanBeOpenAndAnOpenOneIsOnlyBroughtForward) {
+    start();
+    folder.write("letter.txt", "Dear Ann,\r\n");
+    folder.write("other.kst", "");
+    desktop.willChooseFile(folder.path("letter.txt"));
+    window().press("F2");
+    desktop.willChooseFile(folder.path("other.kst"));
+    window().clickButton(13);  // never disabled, also while a dialog is open
+    window().clickButton(12);
+
+    EXPECT_EQ(desktop.fileDialogs().size(), 2u);
+    EXPECT_EQ(fake::linesAfter(desktop.journal(), "show frmProtect").size(), 2u);
+    EXPECT_TRUE(desktop.loaded("frmProtect"));
+    EXPECT_TRUE(desktop.loaded("frmUNProtect"));
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+
+    // One flag, not a count: the first dialog to leave gives the document back.
+    desktop.window("frmUNProtect").click("cmdNo");
+    EXPECT_TRUE(document().enabled());
+    EXPECT_TRUE(desktop.loaded("frmProtect"));
+}
+
+}  // namespace
+}  // namespace kestrelle::editor_test

@@ -1,0 +1,71 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "main_window_fixture.h"
+
+namespace kestrelle::editor_test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(MainWindowStart, StartsWithOnlyTheCommandsThatNeedNoDocumentEnabled) {
+    for (const std::string clipboard : {"", "text left on the clipboard"}) {
+        SCOPED_TRACE("clipboard \"" + clipboard + "\"");
+        fake::FakePlatform desktop;
+        desktop.clipboard = clipboard;
+        editor::frmMain main(desktop);
+        main.Start();
+        fake::FakeMainWindow& window = desktop.mainWindow();
+
+        const std::set<int> enabledButtons{2, 3, 12, 13,
+                                           15};  // New, Open, Protect, Unprotect, Help
+        for (int button : {2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 15}) {
+            EXPECT_EQ(window.buttonEnabled(button), enabledButtons.contains(button)) << button;
+        }
+        EXPECT_EQ(window.menuEnabled("mnuEditPaste"), !clipboard.empty());
+        for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
+            EXPECT_FALSE(window.menuEnabled(entry)) << entry;
+        }
+        for (const char* entry : {"mnuFileSave", "mnuFilePrint", "mnuProtectProtect",
+                                  "mnuProtectUNProtect", "mnuHelpAbout"}) {
+            EXPECT_TRUE(window.menuEnabled(entry)) << entry;
+        }
+        EXPECT_EQ(main.DocDirty, "N");
+    }
+}
+
+TEST_F(MainWindowTest, OpensWithItsCaptionAndStatusTextThenTheDocumentWindow) {
+    start();
+
+    EXPECT_EQ(window().caption(), "Kestrelle v1.2");
+    // Set before the window is shown, so without a repaint.
+    EXPECT_THAT(statusTexts(), ElementsAre(fake::StatusText{"Press F1 to get Help", false}));
+    EXPECT_TRUE(fake::inOrder(
+        desktop.journal(),
+        {"load frmMain", "pointer frmMain hourglass", "status Press F1 to get Help",
+         "pointer frmMain default", "show frmMain", "load RTFPrint", "show RTFPrint"}));
+    EXPECT_TRUE(document().visible());
+    EXPECT_TRUE(document().enabled());
+    EXPECT_EQ(main.document().Text(), "");
+}
+
+TEST_F(MainWindowTest, FileMenuOffersSaveAndPrintOnlyForADocumentThatIsNotBlank) {
+    start();
+    const std::vector<std::pair<std::string, bool>> documents{
+        {"", false},  {"   ", false}, {"  a  ", true},
+        {"\t", true}, {"\r\n", true},  // only the space counts as blank
+    };
+    for (const auto& [text, offered] : documents) {
+        document().type("RichTextBox1", text);
+        window().openMenu("mnuFile");
+        EXPECT_EQ(window().menuEnabled("mnuFileSave"), offered) << '"' << text << '"';
+        EXPECT_EQ(window().menuEnabled("mnuFilePrint"), offered) << '"' << text << '"';
+    }
+    EXPECT_FALSE(window().buttonEnabled(4));  // the toolbar is not touched
+    EXPECT_FALSE(window().buttonEnabled(5));
+}
+
+}  // namespace
+}  // namespace kestrelle::editor_test
