@@ -20,13 +20,13 @@ struct BadInput {
     const char* output;  // the file that must not appear
 };
 
-using BadInputTest = CliTableTest<BadInput>;
+using CliBadInputTest = CliTableTest<BadInput>;
 
 const std::string& failureText(const std::string& command) {
     return command == "protect" ? protectFailure : unprotectFailure;
 }
 
-TEST_P(BadInputTest, FailsWithTheReason) {
+TEST_P(CliBadInputTest, FailsWithTheReason) {
     GetParam().setUp(work());
 
     const CliRun run = this->run({GetParam().command, "--password-stdin", GetParam().file}, "pw\n");
@@ -53,7 +53,7 @@ std::string binaryBytes(std::size_t size) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, BadInputTest,
+    Files, CliBadInputTest,
     ::testing::Values(
         BadInput{"MissingTextFile", "protect", "absent.txt", nothing, "absent.kst"},
         BadInput{"MissingProtectedFile", "unprotect", "absent.kst", nothing, "absent.txt"},

@@ -11,10 +11,10 @@ struct PasswordPair {
     std::string unprotectLine;  // standard input of unprotect
 };
 
-using MatchingPasswordTest = CliTableTest<PasswordPair>;
-using WrongPasswordTest = CliTableTest<PasswordPair>;
+using CliMatchingPasswordTest = CliTableTest<PasswordPair>;
+using CliWrongPasswordTest = CliTableTest<PasswordPair>;
 
-TEST_P(MatchingPasswordTest, Unprotects) {
+TEST_P(CliMatchingPasswordTest, Unprotects) {
     writeFile(work() / "note.txt", "text\r\n");
     ASSERT_EQ(protect(work() / "note.txt", GetParam().protectLine).exitStatus, 0);
     std::filesystem::remove(work() / "note.txt");
@@ -25,7 +25,7 @@ TEST_P(MatchingPasswordTest, Unprotects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Passwords, MatchingPasswordTest,
+    Passwords, CliMatchingPasswordTest,
     ::testing::Values(PasswordPair{"CrLfEndedAndUnended", "pw\r\n", "pw"},
                       PasswordPair{"UnendedAndLfEnded", "pw", "pw\n"},
                       PasswordPair{"LeadingSpacesKept", "  pw\n", "  pw\n"},
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordPair{"DigitsAndPunctuation", "4 p@ss, 99!\n", "4 p@ss, 99!\n"}),
     RowName{});
 
-TEST_P(WrongPasswordTest, LeavesTheTextFileAlone) {
+TEST_P(CliWrongPasswordTest, LeavesTheTextFileAlone) {
     writeFile(work() / "note.txt", "text\r\n");
     ASSERT_EQ(protect(work() / "note.txt", GetParam().protectLine).exitStatus, 0);
     writeFile(work() / "note.txt", "older text");
@@ -47,7 +47,7 @@ TEST_P(WrongPasswordTest, LeavesTheTextFileAlone) {
     EXPECT_EQ(readFile(work() / "note.txt"), "older text");
 }
 
-INSTANTIATE_TEST_SUITE_P(Passwords, WrongPasswordTest,
+INSTANTIATE_TEST_SUITE_P(Passwords, CliWrongPasswordTest,
                          ::testing::Values(PasswordPair{"OtherCase", "Secret\n", "secret\n"},
                                            PasswordPair{"LeadingSpaceMissing", " pw\n", "pw\n"},
                                            PasswordPair{"ThirteenCharactersAreComparedNotRefused",
@@ -72,9 +72,9 @@ struct RefusedPassword {
     std::string message;
 };
 
-using RefusedPasswordTest = CliTableTest<RefusedPassword>;
+using CliRefusedPasswordTest = CliTableTest<RefusedPassword>;
 
-TEST_P(RefusedPasswordTest, WritesNothing) {
+TEST_P(CliRefusedPasswordTest, WritesNothing) {
     std::filesystem::path file = work() / "note.txt";
     std::filesystem::path output = work() / "note.kst";
     writeFile(file, "text\r\n");
@@ -96,7 +96,7 @@ const std::string noPassword = "No Password Entered!\n";
 const std::string tooLong = "The password is too long: a password has at most 12 characters.\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Passwords, RefusedPasswordTest,
+    Passwords, CliRefusedPasswordTest,
     ::testing::Values(
         RefusedPassword{"ProtectEmpty", "protect", "\n", noPassword},
         RefusedPassword{"ProtectNoInputAtAll", "protect", "", noPassword},

@@ -11,7 +11,7 @@ struct RoundTrip {
     std::string textBack;  // what the line rules give back: every line ends in CR LF
 };
 
-using RoundTripTest = CliTableTest<RoundTrip>;
+using CliRoundTripTest = CliTableTest<RoundTrip>;
 
 // Protects, moves the text away, unprotects, and returns the text that came back.
 std::string protectAndUnprotect(const CliFolder& folder, const std::string& text) {
@@ -32,12 +32,12 @@ std::string protectAndUnprotect(const CliFolder& folder, const std::string& text
     return std::filesystem::exists(source) ? readFile(source) : "(no text file)";
 }
 
-TEST_P(RoundTripTest, TextComesBack) {
+TEST_P(CliRoundTripTest, TextComesBack) {
     EXPECT_EQ(protectAndUnprotect(*this, GetParam().text), GetParam().textBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LineEnds, RoundTripTest,
+    LineEnds, CliRoundTripTest,
     ::testing::Values(RoundTrip{"CrLf", "Dear Sir,\r\n\r\n\tThe 3 boxes arrive Monday.\r\n",
                                 "Dear Sir,\r\n\r\n\tThe 3 boxes arrive Monday.\r\n"},
                       RoundTrip{"LfOnlyIsOneLine", "first\nsecond\n", "first\nsecond\n\r\n"},

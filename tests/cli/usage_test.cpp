@@ -11,9 +11,9 @@ struct WrongUsage {
     std::vector<std::string> words;
 };
 
-using WrongUsageTest = CliTableTest<WrongUsage>;
+using CliWrongUsageTest = CliTableTest<WrongUsage>;
 
-TEST_P(WrongUsageTest, ExitsWithUsageText) {
+TEST_P(CliWrongUsageTest, ExitsWithUsageText) {
     writeFile(work() / "note.txt", "text\r\n");
     const CliRun run = this->run(GetParam().words, "pw\n");
     EXPECT_EQ(run.exitStatus, 64);
@@ -25,7 +25,7 @@ TEST_P(WrongUsageTest, ExitsWithUsageText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, WrongUsageTest,
+    Arguments, CliWrongUsageTest,
     ::testing::Values(
         WrongUsage{"Nothing", {}}, WrongUsage{"UnknownCommand", {"encrypt", "note.txt"}},
         WrongUsage{"CommandWithoutFile", {"protect", "--password-stdin"}},
