@@ -1,0 +1,19 @@
+#include <QApplication>
+
+#include "editor/frmMain.h"
+#include "platform/qt/qt_platform.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kestrelle"));
+    kestrelle::platform::qt::QtPlatform platform;
+    int code = 0;
+    {
+        kestrelle::editor::frmMain main(platform);
+        main.Start();
+        code = QApplication::exec();
+    }
+    // Unloaded windows are deleted by the event loop, which has ended.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
+}
