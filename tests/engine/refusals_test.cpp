@@ -29,7 +29,12 @@ std::map<std::string, std::string> snapshot(const TempFolder& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& name : folder.names()) {
         const std::string path = folder.path(name);
-        contents[name] = fs::is_regular_file(path) ? readFile(path) : "(not a regular file)";
+        if (!fs::is_regular_file(path))
+            contents[name] = "(not a regular file)";
+        else if (::access(path.c_str(), R_OK) != 0)
+            contents[name] = "(unreadable)";
+        else
+            contents[name] = readFile(path);
     }
     return contents;
 }
