@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include "dialog_fixture.h"
@@ -19,18 +20,23 @@ struct FailureCase {
     void (*prepare)(fake::FakePlatform&, const fake::TempFolder&);
     std::string chosen;
     std::optional<std::size_t> diskFailsAfter;  // bytes written before the disk is full
-    std::vector<std::string> filesAfter;
-    std::pair<std::string, std::string> untouched;  // a file and the bytes it keeps
 };
 void PrintTo(const FailureCase& row, std::ostream* out) {
     *out << row.story;
 }
 
+std::map<std::string, std::string> contents(const fake::TempFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folder.names()) files[name] = folder.read(name);
+    return files;
+}
+
 class FailingWork : public DialogTest, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FailingWork, ShowsTheFailureLeavesNoPartialFileAndUnloads) {
+TEST_P(FailingWork, ShowsTheFailureLeavesTheFolderAsItWasAndUnloads) {
     const FailureCase& row = GetParam();
     row.prepare(desktop, folder);
+    const auto before = contents(folder);
     FailingDisk disk(row.diskFailsAfter.value_or(SIZE_MAX));
     auto dialog = make(row.kind, disk);
     desktop.willChooseFile(folder.path(row.chosen));
@@ -40,10 +46,7 @@ TEST_P(FailingWork, ShowsTheFailureLeavesNoPartialFileAndUnloads) {
 
     EXPECT_THAT(desktop.messages(),
                 ElementsAre(Message{row.kind.failureText, 16, "Protection Error"}));
-    EXPECT_EQ(folder.names(), row.filesAfter);
-    if (!row.untouched.first.empty()) {
-        EXPECT_EQ(folder.read(row.untouched.first), row.untouched.second);
-    }
+    EXPECT_EQ(contents(folder), before);  // no partial file, an older one untouched
     EXPECT_TRUE(fake::inOrder(desktop.journal(),
                               {"pointer " + row.kind.form + " default",
                                "message " + row.kind.failureText, "unload " + row.kind.form}));
@@ -54,59 +57,54 @@ TEST_P(FailingWork, ShowsTheFailureLeavesNoPartialFileAndUnloads) {
 
 const std::string kOlder = "an older file of that name\r\n";
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, FailingWork,
-    testing::Values(FailureCase{"ProtectAFileNameWithoutADot",
-                                kProtectDialog,
-                                [](fake::FakePlatform&, const fake::TempFolder& folder) {
-                                    folder.write("readme", kLetter);
-                                },
-                                "readme",
-                                std::nullopt,
-                                {"readme"},
-                                {"readme", kLetter}},
-                    FailureCase{"ProtectOnADiskThatFillsUp",
-                                kProtectDialog,
-                                [](fake::FakePlatform&, const fake::TempFolder& folder) {
-                                    folder.write("letter.txt", kLetter);
-                                    folder.write("letter.kst", kOlder);
-                                },
-                                "letter.txt",
-                                10,
-                                {"letter.kst", "letter.txt"},
-                                {"letter.kst", kOlder}},
-                    FailureCase{"UnprotectAOneLineFile",
-                                kUnprotectDialog,
-                                [](fake::FakePlatform&, const fake::TempFolder& folder) {
-                                    folder.write("one.kst", "ABC\r\n");
-                                },
-                                "one.kst",
-                                std::nullopt,
-                                {"one.kst"},
-                                {"one.kst", "ABC\r\n"}},
-                    FailureCase{"UnprotectOnADiskThatFillsUp",
-                                kUnprotectDialog,
-                                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
-                                    protectLetter(desktop, folder, "secret");
-                                    folder.write("letter.txt", kOlder);
-                                },
-                                "letter.kst",
-                                10,
-                                {"letter.kst", "letter.txt"},
-                                {"letter.txt", kOlder}},
-                    FailureCase{"UnprotectAFileNameWithoutADot",
-                                kUnprotectDialog,
-                                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
-                                    protectLetter(desktop, folder, "secret");
-                                    std::filesystem::remove(folder.path("letter.txt"));
-                                    std::filesystem::rename(folder.path("letter.kst"),
-                                                            folder.path("letter"));
-                                },
-                                "letter",
-                                std::nullopt,
-                                {"letter"},
-                                {}}),
+void protectedLetterOnly(fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+    protectLetter(desktop, folder, "secret");
+    std::filesystem::remove(folder.path("letter.txt"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
+    FailureCase{"ProtectAFileNameWithoutADot", kProtectDialog,
+                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                    folder.write("readme", kLetter);
+                },
+                "readme", std::nullopt},
+    FailureCase{"ProtectOnADiskThatFillsUp", kProtectDialog,
+                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                    folder.write("letter.txt", kLetter);
+                    folder.write("letter.kst", kOlder);
+                },
+                "letter.txt", 10},
+    FailureCase{"ProtectAFileThatWouldBeReplacedByItsOwnProtection", kProtectDialog,
+                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                    folder.write("notes.kst", kLetter);
+                },
+                "notes.kst", std::nullopt},
+    FailureCase{"UnprotectAOneLineFile", kUnprotectDialog,
+                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                    folder.write("one.kst", "ABC\r\n");
+                },
+                "one.kst", std::nullopt},
+    FailureCase{"UnprotectOnADiskThatFillsUp", kUnprotectDialog,
+                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+                    protectedLetterOnly(desktop, folder);
+                    folder.write("letter.txt", kOlder);
+                },
+                "letter.kst", 10},
+    FailureCase{"UnprotectAFileNameWithoutADot", kUnprotectDialog,
+                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+                    protectedLetterOnly(desktop, folder);
+                    std::filesystem::rename(folder.path("letter.kst"), folder.path("letter"));
+                },
+                "letter", std::nullopt},
+    FailureCase{"UnprotectAFileThatWouldBeReplacedByItsOwnText", kUnprotectDialog,
+                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+                    protectedLetterOnly(desktop, folder);
+                    std::filesystem::rename(folder.path("letter.kst"), folder.path("letter.txt"));
+                },
+                "letter.txt", std::nullopt}),
     [](const auto& info) { return info.param.story; });
+// clang-format on
 
 }  // namespace
 }  // namespace kestrelle::dialogs_test
