@@ -7,24 +7,26 @@ namespace {
 
 class Counter {
 public:
-    explicit Counter(const std::string* textPath) : textPath_(textPath) {}
     void lineStart() {}
-    void content(std::span<const unsigned char> piece) {
-        if (textPath_ != nullptr && std::memchr(piece.data(), '\0', piece.size()) != nullptr)
-            throw FileError(*textPath_ + " holds a NUL byte: not a text file");
-    }
+    void content(std::span<const unsigned char>) {}
     void lineEnd() { ++lines_; }
-    bool done() const { return false; }
     std::int64_t lines() const { return lines_; }
 
 private:
-    const std::string* textPath_;
     std::int64_t lines_ = 0;
 };
 
+// Whole blocks are checked for NUL at once, which is much cheaper than line by line.
 std::int64_t count(InputFile& file, Block& block, const std::string* textPath) {
-    Counter counter(textPath);
-    splitLines(file, block, counter);
+    Counter counter;
+    LineSplitter splitter(counter);
+    while (const std::size_t size = file.read(block.whole())) {
+        const auto bytes = block.whole().first(size);
+        if (textPath != nullptr && std::memchr(bytes.data(), '\0', size) != nullptr)
+            throw FileError(*textPath + " holds a NUL byte: not a text file");
+        splitter.feed(bytes);
+    }
+    splitter.finish();
     return counter.lines();
 }
 

@@ -113,7 +113,9 @@ public:
             if (count < 0 && errno == EINTR) continue;
             if (count < 0) fail("cannot write", temporary_, errno);
             bytes = bytes.subspan(static_cast<std::size_t>(count));
+            written_ += count;
         }
+        startWriteBack();
     }
 
     void commit() override {
@@ -126,6 +128,15 @@ public:
     }
 
 private:
+    // Hands what has been written so far to the disk without waiting, so that the disk works
+    // while the rest is translated and the final fsync finds little left to do.
+    void startWriteBack() {
+        if (written_ - writeBackStart_ < kWriteBackStep) return;
+        ::sync_file_range(fd_.get(), writeBackStart_, written_ - writeBackStart_,
+                          SYNC_FILE_RANGE_WRITE);
+        writeBackStart_ = written_;
+    }
+
     void discard() {
         if (fd_.get() >= 0) fd_.close();
         ::unlink(temporary_.c_str());
@@ -143,6 +154,9 @@ private:
     std::string temporary_;
     Descriptor fd_;
     bool committed_ = false;
+    off_t written_ = 0;
+    off_t writeBackStart_ = 0;
+    static constexpr off_t kWriteBackStep = off_t{8} << 20;
 };
 
 class SystemFiles final : public Files {
