@@ -39,9 +39,9 @@ void PrintTo(const StatusText& status, std::ostream* out) {
     *out << '"' << status.text << '"' << (status.refreshed ? " refreshed" : " not refreshed");
 }
 
-FakeMainWindow::FakeMainWindow(platform::MainWindowSpec spec, Journal& journal)
-    : spec_(std::move(spec)), journal_(journal), buttonEnabled_(spec_.buttons.size(), true) {
-    collectMenus(spec_.menus, menuEnabled_);
+FakeMainWindow::FakeMainWindow(platform::MainWindowSpec design, Journal& journal)
+    : design_(std::move(design)), journal_(journal), buttonEnabled_(design_.buttons.size(), true) {
+    collectMenus(design_.menus, menuEnabled_);
     journal_.push_back("load frmMain");
 }
 
@@ -69,10 +69,10 @@ void FakeMainWindow::setMenuEnabled(std::string_view name, bool enabled) {
 }
 
 const platform::ToolButtonSpec& FakeMainWindow::button(int index) const {
-    if (index < 1 || index > static_cast<int>(spec_.buttons.size())) {
+    if (index < 1 || index > static_cast<int>(design_.buttons.size())) {
         throw std::logic_error("no toolbar button " + std::to_string(index));
     }
-    return spec_.buttons[index - 1];
+    return design_.buttons[index - 1];
 }
 
 bool FakeMainWindow::buttonEnabled(int index) const {
@@ -100,7 +100,7 @@ void FakeMainWindow::refreshStatusBar() {
 }
 
 const platform::MenuSpec& FakeMainWindow::menu(std::string_view name) const {
-    const platform::MenuSpec* found = findMenu(spec_.menus, name);
+    const platform::MenuSpec* found = findMenu(design_.menus, name);
     if (found == nullptr) throw std::logic_error("no menu " + std::string(name));
     return *found;
 }
@@ -118,7 +118,7 @@ bool FakeMainWindow::choose(std::string_view name) {
 }
 
 bool FakeMainWindow::press(std::string_view shortcut) {
-    const platform::MenuSpec* entry = findShortcut(spec_.menus, shortcut);
+    const platform::MenuSpec* entry = findShortcut(design_.menus, shortcut);
     if (entry == nullptr) throw std::logic_error("no shortcut " + std::string(shortcut));
     return choose(entry->name);
 }
@@ -127,12 +127,12 @@ bool FakeMainWindow::clickButton(int index) {
     const platform::ToolButtonSpec& clicked = button(index);
     if (clicked.key.empty()) throw std::logic_error("a separator cannot be clicked");
     if (!buttonEnabled_[index - 1]) return false;
-    spec_.buttonClick(clicked.key);
+    design_.buttonClick(clicked.key);
     return true;
 }
 
 void FakeMainWindow::close() {
-    spec_.closed();
+    design_.closed();
 }
 
 }  // namespace kestrelle::fake

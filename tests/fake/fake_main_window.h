@@ -19,7 +19,7 @@ void PrintTo(const StatusText& status, std::ostream* out);
 
 class FakeMainWindow : public platform::MainWindow {
 public:
-    FakeMainWindow(platform::MainWindowSpec spec, Journal& journal);
+    FakeMainWindow(platform::MainWindowSpec design, Journal& journal);
 
     void show() override;
     std::string caption() const override { return caption_; }
@@ -44,7 +44,7 @@ public:
 
     // What the user sees.
     bool shown() const { return shown_; }
-    const platform::MainWindowSpec& spec() const { return spec_; }
+    const platform::MainWindowSpec& design() const { return design_; }
     const platform::MenuSpec& menu(std::string_view name) const;
     const std::vector<StatusText>& statusTexts() const { return statusTexts_; }
 
@@ -53,7 +53,7 @@ public:
 private:
     const platform::ToolButtonSpec& button(int index) const;
 
-    platform::MainWindowSpec spec_;
+    platform::MainWindowSpec design_;
     Journal& journal_;
     bool shown_ = false;
     std::string caption_;

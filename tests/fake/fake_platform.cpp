@@ -21,21 +21,21 @@ double FakeRandom::next() {
 }
 
 std::unique_ptr<platform::MainWindow> FakePlatform::loadMainWindow(
-    const platform::MainWindowSpec& spec) {
-    auto window = std::make_unique<FakeMainWindow>(spec, journal_);
+    const platform::MainWindowSpec& design) {
+    auto window = std::make_unique<FakeMainWindow>(design, journal_);
     mainWindow_ = window.get();
     return window;
 }
 
-std::unique_ptr<platform::Window> FakePlatform::loadWindow(const platform::FormSpec& spec) {
-    if (loaded(spec.name)) throw std::logic_error(spec.name + " is loaded twice");
-    auto window = std::make_unique<FakeWindow>(spec, *this);
-    windows_.emplace(spec.name, window.get());
+std::unique_ptr<platform::Window> FakePlatform::loadWindow(const platform::FormSpec& design) {
+    if (loaded(design.name)) throw std::logic_error(design.name + " is loaded twice");
+    auto window = std::make_unique<FakeWindow>(design, *this);
+    windows_.emplace(design.name, window.get());
     return window;
 }
 
 void FakePlatform::forget(const FakeWindow& window) {
-    windows_.erase(window.spec().name);
+    windows_.erase(window.design().name);
 }
 
 FakeMainWindow& FakePlatform::mainWindow() {

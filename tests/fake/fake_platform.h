@@ -48,8 +48,8 @@ public:
     FakePlatform& operator=(const FakePlatform&) = delete;
 
     std::unique_ptr<platform::MainWindow> loadMainWindow(
-        const platform::MainWindowSpec& spec) override;
-    std::unique_ptr<platform::Window> loadWindow(const platform::FormSpec& spec) override;
+        const platform::MainWindowSpec& design) override;
+    std::unique_ptr<platform::Window> loadWindow(const platform::FormSpec& design) override;
     int msgBox(std::string_view text, int style, std::string_view title) override;
     void showOpen(platform::CommonDialog& dialog) override;
     void showSave(platform::CommonDialog& dialog) override;

@@ -36,8 +36,8 @@ bool takesFocus(platform::ControlKind kind) {
 
 }  // namespace
 
-FakeTextBox::FakeTextBox(const platform::ControlSpec& spec, std::string path, Journal& journal)
-    : spec_(spec), path_(std::move(path)), journal_(journal), text_(spec.text) {}
+FakeTextBox::FakeTextBox(const platform::ControlSpec& design, std::string path, Journal& journal)
+    : design_(design), path_(std::move(path)), journal_(journal), text_(design.text) {}
 
 void FakeTextBox::setText(const std::string& text) {
     journal_.push_back("text " + path_ + " = " + text);
@@ -45,13 +45,13 @@ void FakeTextBox::setText(const std::string& text) {
 }
 
 void FakeTextBox::type(std::string_view typed) {
-    text_ = spec_.maxLength > 0 ? firstCharacters(typed, spec_.maxLength) : std::string(typed);
+    text_ = design_.maxLength > 0 ? firstCharacters(typed, design_.maxLength) : std::string(typed);
 }
 
 std::string FakeTextBox::shown() const {
-    if (spec_.passwordChar.empty()) return text_;
+    if (design_.passwordChar.empty()) return text_;
     std::string shown;
-    for (std::size_t i = 0; i < characterCount(text_); ++i) shown += spec_.passwordChar;
+    for (std::size_t i = 0; i < characterCount(text_); ++i) shown += design_.passwordChar;
     return shown;
 }
 
@@ -81,36 +81,36 @@ void FakeProgressBar::setVisible(bool visible) {
     visible_ = visible;
 }
 
-FakeWindow::FakeWindow(platform::FormSpec spec, FakePlatform& platform)
-    : spec_(std::move(spec)), platform_(platform), caption_(spec_.caption) {
-    place_.width = spec_.size.width;
-    place_.height = spec_.size.height;
-    for (const platform::ControlSpec& control : spec_.controls) {
+FakeWindow::FakeWindow(platform::FormSpec design, FakePlatform& platform)
+    : design_(std::move(design)), platform_(platform), caption_(design_.caption) {
+    place_.width = design_.size.width;
+    place_.height = design_.size.height;
+    for (const platform::ControlSpec& control : design_.controls) {
         if (control.kind == platform::ControlKind::TextBox ||
             control.kind == platform::ControlKind::RichText) {
             textBoxes_.emplace(control.name, std::make_unique<FakeTextBox>(
-                                                 control, spec_.name + "." + control.name,
+                                                 control, design_.name + "." + control.name,
                                                  platform_.journalToWrite()));
         } else if (control.kind == platform::ControlKind::ProgressBar) {
             progressBars_.emplace(control.name, std::make_unique<FakeProgressBar>(
-                                                    spec_.name, platform_.journalToWrite()));
+                                                    design_.name, platform_.journalToWrite()));
         }
     }
-    platform_.journalToWrite().push_back("load " + spec_.name);
+    platform_.journalToWrite().push_back("load " + design_.name);
 }
 
 FakeWindow::~FakeWindow() {
-    platform_.journalToWrite().push_back("unload " + spec_.name);
+    platform_.journalToWrite().push_back("unload " + design_.name);
     platform_.forget(*this);
 }
 
 void FakeWindow::show() {
-    platform_.journalToWrite().push_back("show " + spec_.name);
+    platform_.journalToWrite().push_back("show " + design_.name);
     visible_ = true;
 }
 
 void FakeWindow::hide() {
-    platform_.journalToWrite().push_back("hide " + spec_.name);
+    platform_.journalToWrite().push_back("hide " + design_.name);
     visible_ = false;
 }
 
@@ -119,12 +119,12 @@ void FakeWindow::move(const platform::TwipRect& place) {
 }
 
 void FakeWindow::setEnabled(bool enabled) {
-    platform_.journalToWrite().push_back((enabled ? "enable " : "disable ") + spec_.name);
+    platform_.journalToWrite().push_back((enabled ? "enable " : "disable ") + design_.name);
     enabled_ = enabled;
 }
 
 void FakeWindow::setMousePointer(platform::MousePointer pointer) {
-    platform_.journalToWrite().push_back("pointer " + spec_.name + " " + pointerName(pointer));
+    platform_.journalToWrite().push_back("pointer " + design_.name + " " + pointerName(pointer));
     pointer_ = pointer;
 }
 
@@ -141,15 +141,15 @@ FakeProgressBar& FakeWindow::progressBar(std::string_view name) {
 }
 
 const platform::ControlSpec& FakeWindow::control(std::string_view name) const {
-    const auto found = std::find_if(spec_.controls.begin(), spec_.controls.end(),
+    const auto found = std::find_if(design_.controls.begin(), design_.controls.end(),
                                     [&](const auto& control) { return control.name == name; });
-    if (found == spec_.controls.end()) throw std::logic_error("no control " + std::string(name));
+    if (found == design_.controls.end()) throw std::logic_error("no control " + std::string(name));
     return *found;
 }
 
 std::vector<std::string> FakeWindow::focusOrder() const {
     std::vector<std::string> order;
-    for (const platform::ControlSpec& control : spec_.controls) {
+    for (const platform::ControlSpec& control : design_.controls) {
         if (takesFocus(control.kind)) order.push_back(control.name);
     }
     return order;
@@ -157,7 +157,8 @@ std::vector<std::string> FakeWindow::focusOrder() const {
 
 void FakeWindow::requireUsable(std::string_view action) const {
     if (!visible_ || !enabled_) {
-        throw std::logic_error(std::string(action) + ": " + spec_.name + " is hidden or disabled");
+        throw std::logic_error(std::string(action) + ": " + design_.name +
+                               " is hidden or disabled");
     }
 }
 
@@ -179,8 +180,8 @@ void FakeWindow::type(std::string_view box, std::string_view typed) {
 
 void FakeWindow::pressCloseBox() {
     requireUsable("close");
-    if (!spec_.closeRequested) throw std::logic_error(spec_.name + " has no close box");
-    const auto handler = spec_.closeRequested;
+    if (!design_.closeRequested) throw std::logic_error(design_.name + " has no close box");
+    const auto handler = design_.closeRequested;
     handler();
 }
 

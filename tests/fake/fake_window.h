@@ -14,7 +14,7 @@ namespace kestrelle::fake {
 
 class FakeTextBox : public platform::TextBox {
 public:
-    FakeTextBox(const platform::ControlSpec& spec, std::string path, Journal& journal);
+    FakeTextBox(const platform::ControlSpec& design, std::string path, Journal& journal);
 
     std::string text() const override { return text_; }
     void setText(const std::string& text) override;
@@ -25,7 +25,7 @@ public:
     std::string shown() const;
 
 private:
-    const platform::ControlSpec& spec_;
+    const platform::ControlSpec& design_;
     std::string path_;  // "RTFPrint.RichTextBox1", for the journal
     Journal& journal_;
     std::string text_;
@@ -61,7 +61,7 @@ class FakePlatform;
 
 class FakeWindow : public platform::Window {
 public:
-    FakeWindow(platform::FormSpec spec, FakePlatform& platform);
+    FakeWindow(platform::FormSpec design, FakePlatform& platform);
     ~FakeWindow() override;
 
     void show() override;
@@ -85,7 +85,7 @@ public:
     void pressCloseBox();
 
     // What the user sees.
-    const platform::FormSpec& spec() const { return spec_; }
+    const platform::FormSpec& design() const { return design_; }
     const platform::ControlSpec& control(std::string_view name) const;
     // The controls that take the keyboard focus, in focus order.
     std::vector<std::string> focusOrder() const;
@@ -93,7 +93,7 @@ public:
 private:
     void requireUsable(std::string_view action) const;
 
-    platform::FormSpec spec_;
+    platform::FormSpec design_;
     FakePlatform& platform_;
     bool visible_ = false;
     platform::TwipRect place_;
