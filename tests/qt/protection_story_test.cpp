@@ -1,0 +1,143 @@
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include "modal_answer.h"
+#include "program_fixture.h"
+
+namespace kestrelle::qt_testing {
+namespace {
+
+using Program = ProgramFixture;
+
+const std::string kLetter = "Dear Ann,\r\nthe meeting is at 10:30 in room 4B.\r\n\r\nBob\r\n";
+
+// Types the password into the shown dialog and clicks its Yes button.
+void typePasswordAndClickYes(QMdiSubWindow& dialog, const char* passwordBox, const char* password) {
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(passwordBox), password);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("cmdYes"), Qt::LeftButton);
+}
+
+TEST_F(Program, F2ProtectsTheChosenFileUnderTheTypedPassword) {
+    chooseInFileDialog(writeFile("letter.txt", kLetter));
+    QTest::keyClick(&mainWindow(), Qt::Key_F2);
+
+    QMdiSubWindow* dialog = childWindow("frmProtect");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Protect a Text File");
+    // Offscreen, no window manager gives the main window back its activation when the file
+    // dialog closes; do as one would, then the password box has the focus.
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QLineEdit*>("txtPassword"));
+    EXPECT_FALSE(childWindow("RTFPrint")->isEnabled());
+
+    answerMessageBox();
+    typePasswordAndClickYes(*dialog, "txtPassword", "Sesame 42");
+    EXPECT_EQ(messageText_, "Protection Complete!");
+    EXPECT_EQ(messageTitle_, "Protection Request");
+    EXPECT_FALSE(readFile("letter.kst").empty());
+    deletePendingWidgets();
+    EXPECT_EQ(childWindow("frmProtect"), nullptr);
+    EXPECT_TRUE(childWindow("RTFPrint")->isEnabled());
+    EXPECT_EQ(main_->window().statusText(), "Press F1 to get Help");
+}
+
+TEST_F(Program, ToolbarsUnprotectGivesBackTheTextThatF2Protected) {
+    chooseInFileDialog(writeFile("letter.txt", kLetter));
+    QTest::keyClick(&mainWindow(), Qt::Key_F2);
+    answerMessageBox();
+    typePasswordAndClickYes(*childWindow("frmProtect"), "txtPassword", "Sesame 42");
+    ASSERT_TRUE(QFile::remove(folder_.filePath("letter.txt")));
+
+    QToolBar& toolbar = *mainWindow().findChild<QToolBar*>();
+    chooseInFileDialog(folder_.filePath("letter.kst"));
+    QTest::mouseClick(toolbar.widgetForAction(toolbar.actions()[12]), Qt::LeftButton);
+    QMdiSubWindow* dialog = childWindow("frmUNProtect");
+    ASSERT_NE(dialog, nullptr);
+    answerMessageBox();
+    typePasswordAndClickYes(*dialog, "txtGetPassword", "Sesame 42");
+    EXPECT_EQ(messageText_, "UNProtection Complete!");
+    EXPECT_EQ(readFile("letter.txt"), kLetter);
+}
+
+TEST_F(Program, CancelledFileChoiceGivesTheDocumentWindowBack) {
+    answerNextModal([](QWidget& modal) { static_cast<QDialog&>(modal).reject(); });
+    QTest::keyClick(&mainWindow(), Qt::Key_F3);
+    deletePendingWidgets();
+    EXPECT_EQ(childWindow("frmUNProtect"), nullptr);
+    EXPECT_TRUE(childWindow("RTFPrint")->isEnabled());
+    EXPECT_EQ(main_->window().statusText(), "Press F1 to get Help");
+}
+
+TEST_F(Program, ToolbarHoldsFifteenMembersWithTheirTooltips) {
+    const QStringList tooltips = {"",
+                                  "New Text File",
+                                  "Open an Existing Text File",
+                                  "Save Current File",
+                                  "Print Text File",
+                                  "",
+                                  "Cut Text",
+                                  "Copy Text",
+                                  "Paste Text",
+                                  "Delete Text",
+                                  "",
+                                  "Protect a Text File",
+                                  "UnProtect a .KST File",
+                                  "",
+                                  "Kestrelle Help"};
+    const QList<QAction*> members = mainWindow().findChild<QToolBar*>()->actions();
+    ASSERT_EQ(members.size(), tooltips.size());
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const bool separator = tooltips[i].isEmpty();
+        EXPECT_EQ(members[i]->isSeparator(), separator) << "member " << i + 1;
+        if (!separator) {
+            EXPECT_EQ(members[i]->toolTip(), tooltips[i]) << "member " << i + 1;
+            EXPECT_FALSE(members[i]->icon().isNull()) << "member " << i + 1;
+        }
+    }
+}
+
+TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
+    const QStringList expected = {
+        "&File",
+        "  &New\tCtrl+N",
+        "  &Open\tCtrl+O",
+        "  &Save\tCtrl+S",
+        "  -",
+        "  Print Set&up\t",
+        "  &Print\tCtrl+P",
+        "  -",
+        "  E&xit\t",
+        "&Edit",
+        "  Cu&t\tCtrl+X",
+        "  &Copy\tCtrl+C",
+        "  &Paste\tCtrl+V",
+        "  &Delete\tDel",
+        "&Protection",
+        "  &Protect a Text File\tF2",
+        "  &UNProtect a .KST File\tF3",
+        "&Help",
+        "  &Kestrelle Help\tF1",
+        "  -",
+        "  &About Kestrelle\t",
+    };
+    QStringList shown;
+    for (const QAction* menu : mainWindow().menuBar()->actions()) {
+        shown << menu->text();
+        for (const QAction* entry : menu->menu()->actions()) {
+            shown << (entry->isSeparator()
+                          ? QStringLiteral("  -")
+                          : "  " + entry->text() + '\t' + entry->shortcut().toString());
+        }
+    }
+    EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
+}  // namespace kestrelle::qt_testing
