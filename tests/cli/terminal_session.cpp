@@ -25,6 +25,13 @@ constexpr int patienceMs = 30000;
 
 }  // namespace
 
+bool pseudoTerminalsAvailable() {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0) return false;
+    ::close(terminal);
+    return true;
+}
+
 TerminalSession::TerminalSession(const std::vector<std::string>& words,
                                  const std::filesystem::path& workFolder) {
     terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);

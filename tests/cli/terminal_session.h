@@ -9,6 +9,9 @@
 
 namespace kestrelle::cli_test {
 
+// False in a container without /dev/ptmx.
+bool pseudoTerminalsAvailable();
+
 // kestrelle-cli run as a user runs it: in a session of its own whose controlling terminal,
 // standard input, output and error are a new pseudo-terminal that the test types into and
 // reads from.

@@ -9,7 +9,14 @@
 namespace kestrelle::cli_test {
 namespace {
 
-TEST_F(CliTest, PasswordTypedOnTheTerminalIsNotShown) {
+class CliTerminalTest : public CliTest {
+protected:
+    void SetUp() override {
+        if (!pseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
+    }
+};
+
+TEST_F(CliTerminalTest, PasswordTypedOnTheTerminalIsNotShown) {
     writeFile(work() / "note.txt", "text\r\n");
     TerminalSession session({"protect", "note.txt"}, work());
     session.waitFor("Enter a Password: ");
@@ -28,7 +35,7 @@ TEST_F(CliTest, PasswordTypedOnTheTerminalIsNotShown) {
     EXPECT_EQ(unprotect(work() / "note.kst", "Secret\n").exitStatus, 0);
 }
 
-TEST_F(CliTest, CtrlCAtThePromptGivesTheEchoBack) {
+TEST_F(CliTerminalTest, CtrlCAtThePromptGivesTheEchoBack) {
     writeFile(work() / "note.txt", "text\r\n");
     TerminalSession session({"unprotect", "note.txt"}, work());
     session.waitFor("Enter a Password: ");
@@ -41,7 +48,7 @@ TEST_F(CliTest, CtrlCAtThePromptGivesTheEchoBack) {
     EXPECT_TRUE(session.echoIsOn());
 }
 
-TEST_F(CliTest, LargeFileShowsProgressOnTheTerminalAndClearsIt) {
+TEST_F(CliTerminalTest, LargeFileShowsProgressOnTheTerminalAndClearsIt) {
     std::string text;
     while (text.size() < 6 * 1024 * 1024)
         text += "The quick brown fox jumps over the lazy dog.\r\n";
