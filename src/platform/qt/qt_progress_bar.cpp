@@ -7,15 +7,15 @@ namespace kestrelle::platform::qt {
 namespace {
 
 constexpr int kSteps = 1000;
-constexpr qint64 kRepaintIntervalMs = 30;
+constexpr std::chrono::milliseconds kRepaintInterval{30};
 
 }  // namespace
 
-QtProgressBar::QtProgressBar(QProgressBar& bar) : bar_(&bar) {
+QtProgressBar::QtProgressBar(QProgressBar& bar) : bar_(&bar), repaintDue_(kRepaintInterval) {
     bar.setRange(0, kSteps);
     bar.setTextVisible(false);
     showLater_.setSingleShot(true);
-    showLater_.setInterval(kRepaintIntervalMs);
+    showLater_.setInterval(kRepaintInterval);
     QObject::connect(&showLater_, &QTimer::timeout, [this] { showNow(); });
     showNow();
 }
@@ -36,9 +36,10 @@ void QtProgressBar::setMax(double max) {
 
 void QtProgressBar::setValue(double value) {
     value_ = value;
-    if (sinceShown_.hasExpired(kRepaintIntervalMs)) {
+    if (repaintDue_.take()) {
         showNow();
-    } else if (!showLater_.isActive()) {
+    } else if (!showPending_) {
+        showPending_ = true;
         showLater_.start();
     }
 }
@@ -51,7 +52,7 @@ void QtProgressBar::setVisible(bool visible) {
 
 void QtProgressBar::showNow() {
     showLater_.stop();
-    sinceShown_.start();
+    showPending_ = false;
     if (bar_ == nullptr) {
         return;
     }

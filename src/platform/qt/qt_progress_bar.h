@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 
+#include "platform/qt/pace_flag.h"
 #include "platform/window.h"
 
 namespace kestrelle::platform::qt {
@@ -35,8 +35,9 @@ private:
     double min_ = 0;
     double max_ = 100;
     double value_ = 0;
-    QElapsedTimer sinceShown_;
+    bool showPending_ = false;
     QTimer showLater_;
+    PaceFlag repaintDue_;
 };
 
 }  // namespace kestrelle::platform::qt
