@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -87,10 +86,8 @@ double dialogRun(kestrelle::bench::MessageTimingPlatform& platform,
                  kestrelle::platform::MainWindow& main, QWidget& mainWidget,
                  kestrelle::platform::Window& document, const QString& path) {
     kestrelle::dialogs::frmProtect dialog(platform, main, document);
-    kestrelle::qt_testing::answerNextModal([path](QWidget& modal) {
-        static_cast<QFileDialog&>(modal).selectFile(path);
-        static_cast<QDialog&>(modal).accept();
-    });
+    kestrelle::qt_testing::answerNextModal(
+        [path](QWidget& modal) { kestrelle::qt_testing::chooseFile(modal, path); });
     dialog.Load();
     QMdiSubWindow* window = dialogWindow(mainWidget);
     if (window == nullptr) {

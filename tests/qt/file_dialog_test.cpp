@@ -22,10 +22,7 @@ CommonDialog chooseTextFile() {
 }
 
 void answerFileDialog(const QString& path) {
-    qt_testing::answerNextModal([path](QWidget& modal) {
-        static_cast<QFileDialog&>(modal).selectFile(path);
-        static_cast<QDialog&>(modal).accept();
-    });
+    qt_testing::answerNextModal([path](QWidget& modal) { qt_testing::chooseFile(modal, path); });
 }
 
 TEST(FileDialog, CancelIsAnErrorOnlyWhenTheDialogReportsCancelling) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +36,11 @@ void answerNextModal(std::function<void(QWidget& modal)> answer) {
     QTimer::singleShot(kPollMs, [answer = std::move(answer), before]() mutable {
         pollForModal(std::move(answer), before, QDeadlineTimer(kPatienceMs));
     });
+}
+
+void chooseFile(QWidget& fileDialog, const QString& path) {
+    fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+    static_cast<QDialog&>(fileDialog).accept();
 }
 
 bool runEventsUntil(const std::function<bool()>& done) {

@@ -9,6 +9,10 @@ namespace kestrelle::qt_testing {
 // open, `answer` runs on it. Call before the step that opens the window.
 void answerNextModal(std::function<void(QWidget& modal)> answer);
 
+// Types `path` into an open file dialog's name box and presses its OK button, as a user
+// would. (QFileDialog::selectFile leaves the name box alone while it has the focus.)
+void chooseFile(QWidget& fileDialog, const QString& path);
+
 // Runs events until `done` holds, for at most a few seconds; returns whether it held.
 bool runEventsUntil(const std::function<bool()>& done);
 

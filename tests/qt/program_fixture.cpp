@@ -1,7 +1,6 @@
 #include "program_fixture.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
@@ -55,10 +54,7 @@ std::string ProgramFixture::readFile(const char* name) {
 }
 
 void ProgramFixture::chooseInFileDialog(const QString& path) {
-    answerNextModal([path](QWidget& modal) {
-        static_cast<QFileDialog&>(modal).selectFile(path);
-        static_cast<QDialog&>(modal).accept();
-    });
+    answerNextModal([path](QWidget& modal) { chooseFile(modal, path); });
 }
 
 void ProgramFixture::answerMessageBox() {
