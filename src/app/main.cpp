@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 
 #include "editor/frmMain.h"
 #include "platform/qt/qt_platform.h"
@@ -6,6 +7,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrelle"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/changes-prevent.png")));
     kestrelle::platform::qt::QtPlatform platform;
     int code = 0;
     {

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -88,10 +89,19 @@ TEST_F(FormWindow, ControlsStandWhereTheFormPlacesThemInTwips) {
     window_ = platform_.loadWindow(passwordForm());
     EXPECT_EQ(widgetNamed<QLineEdit>("txtPassword").geometry(),
               QRect(pixels(1890), pixels(1635), pixels(1485), pixels(300)));
-    EXPECT_EQ(subWindow()->size(), QSize(pixels(3975), pixels(4980)));
 
     window_->move({120, 240, 3975, 4980});
     EXPECT_EQ(subWindow()->pos(), QPoint(pixels(120), pixels(240)));
+}
+
+// The declared size leaves room for a title bar as thin as the original desktop's.
+TEST_F(FormWindow, FixedWindowGrowsRatherThanCutOffItsControls) {
+    window_ = platform_.loadWindow(passwordForm());
+    window_->show();
+    EXPECT_TRUE(subWindow()->widget()->rect().contains(
+        widgetNamed<QProgressBar>("ProgressBar1").geometry()));
+    EXPECT_EQ(subWindow()->width(), pixels(3975));
+    EXPECT_GE(subWindow()->height(), pixels(4980));
 }
 
 TEST_F(FormWindow, FixedBorderHasNeitherResizingNorMinimiseOrMaximise) {

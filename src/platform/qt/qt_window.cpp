@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTextEdit>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/qt/form_controls.h"
@@ -30,6 +31,33 @@ Qt::WindowFlags flagsOf(const FormSpec& spec) {
     return flags;
 }
 
+// The controls' places and sizes are made for "MS Sans Serif" 8 pt. Where it is missing,
+// fontconfig picks a wider face; Liberation Sans keeps the widths of the usual substitute.
+QFont dialogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setPointSize(8);
+    return font;
+}
+
+// The client area that the controls need: their farthest edges, with a margin as wide as
+// the closest one to the top left corner.
+TwipSize extentOf(const std::vector<ControlSpec>& controls) {
+    if (controls.empty()) {
+        return {};
+    }
+    TwipRect bounds = controls.front().place;
+    double right = bounds.left + bounds.width;
+    double bottom = bounds.top + bounds.height;
+    for (const ControlSpec& control : controls) {
+        bounds.left = std::min(bounds.left, control.place.left);
+        bounds.top = std::min(bounds.top, control.place.top);
+        right = std::max(right, control.place.left + control.place.width);
+        bottom = std::max(bottom, control.place.top + control.place.height);
+    }
+    return {right + bounds.left, bottom + bounds.top};
+}
+
 bool takesFocus(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::Button ||
            kind == ControlKind::RichText;
@@ -42,9 +70,7 @@ QtWindow::QtWindow(const FormSpec& spec, QMdiArea& area, const QList<QKeySequenc
       area_(&area),
       subWindow_(new FormSubWindow(spec.closeRequested, spec.resized)) {
     auto* content = new QWidget;
-    // The controls' places and sizes are made for this face, as a dialog on the
-    // original desktop would show them.
-    content->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    content->setFont(dialogFont());
     for (const ControlSpec& control : spec.controls) {
         addControl(control, *content, menuShortcuts);
     }
@@ -59,7 +85,10 @@ QtWindow::QtWindow(const FormSpec& spec, QMdiArea& area, const QList<QKeySequenc
     area.addSubWindow(subWindow_);
     subWindow_->hide();
     if (spec.border == BorderStyle::FixedSingle) {
-        subWindow_->setFixedSize(toPixels(spec.size));
+        // Title bars differ between desktops: the window grows rather than cut off the
+        // controls it was laid out for.
+        content->setMinimumSize(toPixels(extentOf(spec.controls)));
+        subWindow_->setFixedSize(toPixels(spec.size).expandedTo(subWindow_->minimumSizeHint()));
     } else {
         subWindow_->resize(toPixels(spec.size));
     }
