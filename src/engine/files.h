@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -19,6 +20,8 @@ public:
     virtual ~InputFile() = default;
     // Reads up to buffer.size() bytes and returns how many; 0 only at the end of the file.
     virtual std::size_t read(std::span<unsigned char> buffer) = 0;
+    // The file's length when it was opened.
+    virtual std::uint64_t lengthWhenOpened() const = 0;
 };
 
 // Replaces its target whole or not at all: the bytes go to a temporary file beside the target,

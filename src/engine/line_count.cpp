@@ -1,5 +1,6 @@
 #include "engine/line_count.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrelle::engine {
@@ -20,7 +21,11 @@ private:
 std::int64_t count(InputFile& file, Block& block, const std::string* textPath) {
     Counter counter;
     LineSplitter splitter(counter);
-    while (const std::size_t size = file.read(block.whole())) {
+    for (std::uint64_t left = file.lengthWhenOpened(); left > 0;) {
+        const std::size_t size =
+            file.read(block.whole().first(std::min<std::uint64_t>(left, kBlockSize)));
+        if (size == 0) break;
+        left -= size;
         const auto bytes = block.whole().first(size);
         if (textPath != nullptr && std::memchr(bytes.data(), '\0', size) != nullptr)
             throw FileError(*textPath + " holds a NUL byte: not a text file");

@@ -7,7 +7,9 @@
 
 namespace kestrelle::engine {
 
-// The counting pass: the number of lines by the line rules, read to the end of the file.
+// The counting pass: the number of lines by the line rules in the file as long as it was when
+// opened. It runs beside the body pass, so lines that the file gains meanwhile are left to the
+// body pass, as they were when the count came first.
 std::int64_t countLines(InputFile& file, Block& block);
 
 // The same for a file to protect, which must be text: a NUL byte (a binary or UTF-16 file,

@@ -50,6 +50,7 @@ public:
         struct stat status {};
         if (::fstat(fd_.get(), &status) != 0) fail("cannot open", path, errno);
         if (!S_ISREG(status.st_mode)) throw FileError(path + " is not a regular file");
+        length_ = static_cast<std::uint64_t>(status.st_size);
         ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK);
         ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     }
@@ -62,9 +63,12 @@ public:
         }
     }
 
+    std::uint64_t lengthWhenOpened() const override { return length_; }
+
 private:
     std::string path_;
     Descriptor fd_;
+    std::uint64_t length_ = 0;
 };
 
 std::string folderOf(const std::string& path) {
