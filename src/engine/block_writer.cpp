@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/line_splitter.h"
-
 namespace kestrelle::engine {
 
-BlockWriter::BlockWriter(OutputFile& file)
-    : file_(file), block_(std::make_unique_for_overwrite<unsigned char[]>(kBlockSize)) {}
+BlockWriter::BlockWriter(OutputFile& file) : writer_(file), block_(writer_.block()) {}
 
 void BlockWriter::put(std::span<const unsigned char> bytes) {
     while (!bytes.empty()) {
-        if (used_ == kBlockSize) flush();
-        const std::size_t count = std::min(bytes.size(), kBlockSize - used_);
-        std::copy_n(bytes.data(), count, block_.get() + used_);
+        if (used_ == block_.size()) handOver();
+        const std::size_t count = std::min(bytes.size(), block_.size() - used_);
+        std::copy_n(bytes.data(), count, block_.data() + used_);
         used_ += count;
         bytes = bytes.subspan(count);
     }
@@ -21,22 +18,28 @@ void BlockWriter::put(std::span<const unsigned char> bytes) {
 
 void BlockWriter::putTranslated(std::span<const unsigned char> bytes, const ByteTable& table) {
     while (!bytes.empty()) {
-        if (used_ == kBlockSize) flush();
-        const std::size_t count = std::min(bytes.size(), kBlockSize - used_);
-        translate(bytes.data(), count, block_.get() + used_, table);
+        if (used_ == block_.size()) handOver();
+        const std::size_t count = std::min(bytes.size(), block_.size() - used_);
+        translate(bytes.data(), count, block_.data() + used_, table);
         used_ += count;
         bytes = bytes.subspan(count);
     }
 }
 
 void BlockWriter::putLineEnd() {
-    if (kBlockSize - used_ < 2) flush();
+    if (block_.size() - used_ < 2) handOver();
     block_[used_++] = '\r';
     block_[used_++] = '\n';
 }
 
-void BlockWriter::flush() {
-    file_.write({block_.get(), used_});
+void BlockWriter::finish() {
+    if (used_ > 0) handOver();
+    writer_.finish();
+}
+
+void BlockWriter::handOver() {
+    writer_.handOver(used_);
+    block_ = writer_.block();
     used_ = 0;
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <span>
 
+#include "engine/background_writer.h"
 #include "engine/files.h"
 #include "engine/translation_tables.h"
 
 namespace kestrelle::engine {
 
-// Collects translated lines in one block and hands the output file whole blocks.
+// Collects translated lines in one block and hands the output file whole blocks, written in
+// the background.
 class BlockWriter {
 public:
     explicit BlockWriter(OutputFile& file);
@@ -17,11 +18,14 @@ public:
     void put(std::span<const unsigned char> bytes);
     void putTranslated(std::span<const unsigned char> bytes, const ByteTable& table);
     void putLineEnd();  // carriage return and line feed
-    void flush();
+    // Hands over what is left and waits until the output file has it all.
+    void finish();
 
 private:
-    OutputFile& file_;
-    std::unique_ptr<unsigned char[]> block_;
+    void handOver();
+
+    BackgroundWriter writer_;
+    std::span<unsigned char> block_;
     std::size_t used_ = 0;
 };
 

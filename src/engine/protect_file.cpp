@@ -1,7 +1,9 @@
 #include <span>
 
 #include "engine/block_writer.h"
+#include "engine/body_progress.h"
 #include "engine/bytes.h"
+#include "engine/concurrent_count.h"
 #include "engine/file_work.h"
 #include "engine/files.h"
 #include "engine/line_count.h"
@@ -16,31 +18,30 @@ namespace {
 // Writes each source line as a body line, showing its line number first.
 class BodyProtector {
 public:
-    BodyProtector(BlockWriter& writer, const ByteTable& table, ProgressSink& progress,
-                  std::int64_t lineCount)
-        : writer_(writer), table_(table), progress_(progress), numbers_(lineCount) {}
+    BodyProtector(BlockWriter& writer, const ByteTable& table, BodyProgress& progress)
+        : writer_(writer), table_(table), progress_(progress) {}
 
-    void lineStart() { progress_.value(numbers_.next()); }
+    void lineStart() { progress_.lineStarted(); }
     void content(std::span<const unsigned char> piece) { writer_.putTranslated(piece, table_); }
     void lineEnd() { writer_.putLineEnd(); }
-    bool done() const { return false; }
+    // Asked before each block: the moment to look at the count.
+    bool done() {
+        progress_.poll();
+        return false;
+    }
 
 private:
     BlockWriter& writer_;
     const ByteTable& table_;
-    ProgressSink& progress_;
-    LineNumbers numbers_;
+    BodyProgress& progress_;
 };
 
-void protect(const std::string& sourcePath, std::string_view password, const SchemeDigits& digits,
-             const std::string& outputPath, ProgressSink& progress, Files& files) {
+// The body pass, from its open to the committed output; gives the line count.
+std::int64_t writeProtected(const std::string& sourcePath, std::string_view password,
+                            const SchemeDigits& digits, const std::string& outputPath,
+                            BodyProgress& progress, Files& files) {
     Block block;
-    const std::int64_t lineCount =
-        countTextLines(*files.openForReading(sourcePath), block, sourcePath);
     auto source = files.openForReading(sourcePath);
-    progress.range(1, lineCount);
-    progress.value(1);
-
     auto output = files.createReplacing(outputPath);
     BlockWriter writer(*output);
     writer.putTranslated(bytesOf(password), protectTable(digits.scheme(), LineKind::Password));
@@ -48,13 +49,28 @@ void protect(const std::string& sourcePath, std::string_view password, const Sch
     writer.put(bytesOf(schemeLine(digits)));
     writer.putLineEnd();
 
-    BodyProtector body(writer, protectTable(digits.scheme(), LineKind::Body), progress, lineCount);
+    BodyProtector body(writer, protectTable(digits.scheme(), LineKind::Body), progress);
     splitLines(*source, block, body);
-    writer.flush();
+    const std::int64_t lineCount = progress.finish();
+    writer.finish();
     output->commit();
-    output.reset();
-    source.reset();
-    progress.value(lineCount);
+    return lineCount;
+}
+
+void protect(const std::string& sourcePath, std::string_view password, const SchemeDigits& digits,
+             const std::string& outputPath, ProgressSink& sink, Files& files) {
+    ConcurrentCount count(files.openForReading(sourcePath), [&](InputFile& file, Block& block) {
+        return countTextLines(file, block, sourcePath);
+    });
+    BodyProgress progress(sink, count, BodyProgress::AfterRange::ValueOne);
+    std::int64_t lineCount = 0;
+    try {
+        lineCount = writeProtected(sourcePath, password, digits, outputPath, progress, files);
+    } catch (...) {
+        count.get();  // a failed count would have ended the work before the body pass began
+        throw;
+    }
+    sink.value(lineCount);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <span>
 
 #include "engine/block_writer.h"
+#include "engine/body_progress.h"
+#include "engine/concurrent_count.h"
 #include "engine/file_work.h"
 #include "engine/files.h"
 #include "engine/line_count.h"
@@ -55,13 +57,12 @@ private:
 // Writes each body line restored, skipping the two header lines, showing its number first.
 class BodyRestorer {
 public:
-    BodyRestorer(BlockWriter& writer, const ByteTable& table, ProgressSink& progress,
-                 std::int64_t lineCount)
-        : writer_(writer), table_(table), progress_(progress), numbers_(lineCount) {}
+    BodyRestorer(BlockWriter& writer, const ByteTable& table, BodyProgress& progress)
+        : writer_(writer), table_(table), progress_(progress) {}
 
     void lineStart() {
         ++linesSeen_;
-        if (inBody()) progress_.value(numbers_.next());
+        if (inBody()) progress_.lineStarted();
     }
     void content(std::span<const unsigned char> piece) {
         if (inBody()) writer_.putTranslated(piece, table_);
@@ -69,33 +70,48 @@ public:
     void lineEnd() {
         if (inBody()) writer_.putLineEnd();
     }
-    bool done() const { return false; }
+    // Asked before each block: the moment to look at the count.
+    bool done() {
+        progress_.poll();
+        return false;
+    }
 
 private:
     bool inBody() const { return linesSeen_ > 2; }
 
     BlockWriter& writer_;
     const ByteTable& table_;
-    ProgressSink& progress_;
-    LineNumbers numbers_;
+    BodyProgress& progress_;
     std::int64_t linesSeen_ = 0;
 };
 
-void restore(const std::string& protectedPath, int scheme, const std::string& outputPath,
-             Block& block, ProgressSink& progress, Files& files) {
-    const std::int64_t lineCount = countLines(*files.openForReading(protectedPath), block);
+// The body pass, from its open to the committed output; gives the line count.
+std::int64_t writeRestored(const std::string& protectedPath, int scheme,
+                           const std::string& outputPath, Block& block, BodyProgress& progress,
+                           Files& files) {
     auto source = files.openForReading(protectedPath);
-    progress.range(1, lineCount);
-
     auto output = files.createReplacing(outputPath);
     BlockWriter writer(*output);
-    BodyRestorer body(writer, restoreTable(scheme, LineKind::Body), progress, lineCount);
+    BodyRestorer body(writer, restoreTable(scheme, LineKind::Body), progress);
     splitLines(*source, block, body);
-    writer.flush();
+    const std::int64_t lineCount = progress.finish();
+    writer.finish();
     output->commit();
-    output.reset();
-    source.reset();
-    progress.value(lineCount);
+    return lineCount;
+}
+
+void restore(const std::string& protectedPath, int scheme, const std::string& outputPath,
+             Block& block, ProgressSink& sink, Files& files) {
+    ConcurrentCount count(files.openForReading(protectedPath), countLines);
+    BodyProgress progress(sink, count, BodyProgress::AfterRange::Nothing);
+    std::int64_t lineCount = 0;
+    try {
+        lineCount = writeRestored(protectedPath, scheme, outputPath, block, progress, files);
+    } catch (...) {
+        count.get();  // a failed count would have ended the work before the body pass began
+        throw;
+    }
+    sink.value(lineCount);
 }
 
 }  // namespace
