@@ -17,6 +17,19 @@
 
 namespace kestrelle::platform::qt {
 
+namespace {
+
+// Installed on the application once the program has ended: events already due (timers,
+// queued calls, input) reach no handler; only the deletion of windows goes on.
+class ProgramEnded final : public QObject {
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        return event->type() != QEvent::DeferredDelete;
+    }
+};
+
+}  // namespace
+
 std::unique_ptr<MainWindow> QtPlatform::loadMainWindow(const MainWindowSpec& spec) {
     auto window = std::make_unique<QtMainWindow>(spec);
     mainWindow_ = &window->widget();
@@ -74,10 +87,14 @@ void QtPlatform::changeFolder(const std::string& path) {
     }
 }
 
-// Leaves every event loop, nested ones included, before any further event is handled;
-// the windows go at once, as the program is over.
+// Leaves every event loop, nested ones included, and lets no further event reach a
+// handler; the windows go at once, as the program is over.
 void QtPlatform::endProgram() {
     QCoreApplication::exit(0);
+    if (programEnded_ == nullptr) {
+        programEnded_ = std::make_unique<ProgramEnded>();
+        QCoreApplication::instance()->installEventFilter(programEnded_.get());
+    }
     for (QWidget* window : QApplication::topLevelWidgets()) {
         window->hide();
     }

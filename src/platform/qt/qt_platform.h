@@ -43,6 +43,7 @@ private:
     QPointer<QMainWindow> mainWindow_;
     QPointer<QMdiArea> documentArea_;
     QList<QKeySequence> menuShortcuts_;
+    std::unique_ptr<QObject> programEnded_;  // swallows every event once the program has ended
 };
 
 }  // namespace kestrelle::platform::qt
