@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "modal_answer.h"
@@ -73,6 +74,14 @@ TEST_F(Program, CancelledFileChoiceGivesTheDocumentWindowBack) {
     EXPECT_EQ(childWindow("frmUNProtect"), nullptr);
     EXPECT_TRUE(childWindow("RTFPrint")->isEnabled());
     EXPECT_EQ(main_->window().statusText(), "Press F1 to get Help");
+}
+
+TEST_F(Program, ClosingTheMainWindowEndsTheProgramWithoutAQuestion) {
+    main_->DocDirty = "Y";
+    QTimer::singleShot(0, [this] { mainWindow().close(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(childWindow("RTFPrint"), nullptr);
 }
 
 TEST_F(Program, ToolbarHoldsFifteenMembersWithTheirTooltips) {
