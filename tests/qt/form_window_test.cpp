@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -200,6 +202,25 @@ TEST_F(FormWindow, DisabledMenuEntryLeavesItsKeyToTheDocument) {
     QTest::keyClick(&document, Qt::Key_Delete);
     EXPECT_TRUE(clicks_.empty());
     EXPECT_EQ(window_->textBox("RichTextBox1").text(), "some text");
+}
+
+// Middle-click and drag-and-drop paste the same way as QTextEdit::paste(): through the
+// control's insertion from mime data.
+TEST_F(FormWindow, DocumentTakesOnlyThePlainTextOfAnInsertion) {
+    window_ = platform_.loadWindow(documentForm(""));
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>bold</b> <a href=\"x\">link</a>"));
+    rich->setText(QStringLiteral("bold link"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+
+    QTextEdit& document = widgetNamed<QTextEdit>("RichTextBox1");
+    const QTextCharFormat insertionFormat = document.currentCharFormat();
+    document.paste();
+    EXPECT_EQ(window_->textBox("RichTextBox1").text(), "bold link");
+    QTextCursor cursor(document.document());
+    cursor.setPosition(2);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), insertionFormat.fontWeight());
+    EXPECT_FALSE(cursor.charFormat().isAnchor());
 }
 
 }  // namespace
