@@ -4,9 +4,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace kestrelle::engine::testing {
 
@@ -46,6 +48,19 @@ void writeFile(const std::string& path, const std::string& bytes) {
 int openFileCount() {
     const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
     return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+int threadCount() {
+    const auto entries = std::filesystem::directory_iterator("/proc/self/task");
+    return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+bool threadsBackTo(int threads) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (threadCount() <= threads) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 void RecordingProgress::range(std::int64_t min, std::int64_t max) {

@@ -31,6 +31,11 @@ void writeFile(const std::string& path, const std::string& bytes);
 // How many files this process holds open.
 int openFileCount();
 
+// True once this process runs no more than `threads` threads. A joined thread may linger in the
+// kernel's list for a moment after its join returns, so this waits up to a second for it.
+bool threadsBackTo(int threads);
+int threadCount();
+
 // Records what a progress bar would be told, one readable entry per call.
 class RecordingProgress final : public ProgressSink {
 public:
