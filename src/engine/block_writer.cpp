@@ -17,10 +17,23 @@ void BlockWriter::put(std::span<const unsigned char> bytes) {
 }
 
 void BlockWriter::putTranslated(std::span<const unsigned char> bytes, const ByteTable& table) {
+    putThrough(bytes, [&](const unsigned char* in, std::size_t n, unsigned char* out) {
+        translate(in, n, out, table);
+    });
+}
+
+void BlockWriter::putTranslated(std::span<const unsigned char> bytes, const PairTable& table) {
+    putThrough(bytes, [&](const unsigned char* in, std::size_t n, unsigned char* out) {
+        table.translate(in, n, out);
+    });
+}
+
+template <class Translate>
+void BlockWriter::putThrough(std::span<const unsigned char> bytes, Translate translate) {
     while (!bytes.empty()) {
         if (used_ == block_.size()) handOver();
         const std::size_t count = std::min(bytes.size(), block_.size() - used_);
-        translate(bytes.data(), count, block_.data() + used_, table);
+        translate(bytes.data(), count, block_.data() + used_);
         used_ += count;
         bytes = bytes.subspan(count);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/background_writer.h"
 #include "engine/files.h"
+#include "engine/pair_table.h"
 #include "engine/translation_tables.h"
 
 namespace kestrelle::engine {
@@ -17,11 +18,14 @@ public:
 
     void put(std::span<const unsigned char> bytes);
     void putTranslated(std::span<const unsigned char> bytes, const ByteTable& table);
+    void putTranslated(std::span<const unsigned char> bytes, const PairTable& table);
     void putLineEnd();  // carriage return and line feed
     // Hands over what is left and waits until the output file has it all.
     void finish();
 
 private:
+    template <class Translate>
+    void putThrough(std::span<const unsigned char> bytes, Translate translate);
     void handOver();
 
     BackgroundWriter writer_;

@@ -32,7 +32,7 @@ public:
 
 private:
     BlockWriter& writer_;
-    const ByteTable& table_;
+    const PairTable table_;
     BodyProgress& progress_;
 };
 

@@ -80,7 +80,7 @@ private:
     bool inBody() const { return linesSeen_ > 2; }
 
     BlockWriter& writer_;
-    const ByteTable& table_;
+    const PairTable table_;
     BodyProgress& progress_;
     std::int64_t linesSeen_ = 0;
 };
