@@ -1,68 +1,27 @@
 #include "dialogs/frmProtect.h"
 
+#include "dialogs/dialog_layout.h"
+
 namespace kestrelle::dialogs {
 
 namespace {
 
-using platform::ControlKind;
-constexpr std::uint32_t kBlue = 0x0000FF;
-
 DialogDesign design() {
+    const DialogLayout layout{
+        .name = "frmProtect",
+        .caption = "Protect a Text File",
+        .height = 4980,
+        .notePlace = {465, 195, 2910, 540},
+        .note = "Ensure that your Password is unique.  Remember, capitilization is important...",
+        .passwordFrame = "Password Selection",
+        .passwordBox = "txtPassword",
+        .continueFrame = "Continue with Encryption?",
+        .yesLeft = 540,
+        .noLeft = 2145,
+        .progressTop = 4530,
+    };
     return {
-        .form =
-            {
-                .name = "frmProtect",
-                .caption = "Protect a Text File",
-                .size = {3975, 4980},
-                .border = platform::BorderStyle::FixedSingle,
-                .minButton = false,
-                .maxButton = false,
-                .showInTaskbar = false,
-                .controls =
-                    {
-                        {.kind = ControlKind::Label,
-                         .name = "lblNote",
-                         .place = {465, 195, 2910, 540},
-                         .text = "Ensure that your Password is unique.  Remember, "
-                                 "capitilization is important...",
-                         .centred = true},
-                        {.kind = ControlKind::Frame,
-                         .name = "fraPassword",
-                         .place = {450, 870, 2910, 405},
-                         .text = "Password Selection",
-                         .foreColour = kBlue},
-                        {.kind = ControlKind::Label,
-                         .name = "lblPassword",
-                         .place = {450, 1695, 1380, 315},
-                         .text = "Enter a Password:"},
-                        {.kind = ControlKind::TextBox,
-                         .name = "txtPassword",
-                         .place = {1890, 1635, 1485, 300},
-                         .passwordChar = "*",
-                         .maxLength = 12},
-                        {.kind = ControlKind::Frame,
-                         .name = "farContinue",
-                         .place = {495, 2415, 2910, 405},
-                         .text = "Continue with Encryption?",
-                         .foreColour = kBlue},
-                        {.kind = ControlKind::Button,
-                         .name = "cmdYes",
-                         .place = {540, 3200, 1215, 345},
-                         .text = "&Yes"},
-                        {.kind = ControlKind::Button,
-                         .name = "cmdNo",
-                         .place = {2145, 3200, 1215, 345},
-                         .text = "&No"},
-                        {.kind = ControlKind::Frame,
-                         .name = "fraProgress",
-                         .place = {495, 3855, 2910, 405},
-                         .text = "Progress Indicator",
-                         .foreColour = kBlue},
-                        {.kind = ControlKind::ProgressBar,
-                         .name = "ProgressBar1",
-                         .place = {540, 4530, 2820, 375}},
-                    },
-            },
+        .form = protectionDialogForm(layout),
         .fileDialog =
             {
                 .FileName = "*.txt",
@@ -71,7 +30,7 @@ DialogDesign design() {
                 .DialogTitle = "Choose a Text File",
                 .CancelError = true,
             },
-        .passwordBox = "txtPassword",
+        .passwordBox = layout.passwordBox,
         .completeText = "Protection Complete!",
         .completeTitle = "Protection Request",
         .failureText =
