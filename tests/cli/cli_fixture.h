@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "cli_process.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestrelle::cli_test {
+
+using test_support::readFile;
+using test_support::TempFolder;
+using test_support::writeFile;
 
 inline const std::string protectFailure =
     "An error was encountered while attempting to Protect the file.  Ensure it is a valid (.TXT) "
@@ -24,10 +28,10 @@ class CliFolder {
 public:
     CliFolder() { std::filesystem::create_directory(work()); }
 
-    std::filesystem::path work() const { return folder_.path() / "work"; }
+    std::filesystem::path work() const { return folder_.root() / "work"; }
 
     CliRun run(const std::vector<std::string>& words, const std::string& input = {}) const {
-        return runCli(words, input, work(), folder_.path() / "io");
+        return runCli(words, input, work(), folder_.root() / "io");
     }
     CliRun protect(const std::filesystem::path& file, const std::string& passwordLine) const {
         return run({"protect", "--password-stdin", file.string()}, passwordLine);

@@ -7,11 +7,14 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
 namespace kestrelle::cli_test {
+
+using test_support::readFile;
+using test_support::writeFile;
 
 namespace {
 

@@ -58,7 +58,7 @@ std::unique_ptr<dialogs::ProtectionDialog> DialogTest::make(const DialogKind& ki
     return std::make_unique<dialogs::frmUNProtect>(desktop, *main, *document, files);
 }
 
-void protectLetter(fake::FakePlatform& desktop, const fake::TempFolder& folder,
+void protectLetter(fake::FakePlatform& desktop, const test_support::TempFolder& folder,
                    const std::string& password) {
     folder.write("letter.txt", kLetter);
     NoProgress progress;

@@ -8,7 +8,7 @@
 
 #include "dialogs/protection_dialog.h"
 #include "fake/fake_platform.h"
-#include "fake/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestrelle::dialogs_test {
 
@@ -29,7 +29,7 @@ extern const DialogKind kProtectDialog;
 extern const DialogKind kUnprotectDialog;
 
 // Puts letter.txt in the folder and protects it as letter.kst under `password`.
-void protectLetter(fake::FakePlatform& desktop, const fake::TempFolder& folder,
+void protectLetter(fake::FakePlatform& desktop, const test_support::TempFolder& folder,
                    const std::string& password);
 
 // The main window and a shown document window, as the dialogs find them; a temporary folder
@@ -50,7 +50,7 @@ protected:
     fake::FakeMainWindow& mainWindow() { return desktop.mainWindow(); }
     fake::StatusText lastStatus() { return mainWindow().statusTexts().back(); }
 
-    fake::TempFolder folder;
+    test_support::TempFolder folder;
     fake::FakePlatform desktop;
     std::unique_ptr<platform::MainWindow> main;
     std::unique_ptr<platform::Window> document;

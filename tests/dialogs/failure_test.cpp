@@ -17,7 +17,7 @@ using testing::ElementsAre;
 struct FailureCase {
     std::string story;
     DialogKind kind;
-    void (*prepare)(fake::FakePlatform&, const fake::TempFolder&);
+    void (*prepare)(fake::FakePlatform&, const test_support::TempFolder&);
     std::string chosen;
     std::optional<std::size_t> diskFailsAfter;  // bytes written before the disk is full
 };
@@ -25,7 +25,7 @@ void PrintTo(const FailureCase& row, std::ostream* out) {
     *out << row.story;
 }
 
-std::map<std::string, std::string> contents(const fake::TempFolder& folder) {
+std::map<std::string, std::string> contents(const test_support::TempFolder& folder) {
     std::map<std::string, std::string> files;
     for (const std::string& name : folder.names()) files[name] = folder.read(name);
     return files;
@@ -57,7 +57,7 @@ TEST_P(FailingWork, ShowsTheFailureLeavesTheFolderAsItWasAndUnloads) {
 
 const std::string kOlder = "an older file of that name\r\n";
 
-void protectedLetterOnly(fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+void protectedLetterOnly(fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
     protectLetter(desktop, folder, "secret");
     std::filesystem::remove(folder.path("letter.txt"));
 }
@@ -65,40 +65,40 @@ void protectedLetterOnly(fake::FakePlatform& desktop, const fake::TempFolder& fo
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
     FailureCase{"ProtectAFileNameWithoutADot", kProtectDialog,
-                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                [](fake::FakePlatform&, const test_support::TempFolder& folder) {
                     folder.write("readme", kLetter);
                 },
                 "readme", std::nullopt},
     FailureCase{"ProtectOnADiskThatFillsUp", kProtectDialog,
-                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                [](fake::FakePlatform&, const test_support::TempFolder& folder) {
                     folder.write("letter.txt", kLetter);
                     folder.write("letter.kst", kOlder);
                 },
                 "letter.txt", 10},
     FailureCase{"ProtectAFileThatWouldBeReplacedByItsOwnProtection", kProtectDialog,
-                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                [](fake::FakePlatform&, const test_support::TempFolder& folder) {
                     folder.write("notes.kst", kLetter);
                 },
                 "notes.kst", std::nullopt},
     FailureCase{"UnprotectAOneLineFile", kUnprotectDialog,
-                [](fake::FakePlatform&, const fake::TempFolder& folder) {
+                [](fake::FakePlatform&, const test_support::TempFolder& folder) {
                     folder.write("one.kst", "ABC\r\n");
                 },
                 "one.kst", std::nullopt},
     FailureCase{"UnprotectOnADiskThatFillsUp", kUnprotectDialog,
-                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+                [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     protectedLetterOnly(desktop, folder);
                     folder.write("letter.txt", kOlder);
                 },
                 "letter.kst", 10},
     FailureCase{"UnprotectAFileNameWithoutADot", kUnprotectDialog,
-                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+                [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     protectedLetterOnly(desktop, folder);
                     std::filesystem::rename(folder.path("letter.kst"), folder.path("letter"));
                 },
                 "letter", std::nullopt},
     FailureCase{"UnprotectAFileThatWouldBeReplacedByItsOwnText", kUnprotectDialog,
-                [](fake::FakePlatform& desktop, const fake::TempFolder& folder) {
+                [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     protectedLetterOnly(desktop, folder);
                     std::filesystem::rename(folder.path("letter.kst"), folder.path("letter.txt"));
                 },

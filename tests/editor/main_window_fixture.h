@@ -4,7 +4,7 @@
 
 #include "editor/frmMain.h"
 #include "fake/fake_platform.h"
-#include "fake/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace kestrelle::editor_test {
 
@@ -19,7 +19,7 @@ protected:
     fake::FakeWindow& document() { return desktop.window("RTFPrint"); }
     const std::vector<fake::StatusText>& statusTexts() { return window().statusTexts(); }
 
-    fake::TempFolder folder;
+    test_support::TempFolder folder;
     fake::FakePlatform desktop;
     editor::frmMain main{desktop};
 };
