@@ -1,6 +1,7 @@
 #include "platform/qt/qt_progress_bar.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kestrelle::platform::qt {
 
@@ -8,10 +9,11 @@ namespace {
 
 constexpr int kSteps = 1000;
 constexpr std::chrono::milliseconds kRepaintInterval{30};
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-QtProgressBar::QtProgressBar(QProgressBar& bar) : bar_(&bar), repaintDue_(kRepaintInterval) {
+QtProgressBar::QtProgressBar(QProgressBar& bar) : bar_(&bar) {
     bar.setRange(0, kSteps);
     bar.setTextVisible(false);
     showLater_.setSingleShot(true);
@@ -36,12 +38,7 @@ void QtProgressBar::setMax(double max) {
 
 void QtProgressBar::setValue(double value) {
     value_ = value;
-    if (repaintDue_.take()) {
-        showNow();
-    } else if (!showPending_) {
-        showPending_ = true;
-        showLater_.start();
-    }
+    if (value < spanStart_ || value >= spanEnd_) showWhenDue();
 }
 
 void QtProgressBar::setVisible(bool visible) {
@@ -50,15 +47,27 @@ void QtProgressBar::setVisible(bool visible) {
     }
 }
 
+void QtProgressBar::showWhenDue() {
+    if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintInterval.count()) {
+        // Too soon for the eye: show it from the event loop unless a later value comes due.
+        keepSpanOf(filledSteps());
+        if (!showLater_.isActive()) showLater_.start();
+        return;
+    }
+    showNow();
+}
+
 void QtProgressBar::showNow() {
     showLater_.stop();
-    showPending_ = false;
+    const int steps = filledSteps();
+    keepSpanOf(steps);
     if (bar_ == nullptr) {
         return;
     }
-    bar_->setValue(filledSteps());
+    bar_->setValue(steps);
     if (bar_->isVisible()) {
         bar_->repaint();
+        sinceRepaint_.start();
     }
 }
 
@@ -69,6 +78,17 @@ int QtProgressBar::filledSteps() const {
     }
     const double fraction = std::clamp((value_ - min_) / (max_ - min_), 0.0, 1.0);
     return static_cast<int>(fraction * kSteps);
+}
+
+void QtProgressBar::keepSpanOf(int steps) {
+    if (!(max_ > min_)) {
+        spanStart_ = steps == kSteps ? max_ : -kInfinity;
+        spanEnd_ = steps == kSteps ? kInfinity : max_;
+        return;
+    }
+    const double stepWidth = (max_ - min_) / kSteps;
+    spanStart_ = steps == 0 ? -kInfinity : min_ + steps * stepWidth;
+    spanEnd_ = steps == kSteps ? kInfinity : min_ + (steps + 1) * stepWidth;
 }
 
 }  // namespace kestrelle::platform::qt
