@@ -4,7 +4,7 @@
 #   ./make.sh test             build and run the whole test suite
 #   ./make.sh test-sanitized   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./make.sh fuzz [seconds]   build the fuzz targets with clang and run each for a while
-#   ./make.sh bench            build optimised and run the benchmarks
+#   ./make.sh bench            build optimised and run the benchmarks (exit 1: a goal missed)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -68,7 +68,10 @@ fuzz)
 bench)
     install_missing
     build build-release -DCMAKE_BUILD_TYPE=Release
-    bench/run "$@"
+    status=0
+    bench/run build-release/src/cli/kestrelle-cli || status=1
+    QT_QPA_PLATFORM=offscreen build-release/bench/dialog_protect || status=1
+    exit "$status"
     ;;
 *)
     sed -n '2,8p' "$0"
