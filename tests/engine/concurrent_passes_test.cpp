@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/file_work.h"
@@ -50,6 +51,9 @@ class ConcurrentPasses : public ::testing::Test {
 protected:
     void SetUp() override {
         writeFile(folder.path("big.txt"), manyBlocksOfText());
+        // ThreadSanitizer adds a thread of its own when a program first starts one: let that
+        // happen before the threads are counted.
+        std::thread([] {}).join();
         threads = threadCount();
         filesOpen = openFileCount();
     }
