@@ -7,26 +7,13 @@
 
 #include "engine/file_work.h"
 #include "platform/clock.h"
+#include "support/temp_folder.h"
 
 namespace kestrelle::engine::testing {
 
-// A fresh folder for one test, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::string path(const std::string& name) const { return (root_ / name).string(); }
-    std::vector<std::string> names() const;  // sorted, hidden files included
-
-private:
-    std::filesystem::path root_;
-};
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
+using test_support::readFile;
+using test_support::TempFolder;
+using test_support::writeFile;
 
 // How many files this process holds open.
 int openFileCount();
