@@ -15,11 +15,11 @@ public:
     std::chrono::steady_clock::time_point lastMessageAt() const { return lastMessageAt_; }
 
     std::unique_ptr<platform::MainWindow> loadMainWindow(
-        const platform::MainWindowSpec& spec) override {
-        return inner_.loadMainWindow(spec);
+        const platform::MainWindowSpec& design) override {
+        return inner_.loadMainWindow(design);
     }
-    std::unique_ptr<platform::Window> loadWindow(const platform::FormSpec& spec) override {
-        return inner_.loadWindow(spec);
+    std::unique_ptr<platform::Window> loadWindow(const platform::FormSpec& design) override {
+        return inner_.loadWindow(design);
     }
     int msgBox(std::string_view text, int style, std::string_view title) override {
         lastMessageAt_ = std::chrono::steady_clock::now();

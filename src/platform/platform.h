@@ -20,10 +20,10 @@ public:
     virtual ~Platform() = default;
 
     // Creates the main window, not yet shown. There is one per run.
-    virtual std::unique_ptr<MainWindow> loadMainWindow(const MainWindowSpec& spec) = 0;
-    // Creates a child window of the main window, not yet shown. The spec's handlers are
+    virtual std::unique_ptr<MainWindow> loadMainWindow(const MainWindowSpec& design) = 0;
+    // Creates a child window of the main window, not yet shown. The design's handlers are
     // called for as long as the returned window lives.
-    virtual std::unique_ptr<Window> loadWindow(const FormSpec& spec) = 0;
+    virtual std::unique_ptr<Window> loadWindow(const FormSpec& design) = 0;
 
     // Modal; returns the answer (kAnswerYes, kAnswerNo, kAnswerOk).
     virtual int msgBox(std::string_view text, int style, std::string_view title) = 0;

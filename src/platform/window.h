@@ -55,7 +55,7 @@ public:
     virtual MousePointer mousePointer() const = 0;
     virtual void setMousePointer(MousePointer pointer) = 0;  // takes effect at once
 
-    // The controls declared in the window's spec, by name; an unknown name or kind throws.
+    // The controls declared in the window's design, by name; an unknown name or kind throws.
     // A RichText control is also served by textBox(), as its plain text.
     virtual TextBox& textBox(std::string_view name) = 0;
     virtual ProgressBar& progressBar(std::string_view name) = 0;

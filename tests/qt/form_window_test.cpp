@@ -20,12 +20,12 @@ class FormWindow : public MainWindowFixture {
 protected:
     static ControlSpec control(ControlKind kind, std::string name, TwipRect place,
                                std::string text = "") {
-        ControlSpec spec;
-        spec.kind = kind;
-        spec.name = std::move(name);
-        spec.place = place;
-        spec.text = std::move(text);
-        return spec;
+        ControlSpec design;
+        design.kind = kind;
+        design.name = std::move(name);
+        design.place = place;
+        design.text = std::move(text);
+        return design;
     }
 
     FormSpec passwordForm() {

@@ -10,22 +10,22 @@ namespace {
 
 MenuSpec menu(std::string name, std::string caption, std::function<void()> click,
               std::vector<MenuSpec> entries) {
-    MenuSpec spec;
-    spec.name = std::move(name);
-    spec.caption = std::move(caption);
-    spec.click = std::move(click);
-    spec.entries = std::move(entries);
-    return spec;
+    MenuSpec design;
+    design.name = std::move(name);
+    design.caption = std::move(caption);
+    design.click = std::move(click);
+    design.entries = std::move(entries);
+    return design;
 }
 
 MenuSpec entry(std::string name, std::string caption, std::string shortcut,
                std::function<void()> click) {
-    MenuSpec spec;
-    spec.name = std::move(name);
-    spec.caption = std::move(caption);
-    spec.shortcut = std::move(shortcut);
-    spec.click = std::move(click);
-    return spec;
+    MenuSpec design;
+    design.name = std::move(name);
+    design.caption = std::move(caption);
+    design.shortcut = std::move(shortcut);
+    design.click = std::move(click);
+    return design;
 }
 
 }  // namespace
@@ -34,9 +34,9 @@ void MainWindowFixture::SetUp() {
     const auto record = [this](std::string name) {
         return [this, name] { clicks_.push_back(name); };
     };
-    MainWindowSpec spec;
-    spec.caption = "Kestrelle v1.2";
-    spec.menus = {
+    MainWindowSpec design;
+    design.caption = "Kestrelle v1.2";
+    design.menus = {
         menu("mnuFile", "&File", record("mnuFile"),
              {entry("mnuFileNew", "&New", "Ctrl+N", record("mnuFileNew")),
               entry("mnuFileSep", "-", "", nullptr),
@@ -48,10 +48,10 @@ void MainWindowFixture::SetUp() {
              {entry("mnuProtectProtect", "&Protect a Text File", "F2",
                     record("mnuProtectProtect"))}),
     };
-    spec.pictures = {"document-new", "edit-copy"};
-    spec.buttons = {{}, {"New", "New Text File", 1}, {}, {"Copy", "Copy Text", 2}};
-    spec.buttonClick = [this](const std::string& key) { clicks_.push_back("button " + key); };
-    main_ = platform_.loadMainWindow(spec);
+    design.pictures = {"document-new", "edit-copy"};
+    design.buttons = {{}, {"New", "New Text File", 1}, {}, {"Copy", "Copy Text", 2}};
+    design.buttonClick = [this](const std::string& key) { clicks_.push_back("button " + key); };
+    main_ = platform_.loadMainWindow(design);
 }
 
 void MainWindowFixture::TearDown() {

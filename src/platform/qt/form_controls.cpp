@@ -16,25 +16,25 @@ namespace kestrelle::platform::qt {
 
 namespace {
 
-QWidget* label(const ControlSpec& spec, QWidget& parent) {
-    auto* label = new QLabel(QString::fromStdString(spec.text), &parent);
+QWidget* label(const ControlSpec& design, QWidget& parent) {
+    auto* label = new QLabel(QString::fromStdString(design.text), &parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignTop | (spec.centred ? Qt::AlignHCenter : Qt::AlignLeft));
+    label->setAlignment(Qt::AlignTop | (design.centred ? Qt::AlignHCenter : Qt::AlignLeft));
     return label;
 }
 
 // A frame here only heads the controls below it; it contains none of them.
-QWidget* frame(const ControlSpec& spec, QWidget& parent) {
-    return new QGroupBox(QString::fromStdString(spec.text), &parent);
+QWidget* frame(const ControlSpec& design, QWidget& parent) {
+    return new QGroupBox(QString::fromStdString(design.text), &parent);
 }
 
-QWidget* textBox(const ControlSpec& spec, QWidget& parent) {
-    auto* edit = new QLineEdit(QString::fromStdString(spec.text), &parent);
-    if (spec.maxLength > 0) {
-        edit->setMaxLength(spec.maxLength);
+QWidget* textBox(const ControlSpec& design, QWidget& parent) {
+    auto* edit = new QLineEdit(QString::fromStdString(design.text), &parent);
+    if (design.maxLength > 0) {
+        edit->setMaxLength(design.maxLength);
     }
-    const QString passwordChar = QString::fromStdString(spec.passwordChar);
+    const QString passwordChar = QString::fromStdString(design.passwordChar);
     if (!passwordChar.isEmpty()) {
         edit->setEchoMode(QLineEdit::Password);
         // The style's own bullet would be shown otherwise.
@@ -44,49 +44,49 @@ QWidget* textBox(const ControlSpec& spec, QWidget& parent) {
     return edit;
 }
 
-QWidget* button(const ControlSpec& spec, QWidget& parent) {
-    auto* button = new QPushButton(QString::fromStdString(spec.text), &parent);
+QWidget* button(const ControlSpec& design, QWidget& parent) {
+    auto* button = new QPushButton(QString::fromStdString(design.text), &parent);
     // Enter in a text box must not press a button.
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }
 
-QWidget* image(const ControlSpec& spec, QWidget& parent) {
+QWidget* image(const ControlSpec& design, QWidget& parent) {
     auto* image = new QLabel(&parent);
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image->setPixmap(
-        picture(spec.picture).pixmap(toPixels(TwipSize{spec.place.width, spec.place.height})));
+    image->setPixmap(picture(design.picture)
+                         .pixmap(toPixels(TwipSize{design.place.width, design.place.height})));
     return image;
 }
 
-QWidget* richText(const ControlSpec& spec, QWidget& parent,
+QWidget* richText(const ControlSpec& design, QWidget& parent,
                   const QList<QKeySequence>& menuShortcuts) {
     auto* edit = new DocumentTextEdit(&parent);
-    edit->setPlainText(QString::fromStdString(spec.text));
+    edit->setPlainText(QString::fromStdString(design.text));
     edit->installEventFilter(new MenuShortcutPassThrough(menuShortcuts, edit));
     return edit;
 }
 
-QWidget* widgetFor(const ControlSpec& spec, QWidget& parent,
+QWidget* widgetFor(const ControlSpec& design, QWidget& parent,
                    const QList<QKeySequence>& menuShortcuts) {
-    switch (spec.kind) {
+    switch (design.kind) {
         case ControlKind::Label:
-            return label(spec, parent);
+            return label(design, parent);
         case ControlKind::Frame:
-            return frame(spec, parent);
+            return frame(design, parent);
         case ControlKind::TextBox:
-            return textBox(spec, parent);
+            return textBox(design, parent);
         case ControlKind::Button:
-            return button(spec, parent);
+            return button(design, parent);
         case ControlKind::ProgressBar:
             return new QProgressBar(&parent);
         case ControlKind::Image:
-            return image(spec, parent);
+            return image(design, parent);
         case ControlKind::RichText:
-            return richText(spec, parent, menuShortcuts);
+            return richText(design, parent, menuShortcuts);
     }
-    throw std::invalid_argument("unknown control kind of " + spec.name);
+    throw std::invalid_argument("unknown control kind of " + design.name);
 }
 
 void setForeColour(QWidget& widget, std::uint32_t rgb) {
@@ -100,13 +100,13 @@ void setForeColour(QWidget& widget, std::uint32_t rgb) {
 
 }  // namespace
 
-QWidget* buildControl(const ControlSpec& spec, QWidget& parent,
+QWidget* buildControl(const ControlSpec& design, QWidget& parent,
                       const QList<QKeySequence>& menuShortcuts) {
-    QWidget* widget = widgetFor(spec, parent, menuShortcuts);
-    widget->setObjectName(QString::fromStdString(spec.name));
-    widget->setGeometry(toPixels(spec.place));
-    if (spec.foreColour) {
-        setForeColour(*widget, *spec.foreColour);
+    QWidget* widget = widgetFor(design, parent, menuShortcuts);
+    widget->setObjectName(QString::fromStdString(design.name));
+    widget->setGeometry(toPixels(design.place));
+    if (design.foreColour) {
+        setForeColour(*widget, *design.foreColour);
     }
     return widget;
 }

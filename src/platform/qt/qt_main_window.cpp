@@ -31,15 +31,15 @@ QLabel* statusPanel() {
 
 }  // namespace
 
-QtMainWindow::QtMainWindow(const MainWindowSpec& spec)
-    : window_(new MainWindowWidget(spec.closed)), maximised_(spec.maximised) {
-    window_->setWindowTitle(QString::fromStdString(spec.caption));
+QtMainWindow::QtMainWindow(const MainWindowSpec& design)
+    : window_(new MainWindowWidget(design.closed)), maximised_(design.maximised) {
+    window_->setWindowTitle(QString::fromStdString(design.caption));
     area_ = new QMdiArea(window_);
     // The desktop's colour for the background of application workspaces.
     area_->setBackground(area_->palette().brush(QPalette::Dark));
     window_->setCentralWidget(area_);
-    addMenus(spec);
-    addToolBar(spec);
+    addMenus(design);
+    addToolBar(design);
     addStatusBar();
 }
 
@@ -54,8 +54,8 @@ QtMainWindow::~QtMainWindow() {
     }
 }
 
-void QtMainWindow::addMenus(const MainWindowSpec& spec) {
-    for (const MenuSpec& menuSpec : spec.menus) {
+void QtMainWindow::addMenus(const MainWindowSpec& design) {
+    for (const MenuSpec& menuSpec : design.menus) {
         QMenu* menu = window_->menuBar()->addMenu(QString::fromStdString(menuSpec.caption));
         menuActions_.emplace(menuSpec.name, menu->menuAction());
         if (menuSpec.click) {
@@ -68,56 +68,56 @@ void QtMainWindow::addMenus(const MainWindowSpec& spec) {
     }
 }
 
-void QtMainWindow::addMenu(QMenu& parent, const MenuSpec& spec) {
-    if (spec.caption == "-") {
-        menuActions_.emplace(spec.name, parent.addSeparator());
+void QtMainWindow::addMenu(QMenu& parent, const MenuSpec& design) {
+    if (design.caption == "-") {
+        menuActions_.emplace(design.name, parent.addSeparator());
         return;
     }
-    if (!spec.entries.empty()) {
-        QMenu* menu = parent.addMenu(QString::fromStdString(spec.caption));
-        menuActions_.emplace(spec.name, menu->menuAction());
-        if (spec.click) {
+    if (!design.entries.empty()) {
+        QMenu* menu = parent.addMenu(QString::fromStdString(design.caption));
+        menuActions_.emplace(design.name, menu->menuAction());
+        if (design.click) {
             handlers_.push_back(
-                QObject::connect(menu, &QMenu::aboutToShow, [click = spec.click] { click(); }));
+                QObject::connect(menu, &QMenu::aboutToShow, [click = design.click] { click(); }));
         }
-        for (const MenuSpec& entry : spec.entries) {
+        for (const MenuSpec& entry : design.entries) {
             addMenu(*menu, entry);
         }
         return;
     }
-    QAction* action = parent.addAction(QString::fromStdString(spec.caption));
-    action->setShortcut(QKeySequence(QString::fromStdString(spec.shortcut)));
-    menuActions_.emplace(spec.name, action);
-    if (spec.click) {
+    QAction* action = parent.addAction(QString::fromStdString(design.caption));
+    action->setShortcut(QKeySequence(QString::fromStdString(design.shortcut)));
+    menuActions_.emplace(design.name, action);
+    if (design.click) {
         handlers_.push_back(
-            QObject::connect(action, &QAction::triggered, [click = spec.click] { click(); }));
+            QObject::connect(action, &QAction::triggered, [click = design.click] { click(); }));
     }
 }
 
-void QtMainWindow::addToolBar(const MainWindowSpec& spec) {
+void QtMainWindow::addToolBar(const MainWindowSpec& design) {
     QToolBar* bar = window_->addToolBar(QStringLiteral("Toolbar1"));
     bar->setObjectName(QStringLiteral("Toolbar1"));
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->toggleViewAction()->setVisible(false);
     bar->setIconSize(QSize(kPictureSize, kPictureSize));
-    for (const ToolButtonSpec& buttonSpec : spec.buttons) {
+    for (const ToolButtonSpec& buttonSpec : design.buttons) {
         if (buttonSpec.key.empty()) {
             buttons_.push_back(bar->addSeparator());
             continue;
         }
-        const bool hasPicture =
-            buttonSpec.picture >= 1 && buttonSpec.picture <= static_cast<int>(spec.pictures.size());
+        const bool hasPicture = buttonSpec.picture >= 1 &&
+                                buttonSpec.picture <= static_cast<int>(design.pictures.size());
         QAction* action = bar->addAction(
-            hasPicture ? picture(spec.pictures[static_cast<std::size_t>(buttonSpec.picture - 1)])
+            hasPicture ? picture(design.pictures[static_cast<std::size_t>(buttonSpec.picture - 1)])
                        : QIcon(),
             QString::fromStdString(buttonSpec.key));
         action->setToolTip(QString::fromStdString(buttonSpec.tooltip));
         buttons_.push_back(action);
-        if (spec.buttonClick) {
-            handlers_.push_back(
-                QObject::connect(action, &QAction::triggered,
-                                 [click = spec.buttonClick, key = buttonSpec.key] { click(key); }));
+        if (design.buttonClick) {
+            handlers_.push_back(QObject::connect(
+                action, &QAction::triggered,
+                [click = design.buttonClick, key = buttonSpec.key] { click(key); }));
         }
     }
 }

@@ -25,7 +25,7 @@ namespace kestrelle::platform::qt {
 // event loop.
 class QtMainWindow final : public MainWindow {
 public:
-    explicit QtMainWindow(const MainWindowSpec& spec);
+    explicit QtMainWindow(const MainWindowSpec& design);
     ~QtMainWindow() override;
     QtMainWindow(const QtMainWindow&) = delete;
     QtMainWindow& operator=(const QtMainWindow&) = delete;
@@ -53,9 +53,9 @@ public:
     void refreshStatusBar() override;
 
 private:
-    void addMenu(QMenu& parent, const MenuSpec& spec);
-    void addMenus(const MainWindowSpec& spec);
-    void addToolBar(const MainWindowSpec& spec);
+    void addMenu(QMenu& parent, const MenuSpec& design);
+    void addMenus(const MainWindowSpec& design);
+    void addToolBar(const MainWindowSpec& design);
     void addStatusBar();
     QAction& menuAction(std::string_view name) const;
     QAction& button(int index) const;

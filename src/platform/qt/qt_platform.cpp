@@ -30,19 +30,19 @@ protected:
 
 }  // namespace
 
-std::unique_ptr<MainWindow> QtPlatform::loadMainWindow(const MainWindowSpec& spec) {
-    auto window = std::make_unique<QtMainWindow>(spec);
+std::unique_ptr<MainWindow> QtPlatform::loadMainWindow(const MainWindowSpec& design) {
+    auto window = std::make_unique<QtMainWindow>(design);
     mainWindow_ = &window->widget();
     documentArea_ = &window->documentArea();
     menuShortcuts_ = window->menuShortcuts();
     return window;
 }
 
-std::unique_ptr<Window> QtPlatform::loadWindow(const FormSpec& spec) {
+std::unique_ptr<Window> QtPlatform::loadWindow(const FormSpec& design) {
     if (documentArea_ == nullptr) {
-        throw std::logic_error(spec.name + " needs the main window, which is not loaded");
+        throw std::logic_error(design.name + " needs the main window, which is not loaded");
     }
-    return std::make_unique<QtWindow>(spec, *documentArea_, menuShortcuts_);
+    return std::make_unique<QtWindow>(design, *documentArea_, menuShortcuts_);
 }
 
 QWidget* QtPlatform::dialogParent() const {

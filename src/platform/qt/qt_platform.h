@@ -15,9 +15,9 @@ namespace kestrelle::platform::qt {
 // The windowing services over Qt Widgets. Needs a QApplication for as long as it lives.
 class QtPlatform final : public Platform {
 public:
-    std::unique_ptr<MainWindow> loadMainWindow(const MainWindowSpec& spec) override;
+    std::unique_ptr<MainWindow> loadMainWindow(const MainWindowSpec& design) override;
     // Needs the main window: every other window is a child of its document area.
-    std::unique_ptr<Window> loadWindow(const FormSpec& spec) override;
+    std::unique_ptr<Window> loadWindow(const FormSpec& design) override;
 
     int msgBox(std::string_view text, int style, std::string_view title) override;
     void showOpen(CommonDialog& dialog) override;

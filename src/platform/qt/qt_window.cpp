@@ -16,16 +16,16 @@ namespace kestrelle::platform::qt {
 
 namespace {
 
-Qt::WindowFlags flagsOf(const FormSpec& spec) {
+Qt::WindowFlags flagsOf(const FormSpec& design) {
     Qt::WindowFlags flags =
         Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-    if (spec.closeRequested) {
+    if (design.closeRequested) {
         flags |= Qt::WindowCloseButtonHint;
     }
-    if (spec.minButton) {
+    if (design.minButton) {
         flags |= Qt::WindowMinimizeButtonHint;
     }
-    if (spec.maxButton && spec.border == BorderStyle::Sizable) {
+    if (design.maxButton && design.border == BorderStyle::Sizable) {
         flags |= Qt::WindowMaximizeButtonHint;
     }
     return flags;
@@ -65,32 +65,32 @@ bool takesFocus(ControlKind kind) {
 
 }  // namespace
 
-QtWindow::QtWindow(const FormSpec& spec, QMdiArea& area, const QList<QKeySequence>& menuShortcuts)
-    : name_(spec.name),
+QtWindow::QtWindow(const FormSpec& design, QMdiArea& area, const QList<QKeySequence>& menuShortcuts)
+    : name_(design.name),
       area_(&area),
-      subWindow_(new FormSubWindow(spec.closeRequested, spec.resized)) {
+      subWindow_(new FormSubWindow(design.closeRequested, design.resized)) {
     auto* content = new QWidget;
     content->setFont(dialogFont());
-    for (const ControlSpec& control : spec.controls) {
+    for (const ControlSpec& control : design.controls) {
         addControl(control, *content, menuShortcuts);
     }
     for (std::size_t i = 1; i < focusOrder_.size(); ++i) {
         QWidget::setTabOrder(focusOrder_[i - 1], focusOrder_[i]);
     }
 
-    subWindow_->setObjectName(QString::fromStdString(spec.name));
+    subWindow_->setObjectName(QString::fromStdString(design.name));
     subWindow_->setWidget(content);
-    subWindow_->setWindowTitle(QString::fromStdString(spec.caption));
-    subWindow_->setWindowFlags(flagsOf(spec));
+    subWindow_->setWindowTitle(QString::fromStdString(design.caption));
+    subWindow_->setWindowFlags(flagsOf(design));
     area.addSubWindow(subWindow_);
     subWindow_->hide();
-    if (spec.border == BorderStyle::FixedSingle) {
+    if (design.border == BorderStyle::FixedSingle) {
         // Title bars differ between desktops: the window grows rather than cut off the
         // controls it was laid out for.
-        content->setMinimumSize(toPixels(extentOf(spec.controls)));
-        subWindow_->setFixedSize(toPixels(spec.size).expandedTo(subWindow_->minimumSizeHint()));
+        content->setMinimumSize(toPixels(extentOf(design.controls)));
+        subWindow_->setFixedSize(toPixels(design.size).expandedTo(subWindow_->minimumSizeHint()));
     } else {
-        subWindow_->resize(toPixels(spec.size));
+        subWindow_->resize(toPixels(design.size));
     }
 }
 
@@ -105,33 +105,33 @@ QtWindow::~QtWindow() {
     }
 }
 
-void QtWindow::addControl(const ControlSpec& spec, QWidget& content,
+void QtWindow::addControl(const ControlSpec& design, QWidget& content,
                           const QList<QKeySequence>& menuShortcuts) {
-    QWidget* widget = buildControl(spec, content, menuShortcuts);
-    switch (spec.kind) {
+    QWidget* widget = buildControl(design, content, menuShortcuts);
+    switch (design.kind) {
         case ControlKind::TextBox:
-            textBoxes_.emplace(spec.name,
+            textBoxes_.emplace(design.name,
                                std::make_unique<LineEditTextBox>(*static_cast<QLineEdit*>(widget)));
             break;
         case ControlKind::RichText:
-            textBoxes_.emplace(spec.name,
+            textBoxes_.emplace(design.name,
                                std::make_unique<RichTextTextBox>(*static_cast<QTextEdit*>(widget)));
             break;
         case ControlKind::ProgressBar:
             progressBars_.emplace(
-                spec.name, std::make_unique<QtProgressBar>(*static_cast<QProgressBar*>(widget)));
+                design.name, std::make_unique<QtProgressBar>(*static_cast<QProgressBar*>(widget)));
             break;
         case ControlKind::Button:
-            if (spec.click) {
+            if (design.click) {
                 clicks_.push_back(QObject::connect(static_cast<QPushButton*>(widget),
                                                    &QPushButton::clicked,
-                                                   [click = spec.click] { click(); }));
+                                                   [click = design.click] { click(); }));
             }
             break;
         default:
             break;
     }
-    if (takesFocus(spec.kind)) {
+    if (takesFocus(design.kind)) {
         focusOrder_.emplace_back(widget);
     }
 }

@@ -24,7 +24,7 @@ namespace kestrelle::platform::qt {
 // its own handlers.
 class QtWindow final : public Window {
 public:
-    QtWindow(const FormSpec& spec, QMdiArea& area, const QList<QKeySequence>& menuShortcuts);
+    QtWindow(const FormSpec& design, QMdiArea& area, const QList<QKeySequence>& menuShortcuts);
     ~QtWindow() override;
     QtWindow(const QtWindow&) = delete;
     QtWindow& operator=(const QtWindow&) = delete;
@@ -49,7 +49,7 @@ public:
     ProgressBar& progressBar(std::string_view name) override;
 
 private:
-    void addControl(const ControlSpec& spec, QWidget& content,
+    void addControl(const ControlSpec& design, QWidget& content,
                     const QList<QKeySequence>& menuShortcuts);
 
     std::string name_;
