@@ -28,12 +28,12 @@ bool QtProgressBar::visible() const {
 
 void QtProgressBar::setMin(double min) {
     min_ = min;
-    showNow();
+    showWhenDue();
 }
 
 void QtProgressBar::setMax(double max) {
     max_ = max;
-    showNow();
+    showWhenDue();
 }
 
 void QtProgressBar::setValue(double value) {
