@@ -57,4 +57,20 @@ private:
     LineNumbers numbers_{0};
 };
 
+// Runs a body pass beside the count and shows the count as the last value. A failed count
+// would have ended the work before the body pass began, so its error wins over the body pass's.
+template <class BodyPass>
+void runBesideCount(ProgressSink& sink, ConcurrentCount& count, BodyProgress::AfterRange afterRange,
+                    BodyPass bodyPass) {
+    BodyProgress progress(sink, count, afterRange);
+    std::int64_t lineCount = 0;
+    try {
+        lineCount = bodyPass(progress);
+    } catch (...) {
+        count.get();
+        throw;
+    }
+    sink.value(lineCount);
+}
+
 }  // namespace kestrelle::engine

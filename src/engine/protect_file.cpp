@@ -62,15 +62,9 @@ void protect(const std::string& sourcePath, std::string_view password, const Sch
     ConcurrentCount count(files.openForReading(sourcePath), [&](InputFile& file, Block& block) {
         return countTextLines(file, block, sourcePath);
     });
-    BodyProgress progress(sink, count, BodyProgress::AfterRange::ValueOne);
-    std::int64_t lineCount = 0;
-    try {
-        lineCount = writeProtected(sourcePath, password, digits, outputPath, progress, files);
-    } catch (...) {
-        count.get();  // a failed count would have ended the work before the body pass began
-        throw;
-    }
-    sink.value(lineCount);
+    runBesideCount(sink, count, BodyProgress::AfterRange::ValueOne, [&](BodyProgress& progress) {
+        return writeProtected(sourcePath, password, digits, outputPath, progress, files);
+    });
 }
 
 }  // namespace

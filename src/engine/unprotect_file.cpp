@@ -103,15 +103,9 @@ std::int64_t writeRestored(const std::string& protectedPath, int scheme,
 void restore(const std::string& protectedPath, int scheme, const std::string& outputPath,
              Block& block, ProgressSink& sink, Files& files) {
     ConcurrentCount count(files.openForReading(protectedPath), countLines);
-    BodyProgress progress(sink, count, BodyProgress::AfterRange::Nothing);
-    std::int64_t lineCount = 0;
-    try {
-        lineCount = writeRestored(protectedPath, scheme, outputPath, block, progress, files);
-    } catch (...) {
-        count.get();  // a failed count would have ended the work before the body pass began
-        throw;
-    }
-    sink.value(lineCount);
+    runBesideCount(sink, count, BodyProgress::AfterRange::Nothing, [&](BodyProgress& progress) {
+        return writeRestored(protectedPath, scheme, outputPath, block, progress, files);
+    });
 }
 
 }  // namespace
