@@ -46,6 +46,17 @@ protected:
     // Leaves in the folder only the file that `kind` asks for, and returns its path.
     std::string prepareChosenFile(const DialogKind& kind);
 
+    // The user chooses `file` of the folder in the file dialog that loading `dialog` shows.
+    void open(dialogs::ProtectionDialog& dialog, const std::string& file) {
+        desktop.willChooseFile(folder.path(file));
+        dialog.Load();
+    }
+    // The user types `password` into the dialog's password box and clicks Yes.
+    void answer(const DialogKind& kind, const std::string& password) {
+        window(kind).type(kind.passwordBox, password);
+        window(kind).click("cmdYes");
+    }
+
     fake::FakeWindow& window(const DialogKind& kind) { return desktop.window(kind.form); }
     fake::FakeMainWindow& mainWindow() { return desktop.mainWindow(); }
     fake::StatusText lastStatus() { return mainWindow().statusTexts().back(); }

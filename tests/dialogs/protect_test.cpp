@@ -21,10 +21,8 @@ std::ptrdiff_t lineCount(const std::string& bytes) {
 TEST_F(DialogTest, ProtectsTheChosenLetterWhileTheProgressBarFollowsItsLines) {
     folder.write("letter.txt", kLetter);
     dialogs::frmProtect dialog(desktop, *main, *document);
-    desktop.willChooseFile(folder.path("letter.txt"));
-    dialog.Load();
-    window(kProtectDialog).type("txtPassword", "secret");
-    window(kProtectDialog).click("cmdYes");
+    open(dialog, "letter.txt");
+    answer(kProtectDialog, "secret");
 
     EXPECT_THAT(desktop.messages(),
                 ElementsAre(Message{"Protection Complete!", 64, "Protection Request"}));
@@ -47,10 +45,8 @@ TEST_F(DialogTest, ReplacesAnEarlierProtectedFileWithoutAsking) {
     folder.write("letter.txt", kLetter);
     folder.write("letter.kst", "an older protection\r\n");
     dialogs::frmProtect dialog(desktop, *main, *document);
-    desktop.willChooseFile(folder.path("letter.txt"));
-    dialog.Load();
-    window(kProtectDialog).type("txtPassword", "secret");
-    window(kProtectDialog).click("cmdYes");
+    open(dialog, "letter.txt");
+    answer(kProtectDialog, "secret");
 
     EXPECT_THAT(desktop.messages(),
                 ElementsAre(Message{"Protection Complete!", 64, "Protection Request"}));

@@ -20,10 +20,8 @@ TEST_F(DialogTest, GivesTheLetterBackForTheRightPassword) {
     protectLetter("secret");
     std::filesystem::remove(folder.path("letter.txt"));
     dialogs::frmUNProtect dialog(desktop, *main, *document);
-    desktop.willChooseFile(folder.path("letter.kst"));
-    dialog.Load();
-    window(kUnprotectDialog).type("txtGetPassword", "secret");
-    window(kUnprotectDialog).click("cmdYes");
+    open(dialog, "letter.kst");
+    answer(kUnprotectDialog, "secret");
 
     EXPECT_THAT(desktop.messages(), ElementsAre(kComplete));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
@@ -45,8 +43,7 @@ TEST_F(DialogTest, AWrongPasswordKeepsTheDialogOpenForTheRightOne) {
     protectLetter("Secret");
     folder.write("letter.txt", "a text file of the same name\r\n");
     dialogs::frmUNProtect dialog(desktop, *main, *document);
-    desktop.willChooseFile(folder.path("letter.kst"));
-    dialog.Load();
+    open(dialog, "letter.kst");
     fake::FakeWindow& shown = window(kUnprotectDialog);
     shown.type("txtGetPassword", "secret");
     shown.click("cmdYes");
@@ -69,19 +66,14 @@ TEST_F(DialogTest, AWrongPasswordKeepsTheDialogOpenForTheRightOne) {
 TEST_F(DialogTest, LeadingSpacesOfAPasswordAreKeptFromOneDialogToTheOther) {
     folder.write("letter.txt", kLetter);
     dialogs::frmProtect protect(desktop, *main, *document);
-    desktop.willChooseFile(folder.path("letter.txt"));
-    protect.Load();
-    window(kProtectDialog).type("txtPassword", "  a");
-    window(kProtectDialog).click("cmdYes");
+    open(protect, "letter.txt");
+    answer(kProtectDialog, "  a");
     std::filesystem::remove(folder.path("letter.txt"));
 
     dialogs::frmUNProtect unprotect(desktop, *main, *document);
-    desktop.willChooseFile(folder.path("letter.kst"));
-    unprotect.Load();
-    window(kUnprotectDialog).type("txtGetPassword", "a");
-    window(kUnprotectDialog).click("cmdYes");
-    window(kUnprotectDialog).type("txtGetPassword", "  a");
-    window(kUnprotectDialog).click("cmdYes");
+    open(unprotect, "letter.kst");
+    answer(kUnprotectDialog, "a");
+    answer(kUnprotectDialog, "  a");
 
     EXPECT_THAT(desktop.messages(),
                 ElementsAre(Message{"Protection Complete!", 64, "Protection Request"}, kIncorrect,
