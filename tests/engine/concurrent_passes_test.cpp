@@ -15,20 +15,8 @@
 #include "engine_test_support.h"
 #include "faulty_files.h"
 
-namespace kestrelle::engine {
+namespace kestrelle::engine::testing {
 namespace {
-
-using testing::FaultyFiles;
-using testing::openFileCount;
-using testing::protectUnder;
-using testing::readFile;
-using testing::RecordingProgress;
-using testing::ScriptedClock;
-using testing::ScriptedRandom;
-using testing::TempFolder;
-using testing::threadCount;
-using testing::threadsBackTo;
-using testing::writeFile;
 
 constexpr int kLines = 200'000;  // about 12 blocks
 
@@ -143,4 +131,4 @@ TEST_F(ConcurrentPasses, NulByteInTheLastBlockFailsTheWholeWork) {
 }
 
 }  // namespace
-}  // namespace kestrelle::engine
+}  // namespace kestrelle::engine::testing

@@ -11,18 +11,8 @@
 #include "engine_test_support.h"
 #include "faulty_files.h"
 
-namespace kestrelle::engine {
+namespace kestrelle::engine::testing {
 namespace {
-
-using testing::FaultyFiles;
-using testing::openFileCount;
-using testing::protectUnder;
-using testing::readFile;
-using testing::RecordingProgress;
-using testing::ScriptedClock;
-using testing::ScriptedRandom;
-using testing::TempFolder;
-using testing::writeFile;
 
 enum class Work { Protect, Unprotect };
 
@@ -208,4 +198,4 @@ TEST(SourceGrowing, ProtectedFileGainingLinesBeforeTheBodyPassRestoresThemAll) {
 }
 
 }  // namespace
-}  // namespace kestrelle::engine
+}  // namespace kestrelle::engine::testing

@@ -13,15 +13,9 @@
 #include "engine/translation_tables.h"
 #include "engine_test_support.h"
 
-namespace kestrelle::engine {
+namespace kestrelle::engine::testing {
 namespace {
 
-using testing::readFile;
-using testing::RecordingProgress;
-using testing::ScriptedClock;
-using testing::ScriptedRandom;
-using testing::TempFolder;
-using testing::writeFile;
 using Events = std::vector<std::string>;
 
 class FileWork : public ::testing::Test {
@@ -270,4 +264,4 @@ TEST_F(FileWork, NewFileGetsTheUmaskAndAReplacedFileKeepsItsPermissions) {
 }
 
 }  // namespace
-}  // namespace kestrelle::engine
+}  // namespace kestrelle::engine::testing

@@ -11,17 +11,8 @@
 #include "engine/file_work.h"
 #include "engine_test_support.h"
 
-namespace kestrelle::engine {
+namespace kestrelle::engine::testing {
 namespace {
-
-using testing::openFileCount;
-using testing::protectUnder;
-using testing::readFile;
-using testing::RecordingProgress;
-using testing::ScriptedClock;
-using testing::ScriptedRandom;
-using testing::TempFolder;
-using testing::writeFile;
 
 namespace fs = std::filesystem;
 
@@ -157,4 +148,4 @@ TEST(Refusals, UnreadableSourceAndUnwritableFolder) {
 }
 
 }  // namespace
-}  // namespace kestrelle::engine
+}  // namespace kestrelle::engine::testing

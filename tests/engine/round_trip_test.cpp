@@ -10,14 +10,8 @@
 #include "engine/translation_tables.h"
 #include "engine_test_support.h"
 
-namespace kestrelle::engine {
+namespace kestrelle::engine::testing {
 namespace {
-
-using testing::protectUnder;
-using testing::readFile;
-using testing::RecordingProgress;
-using testing::TempFolder;
-using testing::writeFile;
 
 const std::string kScripts =
     "Accented Latin: Dès Noël où un zéphyr haï me vêt de glaçons würmiens, ÆØÅ æøå ŁŚŻ ČŠŽ ő ű\r\n"
@@ -111,4 +105,4 @@ TEST(ProtectedFile, CrLfSplitAcrossBlocksStaysOneTerminator) {
 }
 
 }  // namespace
-}  // namespace kestrelle::engine
+}  // namespace kestrelle::engine::testing

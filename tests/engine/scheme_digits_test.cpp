@@ -9,11 +9,8 @@
 #include "engine/schemes.h"
 #include "engine_test_support.h"
 
-namespace kestrelle::engine {
+namespace kestrelle::engine::testing {
 namespace {
-
-using testing::ScriptedClock;
-using testing::ScriptedRandom;
 
 TEST(DrawSchemeDigits, WritesSecondThirdFirstFourthFifthDrawAndReseedsBeforeEach) {
     ScriptedClock clock;
@@ -92,4 +89,4 @@ TEST(SchemeLine, ReaderGivesTheSameSchemeFedByteByByte) {
 }
 
 }  // namespace
-}  // namespace kestrelle::engine
+}  // namespace kestrelle::engine::testing
