@@ -32,8 +32,8 @@ public:
     platform::TwipSize screenSize() const override { return inner_.screenSize(); }
     std::string programFolder() const override { return inner_.programFolder(); }
     void changeFolder(const std::string& path) override { inner_.changeFolder(path); }
-    platform::Clock& clock() override { return inner_.clock(); }
-    platform::RandomNumbers& random() override { return inner_.random(); }
+    services::Clock& clock() override { return inner_.clock(); }
+    services::RandomNumbers& random() override { return inner_.random(); }
     void endProgram() override { inner_.endProgram(); }
 
 private:

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "cli/progress_bar.h"
-#include "platform/random_generator.h"
-#include "platform/system_clock.h"
+#include "services/random_generator.h"
+#include "services/system_clock.h"
 
 namespace kestrelle::cli {
 
@@ -13,8 +13,8 @@ engine::Result runFileWork(const FileCommand& command, const std::string& passwo
     if (command.action == Action::Unprotect) {
         return engine::unprotectFile(command.path, password, *progress);
     }
-    platform::SystemClock clock;
-    platform::RandomGenerator random;
+    services::SystemClock clock;
+    services::RandomGenerator random;
     return engine::protectFile(command.path, password, clock, random, *progress);
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
+#include "services/clock.h"
 
 namespace kestrelle::engine {
 
@@ -32,8 +32,8 @@ struct Result {
 bool isPasswordEmpty(std::string_view typed);
 
 // Writes the protected ".kst" file next to sourcePath. Completed or Failed.
-Result protectFile(const std::string& sourcePath, std::string_view password, platform::Clock& clock,
-                   platform::RandomNumbers& random, ProgressSink& progress,
+Result protectFile(const std::string& sourcePath, std::string_view password, services::Clock& clock,
+                   services::RandomNumbers& random, ProgressSink& progress,
                    Files& files = systemFiles());
 
 // Writes the ".txt" file next to protectedPath when the password matches.

@@ -73,8 +73,8 @@ bool isPasswordEmpty(std::string_view typed) {
     return withoutTrailingSpaces(typed).empty();
 }
 
-Result protectFile(const std::string& sourcePath, std::string_view password, platform::Clock& clock,
-                   platform::RandomNumbers& random, ProgressSink& progress, Files& files) {
+Result protectFile(const std::string& sourcePath, std::string_view password, services::Clock& clock,
+                   services::RandomNumbers& random, ProgressSink& progress, Files& files) {
     Result result;
     if (isPasswordEmpty(password)) {
         result.reason = "no password entered";

@@ -6,7 +6,7 @@
 
 namespace kestrelle::engine {
 
-SchemeDigits drawSchemeDigits(platform::Clock& clock, platform::RandomNumbers& random) {
+SchemeDigits drawSchemeDigits(services::Clock& clock, services::RandomNumbers& random) {
     std::array<int, 5> drawn{};
     for (int& digit : drawn) {
         random.randomize(clock.secondsSinceMidnight());

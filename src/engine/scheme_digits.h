@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "platform/clock.h"
+#include "services/clock.h"
 
 namespace kestrelle::engine {
 
@@ -16,7 +16,7 @@ struct SchemeDigits {
 
 // Five draws, each after reseeding from the time of day. The first draw is the scheme; the line
 // holds them in the order second, third, first, fourth, fifth.
-SchemeDigits drawSchemeDigits(platform::Clock& clock, platform::RandomNumbers& random);
+SchemeDigits drawSchemeDigits(services::Clock& clock, services::RandomNumbers& random);
 
 // The five-character scheme line, without terminator.
 std::string schemeLine(const SchemeDigits& digits);

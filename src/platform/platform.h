@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
+#include "services/clock.h"
 #include "platform/common_dialog.h"
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
@@ -42,8 +42,8 @@ public:
     virtual std::string programFolder() const = 0;
     virtual void changeFolder(const std::string& path) = 0;
 
-    virtual Clock& clock() = 0;
-    virtual RandomNumbers& random() = 0;
+    virtual services::Clock& clock() = 0;
+    virtual services::RandomNumbers& random() = 0;
 
     // Ends the program at once; no further handler runs.
     virtual void endProgram() = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/file_work.h"
-#include "platform/clock.h"
+#include "services/clock.h"
 #include "support/temp_folder.h"
 
 namespace kestrelle::engine::testing {
@@ -32,12 +32,12 @@ public:
 };
 
 // A clock and a random generator that give the scheme digits a test asks for.
-class ScriptedClock final : public platform::Clock {
+class ScriptedClock final : public services::Clock {
 public:
     double secondsSinceMidnight() const override { return 43200.25; }
 };
 
-class ScriptedRandom final : public platform::RandomNumbers {
+class ScriptedRandom final : public services::RandomNumbers {
 public:
     // Each draw gives the next digit of the list; draws past its end repeat the last one.
     explicit ScriptedRandom(std::vector<int> digitsDrawn) : digits_(std::move(digitsDrawn)) {}

@@ -22,7 +22,7 @@ TEST(DrawSchemeDigits, WritesSecondThirdFirstFourthFifthDrawAndReseedsBeforeEach
 }
 
 // A fraction r gives the digit int(3r) + 1.
-class FractionScript final : public platform::RandomNumbers {
+class FractionScript final : public services::RandomNumbers {
 public:
     explicit FractionScript(double fraction) : fraction_(fraction) {}
     void randomize(double) override {}

@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "platform/random_generator.h"
-#include "platform/system_clock.h"
+#include "services/random_generator.h"
+#include "services/system_clock.h"
 
-namespace kestrelle::platform {
+namespace kestrelle::services {
 namespace {
 
 TEST(SystemClock, GivesATimeOfDay) {
@@ -42,4 +42,4 @@ TEST(RandomGenerator, StaysInTheUnitIntervalAndReachesEveryThird) {
 }
 
 }  // namespace
-}  // namespace kestrelle::platform
+}  // namespace kestrelle::services

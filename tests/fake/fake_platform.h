@@ -23,14 +23,14 @@ struct Message {
 };
 void PrintTo(const Message& message, std::ostream* out);
 
-class FakeClock : public platform::Clock {
+class FakeClock : public services::Clock {
 public:
     double secondsSinceMidnight() const override { return seconds; }
     double seconds = 43200.5;
 };
 
 // Gives the scripted values in order, then the last one again.
-class FakeRandom : public platform::RandomNumbers {
+class FakeRandom : public services::RandomNumbers {
 public:
     void randomize(double seed) override { seeds.push_back(seed); }
     double next() override;

@@ -7,8 +7,8 @@
 #include <QPointer>
 
 #include "platform/platform.h"
-#include "platform/random_generator.h"
-#include "platform/system_clock.h"
+#include "services/random_generator.h"
+#include "services/system_clock.h"
 
 namespace kestrelle::platform::qt {
 
@@ -30,16 +30,16 @@ public:
     std::string programFolder() const override;
     void changeFolder(const std::string& path) override;
 
-    Clock& clock() override { return clock_; }
-    RandomNumbers& random() override { return random_; }
+    services::Clock& clock() override { return clock_; }
+    services::RandomNumbers& random() override { return random_; }
 
     void endProgram() override;
 
 private:
     QWidget* dialogParent() const;
 
-    SystemClock clock_;
-    RandomGenerator random_;
+    services::SystemClock clock_;
+    services::RandomGenerator random_;
     QPointer<QMainWindow> mainWindow_;
     QPointer<QMdiArea> documentArea_;
     QList<QKeySequence> menuShortcuts_;

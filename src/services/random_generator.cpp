@@ -1,9 +1,9 @@
-#include "platform/random_generator.h"
+#include "services/random_generator.h"
 
 #include <bit>
 #include <cstdint>
 
-namespace kestrelle::platform {
+namespace kestrelle::services {
 
 void RandomGenerator::randomize(double seed) {
     // Every bit of the seed counts, so that seeds a fraction of a second apart differ.
@@ -18,4 +18,4 @@ double RandomGenerator::next() {
     return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
 }
 
-}  // namespace kestrelle::platform
+}  // namespace kestrelle::services

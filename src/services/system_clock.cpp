@@ -1,9 +1,9 @@
-#include "platform/system_clock.h"
+#include "services/system_clock.h"
 
 #include <chrono>
 #include <ctime>
 
-namespace kestrelle::platform {
+namespace kestrelle::services {
 
 double SystemClock::secondsSinceMidnight() const {
     using namespace std::chrono;
@@ -16,4 +16,4 @@ double SystemClock::secondsSinceMidnight() const {
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction.count();
 }
 
-}  // namespace kestrelle::platform
+}  // namespace kestrelle::services

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "services/clock.h"
 
-namespace kestrelle::platform {
+namespace kestrelle::services {
 
 // The local time of day from the system clock.
 class SystemClock final : public Clock {
@@ -10,4 +10,4 @@ public:
     double secondsSinceMidnight() const override;
 };
 
-}  // namespace kestrelle::platform
+}  // namespace kestrelle::services

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kestrelle::platform {
+namespace kestrelle::services {
 
 class Clock {
 public:
@@ -15,4 +15,4 @@ public:
     virtual double next() = 0;  // at least 0 and below 1
 };
 
-}  // namespace kestrelle::platform
+}  // namespace kestrelle::services

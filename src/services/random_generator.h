@@ -2,9 +2,9 @@
 
 #include <random>
 
-#include "platform/clock.h"
+#include "services/clock.h"
 
-namespace kestrelle::platform {
+namespace kestrelle::services {
 
 // Random numbers from a standard engine; the same seed gives the same sequence.
 class RandomGenerator final : public RandomNumbers {
@@ -16,4 +16,4 @@ private:
     std::mt19937_64 engine_;
 };
 
-}  // namespace kestrelle::platform
+}  // namespace kestrelle::services
