@@ -1,0 +1,41 @@
+#pragma once
+
+#include <iconv.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrelle::platform::rich_text {
+
+inline constexpr int kWindowsWestern = 1252;
+
+// The Windows code page that a font's \fcharset names; none for the charsets that mean "the
+// document's own code page" (ANSI, default, symbol) and for charsets nobody writes.
+std::optional<int> codePageForCharset(int charset);
+
+// True for the code pages whose characters take a lead byte and a trail byte.
+bool isDoubleByte(int codePage);
+bool isLeadByte(int codePage, unsigned char byte);
+
+// Decodes code-page bytes to UTF-8 through iconv, keeping one converter per code page for the
+// whole document. Code pages outside the known Windows and Mac set are read as Windows-1252,
+// so that a document cannot make us load arbitrary converters; a byte that does not decode
+// becomes U+FFFD.
+class CodePageDecoder {
+public:
+    CodePageDecoder() = default;
+    ~CodePageDecoder();
+    CodePageDecoder(const CodePageDecoder&) = delete;
+    CodePageDecoder& operator=(const CodePageDecoder&) = delete;
+
+    void decode(int codePage, std::string_view bytes, std::string& utf8);
+
+private:
+    iconv_t converter(int codePage);
+
+    std::map<int, iconv_t> converters_;  // a failed open is kept too, as (iconv_t)-1
+};
+
+}  // namespace kestrelle::platform::rich_text

@@ -1,0 +1,28 @@
+#include "platform/rich_text/document.h"
+
+#include "platform/rich_text/utf8.h"
+
+namespace kestrelle::platform::rich_text {
+
+std::string plainText(const Document& document) {
+    std::string lineSeparator;
+    appendUtf8(lineSeparator, kLineSeparator);
+
+    std::string text;
+    for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
+        if (i > 0) text.push_back('\n');
+        for (const Run& run : document.paragraphs[i].runs) {
+            std::string_view rest = run.text;
+            for (auto at = rest.find(lineSeparator); at != std::string_view::npos;
+                 at = rest.find(lineSeparator)) {
+                text.append(rest.substr(0, at));
+                text.push_back('\n');
+                rest.remove_prefix(at + lineSeparator.size());
+            }
+            text.append(rest);
+        }
+    }
+    return text;
+}
+
+}  // namespace kestrelle::platform::rich_text
