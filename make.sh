@@ -3,13 +3,15 @@
 #   ./make.sh start            build and start the program
 #   ./make.sh test             build and run the whole test suite
 #   ./make.sh test-sanitized   the same under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./make.sh test-thread      the engine's tests under ThreadSanitizer
+#   ./make.sh check-format     check that every source is formatted as .clang-format says
 #   ./make.sh fuzz [seconds]   build the fuzz targets with clang and run each for a while
 #   ./make.sh bench            build optimised and run the benchmarks (exit 1: a goal missed)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          qt6-base-dev libgl-dev fonts-liberation time)
+          qt6-base-dev libgl-dev fonts-liberation time clang-format)
 
 install_missing() {
     local missing=() p
@@ -25,14 +27,24 @@ install_missing() {
 }
 
 build() {  # build <folder> [cmake options...]
+    configure "$@"
+    cmake --build "$1" -j "$(nproc)"
+}
+
+configure() {  # configure <folder> [cmake options...]
     local dir=$1
     shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
 }
 
-run_tests() {  # run_tests <folder>
-    ctest --test-dir "$1" --output-on-failure -j "$(nproc)" --timeout 300
+run_tests() {  # run_tests <folder> [ctest options...]
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+}
+
+sources() {  # every C++ file of ours, NUL-separated
+    find src tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) -print0
 }
 
 command=${1:-}
@@ -50,8 +62,18 @@ test)
     ;;
 test-sanitized)
     install_missing
-    build build-sanitized -DKESTRELLE_SANITIZE=ON
+    build build-sanitized -DKESTRELLE_SANITIZE=address
     ASAN_OPTIONS=detect_leaks=1 run_tests build-sanitized
+    ;;
+test-thread)
+    install_missing
+    configure build-tsan -DKESTRELLE_SANITIZE=thread -DKESTRELLE_GUI=OFF
+    cmake --build build-tsan -j "$(nproc)" --target engine_tests
+    TSAN_OPTIONS=halt_on_error=1 run_tests build-tsan -L engine
+    ;;
+check-format)
+    install_missing
+    sources | xargs -0 clang-format --dry-run -Werror
     ;;
 fuzz)
     install_missing
@@ -74,7 +96,7 @@ bench)
     exit "$status"
     ;;
 *)
-    sed -n '2,8p' "$0"
+    sed -n '2,9p' "$0"
     exit 64
     ;;
 esac
