@@ -27,6 +27,10 @@ public:
     }
     void showOpen(platform::CommonDialog& dialog) override { inner_.showOpen(dialog); }
     void showSave(platform::CommonDialog& dialog) override { inner_.showSave(dialog); }
+    std::string readWholeFile(const std::string& path) override {
+        return inner_.readWholeFile(path);
+    }
+    platform::Printer& printer() override { return inner_.printer(); }
     std::string clipboardText() override { return inner_.clipboardText(); }
     void setClipboardText(const std::string& text) override { inner_.setClipboardText(text); }
     platform::TwipSize screenSize() const override { return inner_.screenSize(); }

@@ -34,9 +34,15 @@ struct ControlSpec {
     int maxLength = 0;                         // text boxes: greatest length in characters, 0 none
     std::string picture;                       // images: picture name
     std::function<void()> click;               // buttons: the Click handler
+    // Rich text: a mouse button released over the control (any button); the selection or the
+    // caret moved (by mouse, keyboard or program); the user changed the content (typing, a
+    // drop, undo or redo; not the program's own changes).
+    std::function<void()> mouseUp;
+    std::function<void()> selChange;
+    std::function<void()> change;
 };
 
-enum class BorderStyle { Sizable, FixedSingle };
+enum class BorderStyle { Sizable, FixedSingle, None };  // None: no border and no title bar
 
 // A child window of the main window, placed in its client area.
 struct FormSpec {

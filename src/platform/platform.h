@@ -9,6 +9,7 @@
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
 #include "platform/main_window.h"
+#include "platform/printer.h"
 #include "platform/window.h"
 
 namespace kestrelle::platform {
@@ -33,6 +34,13 @@ public:
     // return with FileName unchanged.
     virtual void showOpen(CommonDialog& dialog) = 0;
     virtual void showSave(CommonDialog& dialog) = 0;
+
+    // The whole file's bytes in one piece. Throws PlatformError(kFileNotFound) when it does not
+    // exist, and PlatformError with another code when it cannot be read.
+    virtual std::string readWholeFile(const std::string& path) = 0;
+
+    // The current printer.
+    virtual Printer& printer() = 0;
 
     virtual std::string clipboardText() = 0;  // "" when the clipboard holds no text
     virtual void setClipboardText(const std::string& text) = 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/geometry.h"
+#include "platform/rich_text_box.h"
 
 namespace kestrelle::platform {
 
@@ -59,6 +60,7 @@ public:
     // A RichText control is also served by textBox(), as its plain text.
     virtual TextBox& textBox(std::string_view name) = 0;
     virtual ProgressBar& progressBar(std::string_view name) = 0;
+    virtual RichTextBox& richTextBox(std::string_view name) = 0;
 };
 
 }  // namespace kestrelle::platform

@@ -92,3 +92,16 @@ void FakePlatform::endProgram() {
 }
 
 }  // namespace kestrelle::fake
+
+namespace kestrelle::fake {
+
+// Placeholders until the document control and the printer have their fakes.
+std::string FakePlatform::readWholeFile(const std::string&) {
+    throw std::logic_error("readWholeFile: not scripted yet");
+}
+
+platform::Printer& FakePlatform::printer() {
+    throw std::logic_error("printer: not scripted yet");
+}
+
+}  // namespace kestrelle::fake

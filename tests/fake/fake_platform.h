@@ -53,6 +53,8 @@ public:
     int msgBox(std::string_view text, int style, std::string_view title) override;
     void showOpen(platform::CommonDialog& dialog) override;
     void showSave(platform::CommonDialog& dialog) override;
+    std::string readWholeFile(const std::string& path) override;
+    platform::Printer& printer() override;
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     platform::TwipSize screenSize() const override { return screen; }

@@ -186,3 +186,11 @@ void FakeWindow::pressCloseBox() {
 }
 
 }  // namespace kestrelle::fake
+
+namespace kestrelle::fake {
+
+platform::RichTextBox& FakeWindow::richTextBox(std::string_view name) {
+    throw std::logic_error("no rich-text box " + std::string(name) + " yet");
+}
+
+}  // namespace kestrelle::fake

@@ -77,6 +77,7 @@ public:
     void setMousePointer(platform::MousePointer pointer) override;
     FakeTextBox& textBox(std::string_view name) override;
     FakeProgressBar& progressBar(std::string_view name) override;
+    platform::RichTextBox& richTextBox(std::string_view name) override;
 
     // What the user does. Each throws std::logic_error when the user could not do it: the
     // window hidden or disabled, or no such button.

@@ -101,3 +101,16 @@ void QtPlatform::endProgram() {
 }
 
 }  // namespace kestrelle::platform::qt
+
+namespace kestrelle::platform::qt {
+
+// Placeholders until the document control and the printer are built over Qt.
+std::string QtPlatform::readWholeFile(const std::string& path) {
+    throw PlatformError(kGeneralFailure, "cannot read " + path + " yet");
+}
+
+Printer& QtPlatform::printer() {
+    throw PlatformError(kGeneralFailure, "no printer yet");
+}
+
+}  // namespace kestrelle::platform::qt

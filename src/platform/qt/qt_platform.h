@@ -23,6 +23,9 @@ public:
     void showOpen(CommonDialog& dialog) override;
     void showSave(CommonDialog& dialog) override;
 
+    std::string readWholeFile(const std::string& path) override;
+    Printer& printer() override;
+
     std::string clipboardText() override;
     void setClipboardText(const std::string& text) override;
 

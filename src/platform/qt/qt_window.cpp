@@ -222,3 +222,11 @@ ProgressBar& QtWindow::progressBar(std::string_view name) {
 }
 
 }  // namespace kestrelle::platform::qt
+
+namespace kestrelle::platform::qt {
+
+RichTextBox& QtWindow::richTextBox(std::string_view name) {
+    throw std::logic_error("no rich-text box " + std::string(name) + " yet");
+}
+
+}  // namespace kestrelle::platform::qt

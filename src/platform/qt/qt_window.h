@@ -47,6 +47,7 @@ public:
 
     TextBox& textBox(std::string_view name) override;
     ProgressBar& progressBar(std::string_view name) override;
+    RichTextBox& richTextBox(std::string_view name) override;
 
 private:
     void addControl(const ControlSpec& design, QWidget& content,
