@@ -58,9 +58,10 @@ Table makeTable() {
         {"page", {Action::ParagraphBreak}},
         {"sect", {Action::SectionBreak}},
         {"cell", {Action::CellEnd}},
+        // A nested row ends inside the skipped \*\nesttableprops, so a nested table's cells
+        // run on inside their outer cell.
         {"nestcell", {Action::CellEnd}},
         {"row", {Action::RowEnd}},
-        {"nestrow", {Action::RowEnd}},
         {"u", {Action::Unicode}},
         {"uc", {Action::UnicodeFallbackLength}},
         {"tab", {Action::Character, U'\t'}},
