@@ -1,0 +1,17 @@
+// Fails when a source file includes a header of a room it must not know.
+//   layering_check <source root>
+#include <iostream>
+
+#include "layering/rooms.h"
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::cerr << "usage: layering_check <source root>\n";
+        return 64;
+    }
+    const auto violations = kestrelle::layering::findViolations(argv[1]);
+    for (const auto& violation : violations) {
+        std::cerr << kestrelle::layering::describe(violation) << '\n';
+    }
+    return violations.empty() ? 0 : 1;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestrelle::layering {
+
+// One include that breaks the arrows between rooms, or a source file that sits in no room.
+struct Violation {
+    std::filesystem::path file;  // relative to the source root
+    int line = 0;                // 0 when the file itself is out of place
+    std::string reason;
+};
+
+// Reads every .h and .cpp file under the source root (src/) and reports each include of a
+// header from a room that the including room must not know, and each Qt header outside the
+// rooms that stand on Qt.
+std::vector<Violation> findViolations(const std::filesystem::path& sourceRoot);
+
+std::string describe(const Violation& violation);
+
+}  // namespace kestrelle::layering

@@ -1,0 +1,89 @@
+#include "layering/rooms.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace kestrelle::layering {
+namespace {
+
+using test_support::TempFolder;
+
+struct Case {
+    const char* file;     // under the source root
+    const char* include;  // the line it holds
+    const char* refusal;  // part of the expected report; empty when the include is allowed
+};
+
+const Case kCases[] = {
+    {"engine/protect.cpp", "#include \"services/clock.h\"", ""},
+    {"engine/protect.cpp", "#include \"editor/frmMain.h\"", "room editor, which room engine"},
+    {"engine/protect.cpp", "#include <engine/../editor/frmMain.h>", "room editor"},
+    {"services/clock.cpp", "#include \"engine/files.h\"", "room engine, which room services"},
+    {"cli/main.cpp", "#include \"engine/files.h\"", ""},
+    {"cli/main.cpp", "#include \"dialogs/frmProtect.h\"", "which room cli must not know"},
+    {"editor/frmMain.cpp", "#include \"engine/files.h\"", ""},  // through the dialogs
+    {"editor/frmMain.cpp", "#include \"frmMain.h\"", ""},
+    {"editor/frmMain.cpp", "#include \"platform/qt/qt_window.h\"", "room platform/qt"},
+    {"editor/frmMain.cpp", "#include <QWidget>", "Qt header <QWidget>"},
+    {"windows/frmAbout.cpp", "#include \"dialogs/frmProtect.h\"", "room dialogs"},
+    {"platform/window.h", "#include \"qt/qt_window.h\"", "room platform/qt, which room platform"},
+    {"platform/rich_text/reader.cpp", "  #  include \"platform/window.h\"", ""},
+    {"platform/qt/qt_window.cpp", "#include <QtWidgets/QWidget>", ""},
+    {"platform/qt/qt_window.cpp", "#include \"platform/window.h\"", ""},
+    {"platform/qt/qt_window.cpp", "#include \"editor/frmMain.h\"", "room editor"},
+    {"app/main.cpp", "#include \"editor/frmMain.h\"", ""},
+    {"app/main.cpp", "#include <QApplication>", ""},
+    {"app/main.cpp", "#include <vector>", ""},
+    {"mystery/thing.cpp", "#include <vector>", "lies in no room"},
+};
+
+void writeSource(const TempFolder& folder, const std::filesystem::path& relative,
+                 const std::string& text) {
+    std::filesystem::create_directories((folder.root() / relative).parent_path());
+    folder.write(relative.string(), text);
+}
+
+TEST(Layering, IncludesAreAllowedOnlyDownTheArrows) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.include);
+        TempFolder folder;
+        for (const char* header :
+             {"services/clock.h", "engine/files.h", "editor/frmMain.h", "dialogs/frmProtect.h",
+              "platform/window.h", "platform/qt/qt_window.h"}) {
+            writeSource(folder, header, "#pragma once\n");
+        }
+        writeSource(folder, c.file, std::string("#pragma once\n\n") + c.include + "\n");
+
+        const auto violations = findViolations(folder.root());
+
+        if (*c.refusal == '\0') {
+            EXPECT_TRUE(violations.empty()) << describe(violations.front());
+        } else {
+            ASSERT_EQ(violations.size(), 1u);
+            EXPECT_EQ(violations.front().file, c.file);
+            EXPECT_NE(describe(violations.front()).find(c.refusal), std::string::npos)
+                << describe(violations.front());
+        }
+    }
+}
+
+TEST(Layering, ReportNamesTheFileAndLine) {
+    TempFolder folder;
+    writeSource(folder, "editor/frmMain.h", "#pragma once\n");
+    writeSource(folder, "engine/files.h",
+                "#pragma once\n\n#include <string>\n#include \"editor/frmMain.h\"\n");
+
+    const auto violations = findViolations(folder.root());
+
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(describe(violations.front()),
+              "engine/files.h:4: includes editor/frmMain.h of room editor, which room engine "
+              "must not know");
+}
+
+}  // namespace
+}  // namespace kestrelle::layering
