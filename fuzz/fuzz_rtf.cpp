@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the RTF reader: it must return, without an exception, a model whose
+// every run holds valid UTF-8 and differs in format from the run before it.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string_view>
+
+#include "platform/rich_text/rtf_reader.h"
+#include "platform/rich_text/utf8.h"
+
+namespace {
+
+namespace rich_text = kestrelle::platform::rich_text;
+
+bool isWellFormed(const rich_text::Document& document) {
+    for (const rich_text::Paragraph& paragraph : document.paragraphs) {
+        for (std::size_t i = 0; i < paragraph.runs.size(); ++i) {
+            const rich_text::Run& run = paragraph.runs[i];
+            if (run.text.empty() || !rich_text::isValidUtf8(run.text)) return false;
+            if (!rich_text::isValidUtf8(run.format.fontFamily)) return false;
+            if (i > 0 && run.format == paragraph.runs[i - 1].format) return false;
+        }
+    }
+    return rich_text::isValidUtf8(rich_text::plainText(document));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        const auto document =
+            rich_text::readRtf(std::string_view(reinterpret_cast<const char*>(data), size));
+        if (!isWellFormed(document)) ::abort();
+    } catch (const std::exception&) {
+        ::abort();  // no input may make the reader throw
+    }
+    return 0;
+}
