@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the RTF reader: it must return, without an exception, a model whose
-// every run holds valid UTF-8 and differs in format from the run before it.
+// every run holds valid UTF-8 without control characters (a tab aside) and differs in format from
+// the run before it.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -14,11 +16,17 @@ namespace {
 
 namespace rich_text = kestrelle::platform::rich_text;
 
+bool holdsControlCharacters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0 && c < 0x20 && c != '\t'; });
+}
+
 bool isWellFormed(const rich_text::Document& document) {
     for (const rich_text::Paragraph& paragraph : document.paragraphs) {
         for (std::size_t i = 0; i < paragraph.runs.size(); ++i) {
             const rich_text::Run& run = paragraph.runs[i];
             if (run.text.empty() || !rich_text::isValidUtf8(run.text)) return false;
+            if (holdsControlCharacters(run.text)) return false;
             if (!rich_text::isValidUtf8(run.format.fontFamily)) return false;
             if (i > 0 && run.format == paragraph.runs[i - 1].format) return false;
         }

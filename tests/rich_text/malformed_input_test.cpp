@@ -36,7 +36,7 @@ TEST(RtfMalformedInput, ShowsWhatCouldBeRead) {
         {"a parameter of many digits", R"({\rtf1\fs99999999999999999999999 A\li-99999999999999 B})",
          "AB"},
         {"a control word of many letters", "{\\rtf1 A\\" + std::string(100000, 'x') + " B}", "AB"},
-        {"control characters in the text", "{\\rtf1 A\0B\x01}"s, "AB"},
+        {"control characters in the text", "{\\rtf1 A\0B\x01\\'0a\\u13?C\\'09\\u9?D}"s, "ABC\t\tD"},
         {"a font table without its closing", R"({\rtf1{\fonttbl{\f0 Arial)", ""},
     };
     for (const BrokenRow& row : rows) {

@@ -1,5 +1,7 @@
 #include "rich_text_fixtures.h"
 
+#include <algorithm>
+
 #include "platform/rich_text/utf8.h"
 
 namespace kestrelle::platform::rich_text::fixtures {
@@ -21,11 +23,21 @@ std::string documentWithBody(std::string_view body) {
     return rtf;
 }
 
+namespace {
+
+bool holdsControlCharacters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0 && c < 0x20 && c != '\t'; });
+}
+
+}  // namespace
+
 bool isWellFormed(const Document& document) {
     for (const Paragraph& paragraph : document.paragraphs) {
         for (std::size_t i = 0; i < paragraph.runs.size(); ++i) {
             const Run& run = paragraph.runs[i];
             if (run.text.empty() || !isValidUtf8(run.text)) return false;
+            if (holdsControlCharacters(run.text)) return false;
             if (i > 0 && run.format == paragraph.runs[i - 1].format) return false;
         }
     }

@@ -13,7 +13,8 @@ namespace kestrelle::platform::rich_text::fixtures {
 // Colours: 1 red, 2 blue.
 std::string documentWithBody(std::string_view body);
 
-// Every run's text is valid UTF-8 and not empty, and no two neighbouring runs share a format.
+// Every run's text is valid UTF-8, not empty and free of control characters but tab, and no two
+// neighbouring runs share a format.
 bool isWellFormed(const Document& document);
 
 }  // namespace kestrelle::platform::rich_text::fixtures

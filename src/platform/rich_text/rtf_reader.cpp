@@ -79,6 +79,12 @@ struct ColourEntry {
     bool given = false;  // an entry without components is the viewer's own colour
 };
 
+// Control characters other than tab are no text, however they are written: a line end inside
+// a run would break the paragraph in two.
+bool isControlCharacter(char32_t c) {
+    return c < 0x20 && c != '\t';
+}
+
 bool isHighSurrogate(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -461,7 +467,7 @@ void RtfReader::plainBytes(std::string_view bytes) {
         std::size_t end = i;
         while (end < bytes.size()) {
             const auto c = static_cast<unsigned char>(bytes[end]);
-            if (c >= 0x80 || (c < 0x20 && c != '\t')) break;
+            if (c >= 0x80 || isControlCharacter(c)) break;
             ++end;
         }
         if (end > i) {
@@ -469,12 +475,13 @@ void RtfReader::plainBytes(std::string_view bytes) {
             output(bytes.substr(i, end - i));
             i = end;
         } else {
-            ++i;  // a control character other than tab is no text
+            ++i;  // a control character
         }
     }
 }
 
 void RtfReader::codePageByte(unsigned char byte) {
+    if (!awaitingTrailByte_ && isControlCharacter(byte)) return;
     if (pendingBytes_.empty()) pendingCodePage_ = currentCodePage();
     pendingBytes_.push_back(static_cast<char>(byte));
     if (awaitingTrailByte_) {
@@ -521,6 +528,7 @@ void RtfReader::flushLoneSurrogate() {
 }
 
 void RtfReader::outputCharacter(char32_t codePoint) {
+    if (isControlCharacter(codePoint)) return;
     std::string utf8;
     appendUtf8(utf8, codePoint);
     output(utf8);
