@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/concurrent_count.h"
 #include "engine/file_work.h"
 #include "engine/line_count.h"
+#include "engine/source_reader.h"
 
 namespace kestrelle::engine {
 
@@ -33,18 +35,18 @@ public:
     }
 
     // At the end of the body pass: waits for the count if need be and gives it.
-    std::int64_t finish() {
+    Counted finish() {
         if (!known_) show();
-        return lineCount_;
+        return counted_;
     }
 
 private:
     void show() {
-        lineCount_ = count_.get();
+        counted_ = count_.get();
         known_ = true;
-        sink_.range(1, lineCount_);
+        sink_.range(1, counted_.lines);
         if (afterRange_ == AfterRange::ValueOne) sink_.value(1);
-        numbers_ = LineNumbers(lineCount_);
+        numbers_ = LineNumbers(counted_.lines);
         for (; heldBack_ > 0; --heldBack_) sink_.value(numbers_.next());
     }
 
@@ -52,13 +54,14 @@ private:
     ConcurrentCount& count_;
     AfterRange afterRange_;
     bool known_ = false;
-    std::int64_t lineCount_ = 0;
+    Counted counted_;
     std::int64_t heldBack_ = 0;
     LineNumbers numbers_{0};
 };
 
-// Runs a body pass beside the count and shows the count as the last value. A failed count
-// would have ended the work before the body pass began, so its error wins over the body pass's.
+// Runs a body pass beside the count and shows the count as the last value. A body pass that
+// fails stops the count at once; a count that had failed already would have ended the work
+// before the body pass began, so its error wins over the body pass's.
 template <class BodyPass>
 void runBesideCount(ProgressSink& sink, ConcurrentCount& count, BodyProgress::AfterRange afterRange,
                     BodyPass bodyPass) {
@@ -67,10 +70,19 @@ void runBesideCount(ProgressSink& sink, ConcurrentCount& count, BodyProgress::Af
     try {
         lineCount = bodyPass(progress);
     } catch (...) {
-        count.get();
+        count.abandon();
         throw;
     }
     sink.value(lineCount);
+}
+
+// The end of a body pass that read `bytesRead` bytes of the file at `path`: the count's lines,
+// once it is sure that both passes read the same file.
+inline std::int64_t finishBody(BodyProgress& progress, std::uint64_t bytesRead,
+                               const std::string& path) {
+    const Counted counted = progress.finish();
+    if (counted.bytes != bytesRead) throw changedWhileRead(path);
+    return counted.lines;
 }
 
 }  // namespace kestrelle::engine

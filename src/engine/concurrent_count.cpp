@@ -3,9 +3,9 @@
 namespace kestrelle::engine {
 
 ConcurrentCount::ConcurrentCount(std::unique_ptr<InputFile> file, Counting counting)
-    : file_(std::move(file)), thread_([this, counting = std::move(counting)] {
+    : file_(std::move(file)), thread_([this, counting = std::move(counting)](std::stop_token stop) {
           try {
-              lines_ = counting(*file_, block_);
+              counted_ = counting(*file_, block_, stop);
           } catch (...) {
               error_ = std::current_exception();
           }
@@ -13,10 +13,15 @@ ConcurrentCount::ConcurrentCount(std::unique_ptr<InputFile> file, Counting count
           ready_.store(true, std::memory_order_release);
       }) {}
 
-std::int64_t ConcurrentCount::get() {
+Counted ConcurrentCount::get() {
     if (thread_.joinable()) thread_.join();
     if (error_) std::rethrow_exception(error_);
-    return lines_;
+    return counted_;
+}
+
+void ConcurrentCount::abandon() {
+    thread_.request_stop();
+    get();
 }
 
 }  // namespace kestrelle::engine

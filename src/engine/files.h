@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -22,11 +23,14 @@ public:
     virtual std::size_t read(std::span<unsigned char> buffer) = 0;
     // The file's length when it was opened.
     virtual std::uint64_t lengthWhenOpened() const = 0;
+    // Its permission bits when it was opened.
+    virtual std::filesystem::perms permissions() const = 0;
 };
 
 // Replaces its target whole or not at all: the bytes go to a temporary file beside the target,
 // and commit() makes them durable and renames them over it. Destroyed without a successful
-// commit(), it removes the temporary and leaves the target as it was.
+// commit(), it removes the temporary and leaves the target as it was. Its messages name the
+// target, never the temporary.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
@@ -40,6 +44,13 @@ public:
     virtual ~Files() = default;
     // Only a regular file opens; a folder, a device or a FIFO is refused without blocking.
     virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
+    // A new file gets `newFilePermissions`; a replaced one keeps its own.
+    virtual std::unique_ptr<OutputFile> createReplacing(const std::string& path,
+                                                        std::filesystem::perms) {
+        return createReplacing(path);
+    }
+    // The same, with the permissions that the umask leaves to a new file. Kept for the doubles
+    // written before the one above; the file work uses that one.
     virtual std::unique_ptr<OutputFile> createReplacing(const std::string& path) = 0;
 };
 

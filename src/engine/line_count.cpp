@@ -1,7 +1,10 @@
 #include "engine/line_count.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+
+#include "engine/source_reader.h"
+#include "engine/unprotectable_bytes.h"
 
 namespace kestrelle::engine {
 namespace {
@@ -17,32 +20,52 @@ private:
     std::int64_t lines_ = 0;
 };
 
-// Whole blocks are checked for NUL at once, which is much cheaper than line by line.
-std::int64_t count(InputFile& file, Block& block, const std::string* textPath) {
+// Fails on the refused byte that `rest` begins with; reads on when its character goes on in the
+// next block.
+[[noreturn]] void refuse(InputFile& file, std::span<const unsigned char> rest,
+                         const std::string& path, std::int64_t line) {
+    std::array<unsigned char, kLongestUtf8Sequence> fromByte{};
+    std::size_t held = std::min(rest.size(), fromByte.size());
+    std::copy_n(rest.begin(), held, fromByte.begin());
+    while (held < fromByte.size()) {
+        const std::size_t count = file.read(std::span(fromByte).subspan(held));
+        if (count == 0) break;
+        held += count;
+    }
+    throw FileError(unprotectableByteReason(path, std::span(fromByte).first(held), line));
+}
+
+enum class Check { Nothing, Text };
+
+Counted count(InputFile& file, Block& block, std::stop_token stop, const std::string& path,
+              Check check) {
+    SourceReader reader(file, path);
     Counter counter;
     LineSplitter splitter(counter);
-    for (std::uint64_t left = file.lengthWhenOpened(); left > 0;) {
-        const std::size_t size =
-            file.read(block.whole().first(std::min<std::uint64_t>(left, kBlockSize)));
-        if (size == 0) break;
-        left -= size;
-        const auto bytes = block.whole().first(size);
-        if (textPath != nullptr && std::memchr(bytes.data(), '\0', size) != nullptr)
-            throw FileError(*textPath + " holds a NUL byte: not a text file");
+    for (auto bytes = reader.next(block); !bytes.empty(); bytes = reader.next(block)) {
+        if (stop.stop_requested()) return {};
+        if (check == Check::Text) {
+            const std::size_t refused = findUnprotectable(bytes);
+            if (refused != bytes.size()) {
+                splitter.feed(bytes.first(refused));
+                refuse(file, bytes.subspan(refused), path, counter.lines() + 1);
+            }
+        }
         splitter.feed(bytes);
     }
     splitter.finish();
-    return counter.lines();
+    return {counter.lines(), reader.length()};
 }
 
 }  // namespace
 
-std::int64_t countLines(InputFile& file, Block& block) {
-    return count(file, block, nullptr);
+Counted countLines(InputFile& file, Block& block, std::stop_token stop, const std::string& path) {
+    return count(file, block, stop, path, Check::Nothing);
 }
 
-std::int64_t countTextLines(InputFile& file, Block& block, const std::string& path) {
-    return count(file, block, &path);
+Counted countTextLines(InputFile& file, Block& block, std::stop_token stop,
+                       const std::string& path) {
+    return count(file, block, stop, path, Check::Text);
 }
 
 }  // namespace kestrelle::engine

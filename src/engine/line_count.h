@@ -1,23 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
+#include <string>
 
 #include "engine/files.h"
 #include "engine/line_splitter.h"
 
 namespace kestrelle::engine {
 
-// The counting pass: the number of lines by the line rules in the file as long as it was when
-// opened. It runs beside the body pass, so lines that the file gains meanwhile are left to the
-// body pass, as they were when the count came first.
-std::int64_t countLines(InputFile& file, Block& block);
+// What the counting pass found: the lines by the line rules, and the bytes they came from.
+struct Counted {
+    std::int64_t lines = 0;
+    std::uint64_t bytes = 0;
+};
 
-// The same for a file to protect, which must be text: a NUL byte (a binary or UTF-16 file,
-// which protecting could not give back) fails with FileError.
-std::int64_t countTextLines(InputFile& file, Block& block, const std::string& path);
+// The counting pass over the file at `path`, as long as it was when opened; a file that changes
+// length meanwhile fails with FileError. It runs beside the body pass, which stops it through
+// `stop` when it fails: what it has counted by then means nothing.
+Counted countLines(InputFile& file, Block& block, std::stop_token stop, const std::string& path);
+
+// The same for a text to protect, which fails with FileError at the first byte that it could
+// not give back (engine/unprotectable_bytes.h), saying which and where.
+Counted countTextLines(InputFile& file, Block& block, std::stop_token stop,
+                       const std::string& path);
 
 // The line numbers a pass shows: 1 up to the count found by the counting pass, and from 1 again
-// for lines that the file gained since.
+// for lines beyond it, which a body pass that read the file as it changed may meet before it
+// fails.
 class LineNumbers {
 public:
     explicit LineNumbers(std::int64_t count) : count_(count) {}

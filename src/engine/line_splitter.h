@@ -74,18 +74,4 @@ private:
     bool lineFeedMayFollow_ = false;
 };
 
-// Reads the whole file through the splitter, or only until the handler's done() turns true.
-template <class Handler>
-void splitLines(InputFile& file, Block& block, Handler& handler) {
-    LineSplitter splitter(handler);
-    while (!handler.done()) {
-        const std::size_t count = file.read(block.whole());
-        if (count == 0) {
-            splitter.finish();
-            return;
-        }
-        splitter.feed(block.whole().first(count));
-    }
-}
-
 }  // namespace kestrelle::engine

@@ -10,7 +10,9 @@
 #include "engine/output_path.h"
 #include "engine/same_file.h"
 #include "engine/scheme_digits.h"
+#include "engine/source_reader.h"
 #include "engine/trailing_spaces.h"
+#include "engine/unprotectable_bytes.h"
 
 namespace kestrelle::engine {
 namespace {
@@ -24,11 +26,6 @@ public:
     void lineStart() { progress_.lineStarted(); }
     void content(std::span<const unsigned char> piece) { writer_.putTranslated(piece, table_); }
     void lineEnd() { writer_.putLineEnd(); }
-    // Asked before each block: the moment to look at the count.
-    bool done() {
-        progress_.poll();
-        return false;
-    }
 
 private:
     BlockWriter& writer_;
@@ -36,13 +33,15 @@ private:
     BodyProgress& progress_;
 };
 
-// The body pass, from its open to the committed output; gives the line count.
+// The body pass, from its open to the committed output; gives the line count. It writes only
+// what the count has seen: a refused byte that the count did not report, or another length,
+// means that the file changed in between.
 std::int64_t writeProtected(const std::string& sourcePath, std::string_view password,
                             const SchemeDigits& digits, const std::string& outputPath,
                             BodyProgress& progress, Files& files) {
     Block block;
     auto source = files.openForReading(sourcePath);
-    auto output = files.createReplacing(outputPath);
+    auto output = files.createReplacing(outputPath, source->permissions());
     BlockWriter writer(*output);
     writer.putTranslated(bytesOf(password), protectTable(digits.scheme(), LineKind::Password));
     writer.putLineEnd();
@@ -50,8 +49,18 @@ std::int64_t writeProtected(const std::string& sourcePath, std::string_view pass
     writer.putLineEnd();
 
     BodyProtector body(writer, protectTable(digits.scheme(), LineKind::Body), progress);
-    splitLines(*source, block, body);
-    const std::int64_t lineCount = progress.finish();
+    LineSplitter splitter(body);
+    SourceReader reader(*source, sourcePath);
+    for (auto bytes = reader.next(block); !bytes.empty(); bytes = reader.next(block)) {
+        progress.poll();
+        if (findUnprotectable(bytes) != bytes.size()) {
+            progress.finish();  // rethrows the count's refusal of that byte
+            throw changedWhileRead(sourcePath);
+        }
+        splitter.feed(bytes);
+    }
+    splitter.finish();
+    const std::int64_t lineCount = finishBody(progress, reader.length(), sourcePath);
     writer.finish();
     output->commit();
     return lineCount;
@@ -59,9 +68,10 @@ std::int64_t writeProtected(const std::string& sourcePath, std::string_view pass
 
 void protect(const std::string& sourcePath, std::string_view password, const SchemeDigits& digits,
              const std::string& outputPath, ProgressSink& sink, Files& files) {
-    ConcurrentCount count(files.openForReading(sourcePath), [&](InputFile& file, Block& block) {
-        return countTextLines(file, block, sourcePath);
-    });
+    ConcurrentCount count(files.openForReading(sourcePath),
+                          [&](InputFile& file, Block& block, std::stop_token stop) {
+                              return countTextLines(file, block, stop, sourcePath);
+                          });
     runBesideCount(sink, count, BodyProgress::AfterRange::ValueOne, [&](BodyProgress& progress) {
         return writeProtected(sourcePath, password, digits, outputPath, progress, files);
     });

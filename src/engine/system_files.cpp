@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 
 #include "engine/file_work.h"
 #include "engine/files.h"
+#include "engine/unfinished_outputs.h"
 
 namespace kestrelle::engine {
 namespace {
@@ -51,6 +54,7 @@ public:
         if (::fstat(fd_.get(), &status) != 0) fail("cannot open", path, errno);
         if (!S_ISREG(status.st_mode)) throw FileError(path + " is not a regular file");
         length_ = static_cast<std::uint64_t>(status.st_size);
+        permissions_ = std::filesystem::perms(status.st_mode & 07777);
         ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK);
         ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     }
@@ -64,11 +68,13 @@ public:
     }
 
     std::uint64_t lengthWhenOpened() const override { return length_; }
+    std::filesystem::perms permissions() const override { return permissions_; }
 
 private:
     std::string path_;
     Descriptor fd_;
     std::uint64_t length_ = 0;
+    std::filesystem::perms permissions_{};
 };
 
 std::string folderOf(const std::string& path) {
@@ -77,7 +83,7 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A hidden name beside the target, unlikely to be taken; O_EXCL makes sure of it.
+// A hidden name beside the target, unlikely to be taken; the callers make sure of it.
 std::string temporaryNameFor(const std::string& target) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device device;
@@ -88,22 +94,36 @@ std::string temporaryNameFor(const std::string& target) {
     return target.substr(0, nameStart) + "." + target.substr(nameStart, 200) + "." + suffix;
 }
 
+constexpr int kNameAttempts = 100;
+
+// Filesystems without unnamed temporary files answer O_TMPFILE with one of these.
+bool refusesUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Writes to a file without a name (O_TMPFILE) that gets one only when it is complete, so that
+// no part of it is ever left behind; where the filesystem has no such files, to a hidden named
+// one that removeUnfinishedOutputs() knows. Either way the complete file is renamed over the
+// target, which makes the replacement atomic.
 class SystemOutputFile final : public OutputFile {
 public:
-    explicit SystemOutputFile(const std::string& target) : target_(target), fd_(-1) {
+    SystemOutputFile(const std::string& target, std::optional<std::filesystem::perms> newFile)
+        : target_(target), fd_(-1) {
         struct stat existing {};
-        const bool replaces = ::stat(target.c_str(), &existing) == 0;
-        for (int attempt = 0; fd_.get() < 0; ++attempt) {
-            temporary_ = temporaryNameFor(target);
-            // Mode 0666 lets the umask decide, as for any new file.
-            fd_.reset(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (fd_.get() < 0 && (errno != EEXIST || attempt == 100))
-                fail("cannot create a file beside", target, errno);
-        }
-        if (replaces && ::fchmod(fd_.get(), existing.st_mode & 0777) != 0) {
+        if (::stat(target.c_str(), &existing) == 0)
+            permissions_ = static_cast<mode_t>(existing.st_mode & 0777);
+        else if (newFile)
+            permissions_ = static_cast<mode_t>(*newFile & std::filesystem::perms::all);
+        // Owner-only until the permissions are set: what is written may be a plain text.
+        const mode_t creation = permissions_ ? 0600 : 0666;
+        fd_.reset(::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creation));
+        if (fd_.get() < 0 && !refusesUnnamedFiles(errno))
+            fail("cannot create a file beside", target, errno);
+        if (fd_.get() < 0) createNamed(creation);
+        if (permissions_ && ::fchmod(fd_.get(), *permissions_) != 0) {
             const int error = errno;
             discard();
-            fail("cannot set the permissions of", temporary_, error);
+            fail("cannot set the permissions of", target, error);
         }
     }
 
@@ -112,38 +132,73 @@ public:
     }
 
     void write(std::span<const unsigned char> bytes) override {
+        const off_t start = written_;
         while (!bytes.empty()) {
             const auto count = ::write(fd_.get(), bytes.data(), bytes.size());
             if (count < 0 && errno == EINTR) continue;
-            if (count < 0) fail("cannot write", temporary_, errno);
+            if (count < 0) fail("cannot write", target_, errno);
             bytes = bytes.subspan(static_cast<std::size_t>(count));
             written_ += count;
         }
-        startWriteBack();
+        // The disk starts on each block at once, so that the final fsync waits only for the
+        // last ones instead of for the whole file.
+        ::sync_file_range(fd_.get(), start, written_ - start, SYNC_FILE_RANGE_WRITE);
     }
 
     void commit() override {
-        if (::fsync(fd_.get()) != 0) fail("cannot write", temporary_, errno);
-        if (fd_.close() != 0) fail("cannot write", temporary_, errno);
+        if (::fsync(fd_.get()) != 0) fail("cannot write", target_, errno);
+        if (temporary_.empty()) giveName();
+        if (fd_.close() != 0) fail("cannot write", target_, errno);
         if (::rename(temporary_.c_str(), target_.c_str()) != 0)
             fail("cannot replace", target_, errno);
         committed_ = true;
+        named_.reset();
         syncFolder();
     }
 
 private:
-    // Hands what has been written so far to the disk without waiting, so that the disk works
-    // while the rest is translated and the final fsync finds little left to do.
-    void startWriteBack() {
-        if (written_ - writeBackStart_ < kWriteBackStep) return;
-        ::sync_file_range(fd_.get(), writeBackStart_, written_ - writeBackStart_,
-                          SYNC_FILE_RANGE_WRITE);
-        writeBackStart_ = written_;
+    void createNamed(mode_t creation) {
+        for (int attempt = 0; fd_.get() < 0; ++attempt) {
+            temporary_ = temporaryNameFor(target_);
+            named_.emplace(temporary_);
+            fd_.reset(
+                ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creation));
+            if (fd_.get() < 0 && (errno != EEXIST || attempt == kNameAttempts)) {
+                const int error = errno;
+                named_.reset();
+                temporary_.clear();
+                fail("cannot create a file beside", target_, error);
+            }
+        }
+    }
+
+    // Links the complete unnamed file under a hidden name beside the target, through /proc, or,
+    // where /proc is not mounted, by its descriptor, which needs a privilege.
+    void giveName() {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        for (int attempt = 0;; ++attempt) {
+            const std::string name = temporaryNameFor(target_);
+            named_.emplace(name);
+            int result =
+                ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+            if (result != 0 && errno == ENOENT)
+                result = ::linkat(fd_.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+            if (result == 0) {
+                temporary_ = name;
+                return;
+            }
+            if (errno != EEXIST || attempt == kNameAttempts) {
+                const int error = errno;
+                named_.reset();
+                fail("cannot write", target_, error);
+            }
+        }
     }
 
     void discard() {
         if (fd_.get() >= 0) fd_.close();
-        ::unlink(temporary_.c_str());
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
+        named_.reset();
     }
 
     // Makes the rename itself durable. The new file is in place by now, so a failure here is
@@ -155,12 +210,12 @@ private:
     }
 
     std::string target_;
-    std::string temporary_;
+    std::optional<mode_t> permissions_;  // none: as the umask leaves them
+    std::string temporary_;              // empty while the file has no name
+    std::optional<UnfinishedOutput> named_;
     Descriptor fd_;
     bool committed_ = false;
     off_t written_ = 0;
-    off_t writeBackStart_ = 0;
-    static constexpr off_t kWriteBackStep = off_t{8} << 20;
 };
 
 class SystemFiles final : public Files {
@@ -168,8 +223,12 @@ public:
     std::unique_ptr<InputFile> openForReading(const std::string& path) override {
         return std::make_unique<SystemInputFile>(path);
     }
+    std::unique_ptr<OutputFile> createReplacing(
+        const std::string& path, std::filesystem::perms newFilePermissions) override {
+        return std::make_unique<SystemOutputFile>(path, newFilePermissions);
+    }
     std::unique_ptr<OutputFile> createReplacing(const std::string& path) override {
-        return std::make_unique<SystemOutputFile>(path);
+        return std::make_unique<SystemOutputFile>(path, std::nullopt);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/output_path.h"
 #include "engine/same_file.h"
 #include "engine/scheme_digits.h"
+#include "engine/source_reader.h"
 #include "engine/trailing_spaces.h"
 
 namespace kestrelle::engine {
@@ -90,11 +91,11 @@ std::int64_t writeRestored(const std::string& protectedPath, int scheme,
                            const std::string& outputPath, Block& block, BodyProgress& progress,
                            Files& files) {
     auto source = files.openForReading(protectedPath);
-    auto output = files.createReplacing(outputPath);
+    auto output = files.createReplacing(outputPath, source->permissions());
     BlockWriter writer(*output);
     BodyRestorer body(writer, restoreTable(scheme, LineKind::Body), progress);
-    splitLines(*source, block, body);
-    const std::int64_t lineCount = progress.finish();
+    splitLines(*source, protectedPath, block, body);
+    const std::int64_t lineCount = finishBody(progress, source->lengthWhenOpened(), protectedPath);
     writer.finish();
     output->commit();
     return lineCount;
@@ -102,7 +103,10 @@ std::int64_t writeRestored(const std::string& protectedPath, int scheme,
 
 void restore(const std::string& protectedPath, int scheme, const std::string& outputPath,
              Block& block, ProgressSink& sink, Files& files) {
-    ConcurrentCount count(files.openForReading(protectedPath), countLines);
+    ConcurrentCount count(files.openForReading(protectedPath),
+                          [&](InputFile& file, Block& block, std::stop_token stop) {
+                              return countLines(file, block, stop, protectedPath);
+                          });
     runBesideCount(sink, count, BodyProgress::AfterRange::Nothing, [&](BodyProgress& progress) {
         return writeRestored(protectedPath, scheme, outputPath, block, progress, files);
     });
@@ -121,7 +125,7 @@ Result unprotectFile(const std::string& protectedPath, std::string_view password
     try {
         Block block;
         HeaderReader header(trimmedPassword.size());
-        splitLines(*files.openForReading(protectedPath), block, header);
+        splitLines(*files.openForReading(protectedPath), protectedPath, block, header);
         if (!header.hasBothLines()) {
             result.reason = protectedPath + " is not a protected file: it has fewer than two lines";
             return result;

@@ -14,6 +14,7 @@
 #include "engine/line_splitter.h"
 #include "engine_test_support.h"
 #include "faulty_files.h"
+#include "same_bytes.h"
 
 namespace kestrelle::engine::testing {
 namespace {
@@ -52,17 +53,17 @@ protected:
         return protectFile(folder.path("big.txt"), "pw", clock, random, progress, files);
     }
 
-    std::map<std::string, std::string> snapshot() const {
-        std::map<std::string, std::string> contents;
+    Snapshot snapshot() const {
+        Snapshot contents;
         for (const auto& name : folder.names()) contents[name] = readFile(folder.path(name));
         return contents;
     }
 
-    void expectNothingLeft(const Result& result, const std::map<std::string, std::string>& before,
+    void expectNothingLeft(const Result& result, const Snapshot& before,
                            const std::string& reason) {
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_NE(result.reason.find(reason), std::string::npos) << result.reason;
-        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(sameSnapshot(snapshot(), before));
         EXPECT_EQ(openFileCount(), filesOpen);
         EXPECT_TRUE(threadsBackTo(threads));
     }
@@ -86,7 +87,7 @@ TEST_F(ConcurrentPasses, ProgressIsThatOfACountFirst) {
     EXPECT_EQ(progress.events,
               counted(counted({"value 0", "range 1 " + std::to_string(kLines + 2)}, 1, kLines),
                       kLines + 2, kLines + 2));
-    EXPECT_EQ(readFile(folder.path("big.txt")), manyBlocksOfText());
+    EXPECT_TRUE(sameBytes(readFile(folder.path("big.txt")), manyBlocksOfText()));
     EXPECT_TRUE(threadsBackTo(threads));
 }
 
@@ -110,23 +111,30 @@ TEST_F(ConcurrentPasses, DiskFillingUpWhileTheCountRunsLeavesNothing) {
     }
 }
 
-// The count fails at the last block, long after the body pass began. Whatever fails in the body
-// pass meanwhile, the reason is the one that a count that came first would have given.
+// The count fails at the last block, long after the body pass began: nothing is written.
 TEST_F(ConcurrentPasses, NulByteInTheLastBlockFailsTheWholeWork) {
     writeFile(folder.path("big.txt"), manyBlocksOfText() + std::string(1, '\0') + "\r\n");
     writeFile(folder.path("big.kst"), "an older protected file");
     const auto before = snapshot();
+    expectNothingLeft(protect(), before, "NUL byte on line " + std::to_string(kLines + 1));
+}
+
+// A full disk used to be reported only after the count had read the whole source once more.
+TEST_F(ConcurrentPasses, BodyPassFailingStopsTheCountAtOnce) {
+    const auto before = snapshot();
     const std::function<void(FaultyFiles&)> faults[] = {
-        [](FaultyFiles&) {},
-        [](FaultyFiles& files) { files.failingOpen = 2; },
         [](FaultyFiles& files) { files.failCreate = true; },
         [](FaultyFiles& files) { files.failWriteAtByte = 0; },
-        [](FaultyFiles& files) { files.failWriteAtByte = kBlockSize; },
     };
     for (const auto& fault : faults) {
         FaultyFiles files;
+        files.slowOpen = 1;  // the count's reads take 50 ms each after the first
         fault(files);
-        expectNothingLeft(protect(files), before, "NUL byte");
+        const Result result = protect(files);
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_TRUE(sameSnapshot(snapshot(), before));
+        EXPECT_LE(files.readsOfSlowOpen, 3) << "of " << kLines * 60 / kBlockSize << " blocks";
+        EXPECT_TRUE(threadsBackTo(threads));
     }
 }
 

@@ -3,13 +3,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/file_work.h"
 #include "engine/line_splitter.h"
 #include "engine_test_support.h"
 #include "faulty_files.h"
+#include "same_bytes.h"
 
 namespace kestrelle::engine::testing {
 namespace {
@@ -47,8 +50,8 @@ protected:
         return unprotectFile(chosen(), "pw", progress, files);
     }
 
-    std::map<std::string, std::string> snapshot() const {
-        std::map<std::string, std::string> contents;
+    Snapshot snapshot() const {
+        Snapshot contents;
         for (const auto& name : folder.names()) {
             const std::string path = folder.path(name);
             contents[name] = std::filesystem::is_directory(path) ? "(a folder)" : readFile(path);
@@ -59,13 +62,13 @@ protected:
     void expectFailedWithoutTrace(const Result& result) {
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_FALSE(result.reason.empty());
-        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(sameSnapshot(snapshot(), before));
         EXPECT_EQ(openFileCount(), filesOpen);
     }
 
     TempFolder folder;
     RecordingProgress progress;
-    std::map<std::string, std::string> before;
+    Snapshot before;
     int filesOpen = 0;
 };
 
@@ -146,55 +149,35 @@ void append(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
 }
 
-TEST(SourceGrowing, LinesBeyondTheCountAreNumberedFromOneAgain) {
-    const struct {
-        std::string counted;
-        std::string added;
-        std::vector<std::string> events;
-    } rows[] = {
-        {"a\r\nb\r\n",
-         "c\r\nd\r\ne\r\n",
-         {"range 1 2", "value 1", "value 1", "value 2", "value 1", "value 2", "value 1",
-          "value 2"}},
-        {"", "c\r\nd\r\n", {"range 1 0", "value 1", "value 1", "value 1", "value 0"}},
+// The source changes between the count's open and the body pass's: the passes would disagree,
+// and what the count checked would not be what is written.
+TEST_P(Faults, SourceChangedByAnotherProgramWhileRead) {
+    const std::string source = chosen();
+    const std::string original = readFile(source);
+    std::string withCode = original;
+    withCode[withCode.size() / 2] = '\xFF';
+    std::vector<std::function<void()>> changes = {
+        [&] { append(source, "more\r\n"); },
+        [&] { std::filesystem::resize_file(source, original.size() / 2); },
     };
-    for (const auto& row : rows) {
-        TempFolder folder;
-        const std::string source = folder.path("grows.txt");
-        writeFile(source, row.counted);
+    // Only a text to protect has bytes that must be refused.
+    if (GetParam() == Work::Protect) changes.push_back([&] { writeFile(source, withCode); });
+    // Opens: protect counts with the first and writes with the second; unprotect reads the
+    // password first, then counts and writes.
+    const int countOpen = GetParam() == Work::Protect ? 1 : 2;
+    for (const auto& change : changes) {
+        writeFile(source, original);
         FaultyFiles files;
+        files.wholeAtOpen = countOpen;
         files.beforeOpen = [&](int open) {
-            if (open == 2) append(source, row.added);
+            if (open == countOpen + 1) change();
         };
-        ScriptedClock clock;
-        ScriptedRandom random({1});
-        RecordingProgress progress;
-        ASSERT_EQ(protectFile(source, "pw", clock, random, progress, files).outcome,
-                  Outcome::Completed);
-        EXPECT_EQ(progress.events, row.events) << row.counted;
-
-        std::filesystem::remove(source);
-        ASSERT_EQ(unprotectFile(folder.path("grows.kst"), "pw", progress).outcome,
-                  Outcome::Completed);
-        EXPECT_EQ(readFile(source), row.counted + row.added);
+        const Result result = run(files);
+        EXPECT_NE(result.reason.find("changed by another program"), std::string::npos)
+            << result.reason;
+        before[std::filesystem::path(source).filename()] = readFile(source);
+        expectFailedWithoutTrace(result);
     }
-}
-
-TEST(SourceGrowing, ProtectedFileGainingLinesBeforeTheBodyPassRestoresThemAll) {
-    TempFolder folder;
-    writeFile(folder.path("g.txt"), "a\r\n");
-    protectUnder(1, folder.path("g.txt"), "pw");
-    std::filesystem::remove(folder.path("g.txt"));
-    FaultyFiles files;
-    files.beforeOpen = [&](int open) {
-        if (open == 3) append(folder.path("g.kst"), "\r\n\r\n");
-    };
-    RecordingProgress progress;
-    ASSERT_EQ(unprotectFile(folder.path("g.kst"), "pw", progress, files).outcome,
-              Outcome::Completed);
-    EXPECT_EQ(progress.events, (std::vector<std::string>{"value 0", "range 1 3", "value 1",
-                                                         "value 2", "value 3", "value 3"}));
-    EXPECT_EQ(readFile(folder.path("g.txt")), "a\r\n\r\n\r\n");
 }
 
 }  // namespace

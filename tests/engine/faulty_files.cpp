@@ -1,6 +1,9 @@
 #include "faulty_files.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 #include "engine/file_work.h"
 
@@ -32,6 +35,45 @@ private:
     std::size_t written_ = 0;
 };
 
+// The file's bytes as they were when it was opened, whatever happens to it afterwards.
+class WholeInput final : public InputFile {
+public:
+    explicit WholeInput(std::unique_ptr<InputFile> real) : real_(std::move(real)) {
+        unsigned char buffer[4096];
+        for (std::size_t count; (count = real_->read(buffer)) > 0;)
+            bytes_.insert(bytes_.end(), buffer, buffer + count);
+    }
+    std::size_t read(std::span<unsigned char> buffer) override {
+        const std::size_t count = std::min(buffer.size(), bytes_.size() - position_);
+        std::copy_n(bytes_.begin() + position_, count, buffer.begin());
+        position_ += count;
+        return count;
+    }
+    std::uint64_t lengthWhenOpened() const override { return real_->lengthWhenOpened(); }
+    std::filesystem::perms permissions() const override { return real_->permissions(); }
+
+private:
+    std::unique_ptr<InputFile> real_;
+    std::vector<unsigned char> bytes_;
+    std::size_t position_ = 0;
+};
+
+class SlowInput final : public InputFile {
+public:
+    SlowInput(std::unique_ptr<InputFile> real, std::atomic<int>& reads)
+        : real_(std::move(real)), reads_(reads) {}
+    std::size_t read(std::span<unsigned char> buffer) override {
+        if (reads_++ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return real_->read(buffer);
+    }
+    std::uint64_t lengthWhenOpened() const override { return real_->lengthWhenOpened(); }
+    std::filesystem::perms permissions() const override { return real_->permissions(); }
+
+private:
+    std::unique_ptr<InputFile> real_;
+    std::atomic<int>& reads_;
+};
+
 }  // namespace
 
 std::unique_ptr<InputFile> FaultyFiles::openForReading(const std::string& path) {
@@ -39,12 +81,21 @@ std::unique_ptr<InputFile> FaultyFiles::openForReading(const std::string& path) 
     if (beforeOpen) beforeOpen(opens_);
     if (opens_ == failingOpen)
         throw FileError("cannot open " + path + ": No such file or directory");
-    return systemFiles().openForReading(path);
+    auto real = systemFiles().openForReading(path);
+    if (opens_ == wholeAtOpen) return std::make_unique<WholeInput>(std::move(real));
+    if (opens_ == slowOpen) return std::make_unique<SlowInput>(std::move(real), readsOfSlowOpen);
+    return real;
+}
+
+std::unique_ptr<OutputFile> FaultyFiles::createReplacing(
+    const std::string& path, std::filesystem::perms newFilePermissions) {
+    if (failCreate) throw FileError("cannot create a file beside " + path + ": Permission denied");
+    return std::make_unique<FaultyOutput>(systemFiles().createReplacing(path, newFilePermissions),
+                                          *this);
 }
 
 std::unique_ptr<OutputFile> FaultyFiles::createReplacing(const std::string& path) {
-    if (failCreate) throw FileError("cannot create a file beside " + path + ": Permission denied");
-    return std::make_unique<FaultyOutput>(systemFiles().createReplacing(path), *this);
+    return createReplacing(path, std::filesystem::perms(0666));
 }
 
 }  // namespace kestrelle::engine::testing
