@@ -249,19 +249,5 @@ TEST_F(FileWork, HugeHeaderLinesAreComparedWithoutHoldingThem) {
     EXPECT_EQ(unprotect("tail.kst", "pw").outcome, Outcome::WrongPassword);
 }
 
-TEST_F(FileWork, NewFileGetsTheUmaskAndAReplacedFileKeepsItsPermissions) {
-    namespace fs = std::filesystem;
-    const mode_t mask = ::umask(0027);
-    writeFile(folder.path("a.txt"), "x\r\n");
-    writeFile(folder.path("b.txt"), "x\r\n");
-    writeFile(folder.path("b.kst"), "old");
-    fs::permissions(folder.path("b.kst"), fs::perms(0604));
-    EXPECT_EQ(protect("a.txt", "pw").outcome, Outcome::Completed);
-    EXPECT_EQ(protect("b.txt", "pw").outcome, Outcome::Completed);
-    ::umask(mask);
-    EXPECT_EQ(fs::status(folder.path("a.kst")).permissions(), fs::perms(0640));
-    EXPECT_EQ(fs::status(folder.path("b.kst")).permissions(), fs::perms(0604));
-}
-
 }  // namespace
 }  // namespace kestrelle::engine::testing

@@ -9,6 +9,7 @@
 #include "engine/schemes.h"
 #include "engine/translation_tables.h"
 #include "engine_test_support.h"
+#include "same_bytes.h"
 
 namespace kestrelle::engine::testing {
 namespace {
@@ -47,15 +48,15 @@ protected:
 };
 
 TEST_P(RoundTrip, Utf8TextInCommonScriptsComesBack) {
-    EXPECT_EQ(roundTrip(kScripts), kScripts);
+    EXPECT_TRUE(sameBytes(roundTrip(kScripts), kScripts));
 }
 
 TEST_P(RoundTrip, Utf8DemoComesBack) {
     const std::string crlf = readFile(KESTRELLE_ENGINE_TEST_DATA "/UTF-8-demo.crlf.txt");
-    EXPECT_EQ(roundTrip(crlf), crlf);
+    EXPECT_TRUE(sameBytes(roundTrip(crlf), crlf));
     // With LF line ends the whole file is one line, which gains a terminator.
     const std::string lf = readFile(KESTRELLE_ENGINE_TEST_DATA "/UTF-8-demo.txt");
-    EXPECT_EQ(roundTrip(lf), lf + "\r\n");
+    EXPECT_TRUE(sameBytes(roundTrip(lf), lf + "\r\n"));
 }
 
 TEST_P(RoundTrip, EveryByteThatNoMapProducesComesBack) {
@@ -68,26 +69,26 @@ TEST_P(RoundTrip, EveryByteThatNoMapProducesComesBack) {
         if (!produced && byte != '\r') text += static_cast<char>(byte);
     }
     text += "\r\n";
-    EXPECT_EQ(roundTrip(text), text);
+    EXPECT_TRUE(sameBytes(roundTrip(text), text));
 }
 
 TEST_P(RoundTrip, LinesLongerThanABlockComeBack) {
     std::string line;
     while (line.size() < 3 * kBlockSize) line += "Long line, LF only: ÄÖÜ 12345 xyz\n";
-    EXPECT_EQ(roundTrip(line + "\r\nshort\r\n"), line + "\r\nshort\r\n");
+    EXPECT_TRUE(sameBytes(roundTrip(line + "\r\nshort\r\n"), line + "\r\nshort\r\n"));
 }
 
 TEST_P(RoundTrip, CrLfSplitAcrossBlocksStaysOneTerminator) {
     std::string text(kBlockSize - 1, 'a');
     text += "\r\nb\r\n";
-    EXPECT_EQ(roundTrip(text), text);
+    EXPECT_TRUE(sameBytes(roundTrip(text), text));
     EXPECT_EQ(progress.events.back(), "value 4");
 }
 
 TEST_P(RoundTrip, CrAtTheEndOfABlockBeforeAnotherLineEndsOneLine) {
     std::string text(kBlockSize - 1, 'a');
     text += "\rb";
-    EXPECT_EQ(roundTrip(text), std::string(kBlockSize - 1, 'a') + "\r\nb\r\n");
+    EXPECT_TRUE(sameBytes(roundTrip(text), std::string(kBlockSize - 1, 'a') + "\r\nb\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, RoundTrip, ::testing::Values(1, 2, 3));
@@ -100,7 +101,7 @@ TEST(ProtectedFile, CrLfSplitAcrossBlocksStaysOneTerminator) {
     const std::string body(kBlockSize - 1 - header.size(), ' ');
     writeFile(folder.path("split.kst"), header + body + "\r\n.\r\n");
     ASSERT_EQ(unprotectFile(folder.path("split.kst"), "pw", progress).outcome, Outcome::Completed);
-    EXPECT_EQ(readFile(folder.path("split.txt")), body + "\r\n.\r\n");
+    EXPECT_TRUE(sameBytes(readFile(folder.path("split.txt")), body + "\r\n.\r\n"));
     EXPECT_EQ(progress.events.back(), "value 4");
 }
 
