@@ -1,5 +1,7 @@
 #include "dialogs/dialog_layout.h"
 
+#include "engine/password_rules.h"
+
 namespace kestrelle::dialogs {
 
 namespace {
@@ -36,7 +38,7 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
                  .name = layout.passwordBox,
                  .place = {1890, 1635, 1485, 300},
                  .passwordChar = "*",
-                 .maxLength = 12},
+                 .maxLength = static_cast<int>(engine::kMaxPasswordCharacters)},
                 {.kind = ControlKind::Frame,
                  .name = "farContinue",
                  .place = {495, 2415, 2910, 405},

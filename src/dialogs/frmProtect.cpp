@@ -1,6 +1,7 @@
 #include "dialogs/frmProtect.h"
 
 #include "dialogs/dialog_layout.h"
+#include "engine/messages.h"
 
 namespace kestrelle::dialogs {
 
@@ -31,12 +32,10 @@ DialogDesign design() {
                 .CancelError = true,
             },
         .passwordBox = layout.passwordBox,
-        .completeText = "Protection Complete!",
+        .passwordUse = engine::PasswordUse::Protecting,
+        .completeText = engine::messages::kProtectionComplete,
         .completeTitle = "Protection Request",
-        .failureText =
-            "An error was encountered while attempting to Protect the file.  Ensure "
-            "it is a valid (.TXT) file and is currently not in use by another "
-            "program.",
+        .failureText = engine::messages::kProtectFailure,
     };
 }
 

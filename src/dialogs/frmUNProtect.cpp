@@ -1,6 +1,7 @@
 #include "dialogs/frmUNProtect.h"
 
 #include "dialogs/dialog_layout.h"
+#include "engine/messages.h"
 
 namespace kestrelle::dialogs {
 
@@ -33,12 +34,10 @@ DialogDesign design() {
                 .CancelError = true,
             },
         .passwordBox = layout.passwordBox,
-        .completeText = "UNProtection Complete!",
+        .passwordUse = engine::PasswordUse::Unprotecting,
+        .completeText = engine::messages::kUNProtectionComplete,
         .completeTitle = "UNProtection Request",
-        .failureText =
-            "An error was encountered while attempting to UNProtect the file.  Ensure "
-            "it is a valid (.KST) file created by Kestrelle and is currently not in "
-            "use by another program.",
+        .failureText = engine::messages::kUNProtectFailure,
     };
 }
 

@@ -3,14 +3,25 @@
 #include <algorithm>
 
 #include "dialogs/progress_bar_sink.h"
+#include "dialogs/ready_text.h"
+#include "engine/messages.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
 
 namespace kestrelle::dialogs {
 
 namespace {
-constexpr const char* kReadyText = "Press F1 to get Help";
+
+constexpr const char* kPasswordErrorTitle = "Password Error";
+
+// The dialog's own failure text, and below it, on a line of its own, what went wrong.
+std::string failureMessage(std::string_view failureText, const std::string& reason) {
+    std::string message(failureText);
+    if (!reason.empty()) message += "\n" + reason;
+    return message;
 }
+
+}  // namespace
 
 ProtectionDialog::ProtectionDialog(platform::Platform& platform, platform::MainWindow& main,
                                    platform::Window& document, engine::Files& files,
@@ -73,8 +84,9 @@ void ProtectionDialog::Form_Load() {
 
 void ProtectionDialog::cmdYes_Click() {
     const std::string typed = window_->textBox(design_.passwordBox).text();
-    if (engine::isPasswordEmpty(typed)) {
-        platform_.msgBox("No Password Entered!", platform::kExclamation, "Password Error");
+    if (const auto refusal = engine::refusePassword(design_.passwordUse, typed)) {
+        platform_.msgBox(engine::messages::passwordRefusal(*refusal), platform::kExclamation,
+                         kPasswordErrorTitle);
         return;
     }
     window_->setMousePointer(platform::MousePointer::Hourglass);
@@ -88,13 +100,15 @@ void ProtectionDialog::showOutcome(const engine::Result& result) {
     switch (result.outcome) {
         case engine::Outcome::WrongPassword:
             // The dialog stays open, its password as typed, for another try.
-            platform_.msgBox("Password Incorrect!", platform::kCritical, "Password Error");
+            platform_.msgBox(engine::messages::kPasswordIncorrect, platform::kCritical,
+                             kPasswordErrorTitle);
             return;
         case engine::Outcome::Completed:
             platform_.msgBox(design_.completeText, platform::kInformation, design_.completeTitle);
             break;
         case engine::Outcome::Failed:
-            platform_.msgBox(design_.failureText, platform::kCritical, "Protection Error");
+            platform_.msgBox(failureMessage(design_.failureText, result.reason),
+                             platform::kCritical, "Protection Error");
             break;
     }
     Unload();

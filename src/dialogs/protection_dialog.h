@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/file_work.h"
+#include "engine/password_rules.h"
 #include "platform/common_dialog.h"
 #include "platform/form_spec.h"
 #include "platform/main_window.h"
@@ -18,9 +19,10 @@ struct DialogDesign {
     platform::FormSpec form;  // the cmdYes and cmdNo clicks and the close box are bound here
     platform::CommonDialog fileDialog;
     std::string passwordBox;
-    std::string completeText;
+    engine::PasswordUse passwordUse = engine::PasswordUse::Protecting;
+    std::string_view completeText;
     std::string completeTitle;
-    std::string failureText;
+    std::string_view failureText;
 };
 
 // The steps that frmProtect and frmUNProtect share: choose a file before showing, take a

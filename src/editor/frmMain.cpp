@@ -1,12 +1,13 @@
 #include "editor/frmMain.h"
 
+#include "dialogs/ready_text.h"
 #include "editor/main_window_design.h"
 
 namespace kestrelle::editor {
 
 namespace {
 
-constexpr const char* kReadyText = "Press F1 to get Help";
+using dialogs::kReadyText;
 
 // Toolbar buttons by their place: Save, Print, Cut, Copy, Paste, Delete.
 constexpr int kSave = 4, kPrint = 5, kCut = 7, kCopy = 8, kPaste = 9, kDelete = 10;

@@ -12,7 +12,11 @@ namespace kestrelle::dialogs_test {
 namespace {
 
 using fake::Message;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::Field;
+using testing::HasSubstr;
+using testing::StartsWith;
 
 struct FailureCase {
     std::string story;
@@ -20,6 +24,7 @@ struct FailureCase {
     void (*prepare)(fake::FakePlatform&, const test_support::TempFolder&);
     std::string chosen;
     std::optional<std::size_t> diskFailsAfter;  // bytes written before the disk is full
+    std::string reasonSays;                     // a part of the reason shown below the text
 };
 void PrintTo(const FailureCase& row, std::ostream* out) {
     *out << row.story;
@@ -33,7 +38,7 @@ std::map<std::string, std::string> contents(const test_support::TempFolder& fold
 
 class FailingWork : public DialogTest, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FailingWork, ShowsTheFailureLeavesTheFolderAsItWasAndUnloads) {
+TEST_P(FailingWork, ShowsTheFailureWithItsReasonLeavesTheFolderAsItWasAndUnloads) {
     const FailureCase& row = GetParam();
     row.prepare(desktop, folder);
     const auto before = contents(folder);
@@ -44,12 +49,16 @@ TEST_P(FailingWork, ShowsTheFailureLeavesTheFolderAsItWasAndUnloads) {
     window(row.kind).type(row.kind.passwordBox, "secret");
     window(row.kind).click("cmdYes");
 
-    EXPECT_THAT(desktop.messages(),
-                ElementsAre(Message{row.kind.failureText, 16, "Protection Error"}));
+    // The dialog's text as it always was, then the reason on a line of its own.
+    EXPECT_THAT(
+        desktop.messages(),
+        ElementsAre(AllOf(Field(&Message::text, StartsWith(row.kind.failureText + "\n")),
+                          Field(&Message::text, HasSubstr(row.reasonSays)),
+                          Field(&Message::style, 16), Field(&Message::title, "Protection Error"))));
     EXPECT_EQ(contents(folder), before);  // no partial file, an older one untouched
-    EXPECT_TRUE(fake::inOrder(desktop.journal(),
-                              {"pointer " + row.kind.form + " default",
-                               "message " + row.kind.failureText, "unload " + row.kind.form}));
+    const std::string shown = desktop.messages().empty() ? "" : desktop.messages().front().text;
+    EXPECT_TRUE(fake::inOrder(desktop.journal(), {"pointer " + row.kind.form + " default",
+                                                  "message " + shown, "unload " + row.kind.form}));
     EXPECT_FALSE(dialog->loaded());
     EXPECT_TRUE(document->enabled());
     EXPECT_EQ(lastStatus(), (fake::StatusText{"Press F1 to get Help", true}));
@@ -68,41 +77,41 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                 [](fake::FakePlatform&, const test_support::TempFolder& folder) {
                     folder.write("readme", kLetter);
                 },
-                "readme", std::nullopt},
+                "readme", std::nullopt, "readme"},
     FailureCase{"ProtectOnADiskThatFillsUp", kProtectDialog,
                 [](fake::FakePlatform&, const test_support::TempFolder& folder) {
                     folder.write("letter.txt", kLetter);
                     folder.write("letter.kst", kOlder);
                 },
-                "letter.txt", 10},
+                "letter.txt", 10, "no space left"},
     FailureCase{"ProtectAFileThatWouldBeReplacedByItsOwnProtection", kProtectDialog,
                 [](fake::FakePlatform&, const test_support::TempFolder& folder) {
                     folder.write("notes.kst", kLetter);
                 },
-                "notes.kst", std::nullopt},
+                "notes.kst", std::nullopt, "notes.kst"},
     FailureCase{"UnprotectAOneLineFile", kUnprotectDialog,
                 [](fake::FakePlatform&, const test_support::TempFolder& folder) {
                     folder.write("one.kst", "ABC\r\n");
                 },
-                "one.kst", std::nullopt},
+                "one.kst", std::nullopt, "one.kst"},
     FailureCase{"UnprotectOnADiskThatFillsUp", kUnprotectDialog,
                 [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     protectedLetterOnly(desktop, folder);
                     folder.write("letter.txt", kOlder);
                 },
-                "letter.kst", 10},
+                "letter.kst", 10, "no space left"},
     FailureCase{"UnprotectAFileNameWithoutADot", kUnprotectDialog,
                 [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     protectedLetterOnly(desktop, folder);
                     std::filesystem::rename(folder.path("letter.kst"), folder.path("letter"));
                 },
-                "letter", std::nullopt},
+                "letter", std::nullopt, "letter"},
     FailureCase{"UnprotectAFileThatWouldBeReplacedByItsOwnText", kUnprotectDialog,
                 [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     protectedLetterOnly(desktop, folder);
                     std::filesystem::rename(folder.path("letter.kst"), folder.path("letter.txt"));
                 },
-                "letter.txt", std::nullopt}),
+                "letter.txt", std::nullopt, "letter.txt"}),
     [](const auto& info) { return info.param.story; });
 // clang-format on
 

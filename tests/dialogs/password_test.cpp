@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "dialogs/frmProtect.h"
 
 namespace kestrelle::dialogs_test {
 namespace {
@@ -42,6 +43,35 @@ TEST_P(EachDialog, PasswordBoxHasTheFocusHidesWhatIsTypedAndTakesTwelveCharacter
     EXPECT_EQ(window(kind).textBox(kind.passwordBox).shown(), "************");
     const std::vector<std::string> focus = window(kind).focusOrder();
     EXPECT_THAT(focus, ElementsAre(kind.passwordBox, "cmdYes", "cmdNo"));
+}
+
+// Each of these once protected a file that no typed password could unprotect again.
+TEST_F(DialogTest, ProtectRefusesAPasswordThatWouldNotComeBack) {
+    const std::string controlCharacter =
+        "A password cannot hold control characters such as tabs or line breaks.";
+    const struct {
+        std::string typed;
+        std::string message;
+    } rows[] = {
+        {"pw\x02", controlCharacter},
+        {"p\tw", controlCharacter},
+        {"Gr\xfc\xdf"
+         "e",
+         "The password is not UTF-8 text."},
+    };
+    folder.write("letter.txt", kLetter);
+    dialogs::frmProtect dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+
+    for (const auto& row : rows) {
+        answer(kProtectDialog, row.typed);
+        EXPECT_EQ(desktop.messages().back(), (Message{row.message, 48, "Password Error"}))
+            << row.typed;
+        ASSERT_TRUE(dialog.loaded());
+    }
+    EXPECT_EQ(desktop.messages().size(), std::size(rows));
+    EXPECT_THAT(fake::linesAfter(desktop.journal(), "pointer frmProtect"), IsEmpty());
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EachDialog, testing::Values(kProtectDialog, kUnprotectDialog),
