@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <vector>
+
+#include "platform/qt/rich_text_document.h"
+#include "platform/qt/twips.h"
+#include "platform/rich_text/rtf_reader.h"
+
+namespace kestrelle::platform::qt {
+namespace {
+
+std::vector<QTextFragment> fragmentsOf(const QTextBlock& block) {
+    std::vector<QTextFragment> fragments;
+    for (auto it = block.begin(); !it.atEnd(); ++it) fragments.push_back(it.fragment());
+    return fragments;
+}
+
+rich_text::Document twoParagraphs() {
+    rich_text::CharacterFormat boldRed;
+    boldRed.fontFamily = "Times New Roman";
+    boldRed.bold = true;
+    boldRed.colour = 0xFF0000;
+    rich_text::CharacterFormat plain;
+    plain.fontFamily = "Times New Roman";
+    rich_text::CharacterFormat decorated;
+    decorated.fontFamily = "Arial";
+    decorated.pointSize = 14.5;
+    decorated.italic = decorated.underline = decorated.strike = true;
+    decorated.position = rich_text::VerticalPosition::Superscript;
+
+    rich_text::ParagraphFormat centred;
+    centred.alignment = rich_text::Alignment::Centre;
+    rich_text::ParagraphFormat indented;
+    indented.alignment = rich_text::Alignment::Justify;
+    indented.leftIndentTwips = 1440;
+    indented.rightIndentTwips = 720;
+    indented.firstLineIndentTwips = -360;
+
+    rich_text::Document model;
+    model.paragraphs.push_back({centred, {{"Hello", boldRed}, {" world", plain}}});
+    model.paragraphs.push_back({indented, {{"note", decorated}}});
+    return model;
+}
+
+TEST(RichTextDocument, ParagraphsAndRunsKeepTheirFormats) {
+    QTextDocument document;
+    showRichText(document, twoParagraphs());
+    ASSERT_EQ(document.blockCount(), 2);
+    EXPECT_EQ(document.toPlainText(), "Hello world\nnote");
+
+    const QTextBlock title = document.firstBlock();
+    EXPECT_EQ(title.blockFormat().alignment(), Qt::AlignHCenter);
+    const auto titleRuns = fragmentsOf(title);
+    ASSERT_EQ(titleRuns.size(), 2u);
+    EXPECT_EQ(titleRuns[0].text(), "Hello");
+    EXPECT_EQ(titleRuns[0].charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(titleRuns[0].charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(titleRuns[0].charFormat().fontFamilies().toStringList(),
+              QStringList{"Times New Roman"});
+    EXPECT_EQ(titleRuns[1].charFormat().fontWeight(), QFont::Normal);
+    EXPECT_FALSE(titleRuns[1].charFormat().hasProperty(QTextFormat::ForegroundBrush));
+
+    const QTextBlock note = title.next();
+    EXPECT_EQ(note.blockFormat().alignment(), Qt::AlignJustify);
+    EXPECT_EQ(note.blockFormat().leftMargin(), toPixels(1440));
+    EXPECT_EQ(note.blockFormat().rightMargin(), toPixels(720));
+    EXPECT_EQ(note.blockFormat().textIndent(), toPixels(-360));
+    const auto noteRuns = fragmentsOf(note);
+    ASSERT_EQ(noteRuns.size(), 1u);
+    const QTextCharFormat decorated = noteRuns[0].charFormat();
+    EXPECT_EQ(decorated.fontFamilies().toStringList(), QStringList{"Arial"});
+    EXPECT_EQ(decorated.fontPointSize(), 14.5);
+    EXPECT_TRUE(decorated.fontItalic());
+    EXPECT_TRUE(decorated.fontUnderline());
+    EXPECT_TRUE(decorated.fontStrikeOut());
+    EXPECT_EQ(decorated.verticalAlignment(), QTextCharFormat::AlignSuperScript);
+}
+
+// Line breaks, tabs, tables and empty paragraphs come out of the document as the model's own
+// plain text has them, so character positions agree on both sides.
+TEST(RichTextDocument, PlainTextAgreesWithTheModel) {
+    const rich_text::Document model = rich_text::readRtf(
+        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red0\green0\blue255;})"
+        R"({\b Bold}\line {\cf1 blue}\tab x\par\par)"
+        R"(\trowd\cellx1000\cellx2000\pard\intbl A\cell B\cell\row \u8364? end\par})");
+    QTextDocument document;
+    showRichText(document, model);
+    EXPECT_EQ(document.toPlainText(), QString::fromStdString(rich_text::plainText(model)));
+    EXPECT_EQ(document.blockCount(), static_cast<int>(model.paragraphs.size()));
+}
+
+TEST(RichTextDocument, ShowingAModelReplacesWhatWasThere) {
+    QTextDocument document;
+    document.setPlainText("old text\nover two lines");
+    showRichText(document, twoParagraphs());
+    EXPECT_EQ(document.toPlainText(), "Hello world\nnote");
+
+    showRichText(document, rich_text::Document{});
+    EXPECT_TRUE(document.isEmpty());
+    EXPECT_EQ(document.blockCount(), 1);
+}
+
+}  // namespace
+}  // namespace kestrelle::platform::qt
