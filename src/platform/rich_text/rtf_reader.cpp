@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/rich_text/code_pages.h"
 #include "platform/rich_text/control_words.h"
 #include "platform/rich_text/document_builder.h"
+#include "platform/rich_text/document_tables.h"
 #include "platform/rich_text/rtf_tokenizer.h"
 #include "platform/rich_text/utf8.h"
 
@@ -29,7 +29,6 @@ constexpr int kLargestFallbackLength = 255;
 constexpr int kMacRomanCodePage = 10000;
 constexpr int kPcCodePage = 437;
 constexpr int kPcaCodePage = 850;
-constexpr int kLargestColourComponent = 255;
 
 enum class Destination { Text, FontTable, ColourTable, Skipped };
 
@@ -58,27 +57,6 @@ struct GroupState {
     int fallbackLength = 1;  // \uc: how many characters after each \u stand in for it
 };
 
-struct Font {
-    std::string family;
-    int codePage = 0;  // 0: the document's code page
-};
-
-// The font table entry being read.
-struct FontEntry {
-    int number = 0;
-    int charset = 0;
-    int codePage = 0;
-    std::string name;
-};
-
-// The colour table entry being read.
-struct ColourEntry {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-    bool given = false;  // an entry without components is the viewer's own colour
-};
-
 // Control characters other than tab are no text, however they are written: a line end inside
 // a run would break the paragraph in two.
 bool isControlCharacter(char32_t c) {
@@ -91,12 +69,6 @@ bool isHighSurrogate(char32_t unit) {
 
 bool isLowSurrogate(char32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
 class RtfReader {
@@ -122,8 +94,8 @@ private:
     void flushBytes();
     void flushLoneSurrogate();
     void endParagraph();
-    void commitFont();
-    void commitColour();
+    void finishFont();
+    void finishColour();
     int currentCodePage() const;
     int fontNumber(const CharacterState& character) const {
         return character.font == kDocumentDefaultFont ? defaultFont_ : character.font;
@@ -137,10 +109,8 @@ private:
 
     int documentCodePage_ = kWindowsWestern;
     int defaultFont_ = 0;
-    std::map<int, Font> fonts_;
-    FontEntry fontEntry_;
-    std::vector<std::optional<std::uint32_t>> colours_;
-    ColourEntry colourEntry_;
+    FontTable fonts_;
+    ColourTable colours_;
 
     CodePageDecoder decoder_;
     std::string pendingBytes_;  // code-page bytes not yet decoded, all of pendingCodePage_
@@ -216,7 +186,7 @@ void RtfReader::endGroup() {
         return;
     }
     if (groups_.empty()) return;  // a stray '}' before the document starts
-    if (state().destination == Destination::FontTable) commitFont();
+    if (state().destination == Destination::FontTable) finishFont();
     if (groups_.size() == 1) {
         rootClosed_ = true;  // what follows the document's last brace is not part of it
         return;
@@ -242,11 +212,9 @@ void RtfReader::controlWord(const Token& token) {
     switch (word->action) {
         case Action::FontTable:
             group.destination = Destination::FontTable;
-            fontEntry_ = {};
             break;
         case Action::ColourTable:
             group.destination = Destination::ColourTable;
-            colourEntry_ = {};
             break;
         case Action::SkippedDestination:
             group.destination = Destination::Skipped;
@@ -272,30 +240,26 @@ void RtfReader::controlWord(const Token& token) {
             break;
         case Action::Font:
             if (group.destination == Destination::FontTable) {
-                commitFont();
-                fontEntry_ = {};
-                fontEntry_.number = parameter;
+                fonts_.startEntry(parameter);
+                formatSource_.reset();
             } else {
                 character.font = parameter;
             }
             break;
         case Action::FontCharset:
-            fontEntry_.charset = parameter;
+            fonts_.setCharset(parameter);
             break;
         case Action::FontCodePage:
-            fontEntry_.codePage = std::max(parameter, 0);
+            fonts_.setCodePage(parameter);
             break;
         case Action::Red:
-            colourEntry_.red = std::clamp(parameter, 0, kLargestColourComponent);
-            colourEntry_.given = true;
+            colours_.setRed(parameter);
             break;
         case Action::Green:
-            colourEntry_.green = std::clamp(parameter, 0, kLargestColourComponent);
-            colourEntry_.given = true;
+            colours_.setGreen(parameter);
             break;
         case Action::Blue:
-            colourEntry_.blue = std::clamp(parameter, 0, kLargestColourComponent);
-            colourEntry_.given = true;
+            colours_.setBlue(parameter);
             break;
         case Action::Plain:
             character = {};
@@ -438,14 +402,14 @@ void RtfReader::destinationText(std::string_view bytes) {
             for (auto end = bytes.find(';'); end != std::string_view::npos; end = bytes.find(';')) {
                 plainBytes(bytes.substr(0, end));
                 flushBytes();
-                commitFont();
+                finishFont();
                 bytes.remove_prefix(end + 1);
             }
             plainBytes(bytes);
             break;
         case Destination::ColourTable:
             for (char c : bytes) {
-                if (c == ';') commitColour();
+                if (c == ';') finishColour();
             }
             break;
         case Destination::Skipped:
@@ -539,7 +503,7 @@ void RtfReader::output(std::string_view utf8) {
     if (destination != Destination::Text && destination != Destination::FontTable) return;
     flushLoneSurrogate();
     if (destination == Destination::FontTable) {
-        fontEntry_.name.append(utf8);
+        fonts_.appendToName(utf8);
     } else {
         builder_.appendText(utf8, currentFormat());
     }
@@ -551,55 +515,36 @@ void RtfReader::endParagraph() {
     builder_.endParagraph(state().paragraph);
 }
 
-void RtfReader::commitFont() {
-    std::string family = trimmed(fontEntry_.name);
-    fontEntry_.name.clear();
-    if (family.empty()) return;
-    const int codePage = fontEntry_.codePage > 0
-                             ? fontEntry_.codePage
-                             : codePageForCharset(fontEntry_.charset).value_or(0);
-    fonts_[fontEntry_.number] = {std::move(family), codePage};
+// A new entry in a table may change the format of text already formatted with its number.
+void RtfReader::finishFont() {
+    fonts_.finishEntry();
     formatSource_.reset();
 }
 
-void RtfReader::commitColour() {
-    if (colourEntry_.given) {
-        colours_.push_back(static_cast<std::uint32_t>(
-            (colourEntry_.red << 16) | (colourEntry_.green << 8) | colourEntry_.blue));
-    } else {
-        colours_.push_back(std::nullopt);
-    }
-    colourEntry_ = {};
+void RtfReader::finishColour() {
+    colours_.finishEntry();
     formatSource_.reset();
 }
 
 int RtfReader::currentCodePage() const {
     const GroupState& group = groups_.back();
-    int codePage = 0;
-    if (group.destination == Destination::FontTable) {
-        codePage = fontEntry_.codePage > 0 ? fontEntry_.codePage
-                                           : codePageForCharset(fontEntry_.charset).value_or(0);
-    } else {
-        const auto font = fonts_.find(fontNumber(group.character));
-        if (font != fonts_.end()) codePage = font->second.codePage;
-    }
+    const int codePage = group.destination == Destination::FontTable
+                             ? fonts_.entryCodePage()
+                             : fonts_.codePage(fontNumber(group.character));
     return codePage > 0 ? codePage : documentCodePage_;
 }
 
 const CharacterFormat& RtfReader::currentFormat() {
     const CharacterState& character = state().character;
     if (formatSource_ == character) return format_;
-    const auto font = fonts_.find(fontNumber(character));
-    format_.fontFamily = font != fonts_.end() ? font->second.family : std::string();
+    format_.fontFamily = fonts_.family(fontNumber(character));
     format_.pointSize = character.halfPoints / 2.0;
     format_.bold = character.bold;
     format_.italic = character.italic;
     format_.underline = character.underline;
     format_.strike = character.strike;
     format_.position = character.position;
-    const auto colour = static_cast<std::size_t>(character.colourIndex);
-    format_.colour =
-        character.colourIndex >= 0 && colour < colours_.size() ? colours_[colour] : std::nullopt;
+    format_.colour = colours_.colour(character.colourIndex);
     formatSource_ = character;
     return format_;
 }
