@@ -84,6 +84,10 @@ TEST(RtfPlainText, CodePagesOfTheDocumentAndOfEachFont) {
          R"({\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0\fnil\fcharset0 SimSun;}}\'d6\'d0})",
          "\u4E2D"},
         {"Mac Roman", R"({\rtf1\mac \'8e})", "\u00E9"},
+        {"a code page that composes a letter and its mark", R"({\rtf1\ansicpg1258 Vi\'ea\'d2t})",
+         "Vi\u1EC3t"},
+        {"a code page whose converter holds the last letter back",
+         R"({\rtf1\ansicpg1258 Vi\'eat \'ea})", "Vi\u00EAt \u00EA"},
         {"an unknown code page reads as Windows-1252", R"({\rtf1\ansicpg424242 caf\'e9})",
          "caf\u00E9"},
         {"bytes that are no UTF-8", R"({\rtf1\ansicpg65001 \'ff\'c3\'a9})", "\uFFFD\u00E9"},
@@ -109,6 +113,10 @@ TEST(RtfPlainText, TablesListsAndFields) {
          documentWithBody(R"(See {\field{\*\fldinst {HYPERLINK "file:///etc/passwd"}})"
                           R"({\fldrslt {\ul\cf2 the link}}} here)"),
          "See the link here"},
+        {"an included file is not read",
+         documentWithBody(
+             R"({\field{\*\fldinst {INCLUDETEXT "c:\\\\secret.txt"}}{\fldrslt last copy}})"),
+         "last copy"},
         {"an unstarred field instruction",
          documentWithBody(R"({\field{\fldinst PAGE}{\fldrslt 7}})"), "7"},
     });

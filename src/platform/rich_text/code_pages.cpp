@@ -149,6 +149,12 @@ void CodePageDecoder::decode(int codePage, std::string_view bytes, std::string& 
             iconv(handle, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    // Some converters (Vietnamese, Hebrew) hold a character back in case a combining mark
+    // follows; the bytes end here, so let it out.
+    char* out = buffer.data();
+    std::size_t outLeft = buffer.size();
+    iconv(handle, nullptr, nullptr, &out, &outLeft);
+    utf8.append(buffer.data(), out);
 }
 
 }  // namespace kestrelle::platform::rich_text
