@@ -1,5 +1,8 @@
 #include "fake/fake_platform.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 
@@ -86,22 +89,27 @@ void FakePlatform::showSave(platform::CommonDialog& dialog) {
     showFileDialog(dialog);
 }
 
+std::string FakePlatform::readWholeFile(const std::string& path) {
+    journal_.push_back("read " + path);
+    if (readFailure_) {
+        const int code = *readFailure_;
+        readFailure_.reset();
+        throw platform::PlatformError(code, "reading failed as scripted");
+    }
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) {
+        throw platform::PlatformError(platform::kFileNotFound, "file not found: " + path);
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open() || std::filesystem::is_directory(path)) {
+        throw platform::PlatformError(platform::kGeneralFailure, "cannot read " + path);
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 void FakePlatform::endProgram() {
     journal_.push_back("end");
     ended_ = true;
-}
-
-}  // namespace kestrelle::fake
-
-namespace kestrelle::fake {
-
-// Placeholders until the document control and the printer have their fakes.
-std::string FakePlatform::readWholeFile(const std::string&) {
-    throw std::logic_error("readWholeFile: not scripted yet");
-}
-
-platform::Printer& FakePlatform::printer() {
-    throw std::logic_error("printer: not scripted yet");
 }
 
 }  // namespace kestrelle::fake

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake/fake_main_window.h"
+#include "fake/fake_printer.h"
 #include "fake/fake_window.h"
 #include "fake/journal.h"
 #include "platform/platform.h"
@@ -54,7 +55,7 @@ public:
     void showOpen(platform::CommonDialog& dialog) override;
     void showSave(platform::CommonDialog& dialog) override;
     std::string readWholeFile(const std::string& path) override;
-    platform::Printer& printer() override;
+    FakePrinter& printer() override { return printer_; }
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     platform::TwipSize screenSize() const override { return screen; }
@@ -69,6 +70,8 @@ public:
     void willCancelFileDialog() { fileAnswers_.push_back(std::nullopt); }
     // Answers to Yes/No questions; an OK box needs none.
     void willAnswer(int answer) { answers_.push_back(answer); }
+    // The next readWholeFile fails with this code, whatever the file.
+    void failNextRead(int code) { readFailure_ = code; }
     std::string clipboard;
     platform::TwipSize screen{28800, 16200};  // 1920 x 1080 pixels at 96 per inch
 
@@ -97,6 +100,8 @@ private:
     std::vector<Message> messages_;
     std::vector<platform::CommonDialog> fileDialogs_;
     Journal journal_;
+    FakePrinter printer_{journal_};
+    std::optional<int> readFailure_;
     bool ended_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "fake/fake_platform.h"
+#include "fake/fake_rich_text_box.h"
 
 namespace kestrelle::fake {
 
@@ -14,46 +15,12 @@ std::string pointerName(platform::MousePointer pointer) {
     return pointer == platform::MousePointer::Hourglass ? "hourglass" : "default";
 }
 
-// Characters, not bytes: a UTF-8 sequence counts once.
-std::size_t characterCount(std::string_view text) {
-    return std::count_if(text.begin(), text.end(),
-                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-}
-
-std::string firstCharacters(std::string_view text, std::size_t count) {
-    std::size_t end = 0;
-    for (std::size_t taken = 0; end < text.size(); ++end) {
-        const bool starts = (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
-        if (starts && taken++ == count) break;
-    }
-    return std::string(text.substr(0, end));
-}
-
 bool takesFocus(platform::ControlKind kind) {
     return kind == platform::ControlKind::TextBox || kind == platform::ControlKind::Button ||
            kind == platform::ControlKind::RichText;
 }
 
 }  // namespace
-
-FakeTextBox::FakeTextBox(const platform::ControlSpec& design, std::string path, Journal& journal)
-    : design_(design), path_(std::move(path)), journal_(journal), text_(design.text) {}
-
-void FakeTextBox::setText(const std::string& text) {
-    journal_.push_back("text " + path_ + " = " + text);
-    text_ = text;
-}
-
-void FakeTextBox::type(std::string_view typed) {
-    text_ = design_.maxLength > 0 ? firstCharacters(typed, design_.maxLength) : std::string(typed);
-}
-
-std::string FakeTextBox::shown() const {
-    if (design_.passwordChar.empty()) return text_;
-    std::string shown;
-    for (std::size_t i = 0; i < characterCount(text_); ++i) shown += design_.passwordChar;
-    return shown;
-}
 
 void FakeProgressBar::record(const char* member, double value) {
     std::ostringstream call;
@@ -86,11 +53,15 @@ FakeWindow::FakeWindow(platform::FormSpec design, FakePlatform& platform)
     place_.width = design_.size.width;
     place_.height = design_.size.height;
     for (const platform::ControlSpec& control : design_.controls) {
-        if (control.kind == platform::ControlKind::TextBox ||
-            control.kind == platform::ControlKind::RichText) {
+        const std::string path = design_.name + "." + control.name;
+        if (control.kind == platform::ControlKind::TextBox) {
             textBoxes_.emplace(control.name, std::make_unique<FakeTextBox>(
-                                                 control, design_.name + "." + control.name,
-                                                 platform_.journalToWrite()));
+                                                 control, path, platform_.journalToWrite()));
+        } else if (control.kind == platform::ControlKind::RichText) {
+            auto box = std::make_unique<FakeRichTextBox>(control, path, platform_.journalToWrite(),
+                                                         [this] { return visible_ && enabled_; });
+            richTextBoxes_.emplace(control.name, box.get());
+            textBoxes_.emplace(control.name, std::move(box));
         } else if (control.kind == platform::ControlKind::ProgressBar) {
             progressBars_.emplace(control.name, std::make_unique<FakeProgressBar>(
                                                     design_.name, platform_.journalToWrite()));
@@ -107,6 +78,15 @@ FakeWindow::~FakeWindow() {
 void FakeWindow::show() {
     platform_.journalToWrite().push_back("show " + design_.name);
     visible_ = true;
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        raiseResized();
+    }
+}
+
+// As a real window, which resizes a hidden window only when it is shown.
+void FakeWindow::raiseResized() {
+    if (const auto handler = design_.resized) handler();
 }
 
 void FakeWindow::hide() {
@@ -115,7 +95,9 @@ void FakeWindow::hide() {
 }
 
 void FakeWindow::move(const platform::TwipRect& place) {
+    const bool resized = place.width != place_.width || place.height != place_.height;
     place_ = place;
+    if (resized && visible_) raiseResized();
 }
 
 void FakeWindow::setEnabled(bool enabled) {
@@ -131,6 +113,13 @@ void FakeWindow::setMousePointer(platform::MousePointer pointer) {
 FakeTextBox& FakeWindow::textBox(std::string_view name) {
     const auto box = textBoxes_.find(name);
     if (box == textBoxes_.end()) throw std::logic_error("no text box " + std::string(name));
+    return *box->second;
+}
+
+FakeRichTextBox& FakeWindow::richTextBox(std::string_view name) {
+    const auto box = richTextBoxes_.find(name);
+    if (box == richTextBoxes_.end())
+        throw std::logic_error("no rich-text box " + std::string(name));
     return *box->second;
 }
 
@@ -183,14 +172,6 @@ void FakeWindow::pressCloseBox() {
     if (!design_.closeRequested) throw std::logic_error(design_.name + " has no close box");
     const auto handler = design_.closeRequested;
     handler();
-}
-
-}  // namespace kestrelle::fake
-
-namespace kestrelle::fake {
-
-platform::RichTextBox& FakeWindow::richTextBox(std::string_view name) {
-    throw std::logic_error("no rich-text box " + std::string(name) + " yet");
 }
 
 }  // namespace kestrelle::fake

@@ -6,30 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fake/fake_rich_text_box.h"
+#include "fake/fake_text_box.h"
 #include "fake/journal.h"
 #include "platform/form_spec.h"
 #include "platform/window.h"
 
 namespace kestrelle::fake {
-
-class FakeTextBox : public platform::TextBox {
-public:
-    FakeTextBox(const platform::ControlSpec& design, std::string path, Journal& journal);
-
-    std::string text() const override { return text_; }
-    void setText(const std::string& text) override;
-
-    // The user selects all and types `typed`; a greatest length cuts it as a real box does.
-    void type(std::string_view typed);
-    // What the box shows: the password character instead of each character typed.
-    std::string shown() const;
-
-private:
-    const platform::ControlSpec& design_;
-    std::string path_;  // "RTFPrint.RichTextBox1", for the journal
-    Journal& journal_;
-    std::string text_;
-};
 
 // Journals every call in order: "progress frmProtect Min 1", "progress frmProtect Value 1".
 class FakeProgressBar : public platform::ProgressBar {
@@ -77,7 +60,7 @@ public:
     void setMousePointer(platform::MousePointer pointer) override;
     FakeTextBox& textBox(std::string_view name) override;
     FakeProgressBar& progressBar(std::string_view name) override;
-    platform::RichTextBox& richTextBox(std::string_view name) override;
+    FakeRichTextBox& richTextBox(std::string_view name) override;
 
     // What the user does. Each throws std::logic_error when the user could not do it: the
     // window hidden or disabled, or no such button.
@@ -93,16 +76,20 @@ public:
 
 private:
     void requireUsable(std::string_view action) const;
+    void raiseResized();
 
     platform::FormSpec design_;
     FakePlatform& platform_;
     bool visible_ = false;
+    bool shownBefore_ = false;
     platform::TwipRect place_;
     bool enabled_ = true;
     std::string caption_;
     platform::MousePointer pointer_ = platform::MousePointer::Default;
     std::map<std::string, std::unique_ptr<FakeTextBox>, std::less<>> textBoxes_;
     std::map<std::string, std::unique_ptr<FakeProgressBar>, std::less<>> progressBars_;
+    // Rich-text controls are also here, as the plain text boxes they also are.
+    std::map<std::string, FakeRichTextBox*, std::less<>> richTextBoxes_;
 };
 
 }  // namespace kestrelle::fake

@@ -1,0 +1,205 @@
+#include "fake/fake_rich_text_box.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "fake/characters.h"
+#include "platform/platform_error.h"
+
+namespace kestrelle::fake {
+
+namespace {
+
+// Every line end, CR LF, LF or a lone CR, becomes one "\n", as the control shows it.
+std::string withNewlines(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            shown += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
+}
+
+std::string withCrLf(std::string_view text) {
+    std::string written;
+    for (char c : text) {
+        if (c == '\n') written += '\r';
+        written += c;
+    }
+    return written;
+}
+
+}  // namespace
+
+FakeRichTextBox::FakeRichTextBox(const platform::ControlSpec& design, std::string path,
+                                 Journal& journal, std::function<bool()> usable)
+    : FakeTextBox(design, std::move(path), journal), usable_(std::move(usable)) {
+    text_ = withNewlines(design.text);
+}
+
+void FakeRichTextBox::record(const std::string& line) {
+    journal_.push_back(line);
+}
+
+void FakeRichTextBox::raise(const std::function<void()>& handler) {
+    if (handler) handler();
+}
+
+void FakeRichTextBox::requireUsable(std::string_view action) const {
+    if (!usable_()) {
+        throw std::logic_error(std::string(action) + ": " + path_ + " is hidden or disabled");
+    }
+}
+
+void FakeRichTextBox::replaceSelection(std::string_view text) {
+    const std::size_t from = byteOffset(text_, selStart_);
+    const std::size_t to = byteOffset(text_, selStart_ + selLength_);
+    const std::string inserted = withNewlines(text);
+    text_.replace(from, to - from, inserted);
+    selStart_ += characterCount(inserted);
+    selLength_ = 0;
+}
+
+void FakeRichTextBox::setText(const std::string& text) {
+    record("text " + path_ + " = " + text);
+    text_ = withNewlines(text);
+    selStart_ = selLength_ = 0;
+    undoStack_.clear();
+    raise(design_.selChange);
+}
+
+void FakeRichTextBox::setTextRTF(const std::string& content) {
+    record("TextRTF " + path_ + " = " + content);
+    text_ = withNewlines(content);
+    selStart_ = selLength_ = 0;
+    undoStack_.clear();  // as the real control forgets its undo steps
+    raise(design_.selChange);
+}
+
+std::string FakeRichTextBox::SelText() const {
+    const std::size_t from = byteOffset(text_, selStart_);
+    return text_.substr(from, byteOffset(text_, selStart_ + selLength_) - from);
+}
+
+void FakeRichTextBox::setSelText(const std::string& text) {
+    record("SelText " + path_ + " = " + text);
+    undoStack_.push_back({text_, selStart_, selLength_});
+    replaceSelection(text);
+    raise(design_.selChange);
+}
+
+void FakeRichTextBox::setSelFontName(const std::string& name) {
+    record("SelFontName " + path_ + " = " + name);
+    selFontName_ = name;
+}
+
+void FakeRichTextBox::setSelFontSize(double points) {
+    std::ostringstream line;
+    line << "SelFontSize " << path_ << " = " << points;
+    record(line.str());
+    selFontSize_ = points;
+}
+
+void FakeRichTextBox::SaveFile(const std::string& path, platform::RichTextFileFormat format) {
+    record("SaveFile " + path_ + " " + path + " " + std::to_string(static_cast<int>(format)));
+    if (format != platform::RichTextFileFormat::PlainText) {
+        throw std::logic_error("the fake saves plain text only");
+    }
+    if (saveFailure_) {
+        const int code = *saveFailure_;
+        saveFailure_.reset();
+        throw platform::PlatformError(code, "the save failed as scripted");
+    }
+    // Whole or not at all, as the real control writes.
+    const std::string partial = path + ".saving";
+    {
+        std::ofstream out(partial, std::ios::binary);
+        out << withCrLf(text_);
+        if (!out.flush()) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            throw platform::PlatformError(platform::kGeneralFailure, "cannot write " + path);
+        }
+    }
+    std::error_code renamed;
+    std::filesystem::rename(partial, path, renamed);
+    if (renamed) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        throw platform::PlatformError(platform::kGeneralFailure, "cannot write " + path);
+    }
+}
+
+void FakeRichTextBox::Move(const platform::TwipRect& place) {
+    std::ostringstream line;
+    line << "Move " << path_ << ' ' << place.left << ' ' << place.top << ' ' << place.width << ' '
+         << place.height;
+    record(line.str());
+    place_ = place;
+}
+
+void FakeRichTextBox::userEdit(std::string_view text) {
+    undoStack_.push_back({text_, selStart_, selLength_});
+    replaceSelection(text);
+    raise(design_.change);
+    raise(design_.selChange);
+}
+
+void FakeRichTextBox::type(std::string_view typed) {
+    requireUsable("type into " + path_);
+    selStart_ = 0;
+    selLength_ = characterCount(text_);
+    userEdit(typed);
+}
+
+void FakeRichTextBox::typeAtCaret(std::string_view typed) {
+    requireUsable("type into " + path_);
+    userEdit(typed);
+}
+
+void FakeRichTextBox::select(long start, long length) {
+    requireUsable("select in " + path_);
+    const long count = characterCount(text_);
+    if (start < 0 || length < 0 || start + length > count) {
+        throw std::logic_error("no such range in " + path_);
+    }
+    selStart_ = start;
+    selLength_ = length;
+    raise(design_.selChange);
+}
+
+void FakeRichTextBox::releaseMouseButton() {
+    requireUsable("release the mouse button over " + path_);
+    raise(design_.mouseUp);
+}
+
+void FakeRichTextBox::drop(std::string_view text) {
+    requireUsable("drop onto " + path_);
+    userEdit(text);
+}
+
+bool FakeRichTextBox::undo() {
+    requireUsable("undo in " + path_);
+    if (undoStack_.empty()) return false;
+    const State before = undoStack_.back();
+    undoStack_.pop_back();
+    text_ = before.content;
+    selStart_ = before.selStart;
+    selLength_ = before.selLength;
+    raise(design_.change);
+    raise(design_.selChange);
+    return true;
+}
+
+void FakeRichTextBox::failNextSave(int code) {
+    saveFailure_ = code;
+}
+
+}  // namespace kestrelle::fake

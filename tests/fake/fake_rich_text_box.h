@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fake/fake_text_box.h"
+#include "platform/rich_text_box.h"
+
+namespace kestrelle::fake {
+
+// The document control. It journals the program's calls ("RTFPrint.RichTextBox1.SelText = x")
+// and lets a test act as the user, raising the control's events as the real one does:
+// SelChange whenever the selection or the caret moves, by the user or the program; Change only
+// for the user's edits; MouseUp when a mouse button is released over it. It reads no rich
+// text: whatever TextRTF is given is shown as its text, every line end as "\n". Positions and
+// lengths count characters, not bytes. As a plain text box (FakeWindow::textBox) it gives and
+// takes the whole text.
+class FakeRichTextBox : public FakeTextBox, public platform::RichTextBox {
+public:
+    // `usable` tells whether the user can reach the control (its window shown and enabled).
+    FakeRichTextBox(const platform::ControlSpec& design, std::string path, Journal& journal,
+                    std::function<bool()> usable);
+
+    // The program's side.
+    void setText(const std::string& text) override;
+    std::string Text() const override { return text_; }
+    void setTextRTF(const std::string& content) override;
+    std::string SelText() const override;
+    void setSelText(const std::string& text) override;
+    long SelLength() const override { return selLength_; }
+    void setSelFontName(const std::string& name) override;
+    void setSelFontSize(double points) override;
+    void SaveFile(const std::string& path, platform::RichTextFileFormat format) override;
+    void Move(const platform::TwipRect& place) override;
+
+    // What the user does; each throws std::logic_error when the control cannot be reached.
+    // Selects all and types `typed` (as the plain text box's user does).
+    void type(std::string_view typed) override;
+    // Types at the caret, over the selection.
+    void typeAtCaret(std::string_view typed);
+    void select(long start, long length);  // by keyboard or mouse
+    void releaseMouseButton();
+    void drop(std::string_view text);  // text dragged in from another program, at the caret
+    bool undo();                       // false when there is nothing to undo
+
+    // The script: the next SaveFile fails with this code and writes nothing.
+    void failNextSave(int code);
+
+    // What the user sees.
+    long selStart() const { return selStart_; }
+    std::string selFontName() const { return selFontName_; }
+    double selFontSize() const { return selFontSize_; }
+    const platform::TwipRect& place() const { return place_; }
+    const std::string& path() const { return path_; }
+
+private:
+    struct State {
+        std::string content;
+        long selStart = 0;
+        long selLength = 0;
+    };
+
+    void requireUsable(std::string_view action) const;
+    void replaceSelection(std::string_view text);
+    void userEdit(std::string_view text);
+    void record(const std::string& line);
+    void raise(const std::function<void()>& handler);
+
+    std::function<bool()> usable_;
+    long selStart_ = 0;
+    long selLength_ = 0;
+    std::string selFontName_;
+    double selFontSize_ = 0;
+    platform::TwipRect place_;
+    std::vector<State> undoStack_;
+    std::optional<int> saveFailure_;
+};
+
+}  // namespace kestrelle::fake
