@@ -1,12 +1,25 @@
 #include "editor/RTFPrint.h"
 
 #include "editor/frmMain.h"
+#include "editor/toolbar_buttons.h"
+#include "platform/platform_error.h"
+#include "printing/PrintSupport.h"
 
 namespace kestrelle::editor {
 
 namespace {
+
 constexpr const char* kRichText = "RichTextBox1";
-}
+
+// Typed and pasted text takes this font.
+constexpr const char* kTypingFont = "Courier New";
+constexpr double kTypingFontSize = 10;
+
+constexpr int kPrinterMargin = 1440;    // one inch, left and right
+constexpr int kWidthBeyondLine = 200;   // the window is this much wider than a line
+constexpr int kLetterLineWidth = 9360;  // Letter paper less one-inch margins
+
+}  // namespace
 
 RTFPrint::RTFPrint(platform::Platform& platform, frmMain& main)
     : platform_(platform), main_(main) {}
@@ -18,13 +31,18 @@ void RTFPrint::Load() {
     window_ = platform_.loadWindow({
         .name = "RTFPrint",
         .size = area,
+        .border = platform::BorderStyle::None,
         .minButton = false,
         .maxButton = false,
         .showInTaskbar = false,
         .controls = {{.kind = platform::ControlKind::RichText,
                       .name = kRichText,
-                      .place = {0, 0, area.width, area.height}}},
+                      .place = {0, 0, area.width, area.height},
+                      .mouseUp = [this] { RichTextBox1_MouseUp(); },
+                      .selChange = [this] { RichTextBox1_SelChange(); },
+                      .change = [this] { RichTextBox1_Change(); }}},
         // No closeRequested: the document window lives as long as the main window.
+        .resized = [this] { Form_Resize(); },
     });
     Form_Load();
 }
@@ -40,14 +58,97 @@ void RTFPrint::Unload() {
 void RTFPrint::Form_Load() {
     const platform::TwipSize area = main_.window().scaleSize();
     window_->move({0, 0, area.width, area.height});
+    RichTextBox1().setSelFontName(kTypingFont);
+    RichTextBox1().setSelFontSize(kTypingFontSize);
+    const int lineWidth = bindToPrinter();
+    window_->move({0, 0, static_cast<double>(lineWidth) + kWidthBeyondLine, area.height});
+}
+
+// Without a usable printer the document is laid out as on Letter paper, without a word to the
+// user: there is nothing to be done about it before printing.
+int RTFPrint::bindToPrinter() {
+    try {
+        return printing::SetTargetDevice(platform_.printer(), RichTextBox1(), kPrinterMargin,
+                                         kPrinterMargin);
+    } catch (const platform::PlatformError&) {
+    }
+    try {
+        platform_.printer().setTargetDevice(RichTextBox1(), kLetterLineWidth);
+    } catch (const platform::PlatformError&) {
+        // The control then wraps at its own width.
+    }
+    return kLetterLineWidth;
+}
+
+void RTFPrint::Form_Resize() {
+    const platform::TwipSize area = main_.window().scaleSize();
+    RichTextBox1().Move({0, 0, area.width, area.height});
+}
+
+void RTFPrint::RichTextBox1_MouseUp() {
+    platform::MainWindow& main = main_.window();
+    const bool clipboardHasText = !platform_.clipboardText().empty();
+    main.setButtonEnabled(toolbar::kPaste, clipboardHasText);
+    main.setMenuEnabled("mnuEditPaste", clipboardHasText);
+    const bool hasText = !isBlank();
+    main.setButtonEnabled(toolbar::kSave, hasText);
+    main.setButtonEnabled(toolbar::kPrint, hasText);
+    if (hasText) main_.DocDirty = "Y";
+}
+
+void RTFPrint::RichTextBox1_SelChange() {
+    platform::MainWindow& main = main_.window();
+    const bool selected = RichTextBox1().SelLength() > 0;
+    for (int button : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
+        main.setButtonEnabled(button, selected);
+    }
+    for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
+        main.setMenuEnabled(entry, selected);
+    }
+}
+
+void RTFPrint::RichTextBox1_Change() {
+    countUserEdit();
+}
+
+// Any edit by the user that leaves text counts as a change, so that the commands that discard
+// the document offer to save it first.
+void RTFPrint::countUserEdit() {
+    if (!isBlank()) main_.DocDirty = "Y";
+}
+
+void RTFPrint::Cut() {
+    platform_.setClipboardText(RichTextBox1().SelText());
+    RichTextBox1().setSelText("");
+    countUserEdit();
+}
+
+void RTFPrint::Copy() {
+    platform_.setClipboardText(RichTextBox1().SelText());
+}
+
+void RTFPrint::Paste() {
+    RichTextBox1().setSelFontName(kTypingFont);
+    RichTextBox1().setSelFontSize(kTypingFontSize);
+    RichTextBox1().setSelText(platform_.clipboardText());
+    countUserEdit();
+}
+
+void RTFPrint::Delete() {
+    RichTextBox1().setSelText("");
+    countUserEdit();
+}
+
+platform::RichTextBox& RTFPrint::RichTextBox1() {
+    return window_->richTextBox(kRichText);
 }
 
 std::string RTFPrint::Text() const {
-    return window_->textBox(kRichText).text();
+    return window_->richTextBox(kRichText).Text();
 }
 
 void RTFPrint::Clear() {
-    window_->textBox(kRichText).setText("");
+    RichTextBox1().setTextRTF("");
 }
 
 bool RTFPrint::isBlank() const {

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/rich_text_box.h"
 #include "platform/window.h"
 
 namespace kestrelle::editor {
 
 class frmMain;
 
-// The document window: one rich-text control, RichTextBox1, whose content is the document.
+// The document window: one rich-text control, RichTextBox1, whose content is the document,
+// laid out at the printer's line width. It runs the edit commands and keeps the main window's
+// edit and save entries in step with the document.
 class RTFPrint {
 public:
     RTFPrint(platform::Platform& platform, frmMain& main);
@@ -23,16 +26,30 @@ public:
     void Unload();
 
     void Form_Load();
+    void Form_Resize();
+    void RichTextBox1_MouseUp();
+    void RichTextBox1_SelChange();
+    void RichTextBox1_Change();
+
+    // The edit commands of the main window's Edit menu and toolbar.
+    void Cut();
+    void Copy();
+    void Paste();
+    void Delete();
 
     // The dialogs and the About window switch its Enabled while they are open.
     platform::Window& window() { return *window_; }
+    platform::RichTextBox& RichTextBox1();
 
     std::string Text() const;  // the document as plain text
-    void Clear();              // empties the document
+    void Clear();              // empties the document, text and formatting
     // Blank: nothing but spaces (code 32 only; tabs and line breaks count as text).
     bool isBlank() const;
 
 private:
+    int bindToPrinter();
+    void countUserEdit();
+
     platform::Platform& platform_;
     frmMain& main_;
     std::unique_ptr<platform::Window> window_;

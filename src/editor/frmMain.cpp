@@ -1,7 +1,9 @@
 #include "editor/frmMain.h"
 
 #include "dialogs/ready_text.h"
+#include "editor/file_dialogs.h"
 #include "editor/main_window_design.h"
+#include "editor/toolbar_buttons.h"
 
 namespace kestrelle::editor {
 
@@ -9,12 +11,31 @@ namespace {
 
 using dialogs::kReadyText;
 
-// Toolbar buttons by their place: Save, Print, Cut, Copy, Paste, Delete.
-constexpr int kSave = 4, kPrint = 5, kCut = 7, kCopy = 8, kPaste = 9, kDelete = 10;
+// The toolbar runs the command of the first key that matches, compared exactly. Print and Help
+// run nothing until their commands exist.
+struct ToolbarCommand {
+    const char* key;
+    void (frmMain::*command)();
+};
+constexpr ToolbarCommand kToolbarCommands[] = {
+    {"New", &frmMain::mnuFileNew_Click},
+    {"Open", &frmMain::mnuFileOpen_Click},
+    {"Save", &frmMain::mnuFileSave_Click},
+    {"Cut", &frmMain::mnuEditCut_Click},
+    {"Copy", &frmMain::mnuEditCopy_Click},
+    {"Paste", &frmMain::mnuEditPaste_Click},
+    {"Delete", &frmMain::mnuEditDelete_Click},
+    {"Protect", &frmMain::mnuProtectProtect_Click},
+    {"Unprotect", &frmMain::mnuProtectUNProtect_Click},
+};
 
 }  // namespace
 
-frmMain::frmMain(platform::Platform& platform) : platform_(platform), document_(platform, *this) {}
+frmMain::frmMain(platform::Platform& platform)
+    : cdbOpenFile(openFileDialog()),
+      cdbSaveFile(saveFileDialog()),
+      platform_(platform),
+      document_(platform, *this) {}
 
 frmMain::~frmMain() = default;
 
@@ -39,7 +60,8 @@ void frmMain::Form_Load() {
     window_->setCaption(kMainCaption);
     window_->setStatusText(kReadyText);  // not shown yet: no repaint needed
     DocDirty = "N";
-    for (int button : {kSave, kPrint, kCut, kCopy, kPaste, kDelete}) {
+    for (int button : {toolbar::kSave, toolbar::kPrint, toolbar::kCut, toolbar::kCopy,
+                       toolbar::kPaste, toolbar::kDelete}) {
         window_->setButtonEnabled(button, false);
     }
     window_->setMousePointer(platform::MousePointer::Default);
@@ -49,19 +71,6 @@ void frmMain::Form_Load() {
     }
 }
 
-// Closing by the window's close box ends the program at once, with no save offer.
-void frmMain::Form_Unload() {
-    document_.Unload();
-    platform_.endProgram();
-}
-
-// Stands in for the save offer until the file commands exist: for now it only empties the
-// document.
-void frmMain::saveit() {
-    document_.Clear();
-    DocDirty = "N";
-}
-
 void frmMain::mnuFile_Click() {
     const bool hasText = !document_.isBlank();
     window_->setMenuEnabled("mnuFileSave", hasText);
@@ -69,13 +78,28 @@ void frmMain::mnuFile_Click() {
 }
 
 void frmMain::Toolbar1_ButtonClick(const std::string& key) {
-    // The buttons New, Open, Save, Print, Cut, Copy, Paste, Delete and Help run nothing until
-    // their commands exist.
-    if (key == "Protect") {
-        mnuProtectProtect_Click();
-    } else if (key == "Unprotect") {
-        mnuProtectUNProtect_Click();
+    for (const ToolbarCommand& entry : kToolbarCommands) {
+        if (key == entry.key) {
+            (this->*entry.command)();
+            return;
+        }
     }
+}
+
+void frmMain::mnuEditCut_Click() {
+    document_.Cut();
+}
+
+void frmMain::mnuEditCopy_Click() {
+    document_.Copy();
+}
+
+void frmMain::mnuEditPaste_Click() {
+    document_.Paste();
+}
+
+void frmMain::mnuEditDelete_Click() {
+    document_.Delete();
 }
 
 void frmMain::mnuProtectProtect_Click() {

@@ -6,6 +6,7 @@
 #include "dialogs/frmProtect.h"
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
+#include "platform/common_dialog.h"
 #include "platform/main_window.h"
 #include "platform/platform.h"
 #include "windows/frmAbout.h"
@@ -32,17 +33,35 @@ public:
     // "Y" when the document counts as changed; any other value counts as unchanged.
     std::string DocDirty = "N";
 
+    // The file dialogs. The open dialog's file name is the editor's only memory of a file.
+    platform::CommonDialog cdbOpenFile;
+    platform::CommonDialog cdbSaveFile;
+
+    // Offers to save the document, then empties it; a failed or cancelled save keeps it.
     void saveit();
 
     void Form_Load();
-    void Form_Unload();
+    // The user closes the window: the save offer when the document changed, then the end of
+    // the program. Gives false, and the program goes on, when a save the user asked for failed.
+    bool Form_Unload();
     void mnuFile_Click();
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileExit_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
     void mnuProtectProtect_Click();
     void mnuProtectUNProtect_Click();
     void mnuHelpAbout_Click();
     void Toolbar1_ButtonClick(const std::string& key);
 
 private:
+    void makeSaveOffer(bool& saveAccepted);
+    bool saveOfferLetsUsLeave();
+    bool chooseFileToOpen();
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText);
     dialogs::frmProtect& protectDialog();
     dialogs::frmUNProtect& unprotectDialog();

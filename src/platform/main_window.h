@@ -13,8 +13,8 @@ namespace kestrelle::platform {
 // A menu entry or, with entries, a menu. The caption "-" makes a separator.
 struct MenuSpec {
     std::string name;
-    std::string caption;   // with its access-key marker "&"
-    std::string shortcut;  // "Ctrl+N", "F2", "Del"; empty for none
+    std::string caption;          // with its access-key marker "&"
+    std::string shortcut;         // "Ctrl+N", "F2", "Del"; empty for none
     std::function<void()> click;  // a menu: raised when it opens, before its entries show
     std::vector<MenuSpec> entries;
 };
@@ -35,8 +35,9 @@ struct MainWindowSpec {
     std::vector<std::string> pictures;
     std::vector<ToolButtonSpec> buttons;
     std::function<void(const std::string& key)> buttonClick;
-    // The user closed the main window; nothing can refuse it.
-    std::function<void()> closed;
+    // The user closed the main window by its close box; gives whether the close may go on.
+    // Left empty, the window closes.
+    std::function<bool()> closed;
 };
 
 // The multiple-document main window with its menu bar, toolbar and status bar. The

@@ -2,21 +2,83 @@
 #include <gtest/gtest.h>
 
 #include "main_window_fixture.h"
+#include "platform/message_box.h"
+#include "platform/platform_error.h"
 
 namespace kestrelle::editor_test {
 namespace {
 
-TEST_F(MainWindowTest, ClosingEndsTheProgramWithoutOfferingToSaveAChangedDocument) {
-    start();
-    document().type("RichTextBox1", "draft");
-    main.DocDirty = "Y";
+using testing::ElementsAre;
+using testing::IsEmpty;
 
-    window().close();
+TEST_F(MainWindowTest, ClosingAnUnchangedDocumentEndsTheProgramAtOnce) {
+    start();
+    documentBox().type("draft");
+    main.DocDirty = "N";
+
+    EXPECT_TRUE(window().close());
 
     EXPECT_TRUE(desktop.ended());
     EXPECT_FALSE(desktop.loaded("RTFPrint"));
-    EXPECT_TRUE(desktop.messages().empty());
-    EXPECT_TRUE(desktop.fileDialogs().empty());
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+    EXPECT_THAT(desktop.fileDialogs(), IsEmpty());
+}
+
+// Closing the window makes the same save offer as Exit, so typed work is not lost by surprise.
+TEST_F(MainWindowTest, ClosingAChangedDocumentOffersToSaveItFirst) {
+    struct Row {
+        const char* story;
+        int answer;
+        bool chooseFile;
+        bool saved;
+    };
+    const Row rows[] = {
+        {"answered No", platform::kAnswerNo, false, false},
+        {"saved", platform::kAnswerYes, true, true},
+        {"save dialog cancelled", platform::kAnswerYes, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.story);
+        test_support::TempFolder files;
+        fake::FakePlatform desktop;
+        editor::frmMain main(desktop);
+        main.Start();
+        desktop.window("RTFPrint").richTextBox("RichTextBox1").type("draft");
+        desktop.willAnswer(row.answer);
+        if (row.chooseFile) {
+            desktop.willChooseFile(files.path("draft.txt"));
+        } else if (row.answer == platform::kAnswerYes) {
+            desktop.willCancelFileDialog();
+        }
+
+        EXPECT_TRUE(desktop.mainWindow().close());
+
+        EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));
+        EXPECT_EQ(files.exists("draft.txt"), row.saved);
+        EXPECT_TRUE(desktop.ended());
+        EXPECT_FALSE(desktop.loaded("RTFPrint"));
+    }
+}
+
+TEST_F(MainWindowTest, ClosingAfterAFailedSaveKeepsTheProgramAndTheWork) {
+    start();
+    documentBox().type("draft");
+    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willChooseFile(folder.path("gone/draft.txt"));
+
+    EXPECT_FALSE(window().close());
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure));
+    EXPECT_FALSE(desktop.ended());
+    EXPECT_EQ(main.document().Text(), "draft");
+    EXPECT_EQ(main.DocDirty, "Y");
+
+    // The user saves elsewhere and closes again.
+    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willChooseFile(folder.path("draft.txt"));
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(folder.read("draft.txt"), "draft");
+    EXPECT_TRUE(desktop.ended());
 }
 
 TEST_F(MainWindowTest, ClosingWhileADialogIsOpenLeavesNothingThatTouchesTheGoneDocument) {

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "main_window_fixture.h"
+#include "platform/message_box.h"
+#include "platform/platform_error.h"
 
 namespace kestrelle::editor_test {
 namespace {
@@ -76,7 +78,7 @@ TEST_F(MainWindowTest, ToolbarKeysThatNameNoCommandDoNothing) {
 struct DirtyCase {
     std::string docDirty;
     std::string shortcut;
-    bool emptiedFirst;
+    bool offered;
 };
 
 TEST_F(MainWindowTest, AChangedDocumentIsOfferedForSavingBeforeADialogStarts) {
@@ -87,16 +89,34 @@ TEST_F(MainWindowTest, AChangedDocumentIsOfferedForSavingBeforeADialogStarts) {
         SCOPED_TRACE("DocDirty \"" + row.docDirty + "\", " + row.shortcut);
         document().type("RichTextBox1", "draft");
         main.DocDirty = row.docDirty;
+        if (row.offered) desktop.willAnswer(platform::kAnswerNo);
         desktop.willCancelFileDialog();
         window().press(row.shortcut);
 
-        EXPECT_EQ(main.document().Text(), row.emptiedFirst ? "" : "draft");
-        EXPECT_EQ(main.DocDirty, row.emptiedFirst ? "N" : row.docDirty);
-        if (row.emptiedFirst) {
-            EXPECT_TRUE(fake::inOrder(
-                desktop.journal(), {"text RTFPrint.RichTextBox1 = ", "pointer frmMain hourglass"}));
+        EXPECT_EQ(main.document().Text(), row.offered ? "" : "draft");
+        EXPECT_EQ(main.DocDirty, row.offered ? "N" : row.docDirty);
+        if (row.offered) {
+            EXPECT_TRUE(fake::inOrder(desktop.journal(), {"message Save Current Creation?",
+                                                          "TextRTF RTFPrint.RichTextBox1 = ",
+                                                          "pointer frmMain hourglass"}));
         }
     }
+}
+
+TEST_F(MainWindowTest, ADialogStartsAfterAFailedSaveWithTheDocumentKept) {
+    start();
+    documentBox().type("draft");
+    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willChooseFile(folder.path("draft.txt"));
+    documentBox().failNextSave(platform::kGeneralFailure);
+    desktop.willCancelFileDialog();
+
+    window().press("F2");
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure));
+    EXPECT_EQ(main.document().Text(), "draft");
+    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_TRUE(fake::inOrder(desktop.journal(), {"load frmProtect", "open Choose a Text File"}));
 }
 
 TEST_F(MainWindowTest, ProtectsALetterFromTheMainWindow) {

@@ -10,6 +10,16 @@ namespace kestrelle::editor_test {
 
 inline const fake::StatusText kReady{"Press F1 to get Help", true};
 
+// The messages of the file commands, as the user reads them.
+inline const fake::Message kSaveQuestion{"Save Current Creation?", 36, "Save File"};
+inline const fake::Message kSaveFailure{
+    "An error occured saving the file.  Ensure that file name is not in use by another program.",
+    16, "Protection Error"};
+inline const fake::Message kOpenFailure{
+    "An error occured opening the file.  Ensure it is a valid (.TXT) file and is not in use by "
+    "another program.",
+    16, "Protection Error"};
+
 // The program as it starts: the main window and the document window, loaded and shown.
 class MainWindowTest : public testing::Test {
 protected:
@@ -18,6 +28,7 @@ protected:
     fake::FakeMainWindow& window() { return desktop.mainWindow(); }
     fake::FakeWindow& document() { return desktop.window("RTFPrint"); }
     const std::vector<fake::StatusText>& statusTexts() { return window().statusTexts(); }
+    fake::FakeRichTextBox& documentBox() { return document().richTextBox("RichTextBox1"); }
 
     test_support::TempFolder folder;
     fake::FakePlatform desktop;

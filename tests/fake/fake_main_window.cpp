@@ -131,8 +131,9 @@ bool FakeMainWindow::clickButton(int index) {
     return true;
 }
 
-void FakeMainWindow::close() {
-    design_.closed();
+bool FakeMainWindow::close() {
+    journal_.push_back("close frmMain");
+    return !design_.closed || design_.closed();
 }
 
 }  // namespace kestrelle::fake

@@ -40,7 +40,7 @@ public:
     bool choose(std::string_view name);     // a menu entry
     bool press(std::string_view shortcut);  // "F2", "Ctrl+N"
     bool clickButton(int index);            // 1-based, separators count
-    void close();                           // the close box
+    bool close();                           // the close box; false when the program refused
 
     // What the user sees.
     bool shown() const { return shown_; }

@@ -48,6 +48,26 @@ TEST(RtfPlainText, BreaksEscapesAndNamedCharacters) {
     });
 }
 
+// Cocoa writes its font table without a group per font, breaks paragraphs with a backslash
+// before the line end and writes Unicode without fallbacks.
+TEST(RtfPlainText, ADocumentAsMacOSTextEditWritesIt) {
+    const Document document = readRtf(
+        "{\\rtf1\\ansi\\ansicpg1252\\cocoartf2639\n"
+        "\\cocoatextscaling0\\cocoaplatform0{\\fonttbl\\f0\\fswiss\\fcharset0 Helvetica;"
+        "\\f1\\fnil\\fcharset0 Menlo-Regular;}\n"
+        "{\\colortbl;\\red255\\green255\\blue255;\\red0\\green0\\blue0;}\n"
+        "{\\*\\expandedcolortbl;;\\cssrgb\\c0\\c0\\c0;}\n"
+        "\\paperw11900\\paperh16840\\margl1440\\margr1440\\vieww11520\\viewh8400\\viewkind0\n"
+        "\\pard\\tx566\\tx1133\\pardirnatural\\partightenfactor0\n\n"
+        "\\f0\\fs24 \\cf0 Hello\\\n"
+        "{\\f1 World} \\uc0\\u8364 }");
+    EXPECT_EQ(plainText(document), "Hello\nWorld \u20AC");
+    ASSERT_EQ(document.paragraphs.size(), 2u);
+    EXPECT_EQ(document.paragraphs[0].runs[0].format.fontFamily, "Helvetica");
+    EXPECT_EQ(document.paragraphs[1].runs[0].format.fontFamily, "Menlo-Regular");
+    EXPECT_FALSE(document.paragraphs[1].runs[0].format.colour);  // \cf0: the empty first entry
+}
+
 TEST(RtfPlainText, UnicodeWithItsFallbacksSkipped) {
     expectPlainText({
         {"one fallback character", documentWithBody(R"(\u8364?\u8364\'80 x)"), "\u20AC\u20AC x"},

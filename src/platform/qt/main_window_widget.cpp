@@ -4,17 +4,19 @@
 
 namespace kestrelle::platform::qt {
 
-MainWindowWidget::MainWindowWidget(std::function<void()> closed) : closed_(std::move(closed)) {}
+MainWindowWidget::MainWindowWidget(std::function<bool()> closed) : closed_(std::move(closed)) {}
 
 void MainWindowWidget::detach() {
     closed_ = nullptr;
 }
 
 void MainWindowWidget::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (const auto handler = closed_) {
-        handler();
+    const auto handler = closed_;
+    if (handler && !handler()) {
+        event->ignore();
+        return;
     }
+    event->accept();
 }
 
 }  // namespace kestrelle::platform::qt

@@ -5,11 +5,11 @@
 
 namespace kestrelle::platform::qt {
 
-// The main window; closing it tells the program, which cannot refuse.
+// The main window; closing it asks the program, which may refuse (to keep unsaved work).
 class MainWindowWidget final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindowWidget(std::function<void()> closed);
+    explicit MainWindowWidget(std::function<bool()> closed);
 
     // The program's main form is gone: raise no more events.
     void detach();
@@ -18,7 +18,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::function<void()> closed_;
+    std::function<bool()> closed_;
 };
 
 }  // namespace kestrelle::platform::qt

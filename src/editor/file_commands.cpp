@@ -1,0 +1,141 @@
+// frmMain's file commands: New, Open, Save, Exit and saveit, each with its failure path.
+
+#include "editor/file_dialogs.h"
+#include "editor/frmMain.h"
+#include "editor/toolbar_buttons.h"
+#include "platform/message_box.h"
+#include "platform/platform_error.h"
+
+namespace kestrelle::editor {
+
+namespace {
+
+constexpr const char* kSaveQuestion = "Save Current Creation?";
+constexpr const char* kSaveQuestionTitle = "Save File";
+constexpr const char* kSaveFailure =
+    "An error occured saving the file.  Ensure that file name is not in use by another program.";
+constexpr const char* kOpenFailure =
+    "An error occured opening the file.  Ensure it is a valid (.TXT) file and is not in use by "
+    "another program.";
+constexpr const char* kFailureTitle = "Protection Error";
+
+// A failure after the user asked for the save, other than the cancelled save dialog.
+bool saveFailed(const platform::PlatformError& error, bool saveAccepted) {
+    return saveAccepted && error.code() != platform::kCancelError;
+}
+
+}  // namespace
+
+// The save offer. `saveAccepted` becomes true as soon as the user answers Yes; a cancelled
+// save dialog and a failing save throw.
+void frmMain::makeSaveOffer(bool& saveAccepted) {
+    if (platform_.msgBox(kSaveQuestion, platform::kQuestionYesNo, kSaveQuestionTitle) !=
+        platform::kAnswerYes) {
+        return;
+    }
+    saveAccepted = true;
+    cdbSaveFile.FileName = proposedSaveName(cdbOpenFile.FileName);
+    cdbSaveFile.Flags = kSaveFileFlags;
+    platform_.showSave(cdbSaveFile);
+    document_.RichTextBox1().SaveFile(cdbSaveFile.FileName,
+                                      platform::RichTextFileFormat::PlainText);
+}
+
+void frmMain::mnuFileNew_Click() {
+    bool saveAccepted = false;
+    try {
+        if (DocDirty == "Y") makeSaveOffer(saveAccepted);
+        document_.Clear();
+        DocDirty = "N";
+    } catch (const platform::PlatformError& error) {
+        if (saveFailed(error, saveAccepted)) {
+            platform_.msgBox(kSaveFailure, platform::kCritical, kFailureTitle);
+            return;  // the document the user wanted saved stays
+        }
+        document_.Clear();
+        DocDirty = "N";
+        window_->setMenuEnabled("mnuFileSave", false);
+        window_->setButtonEnabled(toolbar::kSave, false);
+    }
+}
+
+void frmMain::mnuFileOpen_Click() {
+    try {
+        if (DocDirty == "Y") {
+            bool saveAccepted = false;  // Open shows its own message whatever failed
+            makeSaveOffer(saveAccepted);
+        }
+        if (!chooseFileToOpen()) return;
+        document_.RichTextBox1().setTextRTF(platform_.readWholeFile(cdbOpenFile.FileName));
+    } catch (const platform::PlatformError& error) {
+        if (error.code() != platform::kFileNotFound) {
+            platform_.msgBox(kOpenFailure, platform::kCritical, kFailureTitle);
+        }
+    }
+}
+
+// Gives false when the user cancelled the open dialog.
+bool frmMain::chooseFileToOpen() {
+    cdbOpenFile.Flags = kOpenFileFlags;
+    try {
+        platform_.showOpen(cdbOpenFile);
+    } catch (const platform::PlatformError& error) {
+        if (error.code() == platform::kCancelError) return false;
+        throw;
+    }
+    return true;
+}
+
+void frmMain::mnuFileSave_Click() {
+    bool saveAccepted = false;
+    try {
+        makeSaveOffer(saveAccepted);
+        if (!saveAccepted) return;
+        DocDirty = "N";
+    } catch (const platform::PlatformError& error) {
+        if (saveFailed(error, saveAccepted)) {
+            platform_.msgBox(kSaveFailure, platform::kCritical, kFailureTitle);
+        }
+    }
+}
+
+void frmMain::mnuFileExit_Click() {
+    if (saveOfferLetsUsLeave()) platform_.endProgram();
+}
+
+bool frmMain::Form_Unload() {
+    if (!saveOfferLetsUsLeave()) return false;
+    document_.Unload();
+    platform_.endProgram();
+    return true;
+}
+
+// The save offer before the program ends, when the document changed. Gives false when a save
+// that the user asked for failed: the program then goes on, with the work.
+bool frmMain::saveOfferLetsUsLeave() {
+    bool saveAccepted = false;
+    try {
+        if (DocDirty == "Y") makeSaveOffer(saveAccepted);
+    } catch (const platform::PlatformError& error) {
+        if (saveFailed(error, saveAccepted)) {
+            platform_.msgBox(kSaveFailure, platform::kCritical, kFailureTitle);
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmMain::saveit() {
+    bool saveAccepted = false;
+    try {
+        makeSaveOffer(saveAccepted);
+        document_.Clear();
+        DocDirty = "N";
+    } catch (const platform::PlatformError& error) {
+        if (saveFailed(error, saveAccepted)) {
+            platform_.msgBox(kSaveFailure, platform::kCritical, kFailureTitle);
+        }
+    }
+}
+
+}  // namespace kestrelle::editor

@@ -1,0 +1,306 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "main_window_fixture.h"
+#include "platform/message_box.h"
+#include "platform/platform_error.h"
+
+namespace kestrelle::editor_test {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+enum class Routine { New, Open, Save, Exit, saveit };
+// What the user does with the save offer.
+enum class Offer { NotMade, AnswerNo, SaveIt, CancelSaveDialog, SaveFails };
+enum class Shown { Nothing, SaveFailure, OpenFailure };
+enum class Document { Kept, Emptied, Opened };
+
+// One run of a file command: the situation, then what the user sees afterwards.
+struct Story {
+    const char* name;
+    Routine routine;
+    const char* docDirty;
+    Offer offer;
+    Shown shown;
+    Document document;
+    const char* docDirtyAfter;
+    bool ended;
+};
+void PrintTo(const Story& story, std::ostream* out) {
+    *out << story.name;
+}
+
+constexpr const char* kDraft = "Dear Ann,\nsee you soon";
+constexpr const char* kDraftOnDisk = "Dear Ann,\r\nsee you soon";
+constexpr const char* kOtherOnDisk = "Other\r\nletter";
+constexpr const char* kOther = "Other\nletter";
+
+class FileCommand : public MainWindowTest, public testing::WithParamInterface<Story> {
+protected:
+    void run(Routine routine) {
+        switch (routine) {
+            case Routine::New:
+                window().choose("mnuFileNew");
+                break;
+            case Routine::Open:
+                window().choose("mnuFileOpen");
+                break;
+            case Routine::Save:
+                window().choose("mnuFileSave");
+                break;
+            case Routine::Exit:
+                window().choose("mnuFileExit");
+                break;
+            case Routine::saveit:
+                main.saveit();
+                break;
+        }
+    }
+
+    void script(Offer offer) {
+        if (offer == Offer::NotMade) return;
+        desktop.willAnswer(offer == Offer::AnswerNo ? platform::kAnswerNo : platform::kAnswerYes);
+        if (offer == Offer::SaveIt || offer == Offer::SaveFails) {
+            desktop.willChooseFile(folder.path("saved.txt"));
+        } else if (offer == Offer::CancelSaveDialog) {
+            desktop.willCancelFileDialog();
+        }
+        if (offer == Offer::SaveFails) documentBox().failNextSave(platform::kGeneralFailure);
+    }
+};
+
+// The five routines side by side, with the departures that keep the user's work: a failed
+// save keeps the document in New and keeps the program running in Exit.
+TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
+    const Story& story = GetParam();
+    start();
+    folder.write("other.txt", kOtherOnDisk);
+    documentBox().type(kDraft);
+    main.DocDirty = story.docDirty;
+    script(story.offer);
+    if (story.routine == Routine::Open) desktop.willChooseFile(folder.path("other.txt"));
+
+    run(story.routine);
+
+    std::vector<fake::Message> messages;
+    if (story.offer != Offer::NotMade) messages.push_back(kSaveQuestion);
+    if (story.shown == Shown::SaveFailure) messages.push_back(kSaveFailure);
+    if (story.shown == Shown::OpenFailure) messages.push_back(kOpenFailure);
+    EXPECT_THAT(desktop.messages(), ElementsAreArray(messages));
+
+    EXPECT_EQ(folder.exists("saved.txt"), story.offer == Offer::SaveIt);
+    if (story.offer == Offer::SaveIt) {
+        EXPECT_EQ(folder.read("saved.txt"), kDraftOnDisk);
+    }
+
+    const std::string expected = story.document == Document::Kept      ? kDraft
+                                 : story.document == Document::Emptied ? ""
+                                                                       : kOther;
+    EXPECT_EQ(main.document().Text(), expected);
+    EXPECT_EQ(main.DocDirty, story.docDirtyAfter);
+    EXPECT_EQ(desktop.ended(), story.ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, FileCommand,
+                         testing::Values(
+                             // New
+                             Story{"NewUnchanged", Routine::New, "N", Offer::NotMade,
+                                   Shown::Nothing, Document::Emptied, "N", false},
+                             Story{"NewAnsweredNo", Routine::New, "Y", Offer::AnswerNo,
+                                   Shown::Nothing, Document::Emptied, "N", false},
+                             Story{"NewSaved", Routine::New, "Y", Offer::SaveIt, Shown::Nothing,
+                                   Document::Emptied, "N", false},
+                             Story{"NewSaveCancelled", Routine::New, "Y", Offer::CancelSaveDialog,
+                                   Shown::Nothing, Document::Emptied, "N", false},
+                             Story{"NewSaveFailed", Routine::New, "Y", Offer::SaveFails,
+                                   Shown::SaveFailure, Document::Kept, "Y", false},
+                             // Open
+                             Story{"OpenUnchanged", Routine::Open, "N", Offer::NotMade,
+                                   Shown::Nothing, Document::Opened, "N", false},
+                             Story{"OpenAnsweredNo", Routine::Open, "Y", Offer::AnswerNo,
+                                   Shown::Nothing, Document::Opened, "Y", false},
+                             Story{"OpenSaved", Routine::Open, "Y", Offer::SaveIt, Shown::Nothing,
+                                   Document::Opened, "Y", false},
+                             Story{"OpenSaveCancelled", Routine::Open, "Y", Offer::CancelSaveDialog,
+                                   Shown::OpenFailure, Document::Kept, "Y", false},
+                             Story{"OpenSaveFailed", Routine::Open, "Y", Offer::SaveFails,
+                                   Shown::OpenFailure, Document::Kept, "Y", false},
+                             // Save, which offers whatever DocDirty holds
+                             Story{"SaveUnchangedAnsweredNo", Routine::Save, "N", Offer::AnswerNo,
+                                   Shown::Nothing, Document::Kept, "N", false},
+                             Story{"SaveAnsweredNo", Routine::Save, "Y", Offer::AnswerNo,
+                                   Shown::Nothing, Document::Kept, "Y", false},
+                             Story{"SaveSaved", Routine::Save, "Y", Offer::SaveIt, Shown::Nothing,
+                                   Document::Kept, "N", false},
+                             Story{"SaveCancelled", Routine::Save, "Y", Offer::CancelSaveDialog,
+                                   Shown::Nothing, Document::Kept, "Y", false},
+                             Story{"SaveFailed", Routine::Save, "Y", Offer::SaveFails,
+                                   Shown::SaveFailure, Document::Kept, "Y", false},
+                             // Exit
+                             Story{"ExitUnchanged", Routine::Exit, "N", Offer::NotMade,
+                                   Shown::Nothing, Document::Kept, "N", true},
+                             Story{"ExitAnsweredNo", Routine::Exit, "Y", Offer::AnswerNo,
+                                   Shown::Nothing, Document::Kept, "Y", true},
+                             Story{"ExitSaved", Routine::Exit, "Y", Offer::SaveIt, Shown::Nothing,
+                                   Document::Kept, "Y", true},
+                             Story{"ExitSaveCancelled", Routine::Exit, "Y", Offer::CancelSaveDialog,
+                                   Shown::Nothing, Document::Kept, "Y", true},
+                             Story{"ExitSaveFailed", Routine::Exit, "Y", Offer::SaveFails,
+                                   Shown::SaveFailure, Document::Kept, "Y", false},
+                             // saveit, which its callers run only for a changed document
+                             Story{"saveitAnsweredNo", Routine::saveit, "Y", Offer::AnswerNo,
+                                   Shown::Nothing, Document::Emptied, "N", false},
+                             Story{"saveitSaved", Routine::saveit, "Y", Offer::SaveIt,
+                                   Shown::Nothing, Document::Emptied, "N", false},
+                             Story{"saveitSaveCancelled", Routine::saveit, "Y",
+                                   Offer::CancelSaveDialog, Shown::Nothing, Document::Kept, "Y",
+                                   false},
+                             Story{"saveitSaveFailed", Routine::saveit, "Y", Offer::SaveFails,
+                                   Shown::SaveFailure, Document::Kept, "Y", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, NewWithACancelledSaveEmptiesTheDocumentAndTakesSaveAway) {
+    start();
+    documentBox().type("draft");
+    documentBox().releaseMouseButton();  // Save and Print buttons enabled
+    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willCancelFileDialog();
+
+    window().clickButton(2);
+
+    EXPECT_EQ(main.document().Text(), "");
+    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_FALSE(window().menuEnabled("mnuFileSave"));
+    EXPECT_FALSE(window().buttonEnabled(4));
+    EXPECT_TRUE(window().buttonEnabled(5));  // only Save is taken away
+}
+
+TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
+    start();
+    folder.write("letter.txt", "Dear Ann,");
+    desktop.willChooseFile(folder.path("letter.txt"));
+    window().press("Ctrl+O");
+    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willCancelFileDialog();
+    window().press("Ctrl+S");
+
+    ASSERT_EQ(desktop.fileDialogs().size(), 2u);
+    const platform::CommonDialog& open = desktop.fileDialogs()[0];
+    EXPECT_EQ(open.DialogTitle, "Open File");
+    EXPECT_EQ(open.Flags, 4100);
+    EXPECT_EQ(open.FileName, "*.txt");
+    EXPECT_EQ(open.Filter, "Text Files (*.txt)|*.txt");
+    EXPECT_EQ(open.DefaultExt, ".txt");
+    const platform::CommonDialog& save = desktop.fileDialogs()[1];
+    EXPECT_EQ(save.DialogTitle, "Save File");
+    EXPECT_EQ(save.Flags, 6);
+    EXPECT_EQ(save.FileName, "letter.txt");
+    EXPECT_EQ(save.Filter, "Text Files (*.txt)|*.txt");
+    EXPECT_EQ(save.DefaultExt, ".txt");
+    EXPECT_TRUE(save.CancelError);
+}
+
+TEST_F(MainWindowTest, TheSaveDialogProposesTheLastOpenedFileWithoutItsFolder) {
+    start();
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"", "*.txt"},  // nothing opened yet
+        {"C:\\Letters\\May.txt", "May.txt"},
+        {"C:May.txt", "C:May.txt"},
+        {"C:\\Docs\\", ""},
+        {"/home/ann/letters/june.txt", "june.txt"},
+        {"/home/ann\\odd/july.txt", "july.txt"},
+        {"C:\\Letters/mixed.txt", "mixed.txt"},
+    };
+    for (const auto& [opened, proposed] : cases) {
+        SCOPED_TRACE("opened \"" + opened + "\"");
+        if (!opened.empty()) {
+            desktop.willChooseFile(opened);  // none exists: Open ends silently
+            window().choose("mnuFileOpen");
+        }
+        desktop.willAnswer(platform::kAnswerYes);
+        desktop.willCancelFileDialog();
+        window().choose("mnuFileSave");
+        EXPECT_EQ(desktop.fileDialogs().back().FileName, proposed);
+    }
+    EXPECT_THAT(desktop.messages(), testing::Each(kSaveQuestion));
+}
+
+TEST_F(MainWindowTest, OpenOfAMissingFileIsSilentAndOtherReadFailuresAreShown) {
+    start();
+    documentBox().type("draft");
+    main.DocDirty = "N";
+    desktop.willChooseFile(folder.path("gone.txt"));
+    window().choose("mnuFileOpen");
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+
+    folder.write("locked.txt", "secret");
+    desktop.failNextRead(platform::kGeneralFailure);
+    desktop.willChooseFile(folder.path("locked.txt"));
+    window().choose("mnuFileOpen");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kOpenFailure));
+
+    EXPECT_EQ(main.document().Text(), "draft");
+}
+
+TEST_F(MainWindowTest, OpenOfAnEmptyFileEmptiesTheDocument) {
+    start();
+    documentBox().type("draft");
+    main.DocDirty = "N";
+    folder.write("empty.txt", "");
+    desktop.willChooseFile(folder.path("empty.txt"));
+
+    window().clickButton(3);
+
+    EXPECT_EQ(main.document().Text(), "");
+    EXPECT_TRUE(fake::inOrder(desktop.journal(), {"read " + folder.path("empty.txt"),
+                                                  "TextRTF RTFPrint.RichTextBox1 = "}));
+}
+
+TEST_F(MainWindowTest, OpenAnsweredNoLeavesTheDocumentChangedSoTheNextCommandAsksAgain) {
+    start();
+    documentBox().type("draft");
+    folder.write("letter.txt", "Dear Ann,");
+    desktop.willAnswer(platform::kAnswerNo);
+    desktop.willChooseFile(folder.path("letter.txt"));
+    window().choose("mnuFileOpen");
+    EXPECT_EQ(main.DocDirty, "Y");
+
+    desktop.willAnswer(platform::kAnswerNo);
+    window().choose("mnuFileNew");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveQuestion));
+}
+
+TEST_F(MainWindowTest, SaveWritesTheTextWithCrLfLineEndsAsUtf8) {
+    start();
+    documentBox().type("Grüße\naus Köln\r\n\n");
+    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willChooseFile(folder.path("letter.txt"));
+
+    window().press("Ctrl+S");
+
+    EXPECT_EQ(folder.read("letter.txt"), "Grüße\r\naus Köln\r\n\r\n");
+    EXPECT_TRUE(fake::inOrder(
+        desktop.journal(), {"SaveFile RTFPrint.RichTextBox1 " + folder.path("letter.txt") + " 1"}));
+}
+
+TEST_F(MainWindowTest, SaveIntoAFolderThatIsGoneShowsTheFailureAndKeepsTheDocument) {
+    start();
+    documentBox().type("draft");
+    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willChooseFile(folder.path("gone/letter.txt"));
+
+    window().choose("mnuFileSave");
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure));
+    EXPECT_EQ(main.document().Text(), "draft");
+    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_THAT(folder.names(), ElementsAre());
+}
+
+}  // namespace
+}  // namespace kestrelle::editor_test
