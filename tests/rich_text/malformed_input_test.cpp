@@ -37,6 +37,8 @@ TEST(RtfMalformedInput, ShowsWhatCouldBeRead) {
          "AB"},
         {"a control word of many letters", "{\\rtf1 A\\" + std::string(100000, 'x') + " B}", "AB"},
         {"control characters in the text", "{\\rtf1 A\0B\x01\\'0a\\u13?C\\'09\\u9?D}"s, "ABC\t\tD"},
+        {"a control byte where a trail byte belongs", R"({\rtf1\ansicpg936 A\'d6\'03B})",
+         "A\uFFFDB"},
         {"a font table without its closing", R"({\rtf1{\fonttbl{\f0 Arial)", ""},
     };
     for (const BrokenRow& row : rows) {

@@ -445,7 +445,6 @@ void RtfReader::plainBytes(std::string_view bytes) {
 }
 
 void RtfReader::codePageByte(unsigned char byte) {
-    if (!awaitingTrailByte_ && isControlCharacter(byte)) return;
     if (pendingBytes_.empty()) pendingCodePage_ = currentCodePage();
     pendingBytes_.push_back(static_cast<char>(byte));
     if (awaitingTrailByte_) {
@@ -461,6 +460,8 @@ void RtfReader::flushBytes() {
     decoded_.clear();
     decoder_.decode(pendingCodePage_, pendingBytes_, decoded_);
     pendingBytes_.clear();
+    std::erase_if(decoded_,
+                  [](char c) { return isControlCharacter(static_cast<unsigned char>(c)); });
     output(decoded_);
 }
 
