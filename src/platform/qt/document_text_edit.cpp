@@ -1,10 +1,64 @@
 #include "platform/qt/document_text_edit.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTextCharFormat>
 
 namespace kestrelle::platform::qt {
 
-DocumentTextEdit::DocumentTextEdit(QWidget* parent) : QTextEdit(parent) {}
+namespace {
+
+const QString kPlainTextFontName = QStringLiteral("Courier New");
+constexpr double kPlainTextFontPoints = 10;
+
+// Redo's key on the other desktops; Qt gives it only Ctrl+Shift+Z here.
+const QKeySequence kAlternateRedo(Qt::CTRL | Qt::Key_Y);
+
+QTextCharFormat plainTextFormat() {
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{kPlainTextFontName});
+    format.setFontPointSize(kPlainTextFontPoints);
+    return format;
+}
+
+}  // namespace
+
+DocumentTextEdit::DocumentTextEdit(QWidget* parent) : QTextEdit(parent) {
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &DocumentTextEdit::noteSelection);
+    connect(this, &QTextEdit::selectionChanged, this, &DocumentTextEdit::noteSelection);
+    connect(this, &QTextEdit::textChanged, this, &DocumentTextEdit::noteContentChange);
+}
+
+void DocumentTextEdit::changeAsProgram(const std::function<void()>& change) {
+    ++programChanges_;
+    try {
+        change();
+    } catch (...) {
+        --programChanges_;
+        throw;
+    }
+    --programChanges_;
+}
+
+// Qt tells of a moved selection twice (the caret and the selection); the control's users
+// hear of each move once.
+void DocumentTextEdit::noteSelection() {
+    const QTextCursor cursor = textCursor();
+    if (cursor.anchor() == lastAnchor_ && cursor.position() == lastPosition_) {
+        return;
+    }
+    lastAnchor_ = cursor.anchor();
+    lastPosition_ = cursor.position();
+    emit selectionMoved();
+}
+
+void DocumentTextEdit::noteContentChange() {
+    if (programChanges_ == 0) {
+        emit editedByUser();
+    }
+}
 
 bool DocumentTextEdit::canInsertFromMimeData(const QMimeData* source) const {
     return source->hasText();
@@ -12,8 +66,24 @@ bool DocumentTextEdit::canInsertFromMimeData(const QMimeData* source) const {
 
 void DocumentTextEdit::insertFromMimeData(const QMimeData* source) {
     if (source->hasText()) {
-        insertPlainText(source->text());
+        QTextCursor cursor = textCursor();
+        cursor.insertText(source->text(), plainTextFormat());
+        setTextCursor(cursor);
     }
+}
+
+void DocumentTextEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->keyCombination() == kAlternateRedo[0]) {
+        redo();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void DocumentTextEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QTextEdit::mouseReleaseEvent(event);
+    emit mouseReleased();
 }
 
 }  // namespace kestrelle::platform::qt

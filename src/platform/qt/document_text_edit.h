@@ -1,19 +1,44 @@
 #pragma once
 
 #include <QTextEdit>
+#include <functional>
 
 namespace kestrelle::platform::qt {
 
-// The document's rich-text control. Text dropped or pasted by the middle mouse button
-// enters as plain text in the insertion font, as typed text does.
+// The document's rich-text control. Text dropped or pasted by the middle mouse button enters
+// as plain text in "Courier New" 10, the font of the editor's own Paste, so rich text from
+// another program never enters the document. It has no menu of its own: the main window's
+// commands edit the document.
 class DocumentTextEdit final : public QTextEdit {
     Q_OBJECT
 public:
     explicit DocumentTextEdit(QWidget* parent);
 
+    // Runs a change that the program makes to the content: it moves the selection like any
+    // other change but is no edit by the user.
+    void changeAsProgram(const std::function<void()>& change);
+
+signals:
+    // A mouse button, any of them, was released over the control.
+    void mouseReleased();
+    // The selection or the caret moved, by the mouse, the keyboard or the program.
+    void selectionMoved();
+    // The user changed the content: typing, a drop, a paste, undo or redo.
+    void editedByUser();
+
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void noteSelection();
+    void noteContentChange();
+
+    int programChanges_ = 0;
+    int lastAnchor_ = 0;
+    int lastPosition_ = 0;
 };
 
 }  // namespace kestrelle::platform::qt

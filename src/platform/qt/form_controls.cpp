@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/qt/document_text_edit.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/menu_shortcut_pass_through.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/twips.h"
@@ -60,9 +61,13 @@ QWidget* image(const ControlSpec& design, QWidget& parent) {
     return image;
 }
 
+// The document control's own font, taken by text that brings none of its own.
+constexpr double kRichTextFontPoints = 8.25;
+
 QWidget* richText(const ControlSpec& design, QWidget& parent,
                   const QList<QKeySequence>& menuShortcuts) {
     auto* edit = new DocumentTextEdit(&parent);
+    edit->setFont(msSansSerif(kRichTextFontPoints));
     edit->setPlainText(QString::fromStdString(design.text));
     edit->installEventFilter(new MenuShortcutPassThrough(menuShortcuts, edit));
     return edit;

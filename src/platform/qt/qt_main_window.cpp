@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <stdexcept>
 
+#include "platform/qt/alternate_edit_keys.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/twips.h"
 
@@ -86,7 +87,7 @@ void QtMainWindow::addMenu(QMenu& parent, const MenuSpec& design) {
         return;
     }
     QAction* action = parent.addAction(QString::fromStdString(design.caption));
-    action->setShortcut(QKeySequence(QString::fromStdString(design.shortcut)));
+    action->setShortcuts(withAlternateKeys(QKeySequence(QString::fromStdString(design.shortcut))));
     menuActions_.emplace(design.name, action);
     if (design.click) {
         handlers_.push_back(
@@ -146,9 +147,7 @@ void QtMainWindow::addStatusBar() {
 QList<QKeySequence> QtMainWindow::menuShortcuts() const {
     QList<QKeySequence> shortcuts;
     for (const auto& [name, action] : menuActions_) {
-        if (!action->shortcut().isEmpty()) {
-            shortcuts << action->shortcut();
-        }
+        shortcuts << action->shortcuts();
     }
     return shortcuts;
 }

@@ -14,6 +14,7 @@
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/whole_file.h"
 
 namespace kestrelle::platform::qt {
 
@@ -64,6 +65,17 @@ void QtPlatform::showSave(CommonDialog& dialog) {
     runFileDialog(dialogParent(), dialog, QFileDialog::AcceptSave);
 }
 
+std::string QtPlatform::readWholeFile(const std::string& path) {
+    return qt::readWholeFile(path);
+}
+
+Printer& QtPlatform::printer() {
+    if (printer_ == nullptr) {
+        printer_ = std::make_unique<QtPrinter>();
+    }
+    return *printer_;
+}
+
 std::string QtPlatform::clipboardText() {
     return QGuiApplication::clipboard()->text().toStdString();
 }
@@ -98,19 +110,6 @@ void QtPlatform::endProgram() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         window->hide();
     }
-}
-
-}  // namespace kestrelle::platform::qt
-
-namespace kestrelle::platform::qt {
-
-// Placeholders until the document control and the printer are built over Qt.
-std::string QtPlatform::readWholeFile(const std::string& path) {
-    throw PlatformError(kGeneralFailure, "cannot read " + path + " yet");
-}
-
-Printer& QtPlatform::printer() {
-    throw PlatformError(kGeneralFailure, "no printer yet");
 }
 
 }  // namespace kestrelle::platform::qt

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "platform/platform.h"
+#include "platform/qt/qt_printer.h"
 #include "services/random_generator.h"
 #include "services/system_clock.h"
 
@@ -46,6 +47,7 @@ private:
     QPointer<QMainWindow> mainWindow_;
     QPointer<QMdiArea> documentArea_;
     QList<QKeySequence> menuShortcuts_;
+    std::unique_ptr<QtPrinter> printer_;     // made when first asked for
     std::unique_ptr<QObject> programEnded_;  // swallows every event once the program has ended
 };
 

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_text_boxes.h"
 
+#include "platform/qt/document_text.h"
+
 namespace kestrelle::platform::qt {
 
 std::string LineEditTextBox::text() const {
@@ -13,12 +15,13 @@ void LineEditTextBox::setText(const std::string& text) {
 }
 
 std::string RichTextTextBox::text() const {
-    return edit_ != nullptr ? edit_->toPlainText().toStdString() : std::string();
+    return edit_ != nullptr ? plainText(*edit_->document()).toStdString() : std::string();
 }
 
 void RichTextTextBox::setText(const std::string& text) {
     if (edit_ != nullptr) {
-        edit_->setPlainText(QString::fromStdString(text));
+        edit_->changeAsProgram(
+            [this, &text] { edit_->setPlainText(QString::fromStdString(text)); });
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QTextEdit>
 
+#include "platform/qt/document_text_edit.h"
 #include "platform/window.h"
 
 namespace kestrelle::platform::qt {
@@ -21,12 +21,12 @@ private:
 // The rich-text control seen as a text box: its plain text.
 class RichTextTextBox final : public TextBox {
 public:
-    explicit RichTextTextBox(QTextEdit& edit) : edit_(&edit) {}
+    explicit RichTextTextBox(DocumentTextEdit& edit) : edit_(&edit) {}
     std::string text() const override;
     void setText(const std::string& text) override;
 
 private:
-    QPointer<QTextEdit> edit_;
+    QPointer<DocumentTextEdit> edit_;
 };
 
 }  // namespace kestrelle::platform::qt

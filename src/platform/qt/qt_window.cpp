@@ -1,13 +1,12 @@
 #include "platform/qt/qt_window.h"
 
-#include <QFont>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QTextEdit>
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/qt/fonts.h"
 #include "platform/qt/form_controls.h"
 #include "platform/qt/qt_text_boxes.h"
 #include "platform/qt/twips.h"
@@ -17,6 +16,9 @@ namespace kestrelle::platform::qt {
 namespace {
 
 Qt::WindowFlags flagsOf(const FormSpec& design) {
+    if (design.border == BorderStyle::None) {
+        return Qt::SubWindow | Qt::FramelessWindowHint;
+    }
     Qt::WindowFlags flags =
         Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (design.closeRequested) {
@@ -31,14 +33,8 @@ Qt::WindowFlags flagsOf(const FormSpec& design) {
     return flags;
 }
 
-// The controls' places and sizes are made for "MS Sans Serif" 8 pt. Where it is missing,
-// fontconfig picks a wider face; Liberation Sans keeps the widths of the usual substitute.
-QFont dialogFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-    font.setPointSize(8);
-    return font;
-}
+// The controls' places and sizes are made for "MS Sans Serif" 8 pt.
+constexpr double kDialogFontPoints = 8;
 
 // The client area that the controls need: their farthest edges, with a margin as wide as
 // the closest one to the top left corner.
@@ -70,7 +66,7 @@ QtWindow::QtWindow(const FormSpec& design, QMdiArea& area, const QList<QKeySeque
       area_(&area),
       subWindow_(new FormSubWindow(design.closeRequested, design.resized)) {
     auto* content = new QWidget;
-    content->setFont(dialogFont());
+    content->setFont(msSansSerif(kDialogFontPoints));
     for (const ControlSpec& control : design.controls) {
         addControl(control, *content, menuShortcuts);
     }
@@ -82,6 +78,10 @@ QtWindow::QtWindow(const FormSpec& design, QMdiArea& area, const QList<QKeySeque
     subWindow_->setWidget(content);
     subWindow_->setWindowTitle(QString::fromStdString(design.caption));
     subWindow_->setWindowFlags(flagsOf(design));
+    if (design.border == BorderStyle::None) {
+        // Nothing to move, size or close it by, not even from the keyboard.
+        subWindow_->setSystemMenu(nullptr);
+    }
     area.addSubWindow(subWindow_);
     subWindow_->hide();
     if (design.border == BorderStyle::FixedSingle) {
@@ -113,10 +113,12 @@ void QtWindow::addControl(const ControlSpec& design, QWidget& content,
             textBoxes_.emplace(design.name,
                                std::make_unique<LineEditTextBox>(*static_cast<QLineEdit*>(widget)));
             break;
-        case ControlKind::RichText:
-            textBoxes_.emplace(design.name,
-                               std::make_unique<RichTextTextBox>(*static_cast<QTextEdit*>(widget)));
+        case ControlKind::RichText: {
+            auto& edit = *static_cast<DocumentTextEdit*>(widget);
+            textBoxes_.emplace(design.name, std::make_unique<RichTextTextBox>(edit));
+            richTextBoxes_.emplace(design.name, std::make_unique<QtRichTextBox>(edit, design));
             break;
+        }
         case ControlKind::ProgressBar:
             progressBars_.emplace(
                 design.name, std::make_unique<QtProgressBar>(*static_cast<QProgressBar*>(widget)));
@@ -221,12 +223,12 @@ ProgressBar& QtWindow::progressBar(std::string_view name) {
     return *found->second;
 }
 
-}  // namespace kestrelle::platform::qt
-
-namespace kestrelle::platform::qt {
-
 RichTextBox& QtWindow::richTextBox(std::string_view name) {
-    throw std::logic_error("no rich-text box " + std::string(name) + " yet");
+    const auto found = richTextBoxes_.find(name);
+    if (found == richTextBoxes_.end()) {
+        throw std::out_of_range(std::string(name) + " is no rich-text box of " + name_);
+    }
+    return *found->second;
 }
 
 }  // namespace kestrelle::platform::qt

@@ -12,6 +12,7 @@
 #include "platform/form_spec.h"
 #include "platform/qt/form_sub_window.h"
 #include "platform/qt/qt_progress_bar.h"
+#include "platform/qt/qt_rich_text_box.h"
 #include "platform/window.h"
 
 class QMdiArea;
@@ -60,6 +61,7 @@ private:
     std::vector<QMetaObject::Connection> clicks_;
     std::map<std::string, std::unique_ptr<TextBox>, std::less<>> textBoxes_;
     std::map<std::string, std::unique_ptr<QtProgressBar>, std::less<>> progressBars_;
+    std::map<std::string, std::unique_ptr<QtRichTextBox>, std::less<>> richTextBoxes_;
     bool enabled_ = true;
     MousePointer pointer_ = MousePointer::Default;
 };

@@ -1,0 +1,128 @@
+#include "platform/qt/qt_rich_text_box.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextCursor>
+
+#include "platform/platform_error.h"
+#include "platform/qt/document_text.h"
+#include "platform/qt/twips.h"
+
+namespace kestrelle::platform::qt {
+
+namespace {
+
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Connects a signal of the control to one of the declaration's handlers, if it has one. The
+// handler is copied: the form may unload itself inside it.
+template <typename Signal>
+void raise(std::vector<QMetaObject::Connection>& events, DocumentTextEdit& edit, Signal signal,
+           const std::function<void()>& handler) {
+    if (handler) {
+        events.push_back(QObject::connect(&edit, signal, [handler] { handler(); }));
+    }
+}
+
+}  // namespace
+
+QtRichTextBox::QtRichTextBox(DocumentTextEdit& edit, const ControlSpec& design) : edit_(&edit) {
+    raise(events_, edit, &DocumentTextEdit::mouseReleased, design.mouseUp);
+    raise(events_, edit, &DocumentTextEdit::selectionMoved, design.selChange);
+    raise(events_, edit, &DocumentTextEdit::editedByUser, design.change);
+}
+
+QtRichTextBox::~QtRichTextBox() {
+    for (const QMetaObject::Connection& event : events_) {
+        QObject::disconnect(event);
+    }
+}
+
+std::string QtRichTextBox::Text() const {
+    return edit_ != nullptr ? plainText(*edit_->document()).toStdString() : std::string();
+}
+
+void QtRichTextBox::setTextRTF(const std::string& content) {
+    if (edit_ == nullptr) {
+        return;
+    }
+    showPlainText(fromUtf8(content));
+}
+
+// Plain text takes the control's own font, whatever font the caret had. Qt's setPlainText
+// breaks lines at CR LF, LF and a lone CR alike, and forgets the undo history.
+void QtRichTextBox::showPlainText(const QString& text) {
+    edit_->changeAsProgram([this, &text] {
+        edit_->setTextCursor(QTextCursor(edit_->document()));
+        edit_->setCurrentCharFormat(QTextCharFormat());
+        edit_->setPlainText(text);
+    });
+}
+
+std::string QtRichTextBox::SelText() const {
+    return edit_ != nullptr ? withNewLines(edit_->textCursor().selectedText()).toStdString()
+                            : std::string();
+}
+
+void QtRichTextBox::setSelText(const std::string& text) {
+    if (edit_ == nullptr) {
+        return;
+    }
+    edit_->changeAsProgram([this, &text] {
+        QTextCursor cursor = edit_->textCursor();
+        cursor.insertText(fromUtf8(text), edit_->currentCharFormat());
+        edit_->setTextCursor(cursor);
+    });
+}
+
+long QtRichTextBox::SelLength() const {
+    return edit_ != nullptr ? codePointCount(edit_->textCursor().selectedText()) : 0;
+}
+
+void QtRichTextBox::setSelFontName(const std::string& name) {
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{QString::fromStdString(name)});
+    mergeSelectionFormat(format);
+}
+
+void QtRichTextBox::setSelFontSize(double points) {
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    mergeSelectionFormat(format);
+}
+
+void QtRichTextBox::mergeSelectionFormat(const QTextCharFormat& format) {
+    if (edit_ != nullptr) {
+        edit_->changeAsProgram([this, &format] { edit_->mergeCurrentCharFormat(format); });
+    }
+}
+
+void QtRichTextBox::SaveFile(const std::string& path, RichTextFileFormat format) {
+    if (format != RichTextFileFormat::PlainText) {
+        throw PlatformError(kGeneralFailure, "Only plain text can be saved");
+    }
+    const QByteArray bytes =
+        edit_ != nullptr ? crLfUtf8(plainText(*edit_->document())) : QByteArray();
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw PlatformError(kGeneralFailure,
+                            "Cannot save " + path + ": " + file.errorString().toStdString());
+    }
+}
+
+void QtRichTextBox::Move(const TwipRect& place) {
+    if (edit_ != nullptr) {
+        edit_->setGeometry(toPixels(place));
+    }
+}
+
+void QtRichTextBox::wrapAt(int lineWidthTwips) {
+    if (edit_ != nullptr) {
+        edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        edit_->setLineWrapColumnOrWidth(toPixels(lineWidthTwips));
+    }
+}
+
+}  // namespace kestrelle::platform::qt

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QPointer>
+#include <vector>
+
+#include "platform/form_spec.h"
+#include "platform/qt/document_text_edit.h"
+#include "platform/rich_text_box.h"
+
+namespace kestrelle::platform::qt {
+
+// The document control over its QTextEdit; raises the events of its declaration for as long
+// as it lives.
+class QtRichTextBox final : public RichTextBox {
+public:
+    QtRichTextBox(DocumentTextEdit& edit, const ControlSpec& design);
+    ~QtRichTextBox() override;
+    QtRichTextBox(const QtRichTextBox&) = delete;
+    QtRichTextBox& operator=(const QtRichTextBox&) = delete;
+
+    std::string Text() const override;
+    void setTextRTF(const std::string& content) override;
+    std::string SelText() const override;
+    void setSelText(const std::string& text) override;
+    long SelLength() const override;
+    void setSelFontName(const std::string& name) override;
+    void setSelFontSize(double points) override;
+    void SaveFile(const std::string& path, RichTextFileFormat format) override;
+    void Move(const TwipRect& place) override;
+
+    // Wraps the lines at this width, whatever the control's own width.
+    void wrapAt(int lineWidthTwips);
+
+private:
+    void showPlainText(const QString& text);
+    void mergeSelectionFormat(const QTextCharFormat& format);
+
+    QPointer<DocumentTextEdit> edit_;
+    std::vector<QMetaObject::Connection> events_;
+};
+
+}  // namespace kestrelle::platform::qt

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QScreen>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include "modal_answer.h"
+#include "platform/platform_error.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_platform.h"
+#include "support/temp_folder.h"
+
+namespace kestrelle::platform::qt {
+namespace {
+
+// The document window as the editor declares it, in a main window whose Edit menu runs the
+// four edit commands; every menu command and control event is recorded in order.
+class DocumentControl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MenuSpec edit;
+        edit.name = "mnuEdit";
+        edit.caption = "&Edit";
+        for (const auto& [name, key] : {std::pair{"mnuEditCut", "Ctrl+X"},
+                                        {"mnuEditCopy", "Ctrl+C"},
+                                        {"mnuEditPaste", "Ctrl+V"},
+                                        {"mnuEditDelete", "Del"}}) {
+            MenuSpec entry;
+            entry.name = name;
+            entry.caption = name;
+            entry.shortcut = key;
+            entry.click = [this, name] { events_.push_back(name); };
+            edit.entries.push_back(entry);
+        }
+        MainWindowSpec design;
+        design.menus = {edit};
+        main_ = platform_.loadMainWindow(design);
+
+        ControlSpec control;
+        control.kind = ControlKind::RichText;
+        control.name = "RichTextBox1";
+        control.place = {0, 0, 9000, 3000};
+        control.mouseUp = [this] { events_.push_back("MouseUp"); };
+        control.selChange = [this] { events_.push_back("SelChange"); };
+        control.change = [this] { events_.push_back("Change"); };
+        FormSpec form;
+        form.name = "RTFPrint";
+        form.size = {9560, 3000};
+        form.border = BorderStyle::None;
+        form.controls = {control};
+        window_ = platform_.loadWindow(form);
+    }
+
+    void TearDown() override {
+        window_.reset();
+        main_.reset();
+        qt_testing::deletePendingWidgets();
+    }
+
+    void showActive() {
+        main_->show();
+        window_->show();
+        mainWidget().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWidget()));
+        ASSERT_EQ(QApplication::focusWidget(), &edit());
+    }
+
+    QMainWindow& mainWidget() { return static_cast<QtMainWindow&>(*main_).widget(); }
+    QMdiSubWindow& subWindow() {
+        return *mainWidget().findChild<QMdiArea*>()->subWindowList().first();
+    }
+    QTextEdit& edit() { return *subWindow().findChild<QTextEdit*>("RichTextBox1"); }
+    RichTextBox& control() { return window_->richTextBox("RichTextBox1"); }
+
+    void select(int from, int to) {
+        QTextCursor cursor(edit().document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        edit().setTextCursor(cursor);
+    }
+    QTextCharFormat formatAt(int position) {
+        QTextCursor cursor(edit().document());
+        cursor.setPosition(position);
+        return cursor.charFormat();
+    }
+    int count(const std::string& event) const {
+        return static_cast<int>(std::count(events_.begin(), events_.end(), event));
+    }
+    static int pixels(double twips) {
+        return qRound(twips * QGuiApplication::primaryScreen()->logicalDotsPerInch() / 1440);
+    }
+
+    QtPlatform platform_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<Window> window_;
+    std::vector<std::string> events_;
+    test_support::TempFolder folder_;
+};
+
+TEST_F(DocumentControl, EveryKindOfLineEndBreaksALineAndTextGivesEachAsOneNewLine) {
+    const struct {
+        std::string content;
+        std::string text;
+    } cases[] = {
+        {"one\r\ntwo\r\n", "one\ntwo\n"},
+        {"one\ntwo", "one\ntwo"},
+        {"one\rtwo\r\rthree", "one\ntwo\n\nthree"},
+        {"mixed\r\nends\nand\ronly", "mixed\nends\nand\nonly"},
+        {"", ""},
+    };
+    for (const auto& [content, text] : cases) {
+        control().setTextRTF(content);
+        EXPECT_EQ(control().Text(), text) << content;
+        EXPECT_EQ(edit().document()->blockCount(),
+                  static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1)
+            << content;
+    }
+}
+
+TEST_F(DocumentControl, SelectionCountsCharactersNotUtf16Units) {
+    control().setTextRTF("caf\xC3\xA9 \xF0\x9F\x98\x80 end\nnext");
+    select(2, 13);  // "fé 😀 end\nn": the emoji is two UTF-16 units
+    EXPECT_EQ(control().SelText(), "f\xC3\xA9 \xF0\x9F\x98\x80 end\nn");
+    EXPECT_EQ(control().SelLength(), 10);
+
+    control().setSelText("X");
+    EXPECT_EQ(control().Text(), "caXext");
+    EXPECT_EQ(control().SelLength(), 0);
+    control().setSelText("Y");
+    EXPECT_EQ(control().Text(), "caXYext");
+}
+
+TEST_F(DocumentControl, PlainTextTakesTheControlsOwnFontWhateverTheInsertionFont) {
+    const QFont own = edit().font();
+    EXPECT_EQ(own.families(), QStringList({"MS Sans Serif", "Liberation Sans"}));
+    EXPECT_DOUBLE_EQ(own.pointSizeF(), 8.25);
+
+    control().setSelFontName("Courier New");
+    control().setSelFontSize(10);
+    control().setTextRTF("plain");
+    EXPECT_TRUE(formatAt(1).fontFamilies().isNull());
+    EXPECT_EQ(QFontInfo(formatAt(1).font()).family(),
+              QFontInfo(edit().document()->defaultFont()).family());
+
+    control().setSelFontName("Courier New");
+    control().setSelFontSize(10);
+    control().setSelText("typed");
+    EXPECT_EQ(formatAt(2).fontFamilies().toStringList(), QStringList({"Courier New"}));
+    EXPECT_DOUBLE_EQ(formatAt(2).fontPointSize(), 10);
+}
+
+TEST_F(DocumentControl, SaveWritesUtf8WithCrLfAfterEveryLineBreak) {
+    control().setTextRTF(
+        "caf\xC3\xA9\n\xE2\x82\xAC 1\xC2\xA0"
+        "000\r\n\nend");
+    const std::string path = folder_.path("saved.txt");
+    control().SaveFile(path, RichTextFileFormat::PlainText);
+    EXPECT_EQ(folder_.read("saved.txt"),
+              "caf\xC3\xA9\r\n\xE2\x82\xAC 1\xC2\xA0"
+              "000\r\n\r\nend");
+    EXPECT_EQ(folder_.names(), std::vector<std::string>{"saved.txt"});
+}
+
+TEST_F(DocumentControl, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    folder_.write("letter.txt", "old");
+    std::filesystem::permissions(folder_.root(), std::filesystem::perms(0555));
+    control().setTextRTF("new");
+    EXPECT_THROW(control().SaveFile(folder_.path("letter.txt"), RichTextFileFormat::PlainText),
+                 PlatformError);
+    std::filesystem::permissions(folder_.root(), std::filesystem::perms(0755));
+    EXPECT_EQ(folder_.read("letter.txt"), "old");
+    EXPECT_EQ(folder_.names(), std::vector<std::string>{"letter.txt"});
+}
+
+// A disk that fills up half way, which binds root as well: a file size limit.
+TEST_F(DocumentControl, SaveThatCannotWriteEveryByteFailsAndKeepsTheOldFile) {
+    folder_.write("letter.txt", "old");
+    control().setTextRTF(std::string(100000, 'x'));
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    const rlimit small{.rlim_cur = 4096, .rlim_max = previous.rlim_max};
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    try {
+        control().SaveFile(folder_.path("letter.txt"), RichTextFileFormat::PlainText);
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const PlatformError& error) {
+        EXPECT_NE(error.code(), kFileNotFound);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(folder_.read("letter.txt"), "old");
+    EXPECT_EQ(folder_.names(), std::vector<std::string>{"letter.txt"});
+}
+
+TEST_F(DocumentControl, LinesWrapAtThePrinterLineWidthWhateverTheControlsWidth) {
+    control().Move({0, 0, 20000, 3000});
+    platform_.printer().setTargetDevice(control(), 4320);
+    control().setTextRTF(std::string(2000, 'w'));
+    window_->show();
+    QTextLayout& layout = *edit().document()->firstBlock().layout();
+    ASSERT_GT(layout.lineCount(), 1);
+    EXPECT_LE(layout.lineAt(0).naturalTextWidth(), pixels(4320));
+    EXPECT_EQ(edit().lineWrapColumnOrWidth(), pixels(4320));
+    EXPECT_EQ(edit().geometry(), QRect(0, 0, pixels(20000), pixels(3000)));
+}
+
+TEST_F(DocumentControl, UserEditsRaiseChangeAndTheProgramsOwnDoNot) {
+    showActive();
+    control().setTextRTF("abc");
+    control().setSelText("x");
+    control().setSelFontName("Courier New");
+    EXPECT_EQ(count("Change"), 0);
+    EXPECT_GT(count("SelChange"), 0);
+
+    events_.clear();
+    QTest::keyClicks(&edit(), "de");
+    EXPECT_EQ(count("Change"), 2);
+    EXPECT_EQ(count("SelChange"), 2);
+    EXPECT_EQ(control().Text(), "xdeabc");
+
+    events_.clear();
+    QTest::keyClick(&edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(control().Text(), "xabc");
+    QTest::keyClick(&edit(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(control().Text(), "xdeabc");
+    QTest::keyClick(&edit(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&edit(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(control().Text(), "xdeabc");
+    EXPECT_EQ(count("Change"), 4);
+}
+
+TEST_F(DocumentControl, CaretMovesRaiseOneSelChangeEachAndMouseReleaseRaisesMouseUp) {
+    showActive();
+    control().setTextRTF("some words");
+    events_.clear();
+    QTest::keyClick(&edit(), Qt::Key_End);
+    QTest::keyClick(&edit(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(events_, (std::vector<std::string>{"SelChange", "SelChange"}));
+    EXPECT_EQ(control().SelText(), "s");
+
+    events_.clear();
+    QTest::mouseClick(edit().viewport(), Qt::RightButton);
+    QTest::mouseClick(edit().viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(count("MouseUp"), 2);
+    EXPECT_EQ(events_.back(), "MouseUp");
+}
+
+TEST_F(DocumentControl, EditKeysAndTheirOlderTwinsRunTheMenuCommands) {
+    showActive();
+    control().setTextRTF("text");
+    select(0, 2);
+    events_.clear();
+    const struct {
+        QKeyCombination key;
+        const char* command;
+    } keys[] = {
+        {Qt::CTRL | Qt::Key_X, "mnuEditCut"},
+        {Qt::SHIFT | Qt::Key_Delete, "mnuEditCut"},
+        {Qt::CTRL | Qt::Key_C, "mnuEditCopy"},
+        {Qt::CTRL | Qt::Key_Insert, "mnuEditCopy"},
+        {Qt::CTRL | Qt::Key_V, "mnuEditPaste"},
+        {Qt::SHIFT | Qt::Key_Insert, "mnuEditPaste"},
+        {Qt::KeyboardModifiers() | Qt::Key_Delete, "mnuEditDelete"},
+    };
+    for (const auto& [key, command] : keys) {
+        QTest::keyClick(&edit(), key.key(), key.keyboardModifiers());
+        ASSERT_FALSE(events_.empty()) << command;
+        EXPECT_EQ(events_.back(), command);
+    }
+    EXPECT_EQ(control().Text(), "text");
+}
+
+// A paste that comes from no menu command (middle click, a drop, or the key while Paste is
+// disabled) takes only the plain text, in the font of the editor's own Paste.
+TEST_F(DocumentControl, InsertionFromOutsideIsPlainCourierNewTenAndAnEdit) {
+    control().setTextRTF("ab");
+    select(1, 1);
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<span style=\"font-size:30pt\"><b>big</b></span>"));
+    rich->setText(QStringLiteral("big"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    events_.clear();
+
+    edit().paste();
+    EXPECT_EQ(control().Text(), "abigb");
+    const QTextCharFormat inserted = formatAt(2);
+    EXPECT_EQ(inserted.fontFamilies().toStringList(), QStringList({"Courier New"}));
+    EXPECT_DOUBLE_EQ(inserted.fontPointSize(), 10);
+    EXPECT_NE(inserted.fontWeight(), QFont::Bold);
+    EXPECT_EQ(count("Change"), 1);
+}
+
+TEST_F(DocumentControl, DocumentWindowHasNoFrameTitleBarOrWindowMenu) {
+    window_->show();
+    EXPECT_TRUE(subWindow().windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(subWindow().systemMenu(), nullptr);
+    EXPECT_EQ(subWindow().widget()->geometry(), subWindow().rect());
+}
+
+TEST_F(DocumentControl, PrinterGivesAWholePageWithoutReachingAnyPrinter) {
+    Printer& printer = platform_.printer();
+    printer.Print(" ");
+    const double paperWidth = printer.Width();
+    const double offset = printer.ScaleX(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetX));
+    printer.KillDoc();
+    // A4 or Letter, whichever the system's paper is.
+    EXPECT_GE(paperWidth, 11905.5);
+    EXPECT_LE(paperWidth, 12240);
+    EXPECT_GT(printer.Height(), paperWidth);
+    EXPECT_GE(offset, 0);
+    EXPECT_LT(offset, 1440);
+    EXPECT_GE(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetY), 0);
+}
+
+TEST_F(DocumentControl, WholeFileComesInOnePieceOrFailsWithItsCode) {
+    const std::string bytes("first\0second\r\n\xFF", 15);
+    folder_.write("binary.dat", bytes);
+    EXPECT_EQ(platform_.readWholeFile(folder_.path("binary.dat")), bytes);
+    folder_.write("empty.txt", "");
+    EXPECT_EQ(platform_.readWholeFile(folder_.path("empty.txt")), "");
+
+    const auto codeOf = [this](const std::string& path) {
+        try {
+            platform_.readWholeFile(path);
+        } catch (const PlatformError& error) {
+            return error.code();
+        }
+        return 0;
+    };
+    EXPECT_EQ(codeOf(folder_.path("missing.txt")), kFileNotFound);
+    EXPECT_EQ(codeOf(folder_.root().string()), kGeneralFailure);
+}
+
+}  // namespace
+}  // namespace kestrelle::platform::qt
