@@ -45,13 +45,8 @@ public:
     // Only a regular file opens; a folder, a device or a FIFO is refused without blocking.
     virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
     // A new file gets `newFilePermissions`; a replaced one keeps its own.
-    virtual std::unique_ptr<OutputFile> createReplacing(const std::string& path,
-                                                        std::filesystem::perms) {
-        return createReplacing(path);
-    }
-    // The same, with the permissions that the umask leaves to a new file. Kept for the doubles
-    // written before the one above; the file work uses that one.
-    virtual std::unique_ptr<OutputFile> createReplacing(const std::string& path) = 0;
+    virtual std::unique_ptr<OutputFile> createReplacing(
+        const std::string& path, std::filesystem::perms newFilePermissions) = 0;
 };
 
 }  // namespace kestrelle::engine

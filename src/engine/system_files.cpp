@@ -107,20 +107,19 @@ bool refusesUnnamedFiles(int error) {
 // target, which makes the replacement atomic.
 class SystemOutputFile final : public OutputFile {
 public:
-    SystemOutputFile(const std::string& target, std::optional<std::filesystem::perms> newFile)
+    SystemOutputFile(const std::string& target, std::filesystem::perms newFile)
         : target_(target), fd_(-1) {
         struct stat existing {};
-        if (::stat(target.c_str(), &existing) == 0)
-            permissions_ = static_cast<mode_t>(existing.st_mode & 0777);
-        else if (newFile)
-            permissions_ = static_cast<mode_t>(*newFile & std::filesystem::perms::all);
+        const mode_t permissions = ::stat(target.c_str(), &existing) == 0
+                                       ? static_cast<mode_t>(existing.st_mode & 0777)
+                                       : static_cast<mode_t>(newFile & std::filesystem::perms::all);
         // Owner-only until the permissions are set: what is written may be a plain text.
-        const mode_t creation = permissions_ ? 0600 : 0666;
+        const mode_t creation = 0600;
         fd_.reset(::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creation));
         if (fd_.get() < 0 && !refusesUnnamedFiles(errno))
             fail("cannot create a file beside", target, errno);
         if (fd_.get() < 0) createNamed(creation);
-        if (permissions_ && ::fchmod(fd_.get(), *permissions_) != 0) {
+        if (::fchmod(fd_.get(), permissions) != 0) {
             const int error = errno;
             discard();
             fail("cannot set the permissions of", target, error);
@@ -210,8 +209,7 @@ private:
     }
 
     std::string target_;
-    std::optional<mode_t> permissions_;  // none: as the umask leaves them
-    std::string temporary_;              // empty while the file has no name
+    std::string temporary_;  // empty while the file has no name
     std::optional<UnfinishedOutput> named_;
     Descriptor fd_;
     bool committed_ = false;
@@ -226,9 +224,6 @@ public:
     std::unique_ptr<OutputFile> createReplacing(
         const std::string& path, std::filesystem::perms newFilePermissions) override {
         return std::make_unique<SystemOutputFile>(path, newFilePermissions);
-    }
-    std::unique_ptr<OutputFile> createReplacing(const std::string& path) override {
-        return std::make_unique<SystemOutputFile>(path, std::nullopt);
     }
 };
 

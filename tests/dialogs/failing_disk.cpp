@@ -34,8 +34,10 @@ std::unique_ptr<engine::InputFile> FailingDisk::openForReading(const std::string
     return engine::systemFiles().openForReading(path);
 }
 
-std::unique_ptr<engine::OutputFile> FailingDisk::createReplacing(const std::string& path) {
-    return std::make_unique<FailingOutput>(engine::systemFiles().createReplacing(path), left_);
+std::unique_ptr<engine::OutputFile> FailingDisk::createReplacing(
+    const std::string& path, std::filesystem::perms newFilePermissions) {
+    return std::make_unique<FailingOutput>(
+        engine::systemFiles().createReplacing(path, newFilePermissions), left_);
 }
 
 }  // namespace kestrelle::dialogs_test

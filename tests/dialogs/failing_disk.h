@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,8 @@ public:
     explicit FailingDisk(std::size_t bytesBeforeFailure) : left_(bytesBeforeFailure) {}
 
     std::unique_ptr<engine::InputFile> openForReading(const std::string& path) override;
-    std::unique_ptr<engine::OutputFile> createReplacing(const std::string& path) override;
+    std::unique_ptr<engine::OutputFile> createReplacing(
+        const std::string& path, std::filesystem::perms newFilePermissions) override;
 
 private:
     std::size_t left_;

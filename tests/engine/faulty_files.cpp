@@ -94,8 +94,4 @@ std::unique_ptr<OutputFile> FaultyFiles::createReplacing(
                                           *this);
 }
 
-std::unique_ptr<OutputFile> FaultyFiles::createReplacing(const std::string& path) {
-    return createReplacing(path, std::filesystem::perms(0666));
-}
-
 }  // namespace kestrelle::engine::testing

@@ -27,7 +27,6 @@ public:
     std::unique_ptr<InputFile> openForReading(const std::string& path) override;
     std::unique_ptr<OutputFile> createReplacing(const std::string& path,
                                                 std::filesystem::perms newFilePermissions) override;
-    std::unique_ptr<OutputFile> createReplacing(const std::string& path) override;
 
 private:
     int opens_ = 0;
