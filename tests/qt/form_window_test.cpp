@@ -204,6 +204,21 @@ TEST_F(FormWindow, DisabledMenuEntryLeavesItsKeyToTheDocument) {
     EXPECT_EQ(window_->textBox("RichTextBox1").text(), "some text");
 }
 
+// With text on the clipboard, Ctrl+V did nothing: the Paste entry, which had no command yet,
+// took the key from the document.
+TEST_F(FormWindow, MenuEntryWithoutCommandLeavesItsKeyToTheDocument) {
+    showActive();
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    window_ = platform_.loadWindow(documentForm(""));
+    window_->show();
+    QTextEdit& document = widgetNamed<QTextEdit>("RichTextBox1");
+    ASSERT_EQ(QApplication::focusWidget(), &document);
+
+    QTest::keyClick(&document, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(window_->textBox("RichTextBox1").text(), "pasted");
+    EXPECT_TRUE(clicks_.empty());
+}
+
 // Middle-click and drag-and-drop paste the same way as QTextEdit::paste(): through the
 // control's insertion from mime data.
 TEST_F(FormWindow, DocumentTakesOnlyThePlainTextOfAnInsertion) {

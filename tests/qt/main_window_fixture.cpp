@@ -43,6 +43,7 @@ void MainWindowFixture::SetUp() {
               entry("mnuFileExit", "E&xit", "", record("mnuFileExit"))}),
         menu("mnuEdit", "&Edit", nullptr,
              {entry("mnuEditCopy", "&Copy", "Ctrl+C", record("mnuEditCopy")),
+              entry("mnuEditPaste", "&Paste", "Ctrl+V", nullptr),  // no command yet
               entry("mnuEditDelete", "&Delete", "Del", record("mnuEditDelete"))}),
         menu("mnuProtect", "&Protection", nullptr,
              {entry("mnuProtectProtect", "&Protect a Text File", "F2",

@@ -2,22 +2,30 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
 #include "main_window_fixture.h"
+#include "modal_answer.h"
 
 namespace kestrelle::platform::qt {
 namespace {
 
 using MainWindow = MainWindowFixture;
 
+// Each entry as the menu shows it: the caption, a tab, and the key beside it.
 QStringList entries(QMenu& menu) {
     QStringList shown;
     for (const QAction* action : menu.actions()) {
-        shown << (action->isSeparator() ? QStringLiteral("-")
-                                        : action->text() + '\t' + action->shortcut().toString());
+        if (action->isSeparator()) {
+            shown << QStringLiteral("-");
+        } else if (action->text().contains('\t')) {
+            shown << action->text();
+        } else {
+            shown << action->text() + '\t' + action->shortcut().toString();
+        }
     }
     return shown;
 }
@@ -28,7 +36,8 @@ TEST_F(MainWindow, MenusHoldTheirCaptionsAccessKeysAndShortcuts) {
     EXPECT_EQ(menus[0]->text(), "&File");
     EXPECT_EQ(entries(*menus[0]->menu()), QStringList({"&New\tCtrl+N", "-", "E&xit\t"}));
     EXPECT_EQ(menus[1]->text(), "&Edit");
-    EXPECT_EQ(entries(*menus[1]->menu()), QStringList({"&Copy\tCtrl+C", "&Delete\tDel"}));
+    EXPECT_EQ(entries(*menus[1]->menu()),
+              QStringList({"&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tDel"}));
     EXPECT_EQ(menus[2]->text(), "&Protection");
     EXPECT_EQ(entries(*menus[2]->menu()), QStringList({"&Protect a Text File\tF2"}));
 }
@@ -43,19 +52,20 @@ TEST_F(MainWindow, OpeningAMenuRaisesItsClickBeforeItsEntriesShow) {
     EXPECT_FALSE(entriesShownAtClick);
 }
 
-TEST_F(MainWindow, ToolbarHoldsItsMembersInOrderWithTooltipsAndPictures) {
+// The first member is a separator: it keeps its index but is not drawn at the bar's edge.
+TEST_F(MainWindow, ToolbarDrawsItsMembersInOrderWithoutALeadingSeparator) {
     const QList<QAction*> members = widget().findChild<QToolBar*>()->actions();
-    ASSERT_EQ(members.size(), 4);
-    EXPECT_TRUE(members[0]->isSeparator());
-    EXPECT_EQ(members[1]->toolTip(), "New Text File");
-    EXPECT_FALSE(members[1]->icon().isNull());
-    EXPECT_TRUE(members[2]->isSeparator());
-    EXPECT_EQ(members[3]->toolTip(), "Copy Text");
-    EXPECT_FALSE(members[3]->icon().isNull());
+    ASSERT_EQ(members.size(), 3);
+    EXPECT_EQ(members[0]->toolTip(), "New Text File");
+    EXPECT_FALSE(members[0]->icon().isNull());
+    EXPECT_TRUE(members[1]->isSeparator());
+    EXPECT_EQ(members[2]->toolTip(), "Copy Text");
+    EXPECT_FALSE(members[2]->icon().isNull());
+    EXPECT_NO_THROW(main_->setButtonEnabled(1, false));
 }
 
 TEST_F(MainWindow, ButtonPassesItsKeyAndIsEnabledApartFromTheMenuEntry) {
-    QAction& copyButton = *widget().findChild<QToolBar*>()->actions()[3];
+    QAction& copyButton = *widget().findChild<QToolBar*>()->actions()[2];
     main_->setMenuEnabled("mnuEditCopy", false);
     copyButton.trigger();
     EXPECT_TRUE(main_->buttonEnabled(4));
@@ -87,6 +97,26 @@ TEST_F(MainWindow, StatusBarShowsTheStatusTextTheTimeAndTheDate) {
     EXPECT_EQ(panels[0]->text(), "Protect a Text File");
     EXPECT_FALSE(panels[1]->text().isEmpty());
     EXPECT_FALSE(panels[2]->text().isEmpty());
+}
+
+// Restored from maximised, the window manager puts the window back at its normal place;
+// it once was the whole free area with the title bar above the top of the screen.
+TEST(MaximisedMainWindow, RestoresToAPlaceCentredWellInsideTheScreen) {
+    {
+        MainWindowSpec design;
+        design.caption = "Kestrelle v1.2";
+        design.maximised = true;
+        QtMainWindow main(design);
+        main.show();
+        const QRect available = main.widget().screen()->availableGeometry();
+        const QRect normal = main.widget().normalGeometry();
+        EXPECT_TRUE(available.contains(normal));
+        EXPECT_EQ(normal.center(), available.center());
+        EXPECT_GE(normal.top() - available.top(), available.height() / 10);
+        // Laid out as maximised at once: the document window is sized from this area next.
+        EXPECT_GT(main.documentArea().width(), normal.width());
+    }
+    qt_testing::deletePendingWidgets();
 }
 
 TEST_F(MainWindow, UnknownMenuEntryOrButtonIsRefused) {

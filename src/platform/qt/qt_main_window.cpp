@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
@@ -23,6 +24,21 @@ namespace {
 
 constexpr int kClockIntervalMs = 1000;
 constexpr int kPictureSize = 16;
+constexpr double kNormalShareOfScreen = 0.75;
+
+QAction* unshownSeparator(QToolBar& bar) {
+    auto* separator = new QAction(&bar);
+    separator->setSeparator(true);
+    return separator;
+}
+
+// Where the window goes when the user restores it from maximised: well inside the free
+// area, so that its title bar is on the screen.
+QRect normalPlace(const QRect& available) {
+    QRect place(QPoint(), available.size() * kNormalShareOfScreen);
+    place.moveCenter(available.center());
+    return place;
+}
 
 QLabel* statusPanel() {
     auto* panel = new QLabel;
@@ -38,6 +54,9 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& design)
     area_ = new QMdiArea(window_);
     // The desktop's colour for the background of application workspaces.
     area_->setBackground(area_->palette().brush(QPalette::Dark));
+    // When a window closes, the one active before it comes back (a dialog still open stays
+    // in front), not the next one in creation order.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     window_->setCentralWidget(area_);
     addMenus(design);
     addToolBar(design);
@@ -87,12 +106,19 @@ void QtMainWindow::addMenu(QMenu& parent, const MenuSpec& design) {
         return;
     }
     QAction* action = parent.addAction(QString::fromStdString(design.caption));
-    action->setShortcuts(withAlternateKeys(QKeySequence(QString::fromStdString(design.shortcut))));
     menuActions_.emplace(design.name, action);
-    if (design.click) {
-        handlers_.push_back(
-            QObject::connect(action, &QAction::triggered, [click = design.click] { click(); }));
+    const QKeySequence shortcut(QString::fromStdString(design.shortcut));
+    if (!design.click) {
+        // An entry without a command leaves its key to the focused control; the menu still
+        // shows the key beside the caption.
+        if (!shortcut.isEmpty()) {
+            action->setText(action->text() + '\t' + shortcut.toString(QKeySequence::NativeText));
+        }
+        return;
     }
+    action->setShortcuts(withAlternateKeys(shortcut));
+    handlers_.push_back(
+        QObject::connect(action, &QAction::triggered, [click = design.click] { click(); }));
 }
 
 void QtMainWindow::addToolBar(const MainWindowSpec& design) {
@@ -104,7 +130,10 @@ void QtMainWindow::addToolBar(const MainWindowSpec& design) {
     bar->setIconSize(QSize(kPictureSize, kPictureSize));
     for (const ToolButtonSpec& buttonSpec : design.buttons) {
         if (buttonSpec.key.empty()) {
-            buttons_.push_back(bar->addSeparator());
+            // A separator before the first button would only be a gap at the bar's edge: it
+            // keeps its index but is not drawn.
+            buttons_.push_back(bar->actions().isEmpty() ? unshownSeparator(*bar)
+                                                        : bar->addSeparator());
             continue;
         }
         const bool hasPicture = buttonSpec.picture >= 1 &&
@@ -152,16 +181,20 @@ QList<QKeySequence> QtMainWindow::menuShortcuts() const {
     return shortcuts;
 }
 
-// A maximised window takes the screen's free area at once, so that the document area has
-// its size before the window manager (if any) answers.
+// A maximised window is laid out over the screen's free area at once, so that the document
+// area has its size before the window manager (if any) answers; the window's own geometry
+// stays its normal place, which the window manager restores it to.
 void QtMainWindow::show() {
-    if (maximised_) {
-        if (const QScreen* screen = window_->screen()) {
-            window_->setGeometry(screen->availableGeometry());
-        }
-        window_->showMaximized();
-    } else {
+    const QScreen* screen = window_->screen();
+    if (!maximised_ || screen == nullptr) {
         window_->show();
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    window_->setGeometry(normalPlace(available));
+    window_->showMaximized();
+    if (window_->size() != available.size()) {
+        window_->layout()->setGeometry(QRect(QPoint(), available.size()));
     }
 }
 
