@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          qt6-base-dev libgl-dev fonts-liberation time clang-format)
+          qt6-base-dev libgl-dev fonts-liberation time clang-format
+          pkg-config libuchardet-dev)
 
 install_missing() {
     local missing=() p
