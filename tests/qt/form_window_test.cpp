@@ -1,8 +1,11 @@
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -142,6 +145,66 @@ TEST_F(FormWindow, CloseBoxAsksTheFormAndTheWindowStays) {
     subWindow()->close();
     EXPECT_EQ(clicks_, std::vector<std::string>{"close box"});
     EXPECT_TRUE(window_->visible());
+}
+
+// Qt's window menu offered Size and Stay on Top in a window of fixed size.
+TEST_F(FormWindow, FixedWindowsMenuOffersOnlyMoveAndClose) {
+    window_ = platform_.loadWindow(passwordForm());
+    window_->show();
+    QMenu& menu = *subWindow()->systemMenu();
+    subWindow()->showSystemMenu();
+    QStringList offered;
+    for (const QAction* action : menu.actions()) {
+        if (!action->isSeparator() && action->isVisible()) {
+            offered << action->text();
+        }
+    }
+    menu.hide();
+    EXPECT_EQ(offered, QStringList({"&Move", "&Close"}));
+}
+
+TEST_F(FormWindow, BorderlessWindowHasNoWindowMenu) {
+    FormSpec form = documentForm("");
+    form.border = BorderStyle::None;
+    window_ = platform_.loadWindow(form);
+    window_->show();
+    EXPECT_EQ(subWindow()->systemMenu(), nullptr);
+}
+
+// A frame was drawn as its caption above an empty grey bar, which beside the progress bar
+// looked like a second, empty one.
+TEST_F(FormWindow, FrameIsItsCaptionSetIntoAnEtchedLineWithNothingBelow) {
+    window_ = platform_.loadWindow(passwordForm());
+    window_->show();
+    QWidget& frame = widgetNamed<QWidget>("fraPassword");
+    const QImage drawn = frame.grab().toImage();
+    const int captionHeight = frame.fontMetrics().height();
+    ASSERT_GT(drawn.height(), captionHeight + 1);
+
+    const QRgb background = drawn.pixel(0, drawn.height() - 1);
+    for (int y = captionHeight + 1; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            ASSERT_EQ(drawn.pixel(x, y), background) << "drawn at " << x << ',' << y;
+        }
+    }
+    const auto drawnInCaptionRow = [&](int x) {
+        for (int y = 0; y < captionHeight; ++y) {
+            if (drawn.pixel(x, y) != background) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(drawnInCaptionRow(0)) << "the line begins at the left edge";
+    EXPECT_TRUE(drawnInCaptionRow(drawn.width() - 1)) << "the line runs to the right edge";
+    bool captionInItsColour = false;
+    for (int y = 0; y < captionHeight; ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor colour = drawn.pixelColor(x, y);
+            captionInItsColour |= colour.blue() > colour.red() + colour.green();
+        }
+    }
+    EXPECT_TRUE(captionInItsColour);
 }
 
 TEST_F(FormWindow, WindowWithoutCloseHandlerCannotBeClosed) {

@@ -1,6 +1,7 @@
 #include "platform/qt/form_controls.h"
 
-#include <QGroupBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -17,6 +18,10 @@ namespace kestrelle::platform::qt {
 
 namespace {
 
+// The etched line before a frame's caption, and the gap on either side of the caption.
+constexpr int kFrameLeadWidth = 6;
+constexpr int kFrameCaptionGap = 2;
+
 QWidget* label(const ControlSpec& design, QWidget& parent) {
     auto* label = new QLabel(QString::fromStdString(design.text), &parent);
     label->setTextFormat(Qt::PlainText);
@@ -25,9 +30,29 @@ QWidget* label(const ControlSpec& design, QWidget& parent) {
     return label;
 }
 
-// A frame here only heads the controls below it; it contains none of them.
+QFrame* etchedLine(QWidget& parent) {
+    auto* line = new QFrame(&parent);
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    return line;
+}
+
+// A frame here only heads the controls below it; it contains none of them. It is drawn as
+// the top edge of a frame of its era: the caption set into a thin etched line, along the
+// top of its place.
 QWidget* frame(const ControlSpec& design, QWidget& parent) {
-    return new QGroupBox(QString::fromStdString(design.text), &parent);
+    auto* frame = new QWidget(&parent);
+    auto* caption = new QLabel(QString::fromStdString(design.text), frame);
+    caption->setTextFormat(Qt::PlainText);
+    QFrame* lead = etchedLine(*frame);
+    lead->setFixedWidth(kFrameLeadWidth);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(kFrameCaptionGap);
+    row->setAlignment(Qt::AlignTop);
+    row->addWidget(lead);
+    row->addWidget(caption);
+    row->addWidget(etchedLine(*frame), 1);
+    return frame;
 }
 
 QWidget* textBox(const ControlSpec& design, QWidget& parent) {

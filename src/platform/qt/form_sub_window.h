@@ -20,6 +20,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitWindowMenu();
+
     std::function<void()> closeRequested_;
     std::function<void()> resized_;
 };
