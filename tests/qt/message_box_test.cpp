@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+
+#include "modal_answer.h"
+#include "platform/message_box.h"
+#include "platform/qt/message_box.h"
+
+namespace kestrelle::platform::qt {
+namespace {
+
+struct Message {
+    const char* text;
+    int style;
+    const char* title;
+};
+
+// The room a window manager needs for the title: the title in a bold face, beside the
+// window's icon and its minimise and close buttons at the least.
+int leastTitleBarWidth(const QMessageBox& box) {
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int buttonWidth = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    return QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 3 * buttonWidth;
+}
+
+// Titles were cut to "Protec…quest" and "Passw…Error": the boxes were only as wide as their
+// short texts.
+TEST(MessageBox, IsWideEnoughForItsWholeTitle) {
+    for (const Message& message :
+         {Message{"Protection Complete!", kInformation, "Protection Request"},
+          Message{"Password Incorrect!", kExclamation, "Password Error"},
+          Message{"Save Current Creation?", kQuestionYesNo, "Kestrelle"}}) {
+        int width = 0;
+        int needed = 0;
+        qt_testing::answerNextModal([&](QWidget& modal) {
+            auto& box = static_cast<QMessageBox&>(modal);
+            width = box.width();
+            needed = leastTitleBarWidth(box);
+            box.buttons().constFirst()->click();
+        });
+        runMessageBox(nullptr, message.text, message.style, message.title);
+        EXPECT_GE(width, needed) << message.title;
+    }
+}
+
+}  // namespace
+}  // namespace kestrelle::platform::qt
