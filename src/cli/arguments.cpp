@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "engine/password_rules.h"
+
 namespace kestrelle::cli {
 
 namespace {
@@ -16,6 +18,16 @@ bool isHelp(std::string_view word) {
     return word == "--help" || word == "-h";
 }
 
+// Names the option without a value joined to it ("--password=x", "-px"): that may be a
+// password, which must not be shown again. The option itself also catches an attempt to pass
+// the password on the command line, where other users can read it.
+UsageError unknownOption(std::string_view word) {
+    constexpr std::size_t kShortOptionLength = 2;  // "-p"
+    const std::string_view name = word.starts_with("--") ? word.substr(0, word.find('='))
+                                                         : word.substr(0, kShortOptionLength);
+    return UsageError{"unknown option \"" + std::string(name) + "\""};
+}
+
 }  // namespace
 
 Arguments parseArguments(const std::vector<std::string_view>& words) {
@@ -25,6 +37,7 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
         return HelpRequest{};
     }
     const std::optional<Action> action = actionNamed(words.front());
+    if (!action && words.front().starts_with("-")) return unknownOption(words.front());
     if (!action) return UsageError{"unknown command \"" + std::string(words.front()) + "\""};
 
     FileCommand command{*action, {}, false};
@@ -40,8 +53,7 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
         } else if (isHelp(*word)) {
             return HelpRequest{};
         } else {
-            // Also catches an attempt to pass the password itself: other users can read argv.
-            return UsageError{"unknown option \"" + std::string(*word) + "\""};
+            return unknownOption(*word);
         }
     }
     if (files.empty()) return UsageError{"no FILE given"};
@@ -50,23 +62,30 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
     return command;
 }
 
-std::string_view usageText() {
-    return "Usage: kestrelle-cli protect [--password-stdin] FILE\n"
-           "       kestrelle-cli unprotect [--password-stdin] FILE\n"
-           "       kestrelle-cli --help\n"
-           "\n"
-           "  protect    writes the protected copy of the text FILE next to it: the file name\n"
-           "             cut at its first \".\", then \".kst\" (letter.txt gives letter.kst)\n"
-           "  unprotect  writes the text of the protected FILE next to it: the file name cut\n"
-           "             at its first \".\", then \".txt\" (letter.kst gives letter.txt)\n"
-           "\n"
-           "The password is asked on the terminal, without echo, after \"Enter a Password:\";\n"
-           "with --password-stdin it is the first line of standard input instead. It is never\n"
-           "taken from the command line or the environment. A password has at most 12\n"
-           "characters; upper and lower case differ.\n"
-           "\n"
-           "Exit status: 0 completed, 1 failed, 2 password refused (empty, too long or\n"
-           "incorrect), 64 wrong usage.\n";
+std::string usageText() {
+    // The limit comes from the password rule itself; the text goes round it.
+    constexpr std::string_view beforeLimit =
+        "Usage: kestrelle-cli protect [--password-stdin] FILE\n"
+        "       kestrelle-cli unprotect [--password-stdin] FILE\n"
+        "       kestrelle-cli --help\n"
+        "\n"
+        "  protect    writes the protected copy of the text FILE next to it: the file name\n"
+        "             cut at its first \".\", then \".kst\" (letter.txt gives letter.kst)\n"
+        "  unprotect  writes the text of the protected FILE next to it: the file name cut\n"
+        "             at its first \".\", then \".txt\" (letter.kst gives letter.txt)\n"
+        "\n"
+        "The password is asked on the terminal, without echo, after \"Enter a Password:\";\n"
+        "with --password-stdin it is the first line of standard input instead. It is never\n"
+        "taken from the command line or the environment. A password is UTF-8 text without\n"
+        "control characters (such as tabs) of at most ";
+    constexpr std::string_view afterLimit =
+        " characters; trailing spaces count\n"
+        "toward them but are not compared, and upper and lower case differ.\n"
+        "\n"
+        "Exit status: 0 completed, 1 failed, 2 password refused (empty, too long, not UTF-8,\n"
+        "holding a control character, or incorrect), 64 wrong usage.\n";
+    return std::string(beforeLimit) + std::to_string(engine::kMaxPasswordCharacters) +
+           std::string(afterLimit);
 }
 
 }  // namespace kestrelle::cli

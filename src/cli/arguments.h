@@ -26,6 +26,6 @@ using Arguments = std::variant<FileCommand, HelpRequest, UsageError>;
 // The words after the program's name.
 Arguments parseArguments(const std::vector<std::string_view>& words);
 
-std::string_view usageText();
+std::string usageText();
 
 }  // namespace kestrelle::cli

@@ -3,11 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "cli/arguments.h"
+
 namespace kestrelle::cli {
 
 // What makes the path unusable as the file to work on, checked before the password is asked
-// (the dialogs' file choosers likewise take only an existing file). Empty when it looks usable;
+// (the dialogs' file choosers likewise take only an existing file): a missing file, a folder,
+// or a file name without the "." that the output's name is cut at. Empty when it looks usable;
 // the file work itself still reports anything found later.
-std::optional<std::string> inputFileProblem(const std::string& path);
+std::optional<std::string> inputFileProblem(Action action, const std::string& path);
 
 }  // namespace kestrelle::cli

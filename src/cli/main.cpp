@@ -6,24 +6,29 @@
 #include "cli/file_work_run.h"
 #include "cli/input_file.h"
 #include "cli/password_prompt.h"
-#include "cli/password_rules.h"
 #include "cli/report.h"
+#include "cli/signals.h"
+#include "engine/password_rules.h"
 
 using namespace kestrelle::cli;
+using kestrelle::engine::PasswordUse;
 
 int main(int argc, char** argv) {
+    handleSignalsForTheRun();
     const Arguments arguments = parseArguments({argv + 1, argv + argc});
     if (std::holds_alternative<HelpRequest>(arguments)) return reportHelp();
     if (const auto* error = std::get_if<UsageError>(&arguments)) return reportUsageError(*error);
     const auto& command = std::get<FileCommand>(arguments);
 
-    if (const auto problem = inputFileProblem(command.path)) {
+    if (const auto problem = inputFileProblem(command.action, command.path)) {
         return reportUnusableFile(command.action, *problem);
     }
     const auto password =
         command.passwordFromStdin ? readPasswordFromStdin() : readPasswordFromTerminal();
     if (!password) return reportNoTerminal();
-    if (const auto refusal = refusePassword(command.action, *password)) {
+    const PasswordUse use =
+        command.action == Action::Protect ? PasswordUse::Protecting : PasswordUse::Unprotecting;
+    if (const auto refusal = kestrelle::engine::refusePassword(use, *password)) {
         return reportRefusal(*refusal);
     }
     return reportResult(command.action, runFileWork(command, *password));

@@ -1,20 +1,20 @@
 #include "cli/password_prompt.h"
 
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <string_view>
+
+#include "cli/quiet_terminal.h"
 
 namespace kestrelle::cli {
 
 namespace {
 
 // A password is a dozen characters; the bound only keeps a stray multi-megabyte first line
-// from being held in memory. Longer input is cut here and then refused as too long.
+// from being held in memory. Longer input is cut here and then refused.
 constexpr std::size_t maxPasswordBytes = 4096;
 
 // Byte by byte, so that nothing after the line is taken from the input.
@@ -61,55 +61,6 @@ private:
     bool owned_;
 };
 
-// What a signal handler needs to give the terminal its echo back before the process dies.
-int echoFd = -1;
-termios echoSettings{};
-
-constexpr int signalsThatEndUs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-extern "C" void restoreEchoAndDie(int signal) {
-    ::tcsetattr(echoFd, TCSANOW, &echoSettings);
-    if (::write(echoFd, "\n", 1) < 0) {
-        // Nothing more can be done for the terminal while dying.
-    }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-class EchoOff {
-public:
-    explicit EchoOff(int fd) {
-        if (::tcgetattr(fd, &echoSettings) != 0) return;
-        echoFd = fd;
-        struct sigaction onSignal {};
-        onSignal.sa_handler = restoreEchoAndDie;
-        sigemptyset(&onSignal.sa_mask);
-        for (std::size_t i = 0; i < std::size(signalsThatEndUs); ++i) {
-            ::sigaction(signalsThatEndUs[i], &onSignal, &previous_[i]);
-        }
-        termios quiet = echoSettings;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        quiet.c_lflag |= ECHONL;  // the Enter still moves to the next line
-        active_ = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
-    }
-    ~EchoOff() {
-        if (echoFd < 0) return;
-        ::tcsetattr(echoFd, TCSAFLUSH, &echoSettings);
-        for (std::size_t i = 0; i < std::size(signalsThatEndUs); ++i) {
-            ::sigaction(signalsThatEndUs[i], &previous_[i], nullptr);
-        }
-        echoFd = -1;
-    }
-    EchoOff(const EchoOff&) = delete;
-    EchoOff& operator=(const EchoOff&) = delete;
-
-    bool active() const { return active_; }
-
-private:
-    struct sigaction previous_[std::size(signalsThatEndUs)]{};
-    bool active_ = false;
-};
-
 }  // namespace
 
 std::string readPasswordFromStdin() {
@@ -119,8 +70,8 @@ std::string readPasswordFromStdin() {
 std::optional<std::string> readPasswordFromTerminal() {
     const TerminalDevice terminal;
     if (!terminal.isOpen()) return std::nullopt;
-    const EchoOff echoOff(terminal.fd());
-    if (!echoOff.active()) return std::nullopt;  // never read a password that would show
+    const QuietTerminal quiet(terminal.fd());
+    if (!quiet.active()) return std::nullopt;  // never read a password that would show
     writeAll(terminal.promptFd(), "Enter a Password: ");
     return readLine(terminal.fd());
 }

@@ -4,23 +4,20 @@
 #include <string_view>
 
 #include "cli/exit_status.h"
+#include "engine/messages.h"
 
 namespace kestrelle::cli {
 
 namespace {
 
 std::string_view failureText(Action action) {
-    if (action == Action::Protect) {
-        return "An error was encountered while attempting to Protect the file.  Ensure it is a "
-               "valid (.TXT) file and is currently not in use by another program.";
-    }
-    return "An error was encountered while attempting to UNProtect the file.  Ensure it is a "
-           "valid (.KST) file created by Kestrelle and is currently not in use by another "
-           "program.";
+    return action == Action::Protect ? engine::messages::kProtectFailure
+                                     : engine::messages::kUNProtectFailure;
 }
 
 std::string_view completionText(Action action) {
-    return action == Action::Protect ? "Protection Complete!" : "UNProtection Complete!";
+    return action == Action::Protect ? engine::messages::kProtectionComplete
+                                     : engine::messages::kUNProtectionComplete;
 }
 
 int reportFailure(Action action, std::string_view reason) {
@@ -51,13 +48,8 @@ int reportUnusableFile(Action action, const std::string& problem) {
     return reportFailure(action, problem);
 }
 
-int reportRefusal(PasswordRefusal refusal) {
-    if (refusal == PasswordRefusal::Empty) {
-        std::cerr << "No Password Entered!\n";
-    } else {
-        std::cerr << "The password is too long: a password has at most " << maxPasswordCharacters
-                  << " characters.\n";
-    }
+int reportRefusal(engine::PasswordRefusal refusal) {
+    std::cerr << engine::messages::passwordRefusal(refusal) << '\n';
     return exitPasswordRefused;
 }
 
@@ -67,7 +59,7 @@ int reportResult(Action action, const engine::Result& result) {
             std::cout << completionText(action) << '\n' << result.outputPath << '\n';
             return exitCompleted;
         case engine::Outcome::WrongPassword:
-            std::cerr << "Password Incorrect!\n";
+            std::cerr << engine::messages::kPasswordIncorrect << '\n';
             return exitPasswordRefused;
         case engine::Outcome::Failed:
             break;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli/arguments.h"
-#include "cli/password_rules.h"
 #include "engine/file_work.h"
+#include "engine/password_rules.h"
 
 namespace kestrelle::cli {
 
@@ -14,7 +14,7 @@ int reportHelp();
 int reportUsageError(const UsageError& error);
 int reportNoTerminal();
 int reportUnusableFile(Action action, const std::string& problem);
-int reportRefusal(PasswordRefusal refusal);
+int reportRefusal(engine::PasswordRefusal refusal);
 int reportResult(Action action, const engine::Result& result);
 
 }  // namespace kestrelle::cli

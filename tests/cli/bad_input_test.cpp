@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -19,6 +20,9 @@ struct BadInput {
     std::function<void(const fs::path& work)> setUp;
     const char* output;  // the file that must not appear
 };
+void PrintTo(const BadInput& row, std::ostream* out) {
+    *out << row.name;
+}
 
 using CliBadInputTest = CliTableTest<BadInput>;
 

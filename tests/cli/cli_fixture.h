@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,9 +30,12 @@ public:
     CliFolder() { std::filesystem::create_directory(work()); }
 
     std::filesystem::path work() const { return folder_.root() / "work"; }
+    // The names in work(), hidden ones included, sorted.
+    std::vector<std::string> workNames() const;
 
-    CliRun run(const std::vector<std::string>& words, const std::string& input = {}) const {
-        return runCli(words, input, work(), folder_.root() / "io");
+    CliRun run(const std::vector<std::string>& words, const std::string& input = {},
+               StandardOutput output = StandardOutput::Caught) const {
+        return runCli(words, input, work(), folder_.root() / "io", output);
     }
     CliRun protect(const std::filesystem::path& file, const std::string& passwordLine) const {
         return run({"protect", "--password-stdin", file.string()}, passwordLine);
@@ -43,6 +47,15 @@ public:
 private:
     TempFolder folder_;
 };
+
+inline std::vector<std::string> CliFolder::workNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class CliTest : public ::testing::Test, protected CliFolder {};
 

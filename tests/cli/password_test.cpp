@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "cli_fixture.h"
@@ -5,11 +6,16 @@
 namespace kestrelle::cli_test {
 namespace {
 
+const std::string kTwelveEmoji = "😀😁😂🤣😃😄😅😆😉😊😋😎";
+
 struct PasswordPair {
     const char* name;
     std::string protectLine;    // standard input of protect
     std::string unprotectLine;  // standard input of unprotect
 };
+void PrintTo(const PasswordPair& row, std::ostream* out) {
+    *out << row.name;
+}
 
 using CliMatchingPasswordTest = CliTableTest<PasswordPair>;
 using CliWrongPasswordTest = CliTableTest<PasswordPair>;
@@ -32,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordPair{"TrailingSpacesIgnored", "pw   \n", "pw\n"},
                       PasswordPair{"TwelveCharacters", "Kestrelle-12\n", "Kestrelle-12\n"},
                       PasswordPair{"TwelveTwoByteCharacters", "ÄÖÜäöüßéèêëà\n", "ÄÖÜäöüßéèêëà\n"},
+                      PasswordPair{"TwelveEmoji", kTwelveEmoji + "\n", kTwelveEmoji + "\n"},
+                      PasswordPair{"TrailingSpacesUpToTwelveIgnored", "pw          \n", "pw\n"},
                       PasswordPair{"DigitsAndPunctuation", "4 p@ss, 99!\n", "4 p@ss, 99!\n"}),
     RowName{});
 
@@ -51,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Passwords, CliWrongPasswordTest,
                          ::testing::Values(PasswordPair{"OtherCase", "Secret\n", "secret\n"},
                                            PasswordPair{"LeadingSpaceMissing", " pw\n", "pw\n"},
                                            PasswordPair{"ThirteenCharactersAreComparedNotRefused",
-                                                        "Kestrelle-12\n", "Kestrelle-123\n"}),
+                                                        "Kestrelle-12\n", "Kestrelle-123\n"},
+                                           PasswordPair{"ControlCharacterIsComparedNotRefused",
+                                                        "pw\n", "pw\x02\n"}),
                          RowName{});
 
 TEST_F(CliTest, WrongPasswordThenRightOneReplacesTheTextFile) {
@@ -71,6 +81,9 @@ struct RefusedPassword {
     std::string passwordLine;
     std::string message;
 };
+void PrintTo(const RefusedPassword& row, std::ostream* out) {
+    *out << row.name;
+}
 
 using CliRefusedPasswordTest = CliTableTest<RefusedPassword>;
 
@@ -94,6 +107,9 @@ TEST_P(CliRefusedPasswordTest, WritesNothing) {
 
 const std::string noPassword = "No Password Entered!\n";
 const std::string tooLong = "The password is too long: a password has at most 12 characters.\n";
+const std::string controlCharacter =
+    "A password cannot hold control characters such as tabs or line breaks.\n";
+const std::string notUtf8 = "The password is not UTF-8 text.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Passwords, CliRefusedPasswordTest,
@@ -103,6 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPassword{"ProtectSpacesOnly", "protect", "   \r\n", noPassword},
         RefusedPassword{"ProtectThirteenCharacters", "protect", "Kestrelle-123\n", tooLong},
         RefusedPassword{"ProtectThirteenTwoByteCharacters", "protect", "ÄÖÜäöüßéèêëàá\n", tooLong},
+        RefusedPassword{"ProtectThirteenEmoji", "protect", kTwelveEmoji + "😍\n", tooLong},
+        RefusedPassword{"ProtectTrailingSpacesBeyondTwelve", "protect", "Kestrelle-12 \n", tooLong},
+        // Each of these once made a protected file that no password could unprotect again.
+        RefusedPassword{"ProtectByteTwo", "protect", "pw\x02\n", controlCharacter},
+        RefusedPassword{"ProtectTab", "protect", "p\tw\n", controlCharacter},
+        RefusedPassword{"ProtectLatin1", "protect",
+                        "Gr\xfc\xdf"
+                        "e\n",
+                        notUtf8},
+        // Once reported as a failure of the file rather than as a refused password.
+        RefusedPassword{"ProtectCarriageReturnInside", "protect", "pw\rx\n", controlCharacter},
         RefusedPassword{"UnprotectEmpty", "unprotect", "\n", noPassword},
         RefusedPassword{"UnprotectSpacesOnly", "unprotect", "  ", noPassword}),
     RowName{});

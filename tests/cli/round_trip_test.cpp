@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 
 #include "cli_fixture.h"
@@ -10,6 +11,9 @@ struct RoundTrip {
     std::string text;
     std::string textBack;  // what the line rules give back: every line ends in CR LF
 };
+void PrintTo(const RoundTrip& row, std::ostream* out) {
+    *out << row.name;
+}
 
 using CliRoundTripTest = CliTableTest<RoundTrip>;
 
@@ -51,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
                           " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`"
                           "abcdefghijklmnopqrstuvwxyz{|}~\r\n"}),
     RowName{});
+
+// A reader that went away before the completion was printed ended the run by SIGPIPE.
+TEST_F(CliTest, ClosedStandardOutputStillCompletes) {
+    writeFile(work() / "letter.txt", "Dear Sir,\r\n");
+    const CliRun run = this->run({"protect", "--password-stdin", "letter.txt"}, "Kestrelle1\n",
+                                 StandardOutput::Closed);
+    EXPECT_TRUE(run.exited) << "ended by a signal";
+    EXPECT_EQ(run.exitStatus, 0);
+    std::filesystem::remove(work() / "letter.txt");
+    EXPECT_EQ(unprotect(work() / "letter.kst", "Kestrelle1\n").exitStatus, 0);
+    EXPECT_EQ(readFile(work() / "letter.txt"), "Dear Sir,\r\n");
+}
 
 TEST_F(CliTest, Utf8TextInManyScriptsComesBackByteForByte) {
     const std::filesystem::path data = KESTRELLE_CLI_DATA;

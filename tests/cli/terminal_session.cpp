@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "cli_process.h"
 
@@ -22,6 +24,69 @@ namespace {
 
 // Only a guard against a program that hangs; no test depends on how fast it answers.
 constexpr int patienceMs = 30000;
+constexpr int lookEveryMs = 10;
+
+void writeWhole(int fd, const void* data, std::size_t size) {
+    if (::write(fd, data, size) != static_cast<ssize_t>(size)) ::_exit(EXIT_FAILURE);
+}
+
+// The stand-in shell, in the forked child: leads a new session on the terminal, starts the
+// program as its foreground job in a process group of its own, and reports the program's pid
+// and then each status that waitpid gives, until the program has ended.
+[[noreturn]] void runShell(const std::string& devicePath, const std::vector<std::string>& words,
+                           const std::filesystem::path& workFolder, int reports) {
+    ::setsid();
+    // Opened without O_NOCTTY by the new session's leader, it becomes the controlling terminal.
+    const int terminal = ::open(devicePath.c_str(), O_RDWR | O_CLOEXEC);
+    if (terminal < 0) ::_exit(EXIT_FAILURE);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    for (const int fd : {0, 1, 2}) posix_spawn_file_actions_adddup2(&actions, terminal, fd);
+    posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
+    posix_spawn_file_actions_addtcsetpgrp_np(&actions, terminal);
+    // The signals as a shell leaves them to its jobs, whatever the test runner did.
+    sigset_t byDefault;
+    sigemptyset(&byDefault);
+    for (const int signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGPIPE}) {
+        sigaddset(&byDefault, signal);
+    }
+    sigset_t noneBlocked;
+    sigemptyset(&noneBlocked);
+    posix_spawnattr_setsigdefault(&attributes, &byDefault);
+    posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    const std::string program = cliPath();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) != 0) {
+        ::_exit(EXIT_FAILURE);
+    }
+    writeWhole(reports, &pid, sizeof pid);
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WUNTRACED | WCONTINUED) < 0) {
+            if (errno == EINTR) continue;
+            ::_exit(EXIT_FAILURE);
+        }
+        writeWhole(reports, &status, sizeof status);
+        if (WIFEXITED(status) || WIFSIGNALED(status)) ::_exit(EXIT_SUCCESS);
+    }
+}
+
+bool readWhole(int fd, void* data, std::size_t size) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, patienceMs) <= 0) return false;
+    return ::read(fd, data, size) == static_cast<ssize_t>(size);
+}
 
 }  // namespace
 
@@ -41,33 +106,29 @@ TerminalSession::TerminalSession(const std::vector<std::string>& words,
     const std::string devicePath = ::ptsname(terminal_);
     device_ = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    // Opened without O_NOCTTY by the new session's leader, it becomes the controlling terminal.
-    posix_spawn_file_actions_addopen(&actions, 0, devicePath.c_str(), O_RDWR, 0);
-    posix_spawn_file_actions_adddup2(&actions, 0, 1);
-    posix_spawn_file_actions_adddup2(&actions, 0, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
-
-    const std::string program = cliPath();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    const int spawned =
-        ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (spawned != 0) throw std::runtime_error("cannot start " + program);
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+    shell_ = ::fork();
+    if (shell_ < 0) throw std::runtime_error("cannot fork");
+    if (shell_ == 0) {
+        ::close(pipe[0]);
+        runShell(devicePath, words, workFolder, pipe[1]);
+    }
+    ::close(pipe[1]);
+    reports_ = pipe[0];
+    if (!readWhole(reports_, &program_, sizeof program_)) {
+        throw std::runtime_error("cannot start " + cliPath());
+    }
 }
 
 TerminalSession::~TerminalSession() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        waitForEnd();
+    if (!ended_) ::kill(program_, SIGKILL);
+    while (!ended_ && nextStatus() >= 0) {
     }
+    int status = 0;
+    while (::waitpid(shell_, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::close(reports_);
     if (device_ >= 0) ::close(device_);
     ::close(terminal_);
 }
@@ -103,12 +164,43 @@ bool TerminalSession::echoIsOn() const {
     return (settings.c_lflag & ECHO) != 0;
 }
 
-int TerminalSession::waitForEnd() {
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+bool TerminalSession::waitForEcho(bool on) const {
+    for (int waited = 0; echoIsOn() != on && waited < patienceMs; waited += lookEveryMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(lookEveryMs));
     }
-    pid_ = -1;
+    return echoIsOn() == on;
+}
+
+int TerminalSession::nextStatus() {
+    int status = 0;
+    if (!readWhole(reports_, &status, sizeof status)) return -1;
+    ended_ = WIFEXITED(status) || WIFSIGNALED(status);
     return status;
+}
+
+bool TerminalSession::waitForStop() {
+    while (!ended_) {
+        const int status = nextStatus();
+        if (status < 0) return false;
+        if (WIFSTOPPED(status)) return true;
+    }
+    return false;
+}
+
+void TerminalSession::resume() {
+    ::kill(-program_, SIGCONT);  // the job's process group, as a shell continues a job
+}
+
+void TerminalSession::sendSignal(int signal) {
+    ::kill(program_, signal);
+}
+
+int TerminalSession::waitForEnd() {
+    for (;;) {
+        const int status = nextStatus();
+        if (status < 0) throw std::runtime_error("the program did not end");
+        if (ended_) return status;
+    }
 }
 
 std::string TerminalSession::shown() {

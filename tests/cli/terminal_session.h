@@ -12,9 +12,11 @@ namespace kestrelle::cli_test {
 // False in a container without /dev/ptmx.
 bool pseudoTerminalsAvailable();
 
-// kestrelle-cli run as a user runs it: in a session of its own whose controlling terminal,
-// standard input, output and error are a new pseudo-terminal that the test types into and
-// reads from.
+// kestrelle-cli run as a user runs it from a shell with job control: a stand-in shell leads a
+// session whose controlling terminal is a new pseudo-terminal, and runs the program there as
+// the foreground job, its standard input, output and error on that terminal. The test types
+// into the terminal and reads from it, and hears from the stand-in shell whenever the program
+// stops, continues or ends.
 class TerminalSession {
 public:
     TerminalSession(const std::vector<std::string>& words, const std::filesystem::path& workFolder);
@@ -26,6 +28,13 @@ public:
     // Everything shown so far, once `text` is among it (or nothing came for a long while).
     std::string waitFor(std::string_view text);
     bool echoIsOn() const;
+    // True once the terminal's echo is as asked (false if it stayed otherwise for a long while).
+    bool waitForEcho(bool on) const;
+    // True once the program has stopped; false if it ended instead.
+    bool waitForStop();
+    // Continues the stopped program in the foreground, as `fg` does.
+    void resume();
+    void sendSignal(int signal);
     // The wait status, once the program has ended.
     int waitForEnd();
     // Everything shown, read after the end.
@@ -33,10 +42,14 @@ public:
 
 private:
     void readAvailable(int timeoutMs);
+    int nextStatus();
 
     int terminal_ = -1;  // the side the test uses
     int device_ = -1;    // the program's side, kept open to look at its settings
-    pid_t pid_ = -1;
+    int reports_ = -1;   // what the stand-in shell hears from waitpid: the pid, then statuses
+    pid_t shell_ = -1;
+    pid_t program_ = -1;
+    bool ended_ = false;
     std::string shown_;
 };
 

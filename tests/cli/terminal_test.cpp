@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "cli_fixture.h"
@@ -48,11 +49,54 @@ TEST_F(CliTerminalTest, CtrlCAtThePromptGivesTheEchoBack) {
     EXPECT_TRUE(session.echoIsOn());
 }
 
-TEST_F(CliTerminalTest, LargeFileShowsProgressOnTheTerminalAndClearsIt) {
+// Ctrl+Z stopped the run with echo still off for the shell, and fg then went on reading the
+// password without it being turned off again by the run itself.
+TEST_F(CliTerminalTest, CtrlZAtThePromptGivesTheEchoBackAndFgTakesItAwayAgain) {
+    writeFile(work() / "note.txt", "text\r\n");
+    TerminalSession session({"protect", "note.txt"}, work());
+    session.waitFor("Enter a Password: ");
+    ASSERT_FALSE(session.echoIsOn());
+    session.type("Sec\x1a");
+
+    ASSERT_TRUE(session.waitForStop());
+    EXPECT_TRUE(session.echoIsOn()) << "the shell gets a terminal without echo";
+    session.resume();
+    EXPECT_TRUE(session.waitForEcho(false)) << "the password would show";
+    session.type("Secret\n");  // what was typed before the stop is gone
+
+    const int status = session.waitForEnd();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string shown = session.shown();
+    EXPECT_EQ(shown.find("Secret"), std::string::npos) << shown;
+    EXPECT_TRUE(session.echoIsOn());
+    std::filesystem::remove(work() / "note.txt");
+    EXPECT_EQ(unprotect(work() / "note.kst", "Secret\n").exitStatus, 0);
+}
+
+// Only after the password had been typed did the run find that it could not name its output.
+TEST_F(CliTerminalTest, FileNameWithoutADotIsReportedBeforeThePasswordIsAsked) {
+    writeFile(work() / "readme", "text\r\n");
+    TerminalSession session({"protect", "readme"}, work());
+
+    const int status = session.waitForEnd();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string shown = session.shown();
+    EXPECT_EQ(shown.find("Enter a Password"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"readme\" has no \".\""), std::string::npos) << shown;
+    EXPECT_EQ(workNames(), std::vector<std::string>{"readme"});
+}
+
+std::string largeText() {
     std::string text;
     while (text.size() < 6 * 1024 * 1024)
         text += "The quick brown fox jumps over the lazy dog.\r\n";
-    writeFile(work() / "large.txt", text);
+    return text;
+}
+
+TEST_F(CliTerminalTest, LargeFileShowsProgressOnTheTerminalAndClearsIt) {
+    writeFile(work() / "large.txt", largeText());
     TerminalSession session({"protect", "large.txt"}, work());
     session.waitFor("Enter a Password: ");
     session.type("pw\n");
@@ -69,6 +113,34 @@ TEST_F(CliTerminalTest, LargeFileShowsProgressOnTheTerminalAndClearsIt) {
     EXPECT_LT(bar, cleared);
     EXPECT_LT(cleared, complete);
 }
+
+class CliSignalledTest : public CliTableTest<int> {
+protected:
+    void SetUp() override {
+        if (!pseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
+    }
+};
+
+// An interrupted run left its partial output behind, hidden under a temporary name.
+TEST_P(CliSignalledTest, WhileWritingLeavesNoPartialFileAndEndsByTheSignal) {
+    const int signal = GetParam();
+    std::string text = largeText();
+    while (text.size() < 64 * 1024 * 1024) text += text;  // long enough to be caught at work
+    writeFile(work() / "large.txt", text);
+    TerminalSession session({"protect", "large.txt"}, work());
+    session.waitFor("Enter a Password: ");
+    session.type("pw\n");
+    session.waitFor("Progress Indicator [");
+    session.sendSignal(signal);
+
+    const int status = session.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << session.shown();
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(workNames(), std::vector<std::string>{"large.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliSignalledTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
 }  // namespace kestrelle::cli_test

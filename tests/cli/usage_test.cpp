@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ struct WrongUsage {
     const char* name;
     std::vector<std::string> words;
 };
+void PrintTo(const WrongUsage& row, std::ostream* out) {
+    *out << row.name;
+}
 
 using CliWrongUsageTest = CliTableTest<WrongUsage>;
 
@@ -36,6 +40,26 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUsage{"FileNamedLikeAnOption", {"protect", "--password-stdin", "-note.txt"}},
         WrongUsage{"CommandInCapitals", {"PROTECT", "--password-stdin", "note.txt"}}),
     RowName{});
+
+// The usage error repeated the whole word, and with it a password given on the command line.
+TEST_F(CliTest, UnknownOptionIsNamedWithoutItsValue) {
+    writeFile(work() / "note.txt", "text\r\n");
+    const struct {
+        std::vector<std::string> words;
+        std::string named;
+    } rows[] = {
+        {{"protect", "--password=Secret", "note.txt"}, "unknown option \"--password\""},
+        {{"protect", "--password-stdin=Secret", "note.txt"}, "unknown option \"--password-stdin\""},
+        {{"unprotect", "-pSecret", "note.kst"}, "unknown option \"-p\""},
+        {{"--password=Secret", "protect", "note.txt"}, "unknown option \"--password\""},
+    };
+    for (const auto& row : rows) {
+        const CliRun run = this->run(row.words);
+        EXPECT_EQ(run.exitStatus, 64);
+        EXPECT_NE(run.err.find(row.named), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Secret"), std::string::npos) << run.err;
+    }
+}
 
 TEST_F(CliTest, HelpPrintsUsageAndSucceeds) {
     for (const std::vector<std::string>& words :
