@@ -30,6 +30,7 @@ public:
     std::string readWholeFile(const std::string& path) override {
         return inner_.readWholeFile(path);
     }
+    void showHelp(const std::string& helpFile) override { inner_.showHelp(helpFile); }
     platform::Printer& printer() override { return inner_.printer(); }
     std::string clipboardText() override { return inner_.clipboardText(); }
     void setClipboardText(const std::string& text) override { inner_.setClipboardText(text); }

@@ -66,11 +66,29 @@ void frmMain::mnuFileOpen_Click() {
             makeSaveOffer(saveAccepted);
         }
         if (!chooseFileToOpen()) return;
-        document_.RichTextBox1().setTextRTF(platform_.readWholeFile(cdbOpenFile.FileName));
+        readChosenFile();
     } catch (const platform::PlatformError& error) {
-        if (error.code() != platform::kFileNotFound) {
-            platform_.msgBox(kOpenFailure, platform::kCritical, kFailureTitle);
-        }
+        openFailed(error);
+    }
+}
+
+void frmMain::openFile(const std::string& path) {
+    cdbOpenFile.FileName = path;
+    try {
+        readChosenFile();
+    } catch (const platform::PlatformError& error) {
+        openFailed(error);
+    }
+}
+
+void frmMain::readChosenFile() {
+    document_.RichTextBox1().setTextRTF(platform_.readWholeFile(cdbOpenFile.FileName));
+}
+
+// Open's failure path: a missing file is silent.
+void frmMain::openFailed(const platform::PlatformError& error) {
+    if (error.code() != platform::kFileNotFound) {
+        platform_.msgBox(kOpenFailure, platform::kCritical, kFailureTitle);
     }
 }
 

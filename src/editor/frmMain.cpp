@@ -11,8 +11,8 @@ namespace {
 
 using dialogs::kReadyText;
 
-// The toolbar runs the command of the first key that matches, compared exactly. Print and Help
-// run nothing until their commands exist.
+// The toolbar runs the command of the first key that matches, compared exactly. Print runs
+// nothing until its command exists.
 struct ToolbarCommand {
     const char* key;
     void (frmMain::*command)();
@@ -27,7 +27,11 @@ constexpr ToolbarCommand kToolbarCommands[] = {
     {"Delete", &frmMain::mnuEditDelete_Click},
     {"Protect", &frmMain::mnuProtectProtect_Click},
     {"Unprotect", &frmMain::mnuProtectUNProtect_Click},
+    {"Help", &frmMain::mnuHelpHelp_Click},
 };
+
+// Found in the program's folder, which the help command makes the current folder.
+constexpr const char* kHelpFile = "kestrelle.hlp";
 
 }  // namespace
 
@@ -144,6 +148,15 @@ dialogs::frmUNProtect& frmMain::unprotectDialog() {
             std::make_unique<dialogs::frmUNProtect>(platform_, *window_, document_.window());
     }
     return *unprotect_;
+}
+
+void frmMain::mnuHelpHelp_Click() {
+    window_->setStatusText("Loading Help File");
+    window_->refreshStatusBar();
+    platform_.changeFolder(platform_.programFolder());
+    platform_.showHelp(kHelpFile);
+    window_->setStatusText(kReadyText);
+    window_->refreshStatusBar();
 }
 
 windows::frmAbout& frmMain::aboutWindow() {

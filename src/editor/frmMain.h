@@ -9,6 +9,7 @@
 #include "platform/common_dialog.h"
 #include "platform/main_window.h"
 #include "platform/platform.h"
+#include "platform/platform_error.h"
 #include "windows/frmAbout.h"
 
 namespace kestrelle::editor {
@@ -40,6 +41,10 @@ public:
     // Offers to save the document, then empties it; a failed or cancelled save keeps it.
     void saveit();
 
+    // Opens a file as Open does once its dialog has chosen it: for the file named when the
+    // program starts.
+    void openFile(const std::string& path);
+
     void Form_Load();
     // The user closes the window: the save offer when the document changed, then the end of
     // the program. Gives false, and the program goes on, when a save the user asked for failed.
@@ -56,12 +61,15 @@ public:
     void mnuProtectProtect_Click();
     void mnuProtectUNProtect_Click();
     void mnuHelpAbout_Click();
+    void mnuHelpHelp_Click();
     void Toolbar1_ButtonClick(const std::string& key);
 
 private:
     void makeSaveOffer(bool& saveAccepted);
     bool saveOfferLetsUsLeave();
     bool chooseFileToOpen();
+    void readChosenFile();
+    void openFailed(const platform::PlatformError& error);
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText);
     dialogs::frmProtect& protectDialog();
     dialogs::frmUNProtect& unprotectDialog();

@@ -74,7 +74,10 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
                  .caption = "&Help",
                  .entries =
                      {
-                         {.name = "mnuHelpHelp", .caption = "&Kestrelle Help", .shortcut = "F1"},
+                         {.name = "mnuHelpHelp",
+                          .caption = "&Kestrelle Help",
+                          .shortcut = "F1",
+                          .click = [&form] { form.mnuHelpHelp_Click(); }},
                          {.name = "mnuHelpSep", .caption = "-"},
                          {.name = "mnuHelpAbout",
                           .caption = "&About Kestrelle",

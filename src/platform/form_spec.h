@@ -20,6 +20,15 @@ enum class ControlKind {
     RichText,     // the document control
 };
 
+// A control's own font, instead of the window's. The names are the faces the windows were
+// laid out for; the platform maps each to its nearest face.
+struct FontSpec {
+    std::string name;
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+};
+
 // One control of a window, declared once; the platform builds the real control from it.
 // Controls are listed in keyboard focus order; the first that takes focus has it when
 // the window is shown.
@@ -27,13 +36,14 @@ struct ControlSpec {
     ControlKind kind = ControlKind::Label;
     std::string name;
     TwipRect place;
-    std::string text;                          // caption or initial text
-    std::optional<std::uint32_t> foreColour;   // 0xRRGGBB of the text or caption
-    bool centred = false;                      // labels: centre the text
-    std::string passwordChar;                  // text boxes: shown instead of each character
-    int maxLength = 0;                         // text boxes: greatest length in characters, 0 none
-    std::string picture;                       // images: picture name
-    std::function<void()> click;               // buttons: the Click handler
+    std::string text;                         // caption or initial text
+    std::optional<std::uint32_t> foreColour;  // 0xRRGGBB of the text or caption
+    bool centred = false;                     // labels: centre the text
+    std::optional<FontSpec> font;             // labels: their own font
+    std::string passwordChar;                 // text boxes: shown instead of each character
+    int maxLength = 0;                        // text boxes: greatest length in characters, 0 none
+    std::string picture;                      // images: picture name
+    std::function<void()> click;              // buttons: the Click handler
     // Rich text: a mouse button released over the control (any button); the selection or the
     // caret moved (by mouse, keyboard or program); the user changed the content (typing, a
     // drop, undo or redo; not the program's own changes).
@@ -44,7 +54,11 @@ struct ControlSpec {
 
 enum class BorderStyle { Sizable, FixedSingle, None };  // None: no border and no title bar
 
-// A child window of the main window, placed in its client area.
+// What a window lives in: the main window's document area, or the desktop as a window of its
+// own (the only kind that can exist before the main window).
+enum class WindowParent { MainWindow, Desktop };
+
+// A window, placed in its parent's client area.
 struct FormSpec {
     std::string name;
     std::string caption;
@@ -53,6 +67,7 @@ struct FormSpec {
     bool minButton = true;
     bool maxButton = true;
     bool showInTaskbar = true;
+    WindowParent parent = WindowParent::MainWindow;
     std::vector<ControlSpec> controls;
     // The user closed the window by its close box; the form is expected to unload itself.
     // Left empty, the user cannot close the window.

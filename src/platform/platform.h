@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "services/clock.h"
 #include "platform/common_dialog.h"
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
 #include "platform/main_window.h"
 #include "platform/printer.h"
 #include "platform/window.h"
+#include "services/clock.h"
 
 namespace kestrelle::platform {
 
@@ -22,8 +22,9 @@ public:
 
     // Creates the main window, not yet shown. There is one per run.
     virtual std::unique_ptr<MainWindow> loadMainWindow(const MainWindowSpec& design) = 0;
-    // Creates a child window of the main window, not yet shown. The design's handlers are
-    // called for as long as the returned window lives.
+    // Creates a window, not yet shown: a child of the main window, or one of its own on the
+    // desktop as its design says. The design's handlers are called for as long as the
+    // returned window lives.
     virtual std::unique_ptr<Window> loadWindow(const FormSpec& design) = 0;
 
     // Modal; returns the answer (kAnswerYes, kAnswerNo, kAnswerOk).
@@ -38,6 +39,11 @@ public:
     // The whole file's bytes in one piece. Throws PlatformError(kFileNotFound) when it does not
     // exist, and PlatformError with another code when it cannot be read.
     virtual std::string readWholeFile(const std::string& path) = 0;
+
+    // Opens the help viewer on a help file at its contents and returns at once. A relative
+    // name is looked for in the current folder, then where the program's data is installed.
+    // A file that cannot be read is the viewer's to report: this never throws for it.
+    virtual void showHelp(const std::string& helpFile) = 0;
 
     // The current printer.
     virtual Printer& printer() = 0;

@@ -26,16 +26,17 @@ platform::FormSpec frmAbout::design() {
         .showInTaskbar = false,
         .controls =
             {
-                // The program's own picture comes with the About window's own work; until
-                // then the theme's About picture stands in.
                 {.kind = ControlKind::Image,
                  .name = "Picture1",
                  .place = {1785, 270, 2985, 2805},
-                 .picture = "help-about"},
+                 .picture = "kestrelle-about"},
+                // As wide as the window's inside and centred under the picture: the name does
+                // not fit on one line in the picture's width.
                 {.kind = ControlKind::Label,
                  .name = "lblAbout",
-                 .place = {1875, 3180, 2835, 300},
-                 .text = "Kestrelle v1.2 - Message Text Protection"},
+                 .place = {105, 3180, 6390, 300},
+                 .text = "Kestrelle v1.2 - Message Text Protection",
+                 .centred = true},
                 {.kind = ControlKind::Button,
                  .name = "cmdOK",
                  .place = {2730, 3675, 1215, 345},

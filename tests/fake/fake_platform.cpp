@@ -107,6 +107,15 @@ std::string FakePlatform::readWholeFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void FakePlatform::showHelp(const std::string& helpFile) {
+    journal_.push_back("help " + helpFile);
+}
+
+void FakePlatform::changeFolder(const std::string& path) {
+    journal_.push_back("folder " + path);
+    currentFolder = path;
+}
+
 void FakePlatform::endProgram() {
     journal_.push_back("end");
     ended_ = true;

@@ -55,12 +55,13 @@ public:
     void showOpen(platform::CommonDialog& dialog) override;
     void showSave(platform::CommonDialog& dialog) override;
     std::string readWholeFile(const std::string& path) override;
+    void showHelp(const std::string& helpFile) override;
     FakePrinter& printer() override { return printer_; }
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     platform::TwipSize screenSize() const override { return screen; }
     std::string programFolder() const override { return "program-folder"; }
-    void changeFolder(const std::string& path) override { currentFolder = path; }
+    void changeFolder(const std::string& path) override;
     FakeClock& clock() override { return clock_; }
     FakeRandom& random() override { return random_; }
     void endProgram() override;

@@ -11,7 +11,8 @@ namespace kestrelle::fake {
 // Everything the program did that a user could see, in order, one line each:
 // "load frmProtect", "disable RTFPrint", "status Protect a Text File", "refresh",
 // "pointer frmMain hourglass", "message Protection Complete!", "open Choose a Text File",
-// "progress frmProtect Value 1", "text RTFPrint.RichTextBox1 = ", "end".
+// "progress frmProtect Value 1", "text RTFPrint.RichTextBox1 = ", "folder program-folder",
+// "help kestrelle.hlp", "end".
 using Journal = std::vector<std::string>;
 
 // The lines that start with `prefix`, without it: linesAfter(journal, "progress frmProtect ").

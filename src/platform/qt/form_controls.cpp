@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/qt/document_text_edit.h"
+#include "platform/qt/font_faces.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/menu_shortcut_pass_through.h"
 #include "platform/qt/pictures.h"
@@ -135,6 +136,9 @@ QWidget* buildControl(const ControlSpec& design, QWidget& parent,
     QWidget* widget = widgetFor(design, parent, menuShortcuts);
     widget->setObjectName(QString::fromStdString(design.name));
     widget->setGeometry(toPixels(design.place));
+    if (design.font) {
+        widget->setFont(fontOf(*design.font));
+    }
     if (design.foreColour) {
         setForeColour(*widget, *design.foreColour);
     }

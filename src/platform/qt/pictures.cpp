@@ -9,4 +9,11 @@ QIcon picture(const std::string& name) {
     return QIcon::fromTheme(iconName, QIcon(QStringLiteral(":/pictures/%1.png").arg(iconName)));
 }
 
+QIcon programIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/pictures/kestrelle-16.png"));
+    icon.addFile(QStringLiteral(":/pictures/kestrelle.png"));
+    return icon;
+}
+
 }  // namespace kestrelle::platform::qt

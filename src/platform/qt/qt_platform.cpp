@@ -40,10 +40,13 @@ std::unique_ptr<MainWindow> QtPlatform::loadMainWindow(const MainWindowSpec& des
 }
 
 std::unique_ptr<Window> QtPlatform::loadWindow(const FormSpec& design) {
+    if (design.parent == WindowParent::Desktop) {
+        return std::make_unique<QtWindow>(design, nullptr, menuShortcuts_);
+    }
     if (documentArea_ == nullptr) {
         throw std::logic_error(design.name + " needs the main window, which is not loaded");
     }
-    return std::make_unique<QtWindow>(design, *documentArea_, menuShortcuts_);
+    return std::make_unique<QtWindow>(design, documentArea_, menuShortcuts_);
 }
 
 QWidget* QtPlatform::dialogParent() const {
@@ -63,6 +66,13 @@ void QtPlatform::showOpen(CommonDialog& dialog) {
 
 void QtPlatform::showSave(CommonDialog& dialog) {
     runFileDialog(dialogParent(), dialog, QFileDialog::AcceptSave);
+}
+
+void QtPlatform::showHelp(const std::string& helpFile) {
+    if (helpViewer_ == nullptr) {
+        helpViewer_ = std::make_unique<HelpViewer>();
+    }
+    helpViewer_->open(findHelpFile(QFile::decodeName(helpFile.c_str()), installedDataFolder()));
 }
 
 std::string QtPlatform::readWholeFile(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "platform/platform.h"
+#include "platform/qt/help_viewer.h"
 #include "platform/qt/qt_printer.h"
 #include "services/random_generator.h"
 #include "services/system_clock.h"
@@ -17,12 +18,13 @@ namespace kestrelle::platform::qt {
 class QtPlatform final : public Platform {
 public:
     std::unique_ptr<MainWindow> loadMainWindow(const MainWindowSpec& design) override;
-    // Needs the main window: every other window is a child of its document area.
+    // A child of the main window needs the main window, in whose document area it lives.
     std::unique_ptr<Window> loadWindow(const FormSpec& design) override;
 
     int msgBox(std::string_view text, int style, std::string_view title) override;
     void showOpen(CommonDialog& dialog) override;
     void showSave(CommonDialog& dialog) override;
+    void showHelp(const std::string& helpFile) override;
 
     std::string readWholeFile(const std::string& path) override;
     Printer& printer() override;
@@ -49,6 +51,8 @@ private:
     QList<QKeySequence> menuShortcuts_;
     std::unique_ptr<QtPrinter> printer_;     // made when first asked for
     std::unique_ptr<QObject> programEnded_;  // swallows every event once the program has ended
+    // Made when first asked for; one viewer serves every help command.
+    std::unique_ptr<HelpViewer> helpViewer_;
 };
 
 }  // namespace kestrelle::platform::qt

@@ -15,12 +15,20 @@ namespace kestrelle::platform::qt {
 
 namespace {
 
+// A window on the desktop that stays out of the task bar is a tool window to the desktop.
+Qt::WindowType kindOf(const FormSpec& design) {
+    if (design.parent == WindowParent::MainWindow) {
+        return Qt::SubWindow;
+    }
+    return design.showInTaskbar ? Qt::Window : Qt::Tool;
+}
+
 Qt::WindowFlags flagsOf(const FormSpec& design) {
     if (design.border == BorderStyle::None) {
         return Qt::SubWindow | Qt::FramelessWindowHint;
     }
     Qt::WindowFlags flags =
-        Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        kindOf(design) | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (design.closeRequested) {
         flags |= Qt::WindowCloseButtonHint;
     }
@@ -61,9 +69,9 @@ bool takesFocus(ControlKind kind) {
 
 }  // namespace
 
-QtWindow::QtWindow(const FormSpec& design, QMdiArea& area, const QList<QKeySequence>& menuShortcuts)
+QtWindow::QtWindow(const FormSpec& design, QMdiArea* area, const QList<QKeySequence>& menuShortcuts)
     : name_(design.name),
-      area_(&area),
+      area_(area),
       subWindow_(new FormSubWindow(design.closeRequested, design.resized)) {
     auto* content = new QWidget;
     content->setFont(msSansSerif(kDialogFontPoints));
@@ -82,7 +90,9 @@ QtWindow::QtWindow(const FormSpec& design, QMdiArea& area, const QList<QKeySeque
         // Nothing to move, size or close it by, not even from the keyboard.
         subWindow_->setSystemMenu(nullptr);
     }
-    area.addSubWindow(subWindow_);
+    if (area != nullptr) {
+        area->addSubWindow(subWindow_);
+    }
     subWindow_->hide();
     if (design.border == BorderStyle::FixedSingle) {
         // Title bars differ between desktops: the window grows rather than cut off the
@@ -147,6 +157,8 @@ void QtWindow::show() {
     subWindow_->raise();
     if (area_ != nullptr) {
         area_->setActiveSubWindow(subWindow_);
+    } else {
+        subWindow_->activateWindow();
     }
     if (wasHidden) {
         for (const QPointer<QWidget>& control : focusOrder_) {

@@ -19,13 +19,13 @@ class QMdiArea;
 
 namespace kestrelle::platform::qt {
 
-// A form's window: a subwindow of the main window's document area whose controls are
-// placed as the form declares them. Destroying it only hides the subwindow and deletes it
-// once control is back in the event loop, so a form may unload itself from inside one of
-// its own handlers.
+// A form's window: a subwindow of the main window's document area, or without an area a
+// window of its own on the desktop, whose controls are placed as the form declares them.
+// Destroying it only hides the window and deletes it once control is back in the event loop,
+// so a form may unload itself from inside one of its own handlers.
 class QtWindow final : public Window {
 public:
-    QtWindow(const FormSpec& design, QMdiArea& area, const QList<QKeySequence>& menuShortcuts);
+    QtWindow(const FormSpec& design, QMdiArea* area, const QList<QKeySequence>& menuShortcuts);
     ~QtWindow() override;
     QtWindow(const QtWindow&) = delete;
     QtWindow& operator=(const QtWindow&) = delete;

@@ -1,0 +1,115 @@
+#include "start/frmStart.h"
+
+#include "start/build_statement.h"
+
+namespace kestrelle::start {
+
+namespace {
+
+constexpr platform::TwipSize kSize{6690, 4140};
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kBlack = 0x000000;
+
+// The protected format keeps a text from casual readers; it is no encryption, and the
+// welcome window says so rather than promise secrecy.
+constexpr const char* kDescription =
+    "Allowing you to create Text Files in the Text File Editor and Protect them with your "
+    "Password, so casual readers cannot view the contents.  Not encryption, but a privacy "
+    "screen for your messages and documents!";
+
+}  // namespace
+
+frmStart::frmStart(platform::Platform& platform, std::string fileToOpen)
+    : platform_(platform), fileToOpen_(std::move(fileToOpen)) {}
+
+frmStart::~frmStart() = default;
+
+platform::FormSpec frmStart::design() {
+    using platform::ControlKind;
+    return {
+        .name = "frmStart",
+        .caption = "Kestrelle v1.2 - Welcome to Kestrelle",
+        .size = kSize,
+        .border = platform::BorderStyle::FixedSingle,
+        .minButton = false,
+        .maxButton = false,
+        .showInTaskbar = false,
+        .parent = platform::WindowParent::Desktop,
+        .controls =
+            {
+                {.kind = ControlKind::Image,
+                 .name = "imgProt",
+                 .place = {75, 285, 480, 480},
+                 .picture = "kestrelle"},
+                {.kind = ControlKind::Label,
+                 .name = "lblTitle",
+                 .place = {870, 300, 2280, 495},
+                 .text = "Kestrelle v1.2",
+                 .foreColour = kBlue,
+                 .font = platform::FontSpec{"Times New Roman", 20.25, true, true}},
+                {.kind = ControlKind::Frame, .name = "fraStart", .place = {105, 990, 6510, 345}},
+                {.kind = ControlKind::Label,
+                 .name = "lblDescription",
+                 .place = {180, 1605, 6405, 780},
+                 .text = kDescription,
+                 .foreColour = kBlue,
+                 .centred = true,
+                 .font = platform::FontSpec{"MS Sans Serif", 9.75}},
+                {.kind = ControlKind::Label,
+                 .name = "lbl32Bit",
+                 .place = {1545, 2550, 3555, 255},
+                 .text = buildStatement(),
+                 .foreColour = kBlack,
+                 .centred = true,
+                 .font = platform::FontSpec{"MS Sans Serif", 8.25, true}},
+                {.kind = ControlKind::Frame, .name = "fraStart2", .place = {105, 2760, 6510, 345}},
+                {.kind = ControlKind::Button,
+                 .name = "cmdStart",
+                 .place = {2715, 3420, 1215, 345},
+                 .text = "&OK",
+                 .click = [this] { cmdStart_Click(); }},
+            },
+        .closeRequested = [this] { closeBoxPressed(); },
+    };
+}
+
+void frmStart::Load() {
+    window_ = platform_.loadWindow(design());
+    Form_Load();
+}
+
+void frmStart::Show() {
+    if (!loaded()) Load();
+    window_->show();
+}
+
+void frmStart::Unload() {
+    window_.reset();
+}
+
+// Centred on the screen, each quotient kept with its fraction.
+void frmStart::Form_Load() {
+    const platform::TwipSize screen = platform_.screenSize();
+    window_->move({(screen.width - kSize.width) / 2, (screen.height - kSize.height) / 2,
+                   kSize.width, kSize.height});
+}
+
+void frmStart::cmdStart_Click() {
+    window_->setMousePointer(platform::MousePointer::Hourglass);
+    platform_.changeFolder(platform_.programFolder());
+    window_->hide();
+    main_ = std::make_unique<editor::frmMain>(platform_);
+    main_->Start();
+    window_->setMousePointer(platform::MousePointer::Default);
+    Unload();
+    if (!fileToOpen_.empty()) main_->openFile(fileToOpen_);
+}
+
+// No OK step runs: the main window never opens, and with the welcome window gone no window
+// is left.
+void frmStart::closeBoxPressed() {
+    Unload();
+    platform_.endProgram();
+}
+
+}  // namespace kestrelle::start

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "editor/frmMain.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+
+namespace kestrelle::start {
+
+// The welcome window, the first and only window at start. Its OK button opens the main
+// window and the document window and closes the welcome window for the rest of the run; its
+// close box ends the program.
+class frmStart {
+public:
+    // A file to open, when not empty, is opened as by Open once the main window shows.
+    explicit frmStart(platform::Platform& platform, std::string fileToOpen = {});
+    ~frmStart();
+    frmStart(const frmStart&) = delete;
+    frmStart& operator=(const frmStart&) = delete;
+
+    void Load();
+    void Show();  // loads the window first when it is not loaded
+    void Unload();
+    bool loaded() const { return window_ != nullptr; }
+
+    // The main window that OK opened; null before.
+    editor::frmMain* main() { return main_.get(); }
+
+    void Form_Load();
+    void cmdStart_Click();
+
+private:
+    platform::FormSpec design();
+    void closeBoxPressed();
+
+    platform::Platform& platform_;
+    std::string fileToOpen_;
+    std::unique_ptr<platform::Window> window_;
+    std::unique_ptr<editor::frmMain> main_;
+};
+
+}  // namespace kestrelle::start

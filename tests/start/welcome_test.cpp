@@ -1,0 +1,190 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <tuple>
+
+#include "fake/fake_platform.h"
+#include "start/frmStart.h"
+#include "support/temp_folder.h"
+
+namespace kestrelle::start_test {
+namespace {
+
+using platform::ControlKind;
+
+struct ExpectedControl {
+    ControlKind kind;
+    std::string name;
+    platform::TwipRect place;
+    std::optional<std::uint32_t> colour;
+    std::optional<platform::FontSpec> font;
+};
+
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+std::tuple<double, double, double, double> fields(const platform::TwipRect& place) {
+    return {place.left, place.top, place.width, place.height};
+}
+
+TEST(WelcomeWindow, IsTheOnlyWindowAtStartCentredOnTheScreenWithItsControls) {
+    fake::FakePlatform desktop;
+    desktop.screen = {28801, 16201};  // odd sizes: the halves keep their fractions
+    start::frmStart welcome(desktop);
+    welcome.Show();
+
+    fake::FakeWindow& window = desktop.window("frmStart");
+    EXPECT_TRUE(window.visible());
+    EXPECT_EQ(window.caption(), "Kestrelle v1.2 - Welcome to Kestrelle");
+    EXPECT_EQ(fields(window.place()), fields({11055.5, 6030.5, 6690, 4140}));
+    EXPECT_THROW(desktop.mainWindow(), std::logic_error);
+    EXPECT_FALSE(desktop.loaded("RTFPrint"));
+
+    const platform::FormSpec& design = window.design();
+    EXPECT_EQ(design.parent, platform::WindowParent::Desktop);
+    EXPECT_EQ(design.border, platform::BorderStyle::FixedSingle);
+    EXPECT_FALSE(design.minButton);
+    EXPECT_FALSE(design.maxButton);
+    EXPECT_FALSE(design.showInTaskbar);
+
+    const std::vector<ExpectedControl> controls{
+        {ControlKind::Image, "imgProt", {75, 285, 480, 480}, {}, {}},
+        {ControlKind::Label,
+         "lblTitle",
+         {870, 300, 2280, 495},
+         kBlue,
+         platform::FontSpec{"Times New Roman", 20.25, true, true}},
+        {ControlKind::Frame, "fraStart", {105, 990, 6510, 345}, {}, {}},
+        {ControlKind::Label,
+         "lblDescription",
+         {180, 1605, 6405, 780},
+         kBlue,
+         platform::FontSpec{"MS Sans Serif", 9.75}},
+        {ControlKind::Label,
+         "lbl32Bit",
+         {1545, 2550, 3555, 255},
+         0x000000,
+         platform::FontSpec{"MS Sans Serif", 8.25, true}},
+        {ControlKind::Frame, "fraStart2", {105, 2760, 6510, 345}, {}, {}},
+        {ControlKind::Button, "cmdStart", {2715, 3420, 1215, 345}, {}, {}},
+    };
+    ASSERT_EQ(design.controls.size(), controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ExpectedControl& expected = controls[i];
+        const platform::ControlSpec& control = design.controls[i];
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(control.name, expected.name);
+        EXPECT_EQ(control.kind, expected.kind);
+        EXPECT_EQ(fields(control.place), fields(expected.place));
+        EXPECT_EQ(control.foreColour, expected.colour);
+        ASSERT_EQ(control.font.has_value(), expected.font.has_value());
+        if (expected.font) {
+            EXPECT_EQ(control.font->name, expected.font->name);
+            EXPECT_EQ(control.font->points, expected.font->points);
+            EXPECT_EQ(control.font->bold, expected.font->bold);
+            EXPECT_EQ(control.font->italic, expected.font->italic);
+        }
+    }
+    EXPECT_EQ(window.control("imgProt").picture, "kestrelle");
+    EXPECT_EQ(window.control("lblTitle").text, "Kestrelle v1.2");
+    EXPECT_TRUE(window.control("lblDescription").centred);
+    EXPECT_TRUE(window.control("lbl32Bit").centred);
+    EXPECT_EQ(window.control("fraStart").text, "");
+    EXPECT_EQ(window.control("fraStart2").text, "");
+    EXPECT_EQ(window.control("cmdStart").text, "&OK");
+}
+
+TEST(WelcomeWindow, PromisesNoSecrecyThatTheProtectedFormatCannotKeep) {
+    fake::FakePlatform desktop;
+    start::frmStart welcome(desktop);
+    welcome.Show();
+    const std::string description = desktop.window("frmStart").control("lblDescription").text;
+
+    EXPECT_THAT(description, testing::HasSubstr("casual readers cannot view the contents"));
+    EXPECT_THAT(description, testing::HasSubstr("Not encryption"));
+    EXPECT_THAT(description, testing::Not(testing::HasSubstr("Encrypt them")));
+#if defined(__linux__)
+    EXPECT_EQ(desktop.window("frmStart").control("lbl32Bit").text,
+              sizeof(void*) == 8 ? "Full 64-Bit Linux Based Application"
+                                 : "Full 32-Bit Linux Based Application");
+#endif
+}
+
+TEST(WelcomeWindow, OkOpensTheMainAndDocumentWindowsInItsOrderAndLeavesForGood) {
+    fake::FakePlatform desktop;
+    start::frmStart welcome(desktop);
+    welcome.Show();
+
+    desktop.window("frmStart").click("cmdStart");
+
+    EXPECT_TRUE(fake::inOrder(
+        desktop.journal(),
+        {"load frmStart", "show frmStart", "pointer frmStart hourglass", "folder program-folder",
+         "hide frmStart", "load frmMain", "show frmMain", "load RTFPrint", "show RTFPrint",
+         "pointer frmStart default", "unload frmStart"}));
+    EXPECT_FALSE(desktop.loaded("frmStart"));
+    EXPECT_TRUE(desktop.mainWindow().shown());
+    EXPECT_TRUE(desktop.window("RTFPrint").visible());
+    EXPECT_EQ(desktop.currentFolder, "program-folder");
+    EXPECT_FALSE(desktop.ended());
+    ASSERT_NE(welcome.main(), nullptr);
+}
+
+TEST(WelcomeWindow, CloseBoxEndsTheProgramWithoutAnyStepOfOk) {
+    fake::FakePlatform desktop;
+    start::frmStart welcome(desktop);
+    welcome.Show();
+
+    desktop.window("frmStart").pressCloseBox();
+
+    EXPECT_TRUE(desktop.ended());
+    EXPECT_FALSE(desktop.loaded("frmStart"));
+    EXPECT_THROW(desktop.mainWindow(), std::logic_error);
+    EXPECT_EQ(welcome.main(), nullptr);
+    EXPECT_EQ(desktop.currentFolder, "");
+    EXPECT_THAT(desktop.journal(),
+                testing::ElementsAre("load frmStart", "show frmStart", "unload frmStart", "end"));
+}
+
+struct StartFile {
+    std::string story;
+    std::string name;
+    std::string expectedText;
+    std::vector<fake::Message> expectedMessages;
+};
+
+TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
+    const fake::Message openFailure{
+        "An error occured opening the file.  Ensure it is a valid (.TXT) file and is not in use "
+        "by another program.",
+        16, "Protection Error"};
+    const std::vector<StartFile> files{
+        {"a text file", "letter.txt", "Dear Ann,\n", {}},
+        {"a missing file, silent as in Open", "missing.txt", "", {}},
+        {"a folder", "folder.txt", "", {openFailure}},
+    };
+    for (const StartFile& file : files) {
+        SCOPED_TRACE(file.story);
+        test_support::TempFolder folder;
+        folder.write("letter.txt", "Dear Ann,\r\n");
+        std::filesystem::create_directory(folder.path("folder.txt"));
+        fake::FakePlatform desktop;
+        start::frmStart welcome(desktop, folder.path(file.name));
+        welcome.Show();
+        EXPECT_TRUE(fake::linesAfter(desktop.journal(), "read ").empty());
+
+        desktop.window("frmStart").click("cmdStart");
+
+        EXPECT_TRUE(
+            fake::inOrder(desktop.journal(), {"show frmMain", "show RTFPrint", "unload frmStart",
+                                              "read " + folder.path(file.name)}));
+        EXPECT_EQ(welcome.main()->document().Text(), file.expectedText);
+        EXPECT_EQ(welcome.main()->cdbOpenFile.FileName, folder.path(file.name));
+        EXPECT_EQ(desktop.messages(), file.expectedMessages);
+        EXPECT_EQ(welcome.main()->DocDirty, "N");
+    }
+}
+
+}  // namespace
+}  // namespace kestrelle::start_test
