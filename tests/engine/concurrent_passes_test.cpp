@@ -128,12 +128,12 @@ TEST_F(ConcurrentPasses, BodyPassFailingStopsTheCountAtOnce) {
     };
     for (const auto& fault : faults) {
         FaultyFiles files;
-        files.slowOpen = 1;  // the count's reads take 50 ms each after the first
+        files.heldOpen = 1;  // the count's
         fault(files);
         const Result result = protect(files);
         EXPECT_EQ(result.outcome, Outcome::Failed);
         EXPECT_TRUE(sameSnapshot(snapshot(), before));
-        EXPECT_LE(files.readsOfSlowOpen, 3) << "of " << kLines * 60 / kBlockSize << " blocks";
+        EXPECT_LE(files.readsOfHeldOpen, 3) << "of " << kLines * 60 / kBlockSize << " blocks";
         EXPECT_TRUE(threadsBackTo(threads));
     }
 }

@@ -12,8 +12,11 @@ namespace {
 
 class FaultyOutput final : public OutputFile {
 public:
-    FaultyOutput(std::unique_ptr<OutputFile> real, const FaultyFiles& faults)
+    FaultyOutput(std::unique_ptr<OutputFile> real, FaultyFiles& faults)
         : real_(std::move(real)), faults_(faults) {}
+    ~FaultyOutput() override {
+        if (!committed_) faults_.outputGivenUp();
+    }
 
     void write(std::span<const unsigned char> bytes) override {
         if (faults_.failWriteAtByte && written_ + bytes.size() > *faults_.failWriteAtByte) {
@@ -27,12 +30,14 @@ public:
     void commit() override {
         if (faults_.failCommit) throw FileError("cannot write: Input/output error");
         real_->commit();
+        committed_ = true;
     }
 
 private:
     std::unique_ptr<OutputFile> real_;
-    const FaultyFiles& faults_;
+    FaultyFiles& faults_;
     std::size_t written_ = 0;
+    bool committed_ = false;
 };
 
 // The file's bytes as they were when it was opened, whatever happens to it afterwards.
@@ -58,12 +63,16 @@ private:
     std::size_t position_ = 0;
 };
 
-class SlowInput final : public InputFile {
+class HeldInput final : public InputFile {
 public:
-    SlowInput(std::unique_ptr<InputFile> real, std::atomic<int>& reads)
-        : real_(std::move(real)), reads_(reads) {}
+    HeldInput(std::unique_ptr<InputFile> real, std::atomic<int>& reads,
+              std::function<void()> waitForOutputGivenUp)
+        : real_(std::move(real)), reads_(reads), wait_(std::move(waitForOutputGivenUp)) {}
     std::size_t read(std::span<unsigned char> buffer) override {
-        if (reads_++ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (reads_++ > 0) {
+            wait_();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         return real_->read(buffer);
     }
     std::uint64_t lengthWhenOpened() const override { return real_->lengthWhenOpened(); }
@@ -72,7 +81,11 @@ public:
 private:
     std::unique_ptr<InputFile> real_;
     std::atomic<int>& reads_;
+    std::function<void()> wait_;
 };
+
+// Long enough for the slowest build of a pass to fail; a pass that never does ends the wait.
+constexpr auto kLongestWaitForFailure = std::chrono::seconds(30);
 
 }  // namespace
 
@@ -83,13 +96,27 @@ std::unique_ptr<InputFile> FaultyFiles::openForReading(const std::string& path) 
         throw FileError("cannot open " + path + ": No such file or directory");
     auto real = systemFiles().openForReading(path);
     if (opens_ == wholeAtOpen) return std::make_unique<WholeInput>(std::move(real));
-    if (opens_ == slowOpen) return std::make_unique<SlowInput>(std::move(real), readsOfSlowOpen);
+    if (opens_ == heldOpen) {
+        return std::make_unique<HeldInput>(std::move(real), readsOfHeldOpen, [this] {
+            std::unique_lock lock(mutex_);
+            changed_.wait_for(lock, kLongestWaitForFailure, [this] { return outputGivenUp_; });
+        });
+    }
     return real;
+}
+
+void FaultyFiles::outputGivenUp() {
+    const std::lock_guard lock(mutex_);
+    outputGivenUp_ = true;
+    changed_.notify_all();
 }
 
 std::unique_ptr<OutputFile> FaultyFiles::createReplacing(
     const std::string& path, std::filesystem::perms newFilePermissions) {
-    if (failCreate) throw FileError("cannot create a file beside " + path + ": Permission denied");
+    if (failCreate) {
+        outputGivenUp();
+        throw FileError("cannot create a file beside " + path + ": Permission denied");
+    }
     return std::make_unique<FaultyOutput>(systemFiles().createReplacing(path, newFilePermissions),
                                           *this);
 }

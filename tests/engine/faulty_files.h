@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -21,15 +23,23 @@ public:
     bool failCommit = false;                     // syncing or renaming fails
     std::function<void(int open)> beforeOpen;    // runs before each open for reading
     int wholeAtOpen = 0;  // this open reads the file as it was when opened, as if read at once
-    int slowOpen = 0;     // each read of this open after its first one takes a while
-    std::atomic<int> readsOfSlowOpen = 0;
+    // Each read of this open after its first one waits until the output was given up (a failed
+    // create, or an output dropped without its commit), then takes a while: how many reads it
+    // made tells whether its pass stopped once the other had failed, however slow that one was.
+    int heldOpen = 0;
+    std::atomic<int> readsOfHeldOpen = 0;
 
     std::unique_ptr<InputFile> openForReading(const std::string& path) override;
     std::unique_ptr<OutputFile> createReplacing(const std::string& path,
                                                 std::filesystem::perms newFilePermissions) override;
 
+    void outputGivenUp();
+
 private:
     int opens_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool outputGivenUp_ = false;
 };
 
 }  // namespace kestrelle::engine::testing
