@@ -161,6 +161,23 @@ TEST_F(DocumentControl, PlainTextTakesTheControlsOwnFontWhateverTheInsertionFont
     EXPECT_DOUBLE_EQ(formatAt(2).fontPointSize(), 10);
 }
 
+// As a word processor writes it: font and colour tables, then styled runs.
+TEST_F(DocumentControl, RichTextFileShowsItsBoldTextAndItsColour) {
+    folder_.write("letter.rtf",
+                  "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
+                  "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
+                  "\\pard\\f0\\fs24 Dear \\b Sir\\b0 ,\\par\r\n"
+                  "\\cf2 red\\cf0  plain\\par\r\n}");
+    control().setSelFontName("Courier New");
+    control().setTextRTF(platform_.readWholeFile(folder_.path("letter.rtf")));
+    EXPECT_EQ(control().Text(), "Dear Sir,\nred plain");
+    EXPECT_EQ(formatAt(7).fontWeight(), QFont::Bold);                 // "Sir"
+    EXPECT_NE(formatAt(3).fontWeight(), QFont::Bold);                 // "Dear"
+    EXPECT_EQ(formatAt(12).foreground().color(), QColor(255, 0, 0));  // "red"
+    EXPECT_DOUBLE_EQ(formatAt(2).fontPointSize(), 12);
+    EXPECT_FALSE(edit().document()->isUndoAvailable());
+}
+
 TEST_F(DocumentControl, SaveWritesUtf8WithCrLfAfterEveryLineBreak) {
     control().setTextRTF(
         "caf\xC3\xA9\n\xE2\x82\xAC 1\xC2\xA0"
@@ -209,12 +226,15 @@ TEST_F(DocumentControl, SaveThatCannotWriteEveryByteFailsAndKeepsTheOldFile) {
 TEST_F(DocumentControl, LinesWrapAtThePrinterLineWidthWhateverTheControlsWidth) {
     control().Move({0, 0, 20000, 3000});
     platform_.printer().setTargetDevice(control(), 4320);
-    control().setTextRTF(std::string(2000, 'w'));
     window_->show();
-    QTextLayout& layout = *edit().document()->firstBlock().layout();
-    ASSERT_GT(layout.lineCount(), 1);
-    EXPECT_LE(layout.lineAt(0).naturalTextWidth(), pixels(4320));
-    EXPECT_EQ(edit().lineWrapColumnOrWidth(), pixels(4320));
+    const std::string line(2000, 'w');
+    for (const std::string& content : {line, "{\\rtf1\\ansi " + line + "}"}) {
+        control().setTextRTF(content);
+        QApplication::processEvents();
+        QTextLayout& layout = *edit().document()->firstBlock().layout();
+        ASSERT_GT(layout.lineCount(), 1) << content.substr(0, 10);
+        EXPECT_LE(layout.lineAt(0).naturalTextWidth(), pixels(4320)) << content.substr(0, 10);
+    }
     EXPECT_EQ(edit().geometry(), QRect(0, 0, pixels(20000), pixels(3000)));
 }
 

@@ -6,11 +6,16 @@
 
 #include "platform/platform_error.h"
 #include "platform/qt/document_text.h"
+#include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
+#include "platform/rich_text/rtf_reader.h"
 
 namespace kestrelle::platform::qt {
 
 namespace {
+
+// How every RTF document begins.
+constexpr std::string_view kRichTextStart = "{\\rtf";
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -48,7 +53,28 @@ void QtRichTextBox::setTextRTF(const std::string& content) {
     if (edit_ == nullptr) {
         return;
     }
-    showPlainText(fromUtf8(content));
+    if (content.starts_with(kRichTextStart)) {
+        showRichText(rich_text::readRtf(content));
+    } else {
+        showPlainText(fromUtf8(content));
+    }
+}
+
+// The document's own formatting, in place of whatever the caret had; the undo history starts
+// afresh, as for plain text. The document is built apart from the control and then handed to
+// it: built inside it, every paragraph would be laid out as it arrives, which costs more than
+// the building.
+void QtRichTextBox::showRichText(const rich_text::Document& model) {
+    auto* built = new QTextDocument(edit_);
+    built->setDefaultFont(edit_->font());
+    built->setUndoRedoEnabled(false);
+    qt::showRichText(*built, model);
+    built->setUndoRedoEnabled(true);
+    QTextDocument* previous = edit_->document();
+    edit_->changeAsProgram([this, built] { edit_->setDocument(built); });
+    if (previous->parent() == edit_) {
+        delete previous;
+    }
 }
 
 // Plain text takes the control's own font, whatever font the caret had. Qt's setPlainText

@@ -6,6 +6,7 @@
 
 #include "platform/form_spec.h"
 #include "platform/qt/document_text_edit.h"
+#include "platform/rich_text/document.h"
 #include "platform/rich_text_box.h"
 
 namespace kestrelle::platform::qt {
@@ -34,6 +35,7 @@ public:
 
 private:
     void showPlainText(const QString& text);
+    void showRichText(const rich_text::Document& model);
     void mergeSelectionFormat(const QTextCharFormat& format);
 
     QPointer<DocumentTextEdit> edit_;
