@@ -93,6 +93,16 @@ TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
     if (story.shown == Shown::OpenFailure) messages.push_back(kOpenFailure);
     EXPECT_THAT(desktop.messages(), ElementsAreArray(messages));
 
+    std::vector<std::string> dialogs;
+    if (story.offer != Offer::NotMade && story.offer != Offer::AnswerNo) {
+        dialogs.push_back("Save File");
+    }
+    // After a failed or cancelled save, Open ends before its dialog.
+    if (story.routine == Routine::Open && story.shown == Shown::Nothing) {
+        dialogs.push_back("Open File");
+    }
+    EXPECT_THAT(fake::linesAfter(desktop.journal(), "open "), ElementsAreArray(dialogs));
+
     EXPECT_EQ(folder.exists("saved.txt"), story.offer == Offer::SaveIt);
     if (story.offer == Offer::SaveIt) {
         EXPECT_EQ(folder.read("saved.txt"), kDraftOnDisk);
