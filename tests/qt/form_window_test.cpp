@@ -126,6 +126,23 @@ TEST_F(FormWindow, PasswordBoxShowsStarsAndTakesAtMostTwelveCharacters) {
     EXPECT_EQ(password.displayText(), QString(12, '*'));
 }
 
+// The line edit's own maximum length counts UTF-16 units: it cut twelve emoji to six.
+TEST_F(FormWindow, PasswordBoxCountsAnEmojiAsOneCharacter) {
+    window_ = platform_.loadWindow(passwordForm());
+    QLineEdit& password = widgetNamed<QLineEdit>("txtPassword");
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    for (int key = 0; key < 13; ++key) {
+        QTest::sendKeyEvent(QTest::Click, &password, Qt::Key_unknown, emoji, Qt::NoModifier);
+    }
+    EXPECT_EQ(password.text().toStdString(), emoji.repeated(12).toStdString());
+
+    // As with the line edit's own limit, what goes in is cut where it ends; the rest stays.
+    password.setText("ab");
+    password.setCursorPosition(1);
+    password.insert(emoji.repeated(13));
+    EXPECT_EQ(password.text().toStdString(), ("a" + emoji.repeated(10) + "b").toStdString());
+}
+
 TEST_F(FormWindow, PasswordBoxHasTheFocusWhenShownAndEnterPressesNoButton) {
     showActive();
     window_ = platform_.loadWindow(passwordForm());

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QValidator>
 #include <stdexcept>
 
 #include "platform/qt/document_text_edit.h"
@@ -56,11 +57,40 @@ QWidget* frame(const ControlSpec& design, QWidget& parent) {
     return frame;
 }
 
-QWidget* textBox(const ControlSpec& design, QWidget& parent) {
-    auto* edit = new QLineEdit(QString::fromStdString(design.text), &parent);
-    if (design.maxLength > 0) {
-        edit->setMaxLength(design.maxLength);
+// A text box's maximum length in characters, a character being a Unicode code point: the
+// line edit's own maxLength counts UTF-16 units, in which an emoji takes two. Like maxLength,
+// it cuts what was just typed or pasted, which ends at the cursor, and keeps the rest.
+class CharacterLimit final : public QValidator {
+public:
+    CharacterLimit(int maxCharacters, QObject* parent)
+        : QValidator(parent), maxCharacters_(maxCharacters) {}
+
+    State validate(QString& input, int& cursor) const override {
+        qsizetype excess = input.toUcs4().size() - maxCharacters_;
+        qsizetype cut = cursor;
+        for (; excess > 0 && cut > 0; --excess) cut = characterStartBefore(input, cut);
+        input.remove(cut, cursor - cut);
+        cursor = static_cast<int>(cut);
+        for (; excess > 0; --excess) input.truncate(characterStartBefore(input, input.size()));
+        return Acceptable;
     }
+
+private:
+    static qsizetype characterStartBefore(const QString& text, qsizetype end) {
+        const bool pair =
+            end >= 2 && text[end - 1].isLowSurrogate() && text[end - 2].isHighSurrogate();
+        return end - (pair ? 2 : 1);
+    }
+
+    int maxCharacters_;
+};
+
+QWidget* textBox(const ControlSpec& design, QWidget& parent) {
+    auto* edit = new QLineEdit(&parent);
+    if (design.maxLength > 0) {
+        edit->setValidator(new CharacterLimit(design.maxLength, edit));
+    }
+    edit->setText(QString::fromStdString(design.text));
     const QString passwordChar = QString::fromStdString(design.passwordChar);
     if (!passwordChar.isEmpty()) {
         edit->setEchoMode(QLineEdit::Password);
