@@ -81,6 +81,8 @@ int RTFPrint::bindToPrinter() {
 }
 
 void RTFPrint::Form_Resize() {
+    // A platform may report a first size while the window is still being built.
+    if (!window_) return;
     const platform::TwipSize area = main_.window().scaleSize();
     RichTextBox1().Move({0, 0, area.width, area.height});
 }
