@@ -66,7 +66,7 @@ TEST(HelpViewer, OpensTheFileAtItsTopUnderItsTitleEachTime) {
 TEST(HelpViewer, FileThatCannotBeReadIsReportedInTheViewerByNameAndReason) {
     QTemporaryDir folder;
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.hlp")));
-    for (const QString name : {QStringLiteral("missing.hlp"), QStringLiteral("folder.hlp")}) {
+    for (const QString& name : {QStringLiteral("missing.hlp"), QStringLiteral("folder.hlp")}) {
         SCOPED_TRACE(name.toStdString());
         const QString path = folder.filePath(name);
         HelpViewer viewer;
