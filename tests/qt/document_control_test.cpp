@@ -178,6 +178,31 @@ TEST_F(DocumentControl, RichTextFileShowsItsBoldTextAndItsColour) {
     EXPECT_FALSE(edit().document()->isUndoAvailable());
 }
 
+TEST_F(DocumentControl, TextFilesOfOtherEncodingsShowTheirCharacters) {
+    const std::string german =
+        "Die F\xC3\xBCrstin sa\xC3\x9F am Fenster und schaute \xC3\xBC"
+        "ber den Flu\xC3\x9F; ihre S\xC3\xB6hne spielten im Hof.";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } files[] = {
+        {"utf-16le.txt", std::string("\xFF\xFEG\0r\0\xFC\0\xDF\0\x3D\xD8\x00\xDE\r\0\n\0!\0", 20),
+         "Gr\xC3\xBC\xC3\x9F\xF0\x9F\x98\x80\n!"},
+        {"utf-16be.txt", std::string("\xFE\xFF\0G\0r\0\xFC\0\xDF", 10), "Gr\xC3\xBC\xC3\x9F"},
+        {"latin-1.txt",
+         "Die F\xFCrstin sa\xDF am Fenster und schaute \xFC"
+         "ber den Flu\xDF; ihre S\xF6hne spielten im Hof.",
+         german},
+        {"utf-8-bom.txt", "\xEF\xBB\xBF" + german, german},
+    };
+    for (const auto& [name, bytes, text] : files) {
+        folder_.write(name, bytes);
+        control().setTextRTF(platform_.readWholeFile(folder_.path(name)));
+        EXPECT_EQ(control().Text(), text) << name;
+    }
+}
+
 TEST_F(DocumentControl, SaveWritesUtf8WithCrLfAfterEveryLineBreak) {
     control().setTextRTF(
         "caf\xC3\xA9\n\xE2\x82\xAC 1\xC2\xA0"

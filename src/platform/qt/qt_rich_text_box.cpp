@@ -9,13 +9,11 @@
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
 #include "platform/rich_text/rtf_reader.h"
+#include "platform/text_decoding.h"
 
 namespace kestrelle::platform::qt {
 
 namespace {
-
-// How every RTF document begins.
-constexpr std::string_view kRichTextStart = "{\\rtf";
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -53,10 +51,10 @@ void QtRichTextBox::setTextRTF(const std::string& content) {
     if (edit_ == nullptr) {
         return;
     }
-    if (content.starts_with(kRichTextStart)) {
+    if (isRichText(content)) {
         showRichText(rich_text::readRtf(content));
     } else {
-        showPlainText(fromUtf8(content));
+        showPlainText(fromUtf8(decodeText(content).utf8));
     }
 }
 
@@ -70,9 +68,11 @@ void QtRichTextBox::showRichText(const rich_text::Document& model) {
     built->setUndoRedoEnabled(false);
     qt::showRichText(*built, model);
     built->setUndoRedoEnabled(true);
+    // Qt deletes the document that the control made itself, but not one handed to it.
     QTextDocument* previous = edit_->document();
+    const bool previousIsOurs = previous->parent() == edit_;
     edit_->changeAsProgram([this, built] { edit_->setDocument(built); });
-    if (previous->parent() == edit_) {
+    if (previousIsOurs) {
         delete previous;
     }
 }
