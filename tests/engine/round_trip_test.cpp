@@ -91,7 +91,8 @@ TEST_P(RoundTrip, CrAtTheEndOfABlockBeforeAnotherLineEndsOneLine) {
     EXPECT_TRUE(sameBytes(roundTrip(text), std::string(kBlockSize - 1, 'a') + "\r\nb\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, RoundTrip, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Schemes, RoundTrip, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Scheme" + std::to_string(info.param); });
 
 TEST(ProtectedFile, CrLfSplitAcrossBlocksStaysOneTerminator) {
     TempFolder folder;

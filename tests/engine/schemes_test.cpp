@@ -107,7 +107,8 @@ TEST_P(SchemeMaps, RestoringPasswordLinesLeavesDigitCodesAlone) {
     for (unsigned char code : kRareInUtf8) EXPECT_EQ(restore[code], code);
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, SchemeMaps, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Schemes, SchemeMaps, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Scheme" + std::to_string(info.param); });
 
 TEST(Schemes, HaveThreeDifferentUpperCaseMaps) {
     std::set<std::string> maps;
