@@ -38,7 +38,7 @@ std::map<std::string, std::string> contents(const test_support::TempFolder& fold
 
 class FailingWork : public DialogTest, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(FailingWork, ShowsTheFailureWithItsReasonLeavesTheFolderAsItWasAndUnloads) {
+TEST_P(FailingWork, ShowsWhyLeavesTheFolderAsItWasAndUnloads) {
     const FailureCase& row = GetParam();
     row.prepare(desktop, folder);
     const auto before = contents(folder);
