@@ -125,7 +125,7 @@ protected:
 TEST_P(CliSignalledTest, WhileWritingLeavesNoPartialFileAndEndsByTheSignal) {
     const int signal = GetParam();
     std::string text = largeText();
-    while (text.size() < 64 * 1024 * 1024) text += text;  // long enough to be caught at work
+    while (text.size() < 32 * 1024 * 1024) text += text;  // long enough to be caught at work
     writeFile(work() / "large.txt", text);
     TerminalSession session({"protect", "large.txt"}, work());
     session.waitFor("Enter a Password: ");
