@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <numeric>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,31 +66,64 @@ FuzzInput parse(std::span<const unsigned char> data) {
     return input;
 }
 
-// The lines by the engine's rules, without their terminators: a carriage return ends a line,
-// a line feed right after it belongs to it, and a last line without one still counts.
-std::vector<std::span<const unsigned char>> linesOf(std::span<const unsigned char> bytes) {
-    std::vector<std::span<const unsigned char>> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r') continue;
-        lines.push_back(bytes.subspan(start, i - start));
-        if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-        start = i + 1;
+// Calls `line` with each line by the engine's rules, without its terminator: a carriage return
+// ends a line, a line feed right after it belongs to it, and a last line without one counts.
+template <class Line>
+void forEachLine(std::span<const unsigned char> bytes, Line line) {
+    const unsigned char* next = bytes.data();
+    const unsigned char* const end = next + bytes.size();
+    while (next != end) {
+        const auto* cr = static_cast<const unsigned char*>(std::memchr(next, '\r', end - next));
+        if (cr == nullptr) {
+            line(std::span(next, end));
+            return;
+        }
+        line(std::span(next, cr));
+        next = cr + 1;
+        if (next != end && *next == '\n') ++next;
     }
-    if (start < bytes.size()) lines.push_back(bytes.subspan(start));
-    return lines;
 }
 
-// Where a file's body begins: after its first two lines, or at its start if it has fewer.
+// Where a file's body begins: after its first two lines, or at its end if it has fewer.
 std::size_t bodyStart(std::span<const unsigned char> bytes) {
-    const auto lines = linesOf(bytes);
-    if (lines.size() < 2) return 0;
-    const std::size_t end = lines[1].data() + lines[1].size() - bytes.data();
-    if (end < bytes.size() && bytes[end] == '\r') {
-        const bool lineFeed = end + 1 < bytes.size() && bytes[end + 1] == '\n';
-        return end + (lineFeed ? 2 : 1);
+    std::size_t start = 0;
+    for (int line = 0; line < 2 && start < bytes.size(); ++line) {
+        const void* cr = std::memchr(bytes.data() + start, '\r', bytes.size() - start);
+        if (cr == nullptr) return bytes.size();
+        start = static_cast<const unsigned char*>(cr) - bytes.data() + 1;
+        if (start < bytes.size() && bytes[start] == '\n') ++start;
     }
-    return end;
+    return start;
+}
+
+// True when `restored` holds, in order, one line for each line of `text`, each ending in CR LF
+// and each holding what `matches` asks of it beside that line of `text`.
+template <class Matches>
+bool linesCorrespond(std::span<const unsigned char> restored, std::span<const unsigned char> text,
+                     Matches matches) {
+    bool correspond = true;
+    forEachLine(text, [&](std::span<const unsigned char> line) {
+        correspond = correspond && restored.size() >= line.size() + 2 &&
+                     matches(restored.first(line.size()), line) && restored[line.size()] == '\r' &&
+                     restored[line.size() + 1] == '\n';
+        if (correspond) restored = restored.subspan(line.size() + 2);
+    });
+    return correspond && restored.empty();
+}
+
+bool canBeProtected(std::span<const unsigned char> text) {
+    return std::none_of(text.begin(), text.end(), engine::isUnprotectable);
+}
+
+// A block of filler lines, made once.
+const Bytes& filler() {
+    static const Bytes bytes = [] {
+        Bytes block(engine::kBlockSize);
+        for (std::size_t i = 0; i < block.size(); ++i) block[i] = kFiller[i % kFiller.size()];
+        require(canBeProtected(block), "the filler can be protected");
+        return block;
+    }();
+    return bytes;
 }
 
 // Filler at the start of the body, so that the bytes after it begin the chosen few bytes
@@ -103,26 +136,10 @@ Bytes padded(const Bytes& text, unsigned char options) {
     Bytes result;
     result.reserve(text.size() + engine::kBlockSize);
     result.assign(text.begin(), text.begin() + at);
-    for (std::size_t i = 0; i < engine::kBlockSize - beforeBoundary; ++i)
-        result.push_back(kFiller[i % kFiller.size()]);
+    result.insert(result.end(), filler().begin(),
+                  filler().begin() + (engine::kBlockSize - beforeBoundary));
     result.insert(result.end(), text.begin() + at, text.end());
     return result;
-}
-
-Bytes withCrLfLines(std::span<const unsigned char> text) {
-    const auto lines = linesOf(text);
-    Bytes result;
-    result.reserve(text.size() + 2 * lines.size());
-    for (const auto line : lines) {
-        result.insert(result.end(), line.begin(), line.end());
-        result.push_back('\r');
-        result.push_back('\n');
-    }
-    return result;
-}
-
-bool canBeProtected(const Bytes& text) {
-    return std::none_of(text.begin(), text.end(), engine::isUnprotectable);
 }
 
 class IgnoredProgress final : public engine::ProgressSink {
@@ -160,6 +177,8 @@ void requireFolderHolds(const MemoryFiles& folder, const std::vector<std::string
     require(holds, promise);
 }
 
+// Protects the text, then unprotects what protect wrote. Whether protect may complete depends on
+// the input's own text only: the filler that pads it can be protected.
 void protectThenUnprotect(const FuzzInput& input, std::shared_ptr<const Bytes> text,
                           Perms permissions) {
     MemoryFiles folder;
@@ -170,7 +189,8 @@ void protectThenUnprotect(const FuzzInput& input, std::shared_ptr<const Bytes> t
     const auto protectedResult =
         engine::protectFile(kText, input.password, clock, scheme, progress, folder);
     const bool acceptable = !engine::isPasswordEmpty(input.password) &&
-                            input.password.find('\r') == std::string::npos && canBeProtected(*text);
+                            input.password.find('\r') == std::string::npos &&
+                            canBeProtected(input.text);
     require(protectedResult.outcome != engine::Outcome::WrongPassword,
             "protect ends completed or failed");
     if (protectedResult.outcome != engine::Outcome::Completed) {
@@ -189,10 +209,12 @@ void protectThenUnprotect(const FuzzInput& input, std::shared_ptr<const Bytes> t
             "a protected text unprotects with its password");
     requireFolderHolds(folder, {kText, kProtected, kRestored}, "unprotect leaves its output only");
     const MemoryFile restored = folder.snapshot().at(kRestored);
-    require(*restored.bytes == withCrLfLines(*text), "the text comes back, each line in CR LF");
+    require(linesCorrespond(*restored.bytes, *text, std::ranges::equal),
+            "the text comes back, each line in CR LF");
     require(restored.permissions == permissions, "the text file takes the protected one's");
 }
 
+// Unprotects the input as it is, a protected file or not.
 void unprotectAsGiven(const FuzzInput& input, std::shared_ptr<const Bytes> file,
                       Perms permissions) {
     MemoryFiles folder;
@@ -206,15 +228,12 @@ void unprotectAsGiven(const FuzzInput& input, std::shared_ptr<const Bytes> file,
     requireFolderHolds(folder, {kForeign, kForeignRestored}, "unprotect leaves its output only");
     const MemoryFile restored = folder.snapshot().at(kForeignRestored);
     require(restored.permissions == permissions, "the text file takes the protected one's");
-    const auto body = linesOf(std::span(*file).subspan(bodyStart(*file)));
-    const auto lines = linesOf(*restored.bytes);
-    const std::size_t withLineEnds =
-        std::accumulate(body.begin(), body.end(), std::size_t{0},
-                        [](std::size_t sum, const auto& line) { return sum + line.size() + 2; });
-    bool sameLengths = lines.size() == body.size() && restored.bytes->size() == withLineEnds;
-    for (std::size_t i = 0; sameLengths && i < lines.size(); ++i)
-        sameLengths = lines[i].size() == body[i].size();
-    require(sameLengths, "each body line comes back as long as it was, ending in CR LF");
+    const auto body = std::span(*file).subspan(bodyStart(*file));
+    const auto noLineEnd = [](std::span<const unsigned char> restoredLine, auto) {
+        return std::memchr(restoredLine.data(), '\r', restoredLine.size()) == nullptr;
+    };
+    require(linesCorrespond(*restored.bytes, body, noLineEnd),
+            "each body line comes back as long as it was, ending in CR LF");
 }
 
 }  // namespace
