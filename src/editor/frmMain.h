@@ -23,7 +23,8 @@ public:
     frmMain(const frmMain&) = delete;
     frmMain& operator=(const frmMain&) = delete;
 
-    // The program's start: the main window, then the document window, each loaded and shown.
+    // Run by the welcome window's OK: the main window, then the document window, each loaded
+    // and shown.
     void Start();
 
     void Load();
