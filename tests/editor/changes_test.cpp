@@ -74,6 +74,14 @@ TEST(DocumentChanges, EveryUserEditThatLeavesTextCountsAsAChange) {
              p.box().undo();
          },
          "Y"},
+        {"redo that brings text back",
+         [&](Program& p) {
+             p.box().typeAtCaret("ab");
+             p.box().undo();
+             p.main.DocDirty = "N";
+             p.box().redo();
+         },
+         "Y"},
         {"Copy",
          [&](Program& p) {
              typed(p, "ab");

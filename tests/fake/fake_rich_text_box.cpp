@@ -72,6 +72,7 @@ void FakeRichTextBox::setText(const std::string& text) {
     text_ = withNewlines(text);
     selStart_ = selLength_ = 0;
     undoStack_.clear();
+    redoStack_.clear();
     raise(design_.selChange);
 }
 
@@ -80,6 +81,7 @@ void FakeRichTextBox::setTextRTF(const std::string& content) {
     text_ = withNewlines(content);
     selStart_ = selLength_ = 0;
     undoStack_.clear();  // as the real control forgets its undo steps
+    redoStack_.clear();
     raise(design_.selChange);
 }
 
@@ -90,8 +92,7 @@ std::string FakeRichTextBox::SelText() const {
 
 void FakeRichTextBox::setSelText(const std::string& text) {
     record("SelText " + path_ + " = " + text);
-    undoStack_.push_back({text_, selStart_, selLength_});
-    replaceSelection(text);
+    edited(text);
     raise(design_.selChange);
 }
 
@@ -145,9 +146,15 @@ void FakeRichTextBox::Move(const platform::TwipRect& place) {
     place_ = place;
 }
 
-void FakeRichTextBox::userEdit(std::string_view text) {
-    undoStack_.push_back({text_, selStart_, selLength_});
+// An edit that can be undone.
+void FakeRichTextBox::edited(std::string_view text) {
+    undoStack_.push_back(state());
+    redoStack_.clear();
     replaceSelection(text);
+}
+
+void FakeRichTextBox::userEdit(std::string_view text) {
+    edited(text);
     raise(design_.change);
     raise(design_.selChange);
 }
@@ -187,12 +194,23 @@ void FakeRichTextBox::drop(std::string_view text) {
 
 bool FakeRichTextBox::undo() {
     requireUsable("undo in " + path_);
-    if (undoStack_.empty()) return false;
-    const State before = undoStack_.back();
-    undoStack_.pop_back();
-    text_ = before.content;
-    selStart_ = before.selStart;
-    selLength_ = before.selLength;
+    return restore(undoStack_, redoStack_);
+}
+
+bool FakeRichTextBox::redo() {
+    requireUsable("redo in " + path_);
+    return restore(redoStack_, undoStack_);
+}
+
+// Takes the state on top of `from` back, keeping the present one on `to`; the user's edit.
+bool FakeRichTextBox::restore(std::vector<State>& from, std::vector<State>& to) {
+    if (from.empty()) return false;
+    to.push_back(state());
+    const State taken = from.back();
+    from.pop_back();
+    text_ = taken.content;
+    selStart_ = taken.selStart;
+    selLength_ = taken.selLength;
     raise(design_.change);
     raise(design_.selChange);
     return true;

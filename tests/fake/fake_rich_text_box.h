@@ -45,6 +45,7 @@ public:
     void releaseMouseButton();
     void drop(std::string_view text);  // text dragged in from another program, at the caret
     bool undo();                       // false when there is nothing to undo
+    bool redo();                       // false when there is nothing undone to redo
 
     // The script: the next SaveFile fails with this code and writes nothing.
     void failNextSave(int code);
@@ -66,6 +67,9 @@ private:
     void requireUsable(std::string_view action) const;
     void replaceSelection(std::string_view text);
     void userEdit(std::string_view text);
+    void edited(std::string_view text);
+    State state() const { return {text_, selStart_, selLength_}; }
+    bool restore(std::vector<State>& from, std::vector<State>& to);
     void record(const std::string& line);
     void raise(const std::function<void()>& handler);
 
@@ -76,6 +80,7 @@ private:
     double selFontSize_ = 0;
     platform::TwipRect place_;
     std::vector<State> undoStack_;
+    std::vector<State> redoStack_;
     std::optional<int> saveFailure_;
 };
 
