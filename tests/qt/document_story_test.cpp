@@ -1,0 +1,82 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "modal_answer.h"
+#include "program_fixture.h"
+
+namespace kestrelle::qt_testing {
+namespace {
+
+// The document as the user meets it: typed into, pasted into, opened and saved with the keys.
+class DocumentStory : public ProgramFixture {
+protected:
+    QTextEdit& document() {
+        return *childWindow("RTFPrint")->findChild<QTextEdit*>("RichTextBox1");
+    }
+    QTextCharFormat formatAt(int position) {
+        QTextCursor cursor(document().document());
+        cursor.setPosition(position);
+        return cursor.charFormat();
+    }
+};
+
+TEST_F(DocumentStory, TypingMarksTheDocumentChanged) {
+    ASSERT_EQ(main_->DocDirty, "N");
+    QTest::keyClicks(&document(), "Dear Ann");
+    EXPECT_EQ(document().toPlainText(), "Dear Ann");
+    EXPECT_EQ(main_->DocDirty, "Y");
+}
+
+// Another program's rich text on the clipboard: the Paste command takes only its text, in the
+// document's typing font.
+TEST_F(DocumentStory, CtrlVPastesPlainTextInCourierNewTen) {
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<span style=\"font-size:30pt\"><b>big</b></span>"));
+    rich->setText(QStringLiteral("big"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    QTest::keyClicks(&document(), "ab");
+    QTest::mouseClick(document().viewport(), Qt::LeftButton);  // Paste follows the clipboard
+    document().moveCursor(QTextCursor::End);
+
+    QTest::keyClick(&document(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(document().toPlainText(), "abbig");
+    const QTextCharFormat pasted = formatAt(4);
+    EXPECT_EQ(pasted.fontFamilies().toStringList(), QStringList({"Courier New"}));
+    EXPECT_DOUBLE_EQ(pasted.fontPointSize(), 10);
+    EXPECT_NE(pasted.fontWeight(), QFont::Bold);
+}
+
+TEST_F(DocumentStory, CtrlOOpensARichTextFileWithItsBoldTextAndColour) {
+    chooseInFileDialog(writeFile("letter.rtf",
+                                 "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                                 "{\\colortbl;\\red0\\green128\\blue0;}\\pard\\f0\\fs24 Dear \\b "
+                                 "Ann\\b0 ,\\par \\cf1 green\\par}"));
+    QTest::keyClick(&document(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(document().toPlainText(), "Dear Ann,\ngreen");
+    EXPECT_EQ(formatAt(7).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(12).foreground().color(), QColor(0, 128, 0));
+}
+
+TEST_F(DocumentStory, CtrlSSavesUtf8WithCrLf) {
+    QTest::keyClicks(&document(), "caf");
+    QTest::sendKeyEvent(QTest::Click, &document(), Qt::Key_Eacute, QString::fromUtf8("\xC3\xA9"),
+                        Qt::NoModifier);
+    QTest::keyClick(&document(), Qt::Key_Return);
+    QTest::keyClicks(&document(), "end");
+    // "Save Current Creation?" Yes, then the file's name in the save dialog.
+    answerNextModal([this](QWidget& question) {
+        chooseInFileDialog(folder_.filePath("saved.txt"));
+        static_cast<QMessageBox&>(question).button(QMessageBox::Yes)->click();
+    });
+    QTest::keyClick(&document(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile("saved.txt"), "caf\xC3\xA9\r\nend");
+}
+
+}  // namespace
+}  // namespace kestrelle::qt_testing
