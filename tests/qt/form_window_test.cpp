@@ -224,6 +224,22 @@ TEST_F(FormWindow, FrameIsItsCaptionSetIntoAnEtchedLineWithNothingBelow) {
     EXPECT_TRUE(captionInItsColour);
 }
 
+TEST_F(FormWindow, FrameWithoutCaptionIsAnUnbrokenLine) {
+    FormSpec form = passwordForm();
+    form.controls[1].text.clear();
+    window_ = platform_.loadWindow(form);
+    window_->show();
+    const QImage drawn = widgetNamed<QWidget>("fraPassword").grab().toImage();
+    const QRgb background = drawn.pixel(0, drawn.height() - 1);
+    for (int x = 0; x < drawn.width(); ++x) {
+        bool drawnInColumn = false;
+        for (int y = 0; y < drawn.height(); ++y) {
+            drawnInColumn |= drawn.pixel(x, y) != background;
+        }
+        EXPECT_TRUE(drawnInColumn) << "gap at " << x;
+    }
+}
+
 TEST_F(FormWindow, WindowWithoutCloseHandlerCannotBeClosed) {
     FormSpec form = passwordForm();
     form.closeRequested = nullptr;

@@ -40,19 +40,21 @@ QFrame* etchedLine(QWidget& parent) {
 
 // A frame here only heads the controls below it; it contains none of them. It is drawn as
 // the top edge of a frame of its era: the caption set into a thin etched line, along the
-// top of its place.
+// top of its place; without a caption, the line runs unbroken.
 QWidget* frame(const ControlSpec& design, QWidget& parent) {
     auto* frame = new QWidget(&parent);
-    auto* caption = new QLabel(QString::fromStdString(design.text), frame);
-    caption->setTextFormat(Qt::PlainText);
-    QFrame* lead = etchedLine(*frame);
-    lead->setFixedWidth(kFrameLeadWidth);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kFrameCaptionGap);
     row->setAlignment(Qt::AlignTop);
-    row->addWidget(lead);
-    row->addWidget(caption);
+    if (!design.text.empty()) {
+        QFrame* lead = etchedLine(*frame);
+        lead->setFixedWidth(kFrameLeadWidth);
+        auto* caption = new QLabel(QString::fromStdString(design.text), frame);
+        caption->setTextFormat(Qt::PlainText);
+        row->addWidget(lead);
+        row->addWidget(caption);
+    }
     row->addWidget(etchedLine(*frame), 1);
     return frame;
 }
