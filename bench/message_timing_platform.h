@@ -32,6 +32,7 @@ public:
     }
     void showHelp(const std::string& helpFile) override { inner_.showHelp(helpFile); }
     platform::Printer& printer() override { return inner_.printer(); }
+    void showPrinter(platform::CommonDialog& dialog) override { inner_.showPrinter(dialog); }
     std::string clipboardText() override { return inner_.clipboardText(); }
     void setClipboardText(const std::string& text) override { inner_.setClipboardText(text); }
     platform::TwipSize screenSize() const override { return inner_.screenSize(); }

@@ -47,6 +47,10 @@ public:
 
     // The current printer.
     virtual Printer& printer() = 0;
+    // The modal printer dialog (dialog.Flags kPrintSetup: its setup form). The printer chosen
+    // in it, or a PDF file where the platform offers one, becomes the current printer for the
+    // jobs that follow; a cancel changes nothing and returns normally.
+    virtual void showPrinter(CommonDialog& dialog) = 0;
 
     virtual std::string clipboardText() = 0;  // "" when the clipboard holds no text
     virtual void setClipboardText(const std::string& text) = 0;

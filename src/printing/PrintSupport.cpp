@@ -1,56 +1,81 @@
 #include "printing/PrintSupport.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/platform_error.h"
+#include "printing/print_job.h"
 #include "printing/whole_twips.h"
 
 namespace kestrelle::printing {
 
 namespace {
 
-// Abandons the job when the steps between its start and its end fail, so that no half-begun
-// job is left behind on the printer.
-class AbandonedJob {
-public:
-    explicit AbandonedJob(platform::Printer& printer) : printer_(printer) {}
-    ~AbandonedJob() {
-        if (!killed_) {
-            try {
-                printer_.KillDoc();
-            } catch (const platform::PlatformError&) {
-                // The failure that brought us here is the one to report.
-            }
-        }
-    }
-    AbandonedJob(const AbandonedJob&) = delete;
-    AbandonedJob& operator=(const AbandonedJob&) = delete;
+// The control counts characters, not bytes: a UTF-8 sequence counts once.
+long characterCount(std::string_view text) {
+    return static_cast<long>(std::count_if(text.begin(), text.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
+}
 
-    void kill() {
-        killed_ = true;
-        printer_.KillDoc();
-    }
-
-private:
-    platform::Printer& printer_;
-    bool killed_ = false;
-};
+// Sums and differences of twips in a wider type first, so that no figure wraps round.
+std::int32_t twipsBetween(double from, double less) {
+    return wholeTwips(from - less);
+}
 
 }  // namespace
 
 std::int32_t SetTargetDevice(platform::Printer& printer, platform::RichTextBox& control,
                              std::int32_t leftMargin, std::int32_t rightMargin) {
     // A blank line begins a job, which gives the printer its device.
-    printer.Print(" ");
-    AbandonedJob job(printer);
+    PrintJob job(printer);
     const std::int32_t offsetAcross =
         wholeTwips(printer.ScaleX(printer.GetDeviceCaps(platform::DeviceCap::PhysicalOffsetX)));
-    const std::int32_t rightEdge = wholeTwips(printer.Width() - static_cast<double>(rightMargin) -
-                                              static_cast<double>(offsetAcross));
+    const std::int32_t rightEdge =
+        twipsBetween(printer.Width() - static_cast<double>(rightMargin), offsetAcross);
     const std::int32_t lineWidth =
-        wholeTwips(static_cast<double>(rightEdge) -
-                   (static_cast<double>(leftMargin) - static_cast<double>(offsetAcross)));
+        twipsBetween(rightEdge, static_cast<double>(leftMargin) - offsetAcross);
     printer.setTargetDevice(control, lineWidth);
-    job.kill();
+    job.abandon();
     return lineWidth;
+}
+
+void PrintDocument(platform::Printer& printer, platform::RichTextBox& control,
+                   std::int32_t leftMargin, std::int32_t topMargin, std::int32_t rightMargin,
+                   std::int32_t bottomMargin) {
+    PrintJob job(printer);
+    const std::int32_t offsetAcross =
+        wholeTwips(printer.ScaleX(printer.GetDeviceCaps(platform::DeviceCap::PhysicalOffsetX)));
+    const std::int32_t offsetDown =
+        wholeTwips(printer.ScaleY(printer.GetDeviceCaps(platform::DeviceCap::PhysicalOffsetY)));
+
+    platform::FormatRangeRecord range;
+    // Measured from the printable area's corner, each edge lands at its margin from the paper's.
+    range.rc = {
+        .left = twipsBetween(leftMargin, offsetAcross),
+        .top = twipsBetween(topMargin, offsetDown),
+        .right = twipsBetween(printer.Width() - static_cast<double>(rightMargin), offsetAcross),
+        .bottom = twipsBetween(printer.Height() - static_cast<double>(bottomMargin), offsetDown),
+    };
+    range.rcPage = {.right = wholeTwips(printer.ScaleWidth()),
+                    .bottom = wholeTwips(printer.ScaleHeight())};
+    range.hdc = range.hdcTarget = printer.hdc();
+    range.cpMin = 0;
+    range.cpMax = platform::kToEndOfText;
+
+    const long length = characterCount(control.Text());
+    for (;;) {
+        const long next = job.drawPage(control, range);
+        if (next >= length) break;
+        // Another page would take no more than this one did, and so on without end.
+        if (next <= range.cpMin)
+            throw platform::PlatformError(platform::kGeneralFailure, kPageHoldsNoLine);
+        range.cpMin = next;
+        printer.NewPage();
+        printer.Print(" ");
+        range.hdc = range.hdcTarget = printer.hdc();
+    }
+    job.end();
 }
 
 }  // namespace kestrelle::printing

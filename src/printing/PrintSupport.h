@@ -15,4 +15,16 @@ namespace kestrelle::printing {
 std::int32_t SetTargetDevice(platform::Printer& printer, platform::RichTextBox& control,
                              std::int32_t leftMargin, std::int32_t rightMargin);
 
+// Told when a page takes no character of the document, which would otherwise print blank
+// pages without end.
+inline constexpr const char* kPageHoldsNoLine =
+    "The page is too small to hold a line of the document.";
+
+// Prints the whole of `control`'s text as one job, page by page, inside the given margins
+// (twips from the paper's edges). A failure of the printer, or a page that takes no character,
+// abandons the job, so that nothing of it is printed, and throws PlatformError.
+void PrintDocument(platform::Printer& printer, platform::RichTextBox& control,
+                   std::int32_t leftMargin, std::int32_t topMargin, std::int32_t rightMargin,
+                   std::int32_t bottomMargin);
+
 }  // namespace kestrelle::printing

@@ -16,7 +16,7 @@ std::int32_t wholeTwips(double twips) {
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
           rounded <= std::numeric_limits<std::int32_t>::max())) {
         throw platform::PlatformError(platform::kGeneralFailure,
-                                      "the printer's geometry is out of range");
+                                      "The printer's page size is out of range.");
     }
     return static_cast<std::int32_t>(rounded);
 }

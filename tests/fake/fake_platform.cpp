@@ -89,6 +89,15 @@ void FakePlatform::showSave(platform::CommonDialog& dialog) {
     showFileDialog(dialog);
 }
 
+void FakePlatform::showPrinter(platform::CommonDialog& dialog) {
+    journal_.push_back("printer setup");
+    printerDialogs_.push_back(dialog);
+    if (printerAnswers_.empty()) throw std::logic_error("unscripted printer dialog");
+    const std::optional<std::string> answer = printerAnswers_.front();
+    printerAnswers_.pop_front();
+    if (answer) printer_.deviceName = *answer;
+}
+
 std::string FakePlatform::readWholeFile(const std::string& path) {
     journal_.push_back("read " + path);
     if (readFailure_) {

@@ -57,6 +57,8 @@ public:
     std::string readWholeFile(const std::string& path) override;
     void showHelp(const std::string& helpFile) override;
     FakePrinter& printer() override { return printer_; }
+    // Journaled as "printer setup"; the scripted printer becomes the current one.
+    void showPrinter(platform::CommonDialog& dialog) override;
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     platform::TwipSize screenSize() const override { return screen; }
@@ -71,6 +73,9 @@ public:
     void willCancelFileDialog() { fileAnswers_.push_back(std::nullopt); }
     // Answers to Yes/No questions; an OK box needs none.
     void willAnswer(int answer) { answers_.push_back(answer); }
+    // Answers to the printer dialog: a printer's name, or a cancel.
+    void willChoosePrinter(std::string name) { printerAnswers_.push_back(std::move(name)); }
+    void willCancelPrinterDialog() { printerAnswers_.push_back(std::nullopt); }
     // The next readWholeFile fails with this code, whatever the file.
     void failNextRead(int code) { readFailure_ = code; }
     std::string clipboard;
@@ -82,6 +87,7 @@ public:
     FakeWindow& window(std::string_view name);  // a loaded window; throws otherwise
     const std::vector<Message>& messages() const { return messages_; }
     const std::vector<platform::CommonDialog>& fileDialogs() const { return fileDialogs_; }
+    const std::vector<platform::CommonDialog>& printerDialogs() const { return printerDialogs_; }
     const Journal& journal() const { return journal_; }
     bool ended() const { return ended_; }
     std::string currentFolder;
@@ -100,6 +106,8 @@ private:
     std::deque<int> answers_;
     std::vector<Message> messages_;
     std::vector<platform::CommonDialog> fileDialogs_;
+    std::deque<std::optional<std::string>> printerAnswers_;
+    std::vector<platform::CommonDialog> printerDialogs_;
     Journal journal_;
     FakePrinter printer_{journal_};
     std::optional<int> readFailure_;

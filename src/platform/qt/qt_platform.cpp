@@ -11,6 +11,7 @@
 #include "platform/platform_error.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/printer_dialog.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/twips.h"
@@ -79,11 +80,15 @@ std::string QtPlatform::readWholeFile(const std::string& path) {
     return qt::readWholeFile(path);
 }
 
-Printer& QtPlatform::printer() {
+QtPrinter& QtPlatform::printer() {
     if (printer_ == nullptr) {
         printer_ = std::make_unique<QtPrinter>();
     }
     return *printer_;
+}
+
+void QtPlatform::showPrinter(CommonDialog& dialog) {
+    runPrinterDialog(dialogParent(), dialog, printer().device());
 }
 
 std::string QtPlatform::clipboardText() {

@@ -27,7 +27,8 @@ public:
     void showHelp(const std::string& helpFile) override;
 
     std::string readWholeFile(const std::string& path) override;
-    Printer& printer() override;
+    QtPrinter& printer() override;
+    void showPrinter(CommonDialog& dialog) override;
 
     std::string clipboardText() override;
     void setClipboardText(const std::string& text) override;

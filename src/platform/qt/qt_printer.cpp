@@ -1,8 +1,10 @@
 #include "platform/qt/qt_printer.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <stdexcept>
 
+#include "platform/platform_error.h"
 #include "platform/qt/qt_rich_text_box.h"
 
 namespace kestrelle::platform::qt {
@@ -46,12 +48,92 @@ QtPrinter::QtPrinter() {
     }
 }
 
-void QtPrinter::Print(const std::string& /*text*/) {
-    jobBegun_ = true;
+// A job left open when the program ends is abandoned, not printed half-way.
+QtPrinter::~QtPrinter() {
+    KillDoc();
 }
 
+// The blank line that begins a job or a page needs no ink.
+void QtPrinter::Print(const std::string& /*text*/) {
+    if (!jobBegun_) {
+        jobBegun_ = true;
+        page_ = 1;
+    }
+}
+
+void QtPrinter::NewPage() {
+    pagePainter();
+    if (!printer_.newPage()) {
+        throw PlatformError(kGeneralFailure, "The printer stopped in the middle of the job.");
+    }
+    ++page_;
+}
+
+// A job of blank lines only still prints its page, as a job of text does.
+void QtPrinter::EndDoc() {
+    if (!jobBegun_) return;
+    pagePainter();
+    const bool finished = painter_->end() && printer_.printerState() != QPrinter::Error;
+    finishJob();
+    if (!finished) {
+        throw PlatformError(kGeneralFailure, "The printer could not finish the job.");
+    }
+}
+
+// A PDF engine cannot take back what it has written: the unfinished file is removed instead.
 void QtPrinter::KillDoc() {
+    if (painter_ != nullptr) {
+        printer_.abort();
+        painter_->end();
+        if (printer_.outputFormat() == QPrinter::PdfFormat &&
+            !printer_.outputFileName().isEmpty()) {
+            QFile::remove(printer_.outputFileName());
+        }
+    }
+    finishJob();
+}
+
+void QtPrinter::finishJob() {
+    painter_.reset();
     jobBegun_ = false;
+    page_ = 0;
+}
+
+DeviceContext QtPrinter::hdc() const {
+    return static_cast<DeviceContext>(page_);
+}
+
+// The job's painter, begun at its first drawing. Its origin is the printable area's corner:
+// the page's margins are the least that the printer needs.
+QPainter& QtPrinter::pagePainter() {
+    if (painter_ == nullptr) {
+        Print(" ");
+        const QPageLayout layout = printer_.pageLayout();
+        printer_.setFullPage(false);
+        printer_.setPageMargins(layout.minimumMargins(), layout.units());
+        auto painter = std::make_unique<QPainter>();
+        if (!painter->begin(&printer_)) {
+            throw PlatformError(kGeneralFailure, whyNoJob().toStdString());
+        }
+        painter_ = std::move(painter);
+    }
+    return *painter_;
+}
+
+QString QtPrinter::whyNoJob() const {
+    if (printer_.outputFormat() == QPrinter::NativeFormat) {
+        return QStringLiteral(
+                   "The printer \"%1\" cannot start the job.  Choose another printer "
+                   "or a PDF file in Print Setup.")
+            .arg(printer_.printerName());
+    }
+    if (printer_.outputFileName().isEmpty()) {
+        return QStringLiteral(
+            "No printer is installed.  Choose a printer or a PDF file in Print Setup.");
+    }
+    return QStringLiteral(
+               "The PDF file \"%1\" cannot be written.  Choose another file in Print Setup.")
+        .arg(printer_.outputFileName());
 }
 
 double QtPrinter::Width() const {
@@ -63,17 +145,28 @@ double QtPrinter::Height() const {
 }
 
 // The printable area is the paper less the margins that the printer cannot print on.
-int QtPrinter::GetDeviceCaps(DeviceCap cap) const {
+QRect QtPrinter::printableArea() const {
     QPageLayout printable = printer_.pageLayout();
+    printable.setMode(QPageLayout::StandardMode);
     printable.setMargins(printable.minimumMargins());
-    const int resolution = printer_.resolution();
-    const QRect paper = printable.fullRectPixels(resolution);
-    const QRect printableArea = printable.paintRectPixels(resolution);
+    return printable.paintRectPixels(printer_.resolution());
+}
+
+double QtPrinter::ScaleWidth() const {
+    return ScaleX(printableArea().width());
+}
+
+double QtPrinter::ScaleHeight() const {
+    return ScaleY(printableArea().height());
+}
+
+int QtPrinter::GetDeviceCaps(DeviceCap cap) const {
+    const QRect printable = printableArea();
     switch (cap) {
         case DeviceCap::PhysicalOffsetX:
-            return printableArea.left() - paper.left();
+            return printable.left();
         case DeviceCap::PhysicalOffsetY:
-            return printableArea.top() - paper.top();
+            return printable.top();
     }
     throw std::invalid_argument("unknown device capability");
 }
@@ -88,6 +181,31 @@ double QtPrinter::ScaleY(double pixels) const {
 
 void QtPrinter::setTargetDevice(RichTextBox& control, int lineWidth) {
     dynamic_cast<QtRichTextBox&>(control).wrapAt(lineWidth);
+}
+
+QRectF QtPrinter::toDevice(const TwipEdges& rect) const {
+    const double pixelsPerTwip = printer_.resolution() / kTwipsPerInch;
+    return QRectF(QPointF(rect.left, rect.top) * pixelsPerTwip,
+                  QPointF(rect.right, rect.bottom) * pixelsPerTwip);
+}
+
+long QtPrinter::FormatRange(RichTextBox& control, Formatting formatting,
+                            const FormatRangeRecord& range) {
+    const QTextDocument* document = dynamic_cast<QtRichTextBox&>(control).document();
+    if (document == nullptr) {
+        throw PlatformError(kGeneralFailure, "The document is no longer there to print.");
+    }
+    const QRectF area = toDevice(range.rc);
+    if (formatting_ == nullptr || !formatting_->laidOutFor(*document, area.width())) {
+        formatting_ = std::make_unique<PageFormatter>(*document, printer_, area.width());
+    }
+    // Drawing is always on the job's current page, which is what range.hdc names.
+    QPainter* painter = formatting == Formatting::Draw ? &pagePainter() : nullptr;
+    return formatting_->formatPage(range.cpMin, range.cpMax, area, toDevice(range.rcPage), painter);
+}
+
+void QtPrinter::ReleaseFormatting(RichTextBox& /*control*/) {
+    formatting_.reset();
 }
 
 }  // namespace kestrelle::platform::qt

@@ -144,6 +144,10 @@ void QtRichTextBox::Move(const TwipRect& place) {
     }
 }
 
+const QTextDocument* QtRichTextBox::document() const {
+    return edit_ != nullptr ? edit_->document() : nullptr;
+}
+
 void QtRichTextBox::wrapAt(int lineWidthTwips) {
     if (edit_ != nullptr) {
         edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);

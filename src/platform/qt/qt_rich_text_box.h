@@ -32,6 +32,8 @@ public:
 
     // Wraps the lines at this width, whatever the control's own width.
     void wrapAt(int lineWidthTwips);
+    // What the control shows, for printing; null once its widget is gone.
+    const QTextDocument* document() const;
 
 private:
     void showPlainText(const QString& text);

@@ -1,0 +1,17 @@
+#include "platform/qt/printer_dialog.h"
+
+#include <QPrintDialog>
+
+namespace kestrelle::platform::qt {
+
+void runPrinterDialog(QWidget* parent, const CommonDialog& dialog, QPrinter& printer) {
+    QPrintDialog chooser(&printer, parent);
+    if ((dialog.Flags & CommonDialog::kPrintSetup) != 0) {
+        chooser.setWindowTitle(QStringLiteral("Print Setup"));
+        chooser.setOptions(QAbstractPrintDialog::PrintToFile |
+                           QAbstractPrintDialog::PrintShowPageSize);
+    }
+    chooser.exec();
+}
+
+}  // namespace kestrelle::platform::qt
