@@ -18,6 +18,9 @@ public:
 
     // The whole content as plain text; paragraphs are separated by one "\n".
     virtual std::string Text() const = 0;
+    // True when Text() holds nothing but space characters (code 32), the blank document. The
+    // same as looking through Text(), without making the whole text at every keystroke.
+    virtual bool isBlank() const { return Text().find_first_not_of(' ') == std::string::npos; }
     // Replaces the whole content, formatting included. "" empties the control. A content that
     // begins with "{\rtf" is read as rich text; any other is text in any common encoding, shown
     // as plain text.

@@ -142,6 +142,27 @@ TEST_F(DocumentControl, SelectionCountsCharactersNotUtf16Units) {
     EXPECT_EQ(control().Text(), "caXYext");
 }
 
+TEST_F(DocumentControl, OnlyTextOfSpacesIsBlank) {
+    const struct {
+        std::string content;
+        bool blank;
+    } cases[] = {
+        {"", true},
+        {"    ", true},
+        {" \n ", false},
+        {"\t", false},
+        {"  x ", false},
+        {"{\\rtf1\\ansi  \\line  }", false},
+        {"{\\rtf1\\ansi   }", true},
+    };
+    for (const auto& [content, blank] : cases) {
+        control().setTextRTF(content);
+        EXPECT_EQ(control().isBlank(), blank) << content;
+        EXPECT_EQ(control().isBlank(), control().Text().find_first_not_of(' ') == std::string::npos)
+            << content;
+    }
+}
+
 TEST_F(DocumentControl, PlainTextTakesTheControlsOwnFontWhateverTheInsertionFont) {
     const QFont own = edit().font();
     EXPECT_EQ(own.families(), QStringList({"MS Sans Serif", "Liberation Sans"}));

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 
 #include "platform/platform_error.h"
 #include "platform/qt/document_text.h"
@@ -45,6 +47,20 @@ QtRichTextBox::~QtRichTextBox() {
 
 std::string QtRichTextBox::Text() const {
     return edit_ != nullptr ? plainText(*edit_->document()).toStdString() : std::string();
+}
+
+// A second paragraph means a line break, which is no space: only a single paragraph of spaces
+// is blank, and only that paragraph is looked at.
+bool QtRichTextBox::isBlank() const {
+    if (edit_ == nullptr) {
+        return true;
+    }
+    const QTextDocument& document = *edit_->document();
+    if (document.blockCount() > 1) {
+        return false;
+    }
+    const QString text = document.firstBlock().text();
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
 void QtRichTextBox::setTextRTF(const std::string& content) {

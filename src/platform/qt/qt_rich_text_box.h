@@ -21,6 +21,7 @@ public:
     QtRichTextBox& operator=(const QtRichTextBox&) = delete;
 
     std::string Text() const override;
+    bool isBlank() const override;
     void setTextRTF(const std::string& content) override;
     std::string SelText() const override;
     void setSelText(const std::string& text) override;
