@@ -11,8 +11,7 @@ namespace {
 
 using dialogs::kReadyText;
 
-// The toolbar runs the command of the first key that matches, compared exactly. Print runs
-// nothing until its command exists.
+// The toolbar runs the command of the first key that matches, compared exactly.
 struct ToolbarCommand {
     const char* key;
     void (frmMain::*command)();
@@ -21,6 +20,7 @@ constexpr ToolbarCommand kToolbarCommands[] = {
     {"New", &frmMain::mnuFileNew_Click},
     {"Open", &frmMain::mnuFileOpen_Click},
     {"Save", &frmMain::mnuFileSave_Click},
+    {"Print", &frmMain::mnuFilePrint_Click},
     {"Cut", &frmMain::mnuEditCut_Click},
     {"Copy", &frmMain::mnuEditCopy_Click},
     {"Paste", &frmMain::mnuEditPaste_Click},

@@ -38,6 +38,8 @@ public:
     // The file dialogs. The open dialog's file name is the editor's only memory of a file.
     platform::CommonDialog cdbOpenFile;
     platform::CommonDialog cdbSaveFile;
+    // The printer dialog; what is chosen in it goes to the platform's current printer.
+    platform::CommonDialog cdbPrint;
 
     // Offers to save the document, then empties it; a failed or cancelled save keeps it.
     void saveit();
@@ -54,6 +56,10 @@ public:
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
+    void mnuFilePrintSetup_Click();
+    // Prints the document inside one-inch margins; a printer failure is told, and the
+    // program goes on.
+    void mnuFilePrint_Click();
     void mnuFileExit_Click();
     void mnuEditCut_Click();
     void mnuEditCopy_Click();

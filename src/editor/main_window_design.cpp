@@ -5,7 +5,6 @@
 namespace kestrelle::editor {
 
 platform::MainWindowSpec mainWindowDesign(frmMain& form) {
-    // Entries whose commands are not built yet have no click.
     return {
         .caption = kMainCaption,
         .maximised = true,
@@ -29,8 +28,13 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
                           .shortcut = "Ctrl+S",
                           .click = [&form] { form.mnuFileSave_Click(); }},
                          {.name = "mnuFileSep", .caption = "-"},
-                         {.name = "mnuFilePrintSetup", .caption = "Print Set&up"},
-                         {.name = "mnuFilePrint", .caption = "&Print", .shortcut = "Ctrl+P"},
+                         {.name = "mnuFilePrintSetup",
+                          .caption = "Print Set&up",
+                          .click = [&form] { form.mnuFilePrintSetup_Click(); }},
+                         {.name = "mnuFilePrint",
+                          .caption = "&Print",
+                          .shortcut = "Ctrl+P",
+                          .click = [&form] { form.mnuFilePrint_Click(); }},
                          {.name = "mnuFileSep2", .caption = "-"},
                          {.name = "mnuFileExit",
                           .caption = "E&xit",
