@@ -74,8 +74,7 @@ bool PageFormatter::laidOutFor(const QTextDocument& source, qreal lineWidth) con
     return &source == source_ && source.revision() == sourceRevision_ && lineWidth == lineWidth_;
 }
 
-long PageFormatter::formatPage(long first, long end, const QRectF& area, const QRectF& page,
-                               QPainter* painter) {
+long PageFormatter::formatPage(long first, long end, const QRectF& area, QPainter* painter) {
     const int start = positions_.inDocument(std::max(first, 0L));
     const int stop = end < 0 ? textLength_ : std::min(positions_.inDocument(end), textLength_);
     if (start >= stop) return first;
@@ -83,8 +82,8 @@ long PageFormatter::formatPage(long first, long end, const QRectF& area, const Q
     QTextBlock block = layout_->findBlock(start);
     QTextLayout* lines = &laidOut(*layout_, block);
     int line = std::max(lines->lineForTextPosition(start - block.position()).lineNumber(), 0);
-    qreal top = -1;  // of the first line taken
-    qreal bottom = -1;
+    std::vector<std::pair<const QTextLayout*, QTextLine>> taken;
+    qreal top = 0;  // of the first line taken
     int next = stop;
     while (block.isValid()) {
         if (line >= lines->lineCount()) {  // a hidden block has no lines
@@ -93,33 +92,29 @@ long PageFormatter::formatPage(long first, long end, const QRectF& area, const Q
             line = 0;
             continue;
         }
-        const QTextLine taken = lines->lineAt(line);
-        const int lineStart = block.position() + taken.textStart();
-        const qreal lineTop = lines->position().y() + taken.y();
-        if (top < 0) top = lineTop;
-        const qreal lineBottom = lineTop + taken.height();
-        if (lineStart >= stop || lineBottom - top > area.height()) {
+        const QTextLine candidate = lines->lineAt(line);
+        const int lineStart = block.position() + candidate.textStart();
+        const qreal lineTop = lines->position().y() + candidate.y();
+        if (taken.empty()) top = lineTop;
+        if (lineStart >= stop || lineTop + candidate.height() - top > area.height()) {
             next = lineStart;
             break;
         }
-        bottom = lineBottom;
+        taken.emplace_back(lines, candidate);
         ++line;
     }
-    if (painter != nullptr && bottom > top) draw(*painter, area, page, top, bottom);
+    if (painter != nullptr) draw(*painter, area, top, taken);
     return positions_.character(next);
 }
 
-// Lines from `top` to `bottom` of the layout at the top of `area`. The clip keeps the lines
-// above and below, which belong to other pages, off this one.
-void PageFormatter::draw(QPainter& painter, const QRectF& area, const QRectF& page, qreal top,
-                         qreal bottom) const {
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(page.left() - area.left(), top, page.width(), bottom - top);
-    context.palette.setColor(QPalette::Text, Qt::black);
+// Line by line: a whole layout, or the whole document's, would also draw the line above the
+// ones asked for, into the page's file if not onto its paper.
+void PageFormatter::draw(QPainter& painter, const QRectF& area, qreal top,
+                         const std::vector<std::pair<const QTextLayout*, QTextLine>>& lines) {
     painter.save();
     painter.translate(area.left(), area.top() - top);
-    painter.setClipRect(context.clip);
-    layout_->documentLayout()->draw(&painter, context);
+    painter.setPen(Qt::black);  // for text of no colour of its own
+    for (const auto& [layout, line] : lines) line.draw(&painter, layout->position());
     painter.restore();
 }
 

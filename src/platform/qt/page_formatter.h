@@ -2,7 +2,9 @@
 
 #include <QRectF>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -27,10 +29,9 @@ public:
 
     // Takes the lines from the one that holds `first` on, before the character `end` (-1: to
     // the end of the text), as long as they fit in the height of `area`; gives the position of
-    // the first character not taken. With a painter, draws them at the top of `area`, clipped
-    // to their own height and to the width of `page` (both in the painter's coordinates).
-    long formatPage(long first, long end, const QRectF& area, const QRectF& page,
-                    QPainter* painter);
+    // the first character not taken. With a painter, draws them at the top of `area` (in the
+    // painter's coordinates).
+    long formatPage(long first, long end, const QRectF& area, QPainter* painter);
 
 private:
     // Characters as the seam counts them, against positions in the document (UTF-16 units).
@@ -45,8 +46,8 @@ private:
         std::vector<long> pairsAsCharacter_;  // the same, as characters
     };
 
-    void draw(QPainter& painter, const QRectF& area, const QRectF& page, qreal top,
-              qreal bottom) const;
+    static void draw(QPainter& painter, const QRectF& area, qreal top,
+                     const std::vector<std::pair<const QTextLayout*, QTextLine>>& lines);
 
     const QTextDocument* source_;
     int sourceRevision_;

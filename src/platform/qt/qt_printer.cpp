@@ -111,8 +111,12 @@ QPainter& QtPrinter::pagePainter() {
         const QPageLayout layout = printer_.pageLayout();
         printer_.setFullPage(false);
         printer_.setPageMargins(layout.minimumMargins(), layout.units());
+        // Qt's PDF engine without a file fails to begin but stays active, and then takes no
+        // other choice of printer: it is not asked to begin at all.
+        const bool noPrinter = printer_.outputFormat() == QPrinter::PdfFormat &&
+                               printer_.outputFileName().isEmpty();
         auto painter = std::make_unique<QPainter>();
-        if (!painter->begin(&printer_)) {
+        if (noPrinter || !painter->begin(&printer_)) {
             throw PlatformError(kGeneralFailure, whyNoJob().toStdString());
         }
         painter_ = std::move(painter);
@@ -201,7 +205,7 @@ long QtPrinter::FormatRange(RichTextBox& control, Formatting formatting,
     }
     // Drawing is always on the job's current page, which is what range.hdc names.
     QPainter* painter = formatting == Formatting::Draw ? &pagePainter() : nullptr;
-    return formatting_->formatPage(range.cpMin, range.cpMax, area, toDevice(range.rcPage), painter);
+    return formatting_->formatPage(range.cpMin, range.cpMax, area, painter);
 }
 
 void QtPrinter::ReleaseFormatting(RichTextBox& /*control*/) {
