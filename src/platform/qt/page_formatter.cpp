@@ -114,8 +114,22 @@ void PageFormatter::draw(QPainter& painter, const QRectF& area, qreal top,
     painter.save();
     painter.translate(area.left(), area.top() - top);
     painter.setPen(Qt::black);  // for text of no colour of its own
-    for (const auto& [layout, line] : lines) line.draw(&painter, layout->position());
+    const QTextLayout* previous = nullptr;
+    for (const auto& [layout, line] : lines) {
+        line.draw(&painter, layout->position());
+        if (previous != nullptr && previous != layout) releaseShapes(painter, *previous);
+        previous = layout;
+    }
+    if (previous != nullptr) releaseShapes(painter, *previous);
     painter.restore();
+}
+
+// Drawing a line shapes its paragraph's text and keeps the shapes, which would pile up page
+// after page. Drawing the whole paragraph lets them go; asked to draw only above its first
+// line, it draws nothing.
+void PageFormatter::releaseShapes(QPainter& painter, const QTextLayout& layout) {
+    const QPointF above = layout.position() - QPointF(0, 2);
+    layout.draw(&painter, QPointF(), {}, QRectF(above, QSizeF(1, 1)));
 }
 
 }  // namespace kestrelle::platform::qt

@@ -48,6 +48,7 @@ private:
 
     static void draw(QPainter& painter, const QRectF& area, qreal top,
                      const std::vector<std::pair<const QTextLayout*, QTextLine>>& lines);
+    static void releaseShapes(QPainter& painter, const QTextLayout& layout);
 
     const QTextDocument* source_;
     int sourceRevision_;
