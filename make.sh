@@ -95,6 +95,7 @@ bench)
     bench/run build-release/src/cli/kestrelle-cli || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/dialog_protect || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/open_document || status=1
+    QT_QPA_PLATFORM=offscreen build-release/bench/print_document || status=1
     exit "$status"
     ;;
 *)
