@@ -213,10 +213,9 @@ int main(int argc, char** argv) {
                  "memory: 1,000 pages adds at most 2.2 x what 500 pages add");
     // QTextDocument::print lays its margins out its own way: the page counts may differ a little.
     for (std::size_t i = 0; i < ours.size(); ++i) {
-        met &= check(std::abs(ours[i].pages - bare[i].pages) * 100 <= bare[i].pages,
-                     ("pages: " + std::to_string(kPageSizes[i]) +
-                      " within 1% of the bare print's, so that the two did the same work")
-                         .c_str());
+        met &= check(
+            std::abs(ours[i].pages - bare[i].pages) * 100 <= bare[i].pages,
+            ("pages: " + std::to_string(kPageSizes[i]) + " within 1% of the bare print's").c_str());
     }
     return met ? 0 : 1;
 }

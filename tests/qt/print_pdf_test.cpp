@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -16,51 +14,17 @@
 #include "modal_answer.h"
 #include "platform/platform_error.h"
 #include "platform/qt/qt_platform.h"
+#include "print_pdf_reader.h"
 #include "printing/PrintSupport.h"
 
 namespace kestrelle::platform::qt {
 namespace {
 
+using qt_testing::PdfText;
+using qt_testing::PdfWord;
+using qt_testing::readPdf;
+
 constexpr double kPointsPerInch = 72;
-
-// A word as pdftotext finds it on a page, in points from the page's top left corner.
-struct Word {
-    int page = 0;
-    QString text;
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-};
-
-struct PdfText {
-    int pages = 0;
-    std::vector<Word> words;
-};
-
-// What a reader of the PDF file finds in it, by poppler's pdftotext.
-PdfText readPdf(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-bbox", path, "-"});
-    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext (poppler-utils) could not read " << path.toStdString();
-        return {};
-    }
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    static const QRegularExpression element(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    PdfText found;
-    for (const QRegularExpressionMatch& match : element.globalMatch(html)) {
-        if (match.captured(0) == "<page ") {
-            ++found.pages;
-        } else {
-            found.words.push_back({found.pages, match.captured(5), match.captured(1).toDouble(),
-                                   match.captured(2).toDouble(), match.captured(3).toDouble(),
-                                   match.captured(4).toDouble()});
-        }
-    }
-    return found;
-}
 
 // The document window's control over the Qt printer, which prints to a PDF file.
 class PrintToPdf : public ::testing::Test {
@@ -154,7 +118,7 @@ TEST_F(PrintToPdf, EveryLineIsPrintedOnceInOrderInsideOneInchMarginsOnAsManyPage
             EXPECT_GT(pdf.pages, 1);
         }
         std::vector<std::string> found;
-        for (const Word& word : pdf.words) {
+        for (const PdfWord& word : pdf.words) {
             if (word.text.startsWith('T')) found.push_back(word.text.toStdString());
         }
         std::vector<std::string> printed;
@@ -166,7 +130,7 @@ TEST_F(PrintToPdf, EveryLineIsPrintedOnceInOrderInsideOneInchMarginsOnAsManyPage
         for (int page = 1; page <= pdf.pages; ++page) {
             SCOPED_TRACE(page);
             double left = 1e9, top = 1e9, right = 0, bottom = 0;
-            for (const Word& word : pdf.words) {
+            for (const PdfWord& word : pdf.words) {
                 if (word.page != page) continue;
                 left = std::min(left, word.left);
                 top = std::min(top, word.top);
