@@ -153,8 +153,9 @@ void RTFPrint::Clear() {
     RichTextBox1().setTextRTF("");
 }
 
+// Asked at every keystroke: the control answers without making the whole text.
 bool RTFPrint::isBlank() const {
-    return Text().find_first_not_of(' ') == std::string::npos;
+    return window_->richTextBox(kRichText).isBlank();
 }
 
 }  // namespace kestrelle::editor

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -76,10 +77,17 @@ TEST_F(Program, CancelledFileChoiceGivesTheDocumentWindowBack) {
     EXPECT_EQ(main_->window().statusText(), "Press F1 to get Help");
 }
 
-TEST_F(Program, ClosingTheMainWindowEndsTheProgramWithoutAQuestion) {
+TEST_F(Program, ClosingTheMainWindowWithAChangedDocumentOffersToSaveFirst) {
     main_->DocDirty = "Y";
+    QString question;
+    answerNextModal([&question](QWidget& modal) {
+        auto& box = static_cast<QMessageBox&>(modal);
+        question = box.text();
+        box.button(QMessageBox::No)->click();
+    });
     QTimer::singleShot(0, [this] { mainWindow().close(); });
     EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(question, "Save Current Creation?");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(childWindow("RTFPrint"), nullptr);
 }
