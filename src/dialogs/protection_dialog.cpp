@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/protection_dialog.h"
 
 #include <algorithm>
 
+#include "dialogs/failure_title.h"
 #include "dialogs/progress_bar_sink.h"
 #include "dialogs/ready_text.h"
 #include "engine/messages.h"
@@ -108,7 +110,7 @@ void ProtectionDialog::showOutcome(const engine::Result& result) {
             break;
         case engine::Outcome::Failed:
             platform_.msgBox(failureMessage(design_.failureText, result.reason),
-                             platform::kCritical, "Protection Error");
+                             platform::kCritical, kFailureTitle);
             break;
     }
     Unload();

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // frmMain's file commands: New, Open, Save, Exit and saveit, each with its failure path.
 
+#include "dialogs/failure_title.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "editor/toolbar_buttons.h"
@@ -17,7 +19,6 @@ constexpr const char* kSaveFailure =
 constexpr const char* kOpenFailure =
     "An error occured opening the file.  Ensure it is a valid (.TXT) file and is not in use by "
     "another program.";
-constexpr const char* kFailureTitle = "Protection Error";
 
 // A failure after the user asked for the save, other than the cancelled save dialog.
 bool saveFailed(const platform::PlatformError& error, bool saveAccepted) {
@@ -49,7 +50,7 @@ void frmMain::mnuFileNew_Click() {
         DocDirty = "N";
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::kCritical, kFailureTitle);
+            platform_.msgBox(kSaveFailure, platform::kCritical, dialogs::kFailureTitle);
             return;  // the document the user wanted saved stays
         }
         document_.Clear();
@@ -88,7 +89,7 @@ void frmMain::readChosenFile() {
 // Open's failure path: a missing file is silent.
 void frmMain::openFailed(const platform::PlatformError& error) {
     if (error.code() != platform::kFileNotFound) {
-        platform_.msgBox(kOpenFailure, platform::kCritical, kFailureTitle);
+        platform_.msgBox(kOpenFailure, platform::kCritical, dialogs::kFailureTitle);
     }
 }
 
@@ -112,7 +113,7 @@ void frmMain::mnuFileSave_Click() {
         DocDirty = "N";
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::kCritical, kFailureTitle);
+            platform_.msgBox(kSaveFailure, platform::kCritical, dialogs::kFailureTitle);
         }
     }
 }
@@ -136,7 +137,7 @@ bool frmMain::saveOfferLetsUsLeave() {
         if (DocDirty == "Y") makeSaveOffer(saveAccepted);
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::kCritical, kFailureTitle);
+            platform_.msgBox(kSaveFailure, platform::kCritical, dialogs::kFailureTitle);
             return false;
         }
     }
@@ -151,7 +152,7 @@ void frmMain::saveit() {
         DocDirty = "N";
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::kCritical, kFailureTitle);
+            platform_.msgBox(kSaveFailure, platform::kCritical, dialogs::kFailureTitle);
         }
     }
 }

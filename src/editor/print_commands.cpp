@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/failure_title.h"
 #include "dialogs/ready_text.h"
 #include "editor/frmMain.h"
 #include "platform/message_box.h"
@@ -10,7 +12,6 @@ namespace {
 constexpr std::int32_t kPrintMargin = 1440;  // one inch on every side
 constexpr const char* kPrintingText = "Printing Current Document";
 constexpr const char* kPrintFailure = "The document could not be printed.  ";
-constexpr const char* kFailureTitle = "Protection Error";
 
 }  // namespace
 
@@ -36,7 +37,7 @@ void frmMain::mnuFilePrint_Click() {
     window_->setStatusText(dialogs::kReadyText);
     window_->refreshStatusBar();
     if (!failure.empty()) {
-        platform_.msgBox(kPrintFailure + failure, platform::kCritical, kFailureTitle);
+        platform_.msgBox(kPrintFailure + failure, platform::kCritical, dialogs::kFailureTitle);
     }
 }
 
