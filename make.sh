@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing (Debian 12), builds, then starts Kestrelle or runs its checks.
 #   ./make.sh start            build and start the program
 #   ./make.sh test             build and run the whole test suite

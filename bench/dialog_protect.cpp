@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Protects a 64 MiB text file twice over: by the engine alone, and through the Protect
 // dialog on real widgets (file chosen, password typed, Yes clicked, progress bar drawn).
 // Prints the best time of each and their ratio against the goal of at most 1.2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens text files of 1, 20 and 50 MiB and a 5 MiB RTF file through the editor's reading path
 // (whole-file read, then the document control's TextRTF) into the real control, wrapped at the
 // printer line width, and compares in the same run with a bare QTextEdit::setPlainText of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints documents of about 250, 500 and 1,000 Letter pages to PDF through PrintDocument over
 // the Qt platform (the document control's page formatting), and compares in the same run with
 // a bare QTextDocument::print of the same text in the same font, at the same page size and

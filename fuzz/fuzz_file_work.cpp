@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Protects and unprotects arbitrary texts with arbitrary passwords, in a folder in memory:
 //   - every run ends in one of its outcomes and leaves no unfinished output behind;
 //   - protect completes exactly when the password is not empty and holds no carriage return

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the RTF reader: it must return, without an exception, a model whose
 // every run holds valid UTF-8 without control characters (a tab aside) and differs in format from
 // the run before it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the icons' PNG files from their SVG drawings; the PNG files are committed, so the
 # build needs neither tool. Needs rsvg-convert (librsvg2-bin) and ImageMagick.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/file_work_run.h"
 
 #include <memory>

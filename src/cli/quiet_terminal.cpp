@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/quiet_terminal.h"
 
 #include <pthread.h>

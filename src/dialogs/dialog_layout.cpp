@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/dialog_layout.h"
 
 #include "engine/password_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/frmProtect.h"
 
 #include "dialogs/dialog_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/progress_bar_sink.h"
 
 namespace kestrelle::dialogs {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/RTFPrint.h"
 
 #include "editor/frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/file_dialogs.h"
 
 namespace kestrelle::editor {

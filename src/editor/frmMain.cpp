@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/frmMain.h"
 
 #include "dialogs/ready_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/main_window_design.h"
 
 #include "editor/frmMain.h"

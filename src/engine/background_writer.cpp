@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/background_writer.h"
 
 #include "engine/line_splitter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/concurrent_count.h"
 
 namespace kestrelle::engine {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/output_path.h"
 
 #include "engine/trailing_spaces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/pair_table.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/password_rules.h"
 
 #include "engine/file_work.h"

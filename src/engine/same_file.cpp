@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/same_file.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/source_reader.h"
 
 #include <algorithm>

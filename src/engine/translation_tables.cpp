@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/translation_tables.h"
 
 #include "engine/schemes.h"

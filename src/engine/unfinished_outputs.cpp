@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/unfinished_outputs.h"
 
 #include <limits.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/unprotectable_bytes.h"
 
 #include <array>

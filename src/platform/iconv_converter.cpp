@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/iconv_converter.h"
 
 #include <iconv.h>

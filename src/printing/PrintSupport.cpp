@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/PrintSupport.h"
 
 #include <algorithm>

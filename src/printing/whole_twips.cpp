@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/whole_twips.h"
 
 #include <cmath>

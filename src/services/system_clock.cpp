@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "services/system_clock.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "start/frmStart.h"
 
 #include "start/build_statement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "failing_disk.h"
 
 #include "engine/file_work.h"

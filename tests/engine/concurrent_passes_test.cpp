@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The count and the writing run beside the body pass: over files of many blocks, the progress,
 // the failures and what is left on disk are those of passes that ran one after the other.
 #include <gtest/gtest.h>

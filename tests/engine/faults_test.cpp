@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A failure at any point leaves no partial file, an existing output untouched and nothing open.
 #include <gtest/gtest.h>
 

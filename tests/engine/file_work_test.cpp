@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Protect and unprotect over real files: the format, progress, line rules and passwords.
 #include "engine/file_work.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the file work leaves on disk besides its output: the output's permissions, no partial
 // file under any name, and messages that name the files the user knows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Body lines are translated two bytes at a time; the result must be the byte table's.
 #include "engine/pair_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs that the file work refuses: Failed with a reason, and nothing on disk changes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

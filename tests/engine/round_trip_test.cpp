@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text that goes through protect and unprotect comes back byte for byte.
 #include <gtest/gtest.h>
 

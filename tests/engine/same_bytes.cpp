@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "same_bytes.h"
 
 #include <algorithm>

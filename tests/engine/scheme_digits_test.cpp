@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/scheme_digits.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The properties every map must have, checked on the tables the writer and reader use.
 #include <gtest/gtest.h>
 

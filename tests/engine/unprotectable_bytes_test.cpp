@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text to protect that holds a byte which would not come back is refused before anything is
 // written, with the byte, its line and, outside UTF-8, what to do about it.
 #include "engine/unprotectable_bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/fake_rich_text_box.h"
 
 #include <filesystem>

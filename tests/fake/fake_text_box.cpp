@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/fake_text_box.h"
 
 #include "fake/characters.h"

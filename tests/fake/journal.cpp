@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fake/journal.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fails when a source file includes a header of a room it must not know.
 //   layering_check <source root>
 #include <iostream>

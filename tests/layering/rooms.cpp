@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "layering/rooms.h"
 
 #include <algorithm>

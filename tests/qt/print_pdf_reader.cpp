@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "print_pdf_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "rich_text_fixtures.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the built program into a folder of its own and checks that everything a Linux desktop
 # looks for is there: the programs, the help file where the program looks for it, the desktop
 # entry and the icons. The folder is removed again whatever the outcome.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/alternate_edit_keys.h"
 
 #include <array>

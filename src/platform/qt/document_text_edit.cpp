@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/document_text_edit.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/font_faces.h"
 
 #include <QStringList>

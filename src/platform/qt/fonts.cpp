@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/fonts.h"
 
 namespace kestrelle::platform::qt {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/help_viewer.h"
 
 #include <QDir>

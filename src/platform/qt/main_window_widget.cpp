@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/main_window_widget.h"
 
 #include <QCloseEvent>

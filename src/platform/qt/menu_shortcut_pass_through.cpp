@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/menu_shortcut_pass_through.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/page_formatter.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/printer_dialog.h"
 
 #include <QPrintDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/qt_text_boxes.h"
 
 #include "platform/qt/document_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/rich_text_document.h"
 
 #include <QColor>

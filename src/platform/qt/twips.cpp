@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/qt/twips.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/rich_text/document.h"
 
 #include "platform/rich_text/utf8.h"
