@@ -4,6 +4,7 @@
 
 #include <numeric>
 
+#include "document_window.h"
 #include "fake/fake_platform.h"
 #include "platform/platform_error.h"
 #include "printing/PrintSupport.h"
@@ -12,16 +13,6 @@ namespace kestrelle::printing {
 namespace {
 
 using testing::ElementsAre;
-
-platform::FormSpec documentWindow() {
-    platform::ControlSpec control;
-    control.kind = platform::ControlKind::RichText;
-    control.name = "RichTextBox1";
-    platform::FormSpec design;
-    design.name = "RTFPrint";
-    design.controls.push_back(control);
-    return design;
-}
 
 // The document control with its text, on the scripted printer: Letter paper, printing from
 // its edge, a page taking ten characters.

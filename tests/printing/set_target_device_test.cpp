@@ -4,23 +4,13 @@
 
 #include <limits>
 
+#include "document_window.h"
 #include "fake/fake_platform.h"
 #include "platform/platform_error.h"
 #include "printing/PrintSupport.h"
 
 namespace kestrelle::printing {
 namespace {
-
-// A window holding the document control, as the document window does.
-platform::FormSpec documentWindow() {
-    platform::ControlSpec control;
-    control.kind = platform::ControlKind::RichText;
-    control.name = "RichTextBox1";
-    platform::FormSpec design;
-    design.name = "RTFPrint";
-    design.controls.push_back(control);
-    return design;
-}
 
 class SetTargetDeviceTest : public testing::Test {
 protected:
