@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/file_work.h"
+
+// Files in the age v1 format, passphrase kind (as `age -p` writes them): real encryption,
+// readable by the standard age tool. Every output is written whole or not at all, through the
+// engine's file layer, so a plain text never appears under a name before it was verified.
+namespace kestrelle::age {
+
+enum class Outcome {
+    Completed,
+    WrongPassphrase,  // the file's scrypt stanza does not open with this passphrase
+    Damaged,          // not an age passphrase file, or a header or chunk that fails its check
+    Truncated,        // the file ends before its last chunk
+    Failed,           // reading or writing failed
+};
+
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    std::string outputPath;  // the file written, or that would have been written; may be empty
+    std::string reason;      // unless Completed: what went wrong, in words for a person
+};
+
+// log2 of scrypt's N for new files, as `age -p` writes them.
+inline constexpr int kWriteWorkFactor = 18;
+
+struct EncryptOptions {
+    int workFactor = kWriteWorkFactor;  // lower only in tests
+};
+
+// True when the bytes begin as an age file does: its version line, or the armor's first line.
+bool looksLikeAgeFile(std::span<const unsigned char> firstBytes);
+
+// The age convention: the whole name with ".age" appended.
+std::string encryptedPath(const std::string& plainPath);
+// The name without ".age"; empty when the name does not end in ".age".
+std::string decryptedPath(const std::string& agePath);
+
+// Writes encryptedPath(sourcePath). Completed or Failed.
+Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
+                   engine::ProgressSink& progress, engine::Files& files = engine::systemFiles(),
+                   EncryptOptions options = {});
+
+// Writes decryptedPath(agePath) once the last chunk is verified.
+Result decryptFile(const std::string& agePath, std::string_view passphrase,
+                   engine::ProgressSink& progress, engine::Files& files = engine::systemFiles());
+
+// For the editor, whose text never touches the disk in the clear.
+struct DecryptedText {
+    Result result;
+    std::string text;  // only when result.outcome is Completed
+};
+DecryptedText decryptToMemory(const std::string& agePath, std::string_view passphrase,
+                              engine::Files& files = engine::systemFiles());
+Result encryptFromMemory(std::span<const unsigned char> text, const std::string& targetPath,
+                         std::string_view passphrase, engine::Files& files = engine::systemFiles(),
+                         EncryptOptions options = {});
+
+}  // namespace kestrelle::age
