@@ -28,6 +28,10 @@ public:
     }
     void showOpen(platform::CommonDialog& dialog) override { inner_.showOpen(dialog); }
     void showSave(platform::CommonDialog& dialog) override { inner_.showSave(dialog); }
+    std::optional<platform::TypedPassphrase> askPassphrase(
+        const platform::PassphraseQuestion& question) override {
+        return inner_.askPassphrase(question);
+    }
     std::string readWholeFile(const std::string& path) override {
         return inner_.readWholeFile(path);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
 #include "platform/main_window.h"
+#include "platform/passphrase_question.h"
 #include "platform/printer.h"
 #include "platform/window.h"
 #include "services/clock.h"
@@ -36,6 +38,10 @@ public:
     // return with FileName unchanged.
     virtual void showOpen(CommonDialog& dialog) = 0;
     virtual void showSave(CommonDialog& dialog) = 0;
+
+    // The modal passphrase window; none when the user cancelled it. The boxes hide what is
+    // typed and take any length.
+    virtual std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) = 0;
 
     // The whole file's bytes in one piece. Throws PlatformError(kFileNotFound) when it does not
     // exist, and PlatformError with another code when it cannot be read.

@@ -38,6 +38,8 @@ public:
     // Writes the whole content as UTF-8 plain text, every line ending in CR LF, whole or not at
     // all. Throws PlatformError when it cannot.
     virtual void SaveFile(const std::string& path, RichTextFileFormat format) = 0;
+    // The bytes that SaveFile writes as plain text, for a caller that writes them its own way.
+    virtual std::string plainTextFile() const = 0;
 
     virtual void Move(const TwipRect& place) = 0;
 };

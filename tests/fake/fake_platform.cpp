@@ -60,7 +60,7 @@ FakeWindow& FakePlatform::window(std::string_view name) {
 int FakePlatform::msgBox(std::string_view text, int style, std::string_view title) {
     journal_.push_back("message " + std::string(text));
     messages_.push_back({std::string(text), style, std::string(title)});
-    if (style != platform::kQuestionYesNo) return platform::kAnswerOk;
+    if (!platform::asksYesOrNo(style)) return platform::kAnswerOk;
     if (answers_.empty()) throw std::logic_error("unscripted question: " + std::string(text));
     const int answer = answers_.front();
     answers_.pop_front();
@@ -88,6 +88,19 @@ void FakePlatform::showOpen(platform::CommonDialog& dialog) {
 
 void FakePlatform::showSave(platform::CommonDialog& dialog) {
     showFileDialog(dialog);
+}
+
+std::optional<platform::TypedPassphrase> FakePlatform::askPassphrase(
+    const platform::PassphraseQuestion& question) {
+    journal_.push_back("passphrase " + question.caption);
+    passphraseQuestions_.push_back(question);
+    if (passphraseAnswers_.empty()) {
+        throw std::logic_error("unscripted passphrase window: " + question.caption);
+    }
+    std::optional<platform::TypedPassphrase> answer = passphraseAnswers_.front();
+    passphraseAnswers_.pop_front();
+    if (answer && question.confirmPrompt.empty()) answer->confirmation.clear();
+    return answer;
 }
 
 void FakePlatform::showPrinter(platform::CommonDialog& dialog) {

@@ -55,6 +55,9 @@ public:
     int msgBox(std::string_view text, int style, std::string_view title) override;
     void showOpen(platform::CommonDialog& dialog) override;
     void showSave(platform::CommonDialog& dialog) override;
+    // Journaled as "passphrase <caption>".
+    std::optional<platform::TypedPassphrase> askPassphrase(
+        const platform::PassphraseQuestion& question) override;
     std::string readWholeFile(const std::string& path) override;
     void showHelp(const std::string& helpFile) override;
     FakePrinter& printer() override { return printer_; }
@@ -72,6 +75,15 @@ public:
     // The script.
     void willChooseFile(std::string path) { fileAnswers_.push_back(std::move(path)); }
     void willCancelFileDialog() { fileAnswers_.push_back(std::nullopt); }
+    // Answers to the passphrase window: what is typed into its first box and, when it has a
+    // second, into that one (the same unless told otherwise); or a cancel.
+    void willTypePassphrase(std::string passphrase,
+                            std::optional<std::string> confirmation = std::nullopt) {
+        std::string again = confirmation.value_or(passphrase);
+        passphraseAnswers_.push_back(
+            platform::TypedPassphrase{std::move(passphrase), std::move(again)});
+    }
+    void willCancelPassphrase() { passphraseAnswers_.push_back(std::nullopt); }
     // Answers to Yes/No questions; an OK box needs none.
     void willAnswer(int answer) { answers_.push_back(answer); }
     // Answers to the printer dialog: a printer's name, or a cancel.
@@ -89,6 +101,9 @@ public:
     const std::vector<Message>& messages() const { return messages_; }
     const std::vector<platform::CommonDialog>& fileDialogs() const { return fileDialogs_; }
     const std::vector<platform::CommonDialog>& printerDialogs() const { return printerDialogs_; }
+    const std::vector<platform::PassphraseQuestion>& passphraseQuestions() const {
+        return passphraseQuestions_;
+    }
     const Journal& journal() const { return journal_; }
     bool ended() const { return ended_; }
     std::string currentFolder;
@@ -105,6 +120,8 @@ private:
     std::map<std::string, FakeWindow*, std::less<>> windows_;
     std::deque<std::optional<std::string>> fileAnswers_;
     std::deque<int> answers_;
+    std::deque<std::optional<platform::TypedPassphrase>> passphraseAnswers_;
+    std::vector<platform::PassphraseQuestion> passphraseQuestions_;
     std::vector<Message> messages_;
     std::vector<platform::CommonDialog> fileDialogs_;
     std::deque<std::optional<std::string>> printerAnswers_;

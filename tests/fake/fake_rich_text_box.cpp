@@ -109,6 +109,10 @@ void FakeRichTextBox::setSelFontSize(double points) {
     selFontSize_ = points;
 }
 
+std::string FakeRichTextBox::plainTextFile() const {
+    return withCrLf(text_);
+}
+
 void FakeRichTextBox::SaveFile(const std::string& path, platform::RichTextFileFormat format) {
     record("SaveFile " + path_ + " " + path + " " + std::to_string(static_cast<int>(format)));
     if (format != platform::RichTextFileFormat::PlainText) {
@@ -123,7 +127,7 @@ void FakeRichTextBox::SaveFile(const std::string& path, platform::RichTextFileFo
     const std::string partial = path + ".saving";
     {
         std::ofstream out(partial, std::ios::binary);
-        out << withCrLf(text_);
+        out << plainTextFile();
         if (!out.flush()) {
             std::error_code ignored;
             std::filesystem::remove(partial, ignored);

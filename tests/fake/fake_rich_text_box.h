@@ -35,6 +35,7 @@ public:
     void setSelFontName(const std::string& name) override;
     void setSelFontSize(double points) override;
     void SaveFile(const std::string& path, platform::RichTextFileFormat format) override;
+    std::string plainTextFile() const override;
     void Move(const platform::TwipRect& place) override;
 
     // What the user does; each throws std::logic_error when the control cannot be reached.

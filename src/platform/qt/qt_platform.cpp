@@ -12,6 +12,7 @@
 #include "platform/platform_error.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/passphrase_window.h"
 #include "platform/qt/printer_dialog.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_window.h"
@@ -68,6 +69,10 @@ void QtPlatform::showOpen(CommonDialog& dialog) {
 
 void QtPlatform::showSave(CommonDialog& dialog) {
     runFileDialog(dialogParent(), dialog, QFileDialog::AcceptSave);
+}
+
+std::optional<TypedPassphrase> QtPlatform::askPassphrase(const PassphraseQuestion& question) {
+    return runPassphraseWindow(dialogParent(), question);
 }
 
 void QtPlatform::showHelp(const std::string& helpFile) {

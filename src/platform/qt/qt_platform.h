@@ -25,6 +25,7 @@ public:
     int msgBox(std::string_view text, int style, std::string_view title) override;
     void showOpen(CommonDialog& dialog) override;
     void showSave(CommonDialog& dialog) override;
+    std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;
     void showHelp(const std::string& helpFile) override;
 
     std::string readWholeFile(const std::string& path) override;

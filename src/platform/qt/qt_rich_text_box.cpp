@@ -146,13 +146,20 @@ void QtRichTextBox::SaveFile(const std::string& path, RichTextFileFormat format)
     if (format != RichTextFileFormat::PlainText) {
         throw PlatformError(kGeneralFailure, "Only plain text can be saved");
     }
-    const QByteArray bytes =
-        edit_ != nullptr ? crLfUtf8(plainText(*edit_->document())) : QByteArray();
+    const QByteArray bytes = savedBytes();
     QSaveFile file(QFile::decodeName(path.c_str()));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         throw PlatformError(kGeneralFailure,
                             "Cannot save " + path + ": " + file.errorString().toStdString());
     }
+}
+
+std::string QtRichTextBox::plainTextFile() const {
+    return savedBytes().toStdString();
+}
+
+QByteArray QtRichTextBox::savedBytes() const {
+    return edit_ != nullptr ? crLfUtf8(plainText(*edit_->document())) : QByteArray();
 }
 
 void QtRichTextBox::Move(const TwipRect& place) {

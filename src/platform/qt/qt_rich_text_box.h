@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QMetaObject>
 #include <QPointer>
 #include <vector>
@@ -30,6 +31,7 @@ public:
     void setSelFontName(const std::string& name) override;
     void setSelFontSize(double points) override;
     void SaveFile(const std::string& path, RichTextFileFormat format) override;
+    std::string plainTextFile() const override;
     void Move(const TwipRect& place) override;
 
     // Wraps the lines at this width, whatever the control's own width.
@@ -38,6 +40,7 @@ public:
     const QTextDocument* document() const;
 
 private:
+    QByteArray savedBytes() const;
     void showPlainText(const QString& text);
     void showRichText(const rich_text::Document& model);
     void mergeSelectionFormat(const QTextCharFormat& format);
