@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev libgl-dev fonts-liberation time clang-format
-          pkg-config libuchardet-dev desktop-file-utils poppler-utils)
+          pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev age)
 
 install_missing() {
     local missing=() p

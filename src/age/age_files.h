@@ -33,6 +33,14 @@ struct EncryptOptions {
     int workFactor = kWriteWorkFactor;  // lower only in tests
 };
 
+// The highest scrypt work factor a file may ask for: each step doubles time and memory, and 22
+// (4 GiB, seconds) is as far as a file may make us go; higher is refused before any work.
+inline constexpr int kMaxReadWorkFactor = 22;
+
+struct DecryptOptions {
+    int maxWorkFactor = kMaxReadWorkFactor;  // lower only where a run must not wait for scrypt
+};
+
 // True when the bytes begin as an age file does: its version line, or the armor's first line.
 bool looksLikeAgeFile(std::span<const unsigned char> firstBytes);
 
@@ -48,7 +56,8 @@ Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
 
 // Writes decryptedPath(agePath) once the last chunk is verified.
 Result decryptFile(const std::string& agePath, std::string_view passphrase,
-                   engine::ProgressSink& progress, engine::Files& files = engine::systemFiles());
+                   engine::ProgressSink& progress, engine::Files& files = engine::systemFiles(),
+                   DecryptOptions options = {});
 
 // For the editor, whose text never touches the disk in the clear.
 struct DecryptedText {
@@ -56,7 +65,8 @@ struct DecryptedText {
     std::string text;  // only when result.outcome is Completed
 };
 DecryptedText decryptToMemory(const std::string& agePath, std::string_view passphrase,
-                              engine::Files& files = engine::systemFiles());
+                              engine::Files& files = engine::systemFiles(),
+                              DecryptOptions options = {});
 Result encryptFromMemory(std::span<const unsigned char> text, const std::string& targetPath,
                          std::string_view passphrase, engine::Files& files = engine::systemFiles(),
                          EncryptOptions options = {});

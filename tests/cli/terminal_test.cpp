@@ -6,10 +6,13 @@
 #include <string>
 
 #include "cli_fixture.h"
-#include "terminal_session.h"
+#include "support/terminal_session.h"
 
 namespace kestrelle::cli_test {
 namespace {
+
+using test_support::pseudoTerminalsAvailable;
+using test_support::TerminalSession;
 
 class CliTerminalTest : public CliTest {
 protected:
@@ -20,7 +23,7 @@ protected:
 
 TEST_F(CliTerminalTest, PasswordTypedOnTheTerminalIsNotShown) {
     writeFile(work() / "note.txt", "text\r\n");
-    TerminalSession session({"protect", "note.txt"}, work());
+    TerminalSession session(cliPath(), {"protect", "note.txt"}, work());
     session.waitFor("Enter a Password: ");
     EXPECT_FALSE(session.echoIsOn());
     session.type("Secret\n");
@@ -39,7 +42,7 @@ TEST_F(CliTerminalTest, PasswordTypedOnTheTerminalIsNotShown) {
 
 TEST_F(CliTerminalTest, CtrlCAtThePromptGivesTheEchoBack) {
     writeFile(work() / "note.txt", "text\r\n");
-    TerminalSession session({"unprotect", "note.txt"}, work());
+    TerminalSession session(cliPath(), {"unprotect", "note.txt"}, work());
     session.waitFor("Enter a Password: ");
     ASSERT_FALSE(session.echoIsOn());
     session.type("Sec\x03");
@@ -54,7 +57,7 @@ TEST_F(CliTerminalTest, CtrlCAtThePromptGivesTheEchoBack) {
 // password without it being turned off again by the run itself.
 TEST_F(CliTerminalTest, CtrlZAtThePromptGivesTheEchoBackAndFgTakesItAwayAgain) {
     writeFile(work() / "note.txt", "text\r\n");
-    TerminalSession session({"protect", "note.txt"}, work());
+    TerminalSession session(cliPath(), {"protect", "note.txt"}, work());
     session.waitFor("Enter a Password: ");
     ASSERT_FALSE(session.echoIsOn());
     session.type("Sec\x1a");
@@ -78,7 +81,7 @@ TEST_F(CliTerminalTest, CtrlZAtThePromptGivesTheEchoBackAndFgTakesItAwayAgain) {
 // Only after the password had been typed did the run find that it could not name its output.
 TEST_F(CliTerminalTest, FileNameWithoutADotIsReportedBeforeThePasswordIsAsked) {
     writeFile(work() / "readme", "text\r\n");
-    TerminalSession session({"protect", "readme"}, work());
+    TerminalSession session(cliPath(), {"protect", "readme"}, work());
 
     const int status = session.waitForEnd();
     ASSERT_TRUE(WIFEXITED(status));
@@ -98,7 +101,7 @@ std::string largeText() {
 
 TEST_F(CliTerminalTest, LargeFileShowsProgressOnTheTerminalAndClearsIt) {
     writeFile(work() / "large.txt", largeText());
-    TerminalSession session({"protect", "large.txt"}, work());
+    TerminalSession session(cliPath(), {"protect", "large.txt"}, work());
     session.waitFor("Enter a Password: ");
     session.type("pw\n");
 
@@ -128,7 +131,7 @@ TEST_P(CliSignalledTest, WhileWritingLeavesNoPartialFileAndEndsByTheSignal) {
     std::string text = largeText();
     while (text.size() < 32 * 1024 * 1024) text += text;  // long enough to be caught at work
     writeFile(work() / "large.txt", text);
-    TerminalSession session({"protect", "large.txt"}, work());
+    TerminalSession session(cliPath(), {"protect", "large.txt"}, work());
     session.waitFor("Enter a Password: ");
     session.type("pw\n");
     session.waitFor("Progress Indicator [");

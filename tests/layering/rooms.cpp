@@ -28,11 +28,11 @@ const std::vector<Room> kRooms = {
     {"windows", {"engine", "age", "platform"}},
     {"printing", {"engine", "age", "platform"}},
     {"dialogs", {"engine", "age", "platform"}},
-    {"cli", {"engine", "services"}},
+    {"cli", {"engine", "age", "services"}},
     {"platform/qt", {"platform"}, true},
     {"platform", {"services"}},
     {"engine", {"services"}},
-    {"age", {}},
+    {"age", {"engine", "services"}},
     {"services", {}},
 };
 

@@ -8,19 +8,20 @@
 #include <string_view>
 #include <vector>
 
-namespace kestrelle::cli_test {
+namespace kestrelle::test_support {
 
 // False in a container without /dev/ptmx.
 bool pseudoTerminalsAvailable();
 
-// kestrelle-cli run as a user runs it from a shell with job control: a stand-in shell leads a
+// A program run as a user runs it from a shell with job control: a stand-in shell leads a
 // session whose controlling terminal is a new pseudo-terminal, and runs the program there as
 // the foreground job, its standard input, output and error on that terminal. The test types
 // into the terminal and reads from it, and hears from the stand-in shell whenever the program
 // stops, continues or ends.
 class TerminalSession {
 public:
-    TerminalSession(const std::vector<std::string>& words, const std::filesystem::path& workFolder);
+    TerminalSession(const std::string& program, const std::vector<std::string>& words,
+                    const std::filesystem::path& workFolder);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -54,4 +55,4 @@ private:
     std::string shown_;
 };
 
-}  // namespace kestrelle::cli_test
+}  // namespace kestrelle::test_support

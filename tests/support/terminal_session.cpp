@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "terminal_session.h"
+#include "support/terminal_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,11 +15,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "cli_process.h"
-
 extern char** environ;
 
-namespace kestrelle::cli_test {
+namespace kestrelle::test_support {
 
 namespace {
 
@@ -34,7 +32,8 @@ void writeWhole(int fd, const void* data, std::size_t size) {
 // The stand-in shell, in the forked child: leads a new session on the terminal, starts the
 // program as its foreground job in a process group of its own, and reports the program's pid
 // and then each status that waitpid gives, until the program has ended.
-[[noreturn]] void runShell(const std::string& devicePath, const std::vector<std::string>& words,
+[[noreturn]] void runShell(const std::string& devicePath, const std::string& program,
+                           const std::vector<std::string>& words,
                            const std::filesystem::path& workFolder, int reports) {
     ::setsid();
     // Opened without O_NOCTTY by the new session's leader, it becomes the controlling terminal.
@@ -63,7 +62,6 @@ void writeWhole(int fd, const void* data, std::size_t size) {
     posix_spawnattr_setflags(
         &attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    const std::string program = cliPath();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -98,7 +96,7 @@ bool pseudoTerminalsAvailable() {
     return true;
 }
 
-TerminalSession::TerminalSession(const std::vector<std::string>& words,
+TerminalSession::TerminalSession(const std::string& program, const std::vector<std::string>& words,
                                  const std::filesystem::path& workFolder) {
     terminal_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (terminal_ < 0 || ::grantpt(terminal_) != 0 || ::unlockpt(terminal_) != 0) {
@@ -113,12 +111,12 @@ TerminalSession::TerminalSession(const std::vector<std::string>& words,
     if (shell_ < 0) throw std::runtime_error("cannot fork");
     if (shell_ == 0) {
         ::close(pipe[0]);
-        runShell(devicePath, words, workFolder, pipe[1]);
+        runShell(devicePath, program, words, workFolder, pipe[1]);
     }
     ::close(pipe[1]);
     reports_ = pipe[0];
     if (!readWhole(reports_, &program_, sizeof program_)) {
-        throw std::runtime_error("cannot start " + cliPath());
+        throw std::runtime_error("cannot start " + program);
     }
 }
 
@@ -209,4 +207,4 @@ std::string TerminalSession::shown() {
     return shown_;
 }
 
-}  // namespace kestrelle::cli_test
+}  // namespace kestrelle::test_support

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "age/age_files.h"
+
+namespace kestrelle::age {
+
+// Ends the reading or writing of an age file with the outcome that tells the user what it was.
+class AgeError : public std::runtime_error {
+public:
+    AgeError(Outcome outcome, const std::string& reason)
+        : std::runtime_error(reason), outcome_(outcome) {}
+    Outcome outcome() const { return outcome_; }
+
+private:
+    Outcome outcome_;
+};
+
+}  // namespace kestrelle::age

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <span>
+
+#include "age/secure_bytes.h"
+#include "engine/file_work.h"
+#include "engine/files.h"
+
+namespace kestrelle::age {
+
+// Takes the plain text chunk by chunk, each once it is verified.
+class PlainSink {
+public:
+    virtual ~PlainSink() = default;
+    virtual void write(std::span<const unsigned char> text) = 0;
+};
+
+// Reads an age passphrase file, binary or ASCII-armored, from its start: the header and its MAC,
+// then every chunk of the payload up to the flagged last one, which must end the file. The sink
+// gets the text of each chunk once its tag is verified, so whatever it got before a failure must
+// be thrown away. Progress goes by the bytes of the file. Throws AgeError for what the file is,
+// FileError for what the disk did. A work factor above maxWorkFactor is refused before any work.
+void readAgeFile(engine::InputFile& file, const SecureBytes& passphrase, PlainSink& plain,
+                 engine::ProgressSink& progress, int maxWorkFactor);
+
+}  // namespace kestrelle::age

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include <sodium.h>
+
+#include <memory>
+
+#include "age/age_files.h"
+#include "age/age_reader.h"
+#include "age/no_progress.h"
+#include "age/reported_work.h"
+#include "age/secure_bytes.h"
+#include "engine/block_writer.h"
+#include "engine/files.h"
+#include "engine/same_file.h"
+
+namespace kestrelle::age {
+namespace {
+
+// Writes the text to a file that gets its name only at commit(); the file is created with the
+// first verified chunk, so that a wrong passphrase or a damaged header leaves no trace at all.
+class OutputSink final : public PlainSink {
+public:
+    OutputSink(engine::Files& files, const std::string& path, std::filesystem::perms permissions)
+        : files_(files), path_(path), permissions_(permissions) {}
+
+    void write(std::span<const unsigned char> text) override {
+        if (!output_) {
+            output_ = files_.createReplacing(path_, permissions_);
+            writer_ = std::make_unique<engine::BlockWriter>(*output_);
+        }
+        writer_->put(text);
+    }
+    void commit() {
+        writer_->finish();
+        output_->commit();
+    }
+
+private:
+    engine::Files& files_;
+    const std::string& path_;
+    std::filesystem::perms permissions_;
+    std::unique_ptr<engine::OutputFile> output_;
+    std::unique_ptr<engine::BlockWriter> writer_;  // after the file: goes first
+};
+
+class TextSink final : public PlainSink {
+public:
+    explicit TextSink(std::string& text) : text_(text) {}
+    void write(std::span<const unsigned char> text) override {
+        text_.append(text.begin(), text.end());
+    }
+
+private:
+    std::string& text_;
+};
+
+}  // namespace
+
+Result decryptFile(const std::string& agePath, std::string_view passphrase,
+                   engine::ProgressSink& progress, engine::Files& files, DecryptOptions options) {
+    const std::string outputPath = decryptedPath(agePath);
+    if (outputPath.empty()) {
+        return {Outcome::Failed, outputPath,
+                "the file name " + agePath + " does not end in \".age\""};
+    }
+    if (engine::namesSameFile(agePath, outputPath)) {
+        return {Outcome::Failed, outputPath,
+                "the decrypted file would replace the chosen file " + agePath};
+    }
+    return reportedWork(outputPath, agePath, [&] {
+        const SecureBytes secret = SecureBytes::copyOf(passphrase);
+        const auto source = files.openForReading(agePath);
+        OutputSink plain(files, outputPath, source->permissions());
+        readAgeFile(*source, secret, plain, progress, options.maxWorkFactor);
+        plain.commit();
+    });
+}
+
+DecryptedText decryptToMemory(const std::string& agePath, std::string_view passphrase,
+                              engine::Files& files, DecryptOptions options) {
+    DecryptedText decrypted;
+    decrypted.result = reportedWork({}, agePath, [&] {
+        const SecureBytes secret = SecureBytes::copyOf(passphrase);
+        TextSink plain(decrypted.text);
+        NoProgress noProgress;
+        readAgeFile(*files.openForReading(agePath), secret, plain, noProgress,
+                    options.maxWorkFactor);
+    });
+    // What came before a failure was verified, but is not the whole text: it goes.
+    if (decrypted.result.outcome != Outcome::Completed) {
+        sodium_memzero(decrypted.text.data(), decrypted.text.size());
+        decrypted.text.clear();
+    }
+    return decrypted;
+}
+
+}  // namespace kestrelle::age

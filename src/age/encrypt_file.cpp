@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#include <filesystem>
+
+#include "age/age_files.h"
+#include "age/age_writer.h"
+#include "age/byte_reader.h"
+#include "age/no_progress.h"
+#include "age/reported_work.h"
+#include "age/secure_bytes.h"
+#include "engine/files.h"
+#include "engine/same_file.h"
+#include "engine/source_reader.h"
+
+namespace kestrelle::age {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a new file written from the editor's text gets: what a new document usually gets; the
+// text itself is what the encryption keeps from others.
+constexpr fs::perms kNewFilePermissions =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+
+// Says why nothing may be written, before anything is: empty when all is well.
+std::string refusal(std::string_view passphrase, const EncryptOptions& options) {
+    if (passphrase.empty()) return "no passphrase entered";
+    if (options.workFactor < 1 || options.workFactor > kMaxReadWorkFactor) {
+        return "the scrypt work factor " + std::to_string(options.workFactor) +
+               " is not between 1 and " + std::to_string(kMaxReadWorkFactor);
+    }
+    return {};
+}
+
+}  // namespace
+
+Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
+                   engine::ProgressSink& progress, engine::Files& files, EncryptOptions options) {
+    const std::string outputPath = encryptedPath(sourcePath);
+    if (std::string why = refusal(passphrase, options); !why.empty())
+        return {Outcome::Failed, outputPath, std::move(why)};
+    if (engine::namesSameFile(sourcePath, outputPath)) {
+        return {Outcome::Failed, outputPath,
+                "the encrypted file would replace the chosen file " + sourcePath};
+    }
+    return reportedWork(outputPath, outputPath, [&] {
+        const SecureBytes secret = SecureBytes::copyOf(passphrase);
+        const auto source = files.openForReading(sourcePath);
+        const auto output = files.createReplacing(outputPath, source->permissions());
+        FileSource text(*source);
+        writeAgeFile(text, source->lengthWhenOpened(), secret, options.workFactor, *output,
+                     progress);
+        if (text.bytesRead() != source->lengthWhenOpened())
+            throw engine::changedWhileRead(sourcePath);
+        output->commit();
+    });
+}
+
+Result encryptFromMemory(std::span<const unsigned char> text, const std::string& targetPath,
+                         std::string_view passphrase, engine::Files& files,
+                         EncryptOptions options) {
+    if (std::string why = refusal(passphrase, options); !why.empty())
+        return {Outcome::Failed, targetPath, std::move(why)};
+    return reportedWork(targetPath, targetPath, [&] {
+        const SecureBytes secret = SecureBytes::copyOf(passphrase);
+        const auto output = files.createReplacing(targetPath, kNewFilePermissions);
+        MemorySource source(text);
+        NoProgress noProgress;
+        writeAgeFile(source, text.size(), secret, options.workFactor, *output, noProgress);
+        output->commit();
+    });
+}
+
+}  // namespace kestrelle::age
