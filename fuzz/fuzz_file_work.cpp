@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Protects and unprotects arbitrary texts with arbitrary passwords, in a folder in memory:
 //   - every run ends in one of its outcomes and leaves no unfinished output behind;
-//   - protect completes exactly when the password is not empty and holds no carriage return
-//     and the text holds no byte that could not come back;
-//   - a text so protected, with a password that protecting accepts, unprotects to its lines,
-//     each ending in CR LF;
+//   - protect completes exactly when the password rules accept the password and the text holds
+//     no byte that could not come back;
+//   - a text so protected unprotects to its lines, each ending in CR LF;
 //   - the input read as a protected file unprotects, or not, to lines as long as its own.
 // The input is an options byte, a scheme byte, a password length byte, the password, then the
 // text. The options choose the direction and the file's permissions, and may pad the text with
@@ -189,9 +188,9 @@ void protectThenUnprotect(const FuzzInput& input, std::shared_ptr<const Bytes> t
     IgnoredProgress progress;
     const auto protectedResult =
         engine::protectFile(kText, input.password, clock, scheme, progress, folder);
-    const bool acceptable = !engine::isPasswordEmpty(input.password) &&
-                            input.password.find('\r') == std::string::npos &&
-                            canBeProtected(input.text);
+    const bool acceptable =
+        !engine::refusePassword(engine::PasswordUse::Protecting, input.password) &&
+        canBeProtected(input.text);
     require(protectedResult.outcome != engine::Outcome::WrongPassword,
             "protect ends completed or failed");
     if (protectedResult.outcome != engine::Outcome::Completed) {
@@ -204,7 +203,6 @@ void protectThenUnprotect(const FuzzInput& input, std::shared_ptr<const Bytes> t
     require(folder.snapshot().at(kProtected).permissions == permissions,
             "the protected file takes the text's permissions");
 
-    if (engine::refusePassword(engine::PasswordUse::Protecting, input.password)) return;
     const auto restoredResult = engine::unprotectFile(kProtected, input.password, progress, folder);
     require(restoredResult.outcome == engine::Outcome::Completed,
             "a protected text unprotects with its password");

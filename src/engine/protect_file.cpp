@@ -8,7 +8,9 @@
 #include "engine/file_work.h"
 #include "engine/files.h"
 #include "engine/line_count.h"
+#include "engine/messages.h"
 #include "engine/output_path.h"
+#include "engine/password_rules.h"
 #include "engine/same_file.h"
 #include "engine/scheme_digits.h"
 #include "engine/source_reader.h"
@@ -87,13 +89,8 @@ bool isPasswordEmpty(std::string_view typed) {
 Result protectFile(const std::string& sourcePath, std::string_view password, services::Clock& clock,
                    services::RandomNumbers& random, ProgressSink& progress, Files& files) {
     Result result;
-    if (isPasswordEmpty(password)) {
-        result.reason = "no password entered";
-        return result;
-    }
-    // A carriage return would end the password line early and shift every line after it.
-    if (password.find('\r') != std::string_view::npos) {
-        result.reason = "the password holds a carriage return";
+    if (const auto refusal = refusePassword(PasswordUse::Protecting, password)) {
+        result.reason = messages::passwordRefusal(*refusal);
         return result;
     }
     const SchemeDigits digits = drawSchemeDigits(clock, random);

@@ -186,11 +186,14 @@ TEST_F(FileWork, PasswordsCompareWithoutTrailingSpacesAndByExactCase) {
     }
 }
 
-TEST_F(FileWork, PasswordHoldingALowerCaseMapCodeNeverMatches) {
+TEST_F(FileWork, PasswordHoldingALowerCaseMapCodeIsRefusedAndNeverMatches) {
     const std::string password = std::string("a") + code(kSchemes[0].smallLetters[3]);
     writeFile(folder.path("s.txt"), "text\r\n");
-    ASSERT_EQ(protect("s.txt", password, 1).outcome, Outcome::Completed);
-    std::filesystem::rename(folder.path("s.kst"), folder.path("p.kst"));
+    EXPECT_EQ(protect("s.txt", password, 1).outcome, Outcome::Failed);
+    // A file protected under it before protect refused it: the code reads back as a letter.
+    writeFile(folder.path("p.kst"), translated(password, protectTable(1, LineKind::Password)) +
+                                        "\r\n" + std::string(5, code(kSchemeDigitCodes[0])) +
+                                        "\r\ntext\r\n");
     EXPECT_EQ(unprotect("p.kst", password).outcome, Outcome::WrongPassword);
     EXPECT_EQ(unprotect("p.kst", "ad").outcome, Outcome::Completed);
 }

@@ -104,6 +104,9 @@ TEST(Refusals, ProtectRefusesWhatItCannotProtect) {
         {"an empty password", text("letter.txt"), "letter.txt", ""},
         {"a password of spaces", text("letter.txt"), "letter.txt", "   "},
         {"a password holding a carriage return", text("letter.txt"), "letter.txt", "a\rb"},
+        {"a password holding a map code", text("letter.txt"), "letter.txt", "pw\x02"},
+        {"a password that is not UTF-8", text("letter.txt"), "letter.txt", "Gr\xFC\xDF"},
+        {"a password of 13 characters", text("letter.txt"), "letter.txt", "Kestrelle-123"},
     };
     for (const auto& row : rows) expectRefused(row, protect);
 }
