@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The built desktop program worked as a user would, with real keys under a private X display:
+# the welcome window, OK, typing, Ctrl+S through the save dialog, F2 protecting the saved file,
+# F3 and the password giving it back, Ctrl+P printing through a private CUPS spooler to a PDF,
+# and Exit. Windows inside the main window are no X windows of their own: they are checked by
+# the files they write, the message boxes they raise and the screen read back by OCR.
+#   desktop_end_to_end.sh PROGRAM EVIDENCE_FOLDER
+# On failure the screenshots, the program's standard error and the logs are kept in
+# EVIDENCE_FOLDER; KESTRELLE_E2E_KEEP=1 keeps them after a pass too. Exit status 77: all passed
+# but printing, which needs root, was skipped.
+set -euo pipefail
+
+readonly program=$1 evidence=$2
+readonly here=$(dirname "$0")
+readonly step_seconds=30
+readonly deadline=$((SECONDS + 150))  # ends the run before ctest's timeout would kill it
+readonly skipped_status=77
+readonly password="Kestrel 42"
+readonly wrong_password="kestrel 42"  # case counts
+readonly lines=("Kestrelle end to end test" "Second line of the letter" "Third line 12345")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelle-e2e.XXXXXX")
+readonly work
+readonly screens=$work/screens documents=$work/documents
+# The spooler's filters run as the user lp and must reach its spool inside this folder.
+chmod 711 "$work"
+mkdir -p "$screens" "$documents" "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+
+# Nothing of the user's session reaches the program: its own home, no desktop bus, Qt's own
+# widgets, and a spooler that is the test's or none at all.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 CUPS_SERVER=$work/no-spooler.sock
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER QT_QPA_PLATFORMTHEME PRINTER LPDEST
+
+# Runs a check again and again until it holds, for at most SECONDS.
+wait_until() {  # wait_until SECONDS COMMAND...
+    local limit=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < limit && SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+stop_process() {  # stop_process PID
+    [ -n "$1" ] || return 0
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
+fail() {  # fail WHAT_WAS_EXPECTED
+    echo "FAILED: expected $1" >&2
+    if [ -n "${DISPLAY:-}" ] && screenshot failure 2>/dev/null; then
+        echo "screenshot: $evidence/$(basename "$shot")" >&2
+    fi
+    if [ -s "$work/program.stderr" ]; then
+        echo "--- the program's standard error:" >&2
+        cat "$work/program.stderr" >&2
+    fi
+    exit 1
+}
+
+keep_evidence() {
+    rm -rf "$evidence"
+    mkdir -p "$evidence"
+    cp "$screens"/*.png "$work"/*.log "$work/program.stderr" "$evidence" 2>/dev/null || true
+    [ -z "${spooler_folder:-}" ] || cp $(spooler_logs) "$evidence" 2>/dev/null || true
+    echo "evidence kept in $evidence" >&2
+}
+
+finish() {
+    local status=$?
+    stop_process "${program_pid:-}"
+    stop_private_spooler
+    stop_x_session
+    if [ "$status" -ne 0 ] && [ "$status" -ne "$skipped_status" ] ||
+        [ "${KESTRELLE_E2E_KEEP:-0}" = 1 ]; then
+        keep_evidence
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+source "$here/x_session.sh"
+source "$here/private_spooler.sh"
+trap finish EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+file_is() {  # file_is FILE EXPECTED_FILE
+    [ -f "$1" ] && cmp -s "$1" "$2"
+}
+
+program_has_ended() {
+    ! kill -0 "$program_pid" 2>/dev/null
+}
+
+type_line() {  # type_line TEXT: types the text and ends the line
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+}
+
+# Names a file in a file dialog that has the keyboard focus, and closes the dialog.
+choose_in_file_dialog() {  # choose_in_file_dialog TITLE PATH [SKIP]
+    await_window "$1" "${3:-}"
+    local dialog=$window
+    type_line "$2"
+    wait_until "$step_seconds" no_window_titled_id "$dialog" ||
+        fail "the file dialog \"$1\" to close on Return after $2"
+}
+
+no_window_titled_id() {  # no_window_titled_id WINDOW
+    ! xdotool search --onlyvisible --name . 2>/dev/null | grep -q -x -F "$1"
+}
+
+answer_message_box() {  # answer_message_box TITLE KEYS...
+    await_window "$1"
+    local box=$window
+    xdotool key "${@:2}"
+    wait_until "$step_seconds" no_window_titled_id "$box" ||
+        fail "the message box \"$1\" to close on ${*:2}"
+}
+
+printf '%s\r\n' "${lines[@]}" >"$work/expected.txt"
+readonly letter=$documents/letter.txt protected=$documents/letter.kst
+
+start_x_session "$work"
+printing=false
+if can_print_to_pdf; then
+    start_private_spooler "$work/spooler" "$work/printed"
+    printing=true
+fi
+
+"$program" 2>"$work/program.stderr" &
+program_pid=$!
+
+echo "welcome window, then OK"
+await_window "Kestrelle v1.2 - Welcome to Kestrelle"
+screenshot 1-welcome
+xdotool key alt+o
+await_no_window "Kestrelle v1.2 - Welcome to Kestrelle"
+await_window "Kestrelle v1.2"
+readonly main_window=$window
+
+echo "typing"
+for line in "${lines[@]}"; do
+    type_line "$line"
+done
+await_screen_showing 2-typed "${lines[@]}"
+
+echo "Ctrl+S: the save offer, then the save dialog"
+xdotool key ctrl+s
+await_window "Save File"
+offer=$window
+xdotool key alt+y
+choose_in_file_dialog "Save File" "$letter" "$offer"
+wait_until "$step_seconds" file_is "$letter" "$work/expected.txt" ||
+    fail "$letter to hold the typed lines, each ending in CR LF"
+
+echo "F2: protecting the saved file"
+xdotool key F2
+choose_in_file_dialog "Choose a Text File" "$letter"
+await_screen_showing 3-protect "Ensure that your Password is unique." "Protect a Text File"
+xdotool type --delay 10 "$password"
+xdotool key Tab space
+answer_message_box "Protection Request" Return
+[ -f "$protected" ] || fail "$protected to be written"
+[ "$(grep -c $'\r$' "$protected")" -eq $((${#lines[@]} + 2)) ] ||
+    fail "$protected to hold the password line, the scheme line and one line per line of text"
+! grep -q -F -e "${lines[1]}" "$protected" || fail "$protected not to hold the plain text"
+
+echo "F3: a wrong password, then the right one"
+mv "$letter" "$documents/saved.txt"
+xdotool key F3
+choose_in_file_dialog "Choose a Protected File" "$protected"
+xdotool type --delay 10 "$wrong_password"
+xdotool key Tab space
+answer_message_box "Password Error" Return
+[ ! -e "$letter" ] || fail "no text written for a wrong password"
+# Back to the password box, whose text Tab selects, and the right password over it.
+xdotool key shift+Tab
+xdotool type --delay 10 "$password"
+xdotool key Tab space
+answer_message_box "UNProtection Request" Return
+file_is "$letter" "$documents/saved.txt" || fail "$letter to give back the saved text byte for byte"
+
+if $printing; then
+    echo "Ctrl+P: printing through the spooler"
+    timeout 10 xdotool windowactivate --sync "$main_window" || fail "the main window to be active"
+    xdotool key ctrl+p
+    wait_until "$step_seconds" printed_pdf_arrived || fail "the print job to arrive as a PDF"
+    pdftotext "$printed_pdf" "$work/printed.txt" 2>/dev/null
+    for line in "${lines[@]}"; do
+        [ "$(grep -c -x -F -e "$line" "$work/printed.txt")" -eq 1 ] ||
+            fail "the printed PDF to hold \"$line\" once; it read: $(cat "$work/printed.txt")"
+    done
+else
+    echo "SKIPPED printing: the cups-pdf backend runs only as root"
+fi
+
+echo "Exit from the File menu"
+screenshot 4-before-exit
+xdotool key alt+f
+xdotool key x
+wait_until "$step_seconds" program_has_ended || fail "the program to end after File, Exit"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "the program to exit with status 0, not $status"
+[ -z "$(xdotool search --onlyvisible --name . 2>/dev/null)" ] || fail "no window left"
+
+echo "passed in ${SECONDS} s"
+$printing || exit "$skipped_status"

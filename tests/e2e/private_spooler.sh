@@ -1,0 +1,75 @@
+# SPDX-License-Identifier: MIT
+# A CUPS spooler of the test's own, as a user's desktop has one: cupsd with its configuration,
+# spool, logs and socket under the test's folder (no port, so it never meets the system's
+# spooler), and a cups-pdf queue made the default that writes each job as a PDF into a folder
+# of the test. Sourced by desktop_end_to_end.sh, which defines wait_until and fail.
+#
+# The cups-pdf backend runs only as root (its file mode is 0700) and reads its settings from a
+# fixed folder: a queue whose device is cups-pdf:/NAME reads /etc/cups/cups-pdf-NAME.conf. The
+# queue gets a name of its own, so that file is the test's alone and is removed when it ends.
+
+readonly cups_pdf_ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+
+can_print_to_pdf() {
+    [ "$(id -u)" -eq 0 ]
+}
+
+# Starts cupsd, adds the default queue and exports CUPS_SERVER for the program and lpstat.
+start_private_spooler() {  # start_private_spooler FOLDER PDF_FOLDER
+    local folder=$1
+    printed_folder=$2
+    spooler_folder=$folder
+    mkdir -p "$folder"/{etc,spool,cache,state,log,cups-pdf} "$printed_folder"
+    export CUPS_SERVER=$folder/cups.sock
+    cat >"$folder/cupsd.conf" <<EOF
+Listen $CUPS_SERVER
+Browsing No
+WebInterface No
+DefaultAuthType None
+LogLevel info
+EOF
+    cat >"$folder/cups-files.conf" <<EOF
+ServerRoot $folder/etc
+RequestRoot $folder/spool
+CacheDir $folder/cache
+StateDir $folder/state
+Printcap $folder/printcap
+AccessLog $folder/log/access_log
+ErrorLog $folder/log/error_log
+PageLog $folder/log/page_log
+EOF
+    cupsd -f -c "$folder/cupsd.conf" -s "$folder/cups-files.conf" >"$folder/log/cupsd.out" 2>&1 &
+    spooler_pid=$!
+    wait_until 20 lpstat -r >/dev/null 2>&1 || fail "the test's cupsd to answer on its socket"
+
+    local queue=kestrelle-e2e-$$
+    queue_config=/etc/cups/cups-pdf-$queue.conf
+    cat >"$queue_config" <<EOF
+Out $printed_folder
+AnonDirName $printed_folder
+Spool $folder/cups-pdf
+Log $folder/cups-pdf
+GSTmp $folder/cups-pdf
+EOF
+    # Debian's default way from PDF to PostScript (Ghostscript) loses the text's character
+    # codes, and pdftotext then reads nothing; pdftocairo keeps them.
+    lpadmin -p PDF -E -v "cups-pdf:/$queue" -P "$cups_pdf_ppd" \
+        -o pdftops-renderer-default=pdftocairo 2>>"$folder/log/lpadmin.log" ||
+        fail "lpadmin to add the cups-pdf queue"
+    lpadmin -d PDF 2>>"$folder/log/lpadmin.log" || fail "lpadmin to make the queue the default"
+}
+
+stop_private_spooler() {
+    stop_process "${spooler_pid:-}"
+    [ -z "${queue_config:-}" ] || rm -f "$queue_config"
+}
+
+# True once a PDF has arrived and no job is left to print.
+printed_pdf_arrived() {
+    printed_pdf=$(find "$printed_folder" -name '*.pdf' | head -n 1)
+    [ -n "$printed_pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ]
+}
+
+spooler_logs() {  # the files worth reading when printing failed
+    printf '%s\n' "$spooler_folder"/log/* "$spooler_folder"/cups-pdf/*_log
+}

@@ -1,0 +1,82 @@
+# SPDX-License-Identifier: MIT
+# An X session of the test's own: Xvfb on a free display, openbox in it (without a window
+# manager no window can be activated), and what a user sees: windows by their titles, and the
+# screen read back by OCR. Sourced by desktop_end_to_end.sh, which defines wait_until and fail.
+
+readonly screen_size=1024x768x24
+
+# Starts Xvfb and openbox and exports DISPLAY. Xvfb picks the display number itself, so runs
+# side by side never collide.
+start_x_session() {  # start_x_session FOLDER
+    local folder=$1
+    Xvfb -displayfd 3 -screen 0 "$screen_size" -nolisten tcp 3>"$folder/display" \
+        >"$folder/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_until 20 test -s "$folder/display" || fail "Xvfb to report its display number"
+    export DISPLAY=":$(head -n 1 "$folder/display")"
+    openbox --sm-disable >"$folder/openbox.log" 2>&1 &
+    openbox_pid=$!
+    # The current desktop is the window manager's property: set once openbox runs.
+    wait_until 20 xdotool get_desktop >/dev/null 2>&1 || fail "openbox to manage the display"
+}
+
+stop_x_session() {
+    stop_process "${openbox_pid:-}"
+    stop_process "${xvfb_pid:-}"
+}
+
+# xdotool matches titles as regular expressions; this one matches TITLE and nothing longer.
+title_pattern() {  # title_pattern TITLE
+    printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|]/\\&/g')"
+}
+
+# Sets $window to a shown window titled TITLE other than SKIP; false when there is none.
+find_window() {  # find_window TITLE [SKIP]
+    window=$(xdotool search --onlyvisible --name "$(title_pattern "$1")" 2>/dev/null |
+        grep -v -x -F "${2:-0}" | head -n 1)
+    [ -n "$window" ]
+}
+
+no_window_titled() {  # no_window_titled TITLE
+    ! find_window "$1"
+}
+
+# Waits for a window titled TITLE (other than SKIP), activates it and sets $window.
+await_window() {  # await_window TITLE [SKIP]
+    wait_until "$step_seconds" find_window "$@" || fail "a window titled \"$1\""
+    timeout 10 xdotool windowactivate --sync "$window" ||
+        fail "the window titled \"$1\" to become active"
+}
+
+await_no_window() {  # await_no_window TITLE
+    wait_until "$step_seconds" no_window_titled "$1" || fail "the window titled \"$1\" to close"
+}
+
+# Lower case, words of letters and digits only, one space between them: OCR's spacing and
+# punctuation vary, the words do not.
+normalised() {
+    tr '[:upper:]' '[:lower:]' | tr -c '[:alnum:]\n' ' ' | tr -s ' ' | sed 's/^ //; s/ $//'
+}
+
+screenshot() {  # screenshot NAME: saves the whole screen as screens/NAME.png, sets $shot
+    shot=$screens/$1.png
+    import -window root "$shot"
+}
+
+# True when the screen, read by tesseract at twice its size, shows every given line.
+screen_shows() {  # screen_shows NAME LINE...
+    local name=$1 read_text line
+    shift
+    screenshot "$name"
+    convert "$shot" -resize 200% "$screens/ocr.png"
+    read_text=$(OMP_THREAD_LIMIT=1 tesseract "$screens/ocr.png" stdout 2>/dev/null | normalised)
+    rm -f "$screens/ocr.png"
+    for line in "$@"; do
+        grep -q -F "$(printf '%s' "$line" | normalised)" <<<"$read_text" || return 1
+    done
+}
+
+await_screen_showing() {  # await_screen_showing NAME LINE...
+    wait_until "$step_seconds" screen_shows "$@" ||
+        fail "the screen to show: $(printf '"%s" ' "${@:2}")"
+}
