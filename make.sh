@@ -49,6 +49,13 @@ sources() {  # every C++ file of ours, NUL-separated
     find src tests bench fuzz -type f \( -name '*.h' -o -name '*.cpp' \) -print0
 }
 
+files_without_licence_line() {  # every tracked source or script whose top lacks the SPDX line
+    git ls-files -z '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' '*.sh' make.sh .ci/run bench/run |
+        while IFS= read -r -d '' file; do
+            head -n 2 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
+        done
+}
+
 command=${1:-}
 [ $# -gt 0 ] && shift
 case "$command" in
@@ -64,7 +71,10 @@ test)
     ;;
 test-sanitized)
     install_missing
-    build build-sanitized -DKESTRELLE_SANITIZE=address
+    # Lightly optimised, with line tables only: builds in about half the time, and reports
+    # still name the file and line.
+    build build-sanitized -DKESTRELLE_SANITIZE=address \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
     ASAN_OPTIONS=detect_leaks=1 run_tests build-sanitized
     ;;
 test-thread)
@@ -76,6 +86,11 @@ test-thread)
 check-format)
     install_missing
     sources | xargs -0 clang-format --dry-run -Werror
+    unlicensed=$(files_without_licence_line)
+    if [ -n "$unlicensed" ]; then
+        printf 'no SPDX line at the top of:\n%s\n' "$unlicensed" >&2
+        exit 1
+    fi
     ;;
 fuzz)
     install_missing
