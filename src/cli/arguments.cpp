@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "age/passphrase_rules.h"
+#include "cli/password_prompt.h"
 #include "engine/password_rules.h"
 
 namespace kestrelle::cli {
@@ -12,6 +14,8 @@ namespace {
 std::optional<Action> actionNamed(std::string_view word) {
     if (word == "protect") return Action::Protect;
     if (word == "unprotect") return Action::Unprotect;
+    if (word == "encrypt") return Action::Encrypt;
+    if (word == "decrypt") return Action::Decrypt;
     return std::nullopt;
 }
 
@@ -64,29 +68,44 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
 }
 
 std::string usageText() {
-    // The limit comes from the password rule itself; the text goes round it.
-    constexpr std::string_view beforeLimit =
-        "Usage: kestrelle-cli protect [--password-stdin] FILE\n"
-        "       kestrelle-cli unprotect [--password-stdin] FILE\n"
-        "       kestrelle-cli --help\n"
-        "\n"
-        "  protect    writes the protected copy of the text FILE next to it: the file name\n"
-        "             cut at its first \".\", then \".kst\" (letter.txt gives letter.kst)\n"
-        "  unprotect  writes the text of the protected FILE next to it: the file name cut\n"
-        "             at its first \".\", then \".txt\" (letter.kst gives letter.txt)\n"
-        "\n"
-        "The password is asked on the terminal, without echo, after \"Enter a Password:\";\n"
-        "with --password-stdin it is the first line of standard input instead. It is never\n"
-        "taken from the command line or the environment. A password is UTF-8 text without\n"
-        "control characters (such as tabs) of at most ";
-    constexpr std::string_view afterLimit =
-        " characters; trailing spaces count\n"
-        "toward them but are not compared, and upper and lower case differ.\n"
-        "\n"
-        "Exit status: 0 completed, 1 failed, 2 password refused (empty, too long, not UTF-8,\n"
-        "holding a control character, or incorrect), 64 wrong usage.\n";
-    return std::string(beforeLimit) + std::to_string(engine::kMaxPasswordCharacters) +
-           std::string(afterLimit);
+    // The limits come from the rules themselves; the text goes round them.
+    return "Usage: kestrelle-cli protect [--password-stdin] FILE\n"
+           "       kestrelle-cli unprotect [--password-stdin] FILE\n"
+           "       kestrelle-cli encrypt [--password-stdin] FILE\n"
+           "       kestrelle-cli decrypt [--password-stdin] FILE.age\n"
+           "       kestrelle-cli --help\n"
+           "\n"
+           "  protect    writes the protected copy of the text FILE next to it: the file name\n"
+           "             cut at its first \".\", then \".kst\" (letter.txt gives letter.kst)\n"
+           "  unprotect  writes the text of the protected FILE next to it: the file name cut\n"
+           "             at its first \".\", then \".txt\" (letter.kst gives letter.txt)\n"
+           "  encrypt    writes FILE encrypted with a passphrase next to it: the whole name,\n"
+           "             then \".age\" (letter.txt gives letter.txt.age)\n"
+           "  decrypt    writes the text of the encrypted FILE.age next to it: the name\n"
+           "             without \".age\" (letter.txt.age gives letter.txt)\n"
+           "\n"
+           "A protected file keeps its text from a casual reader only: its password is inside\n"
+           "it. An encrypted file keeps it from anyone without the passphrase; it is in the\n"
+           "age format, which the standard age tool reads and writes too.\n"
+           "\n"
+           "The password is asked on the terminal, without echo, after \"Enter a Password:\";\n"
+           "with --password-stdin it is the first line of standard input instead. It is never\n"
+           "taken from the command line or the environment. A password is UTF-8 text without\n"
+           "control characters (such as tabs) of at most " +
+           std::to_string(engine::kMaxPasswordCharacters) +
+           " characters; trailing spaces count\n"
+           "toward them but are not compared, and upper and lower case differ.\n"
+           "\n"
+           "The passphrase is asked and taken the same way, after \"Enter a Passphrase:\", and\n"
+           "asked a second time when encrypting on the terminal. Every character of it counts,\n"
+           "spaces too, up to " +
+           std::to_string(kLongestTypedLine) + " bytes; one of fewer than " +
+           std::to_string(age::kShortPassphraseCharacters) +
+           " characters is taken with a warning.\n"
+           "\n"
+           "Exit status: 0 completed, 1 failed (a damaged or cut short file too), 2 password\n"
+           "or passphrase refused (empty, too long, not UTF-8, holding a control character,\n"
+           "the two passphrases typed differing, or incorrect), 64 wrong usage.\n";
 }
 
 }  // namespace kestrelle::cli

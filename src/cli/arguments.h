@@ -8,7 +8,13 @@
 
 namespace kestrelle::cli {
 
-enum class Action { Protect, Unprotect };
+enum class Action { Protect, Unprotect, Encrypt, Decrypt };
+
+// Encrypt and decrypt work on age files, with a passphrase; protect and unprotect on .kst files,
+// with a password.
+inline bool worksOnAgeFiles(Action action) {
+    return action == Action::Encrypt || action == Action::Decrypt;
+}
 
 struct FileCommand {
     Action action = Action::Protect;

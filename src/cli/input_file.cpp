@@ -4,9 +4,30 @@
 #include <filesystem>
 #include <system_error>
 
+#include "age/age_files.h"
 #include "engine/output_path.h"
+#include "engine/same_file.h"
 
 namespace kestrelle::cli {
+
+namespace {
+
+// Any name takes ".age" after it; only a name with ".age" at its end loses it.
+std::optional<std::string> ageNameProblem(Action action, const std::string& path) {
+    const bool encrypting = action == Action::Encrypt;
+    const std::string output = encrypting ? age::encryptedPath(path) : age::decryptedPath(path);
+    if (output.empty()) {
+        return "The file name \"" + path +
+               "\" does not end in \".age\": the text file is named after the part before it.";
+    }
+    if (engine::namesSameFile(path, output)) {
+        return std::string("The ") + (encrypting ? "encrypted" : "text") + " file \"" + output +
+               "\" would be \"" + path + "\" itself.";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<std::string> inputFileProblem(Action action, const std::string& path) {
     std::error_code error;
@@ -21,6 +42,7 @@ std::optional<std::string> inputFileProblem(Action action, const std::string& pa
     if (status.type() != std::filesystem::file_type::regular) {
         return "\"" + path + "\" is not a regular file.";
     }
+    if (worksOnAgeFiles(action)) return ageNameProblem(action, path);
     const bool protecting = action == Action::Protect;
     const auto output = protecting ? engine::protectedPathFor(path) : engine::textPathFor(path);
     if (!output) {

@@ -10,7 +10,8 @@ namespace kestrelle::cli {
 
 // What makes the path unusable as the file to work on, checked before the password is asked
 // (the dialogs' file choosers likewise take only an existing file): a missing file, a folder,
-// or a file name without the "." that the output's name is cut at. Empty when it looks usable;
+// a file name without the "." that the output's name is cut at, or for decrypting one without
+// ".age" at its end, or whose text file would be the file itself. Empty when it looks usable;
 // the file work itself still reports anything found later.
 std::optional<std::string> inputFileProblem(Action action, const std::string& path);
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "cli/age_command.h"
 #include "cli/arguments.h"
 #include "cli/file_work_run.h"
 #include "cli/input_file.h"
@@ -14,6 +17,18 @@
 using namespace kestrelle::cli;
 using kestrelle::engine::PasswordUse;
 
+namespace {
+
+// The password from standard input or, by default, from the terminal; none without a terminal.
+std::optional<std::string> typedPassword(const FileCommand& command) {
+    if (command.passwordFromStdin) return readPasswordFromStdin();
+    const auto typed = readFromTerminal({"Enter a Password: "});
+    if (!typed) return std::nullopt;
+    return typed->front();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     handleSignalsForTheRun();
     const Arguments arguments = parseArguments({argv + 1, argv + argc});
@@ -24,9 +39,10 @@ int main(int argc, char** argv) {
     if (const auto problem = inputFileProblem(command.action, command.path)) {
         return reportUnusableFile(command.action, *problem);
     }
-    const auto password =
-        command.passwordFromStdin ? readPasswordFromStdin() : readPasswordFromTerminal();
-    if (!password) return reportNoTerminal();
+    if (worksOnAgeFiles(command.action)) return runAgeCommand(command);
+
+    const auto password = typedPassword(command);
+    if (!password) return reportNoTerminal(command.action);
     const PasswordUse use =
         command.action == Action::Protect ? PasswordUse::Protecting : PasswordUse::Unprotecting;
     if (const auto refusal = kestrelle::engine::refusePassword(use, *password)) {

@@ -14,15 +14,11 @@ namespace kestrelle::cli {
 
 namespace {
 
-// A password is a dozen characters; the bound only keeps a stray multi-megabyte first line
-// from being held in memory. Longer input is cut here and then refused.
-constexpr std::size_t maxPasswordBytes = 4096;
-
 // Byte by byte, so that nothing after the line is taken from the input.
 std::string readLine(int fd) {
     std::string line;
     char byte = 0;
-    while (line.size() <= maxPasswordBytes) {
+    while (line.size() <= kLongestTypedLine) {
         const ssize_t got = ::read(fd, &byte, 1);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0 || byte == '\n') break;
@@ -68,13 +64,19 @@ std::string readPasswordFromStdin() {
     return readLine(STDIN_FILENO);
 }
 
-std::optional<std::string> readPasswordFromTerminal() {
+std::optional<std::vector<std::string>> readFromTerminal(
+    const std::vector<std::string_view>& prompts) {
     const TerminalDevice terminal;
     if (!terminal.isOpen()) return std::nullopt;
+    // Quiet once for all prompts: going quiet flushes what was typed ahead.
     const QuietTerminal quiet(terminal.fd());
     if (!quiet.active()) return std::nullopt;  // never read a password that would show
-    writeAll(terminal.promptFd(), "Enter a Password: ");
-    return readLine(terminal.fd());
+    std::vector<std::string> lines;
+    for (const std::string_view prompt : prompts) {
+        writeAll(terminal.promptFd(), prompt);
+        lines.push_back(readLine(terminal.fd()));
+    }
+    return lines;
 }
 
 }  // namespace kestrelle::cli

@@ -4,7 +4,10 @@
 #include <iostream>
 #include <string_view>
 
+#include "age/messages.h"
+#include "age/passphrase_rules.h"
 #include "cli/exit_status.h"
+#include "cli/password_prompt.h"
 #include "engine/messages.h"
 
 namespace kestrelle::cli {
@@ -12,19 +15,42 @@ namespace kestrelle::cli {
 namespace {
 
 std::string_view failureText(Action action) {
-    return action == Action::Protect ? engine::messages::kProtectFailure
-                                     : engine::messages::kUNProtectFailure;
+    switch (action) {
+        case Action::Protect:
+            return engine::messages::kProtectFailure;
+        case Action::Unprotect:
+            return engine::messages::kUNProtectFailure;
+        case Action::Encrypt:
+            return age::messages::kEncryptFailure;
+        case Action::Decrypt:
+            break;
+    }
+    return age::messages::kDecryptFailure;
 }
 
 std::string_view completionText(Action action) {
-    return action == Action::Protect ? engine::messages::kProtectionComplete
-                                     : engine::messages::kUNProtectionComplete;
+    switch (action) {
+        case Action::Protect:
+            return engine::messages::kProtectionComplete;
+        case Action::Unprotect:
+            return engine::messages::kUNProtectionComplete;
+        case Action::Encrypt:
+            return age::messages::kEncryptionComplete;
+        case Action::Decrypt:
+            break;
+    }
+    return age::messages::kDecryptionComplete;
 }
 
 int reportFailure(Action action, std::string_view reason) {
     std::cerr << failureText(action) << '\n';
     if (!reason.empty()) std::cerr << reason << '\n';
     return exitFailed;
+}
+
+int reportCompletion(Action action, const std::string& outputPath) {
+    std::cout << completionText(action) << '\n' << outputPath << '\n';
+    return exitCompleted;
 }
 
 }  // namespace
@@ -39,9 +65,10 @@ int reportUsageError(const UsageError& error) {
     return exitWrongUsage;
 }
 
-int reportNoTerminal() {
-    std::cerr << "kestrelle-cli: there is no terminal to ask the password on; give it as the "
-                 "first line of standard input with --password-stdin.\n";
+int reportNoTerminal(Action action) {
+    std::cerr << "kestrelle-cli: there is no terminal to ask the "
+              << (worksOnAgeFiles(action) ? "passphrase" : "password")
+              << " on; give it as the first line of standard input with --password-stdin.\n";
     return exitWrongUsage;
 }
 
@@ -50,19 +77,48 @@ int reportUnusableFile(Action action, const std::string& problem) {
 }
 
 int reportRefusal(engine::PasswordRefusal refusal) {
-    std::cerr << engine::messages::passwordRefusal(refusal) << '\n';
+    return reportPassphraseRefusal(engine::messages::passwordRefusal(refusal));
+}
+
+int reportPassphraseRefusal(std::string_view message) {
+    std::cerr << message << '\n';
     return exitPasswordRefused;
+}
+
+int reportPassphraseTooLong() {
+    std::cerr << "The passphrase is too long: a passphrase has at most " << kLongestTypedLine
+              << " bytes.\n";
+    return exitPasswordRefused;
+}
+
+void reportShortPassphrase() {
+    std::cerr << "Warning: this Passphrase has fewer than " << age::kShortPassphraseCharacters
+              << " characters, which makes the file easier to break into.\n";
 }
 
 int reportResult(Action action, const engine::Result& result) {
     switch (result.outcome) {
         case engine::Outcome::Completed:
-            std::cout << completionText(action) << '\n' << result.outputPath << '\n';
-            return exitCompleted;
+            return reportCompletion(action, result.outputPath);
         case engine::Outcome::WrongPassword:
             std::cerr << engine::messages::kPasswordIncorrect << '\n';
             return exitPasswordRefused;
         case engine::Outcome::Failed:
+            break;
+    }
+    return reportFailure(action, result.reason);
+}
+
+int reportResult(Action action, const age::Result& result) {
+    switch (result.outcome) {
+        case age::Outcome::Completed:
+            return reportCompletion(action, result.outputPath);
+        case age::Outcome::WrongPassphrase:
+            std::cerr << age::messages::kPassphraseIncorrect << '\n';
+            return exitPasswordRefused;
+        case age::Outcome::Damaged:
+        case age::Outcome::Truncated:
+        case age::Outcome::Failed:
             break;
     }
     return reportFailure(action, result.reason);

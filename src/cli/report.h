@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "age/age_files.h"
 #include "cli/arguments.h"
 #include "engine/file_work.h"
 #include "engine/password_rules.h"
@@ -13,9 +15,15 @@ namespace kestrelle::cli {
 // status. Completion goes to standard output, everything else to standard error.
 int reportHelp();
 int reportUsageError(const UsageError& error);
-int reportNoTerminal();
+int reportNoTerminal(Action action);
 int reportUnusableFile(Action action, const std::string& problem);
 int reportRefusal(engine::PasswordRefusal refusal);
+int reportPassphraseRefusal(std::string_view message);
+int reportPassphraseTooLong();
 int reportResult(Action action, const engine::Result& result);
+int reportResult(Action action, const age::Result& result);
+
+// A warning on standard error; the work goes on.
+void reportShortPassphrase();
 
 }  // namespace kestrelle::cli

@@ -24,6 +24,13 @@ inline const std::string unprotectFailure =
     "An error was encountered while attempting to UNProtect the file.  Ensure it is a valid "
     "(.KST) file created by Kestrelle and is currently not in use by another program.\n";
 
+inline const std::string encryptFailure =
+    "An error was encountered while attempting to Encrypt the file.  Ensure it is a valid (.TXT) "
+    "file and is currently not in use by another program.\n";
+inline const std::string decryptFailure =
+    "An error was encountered while attempting to Decrypt the file.  Ensure it is a whole (.AGE) "
+    "file encrypted with a Passphrase and is currently not in use by another program.\n";
+
 // A temporary folder with the files a test works on in "work/", and kestrelle-cli run in
 // there as a script would run it.
 class CliFolder {
@@ -43,6 +50,12 @@ public:
     }
     CliRun unprotect(const std::filesystem::path& file, const std::string& passwordLine) const {
         return run({"unprotect", "--password-stdin", file.string()}, passwordLine);
+    }
+    CliRun encrypt(const std::filesystem::path& file, const std::string& passphraseLine) const {
+        return run({"encrypt", "--password-stdin", file.string()}, passphraseLine);
+    }
+    CliRun decrypt(const std::filesystem::path& file, const std::string& passphraseLine) const {
+        return run({"decrypt", "--password-stdin", file.string()}, passphraseLine);
     }
 
 private:

@@ -118,6 +118,68 @@ TEST_F(CliTerminalTest, LargeFileShowsProgressOnTheTerminalAndClearsIt) {
     EXPECT_LT(cleared, complete);
 }
 
+TEST_F(CliTerminalTest, EncryptAsksThePassphraseTwiceAndDecryptOnceNeitherShown) {
+    writeFile(work() / "note.txt", "text\r\n");
+    {
+        TerminalSession session(cliPath(), {"encrypt", "note.txt"}, work());
+        session.waitFor("Enter a Passphrase: ");
+        EXPECT_FALSE(session.echoIsOn());
+        session.type("Correct horse\n");
+        session.waitFor("Enter the Passphrase again: ");
+        EXPECT_FALSE(session.echoIsOn());
+        session.type("Correct horse\n");
+        const int status = session.waitForEnd();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string shown = session.shown();
+        EXPECT_EQ(shown.find("Correct"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Encryption Complete!"), std::string::npos) << shown;
+        EXPECT_TRUE(session.echoIsOn());
+    }
+    std::filesystem::remove(work() / "note.txt");
+    TerminalSession session(cliPath(), {"decrypt", "note.txt.age"}, work());
+    session.waitFor("Enter a Passphrase: ");
+    session.type("Correct horse\n");
+    const int status = session.waitForEnd();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << session.shown();
+    EXPECT_EQ(session.shown().find("again"), std::string::npos) << "asked twice to decrypt";
+    EXPECT_EQ(readFile(work() / "note.txt"), "text\r\n");
+}
+
+TEST_F(CliTerminalTest, EncryptWithTwoDifferentPassphrasesWritesNothing) {
+    writeFile(work() / "note.txt", "text\r\n");
+    TerminalSession session(cliPath(), {"encrypt", "note.txt"}, work());
+    session.waitFor("Enter a Passphrase: ");
+    session.type("Correct horse\n");
+    session.waitFor("Enter the Passphrase again: ");
+    session.type("Correct hose\n");
+
+    const int status = session.waitForEnd();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string shown = session.shown();
+    EXPECT_NE(shown.find("The two Passphrases are not the same."), std::string::npos) << shown;
+    EXPECT_EQ(workNames(), std::vector<std::string>{"note.txt"});
+}
+
+// While the key is derived, the encrypted file is open beside its name, unnamed or hidden.
+TEST_F(CliTerminalTest, SignalWhileEncryptingLeavesNothingAndEndsByTheSignal) {
+    writeFile(work() / "note.txt", "text\r\n");
+    TerminalSession session(cliPath(), {"encrypt", "note.txt"}, work());
+    session.waitFor("Enter a Passphrase: ");
+    session.type("pw\n");
+    session.waitFor("Enter the Passphrase again: ");
+    session.type("pw\n");
+    session.waitFor("Warning: this Passphrase has fewer than 10 characters");
+    session.sendSignal(SIGTERM);
+
+    const int status = session.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << session.shown();
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(workNames(), std::vector<std::string>{"note.txt"});
+}
+
 class CliSignalledTest : public CliTableTest<int> {
 protected:
     void SetUp() override {

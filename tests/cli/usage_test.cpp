@@ -32,7 +32,7 @@ TEST_P(CliWrongUsageTest, ExitsWithUsageText) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CliWrongUsageTest,
     ::testing::Values(
-        WrongUsage{"Nothing", {}}, WrongUsage{"UnknownCommand", {"encrypt", "note.txt"}},
+        WrongUsage{"Nothing", {}}, WrongUsage{"UnknownCommand", {"shred", "note.txt"}},
         WrongUsage{"CommandWithoutFile", {"protect", "--password-stdin"}},
         WrongUsage{"TwoFiles", {"unprotect", "--password-stdin", "note.txt", "note.txt"}},
         WrongUsage{"PasswordOnTheCommandLine", {"protect", "--password", "pw", "note.txt"}},

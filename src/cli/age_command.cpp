@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "cli/age_command.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "age/age_files.h"
+#include "age/messages.h"
+#include "age/passphrase_rules.h"
+#include "cli/password_prompt.h"
+#include "cli/progress_bar.h"
+#include "cli/report.h"
+
+namespace kestrelle::cli {
+
+namespace {
+
+constexpr std::string_view kPassphrasePrompt = "Enter a Passphrase: ";
+constexpr std::string_view kConfirmationPrompt = "Enter the Passphrase again: ";
+
+// What was typed: the passphrase, then its confirmation when one was asked.
+std::optional<std::vector<std::string>> typedPassphrase(const FileCommand& command) {
+    if (command.passwordFromStdin) return std::vector<std::string>{readPasswordFromStdin()};
+    if (command.action == Action::Encrypt)
+        return readFromTerminal({kPassphrasePrompt, kConfirmationPrompt});
+    return readFromTerminal({kPassphrasePrompt});
+}
+
+}  // namespace
+
+int runAgeCommand(const FileCommand& command) {
+    const auto typed = typedPassphrase(command);
+    if (!typed) return reportNoTerminal(command.action);
+    const std::string& passphrase = typed->front();
+    if (passphrase.empty()) return reportPassphraseRefusal(age::messages::kNoPassphrase);
+    if (passphrase.size() > kLongestTypedLine) return reportPassphraseTooLong();
+    if (typed->size() > 1 && typed->back() != passphrase)
+        return reportPassphraseRefusal(age::messages::kPassphrasesDiffer);
+
+    const std::unique_ptr<engine::ProgressSink> progress = progressFor(command.path);
+    if (command.action == Action::Decrypt)
+        return reportResult(command.action, age::decryptFile(command.path, passphrase, *progress));
+    if (age::isShortPassphrase(passphrase)) reportShortPassphrase();
+    return reportResult(command.action, age::encryptFile(command.path, passphrase, *progress));
+}
+
+}  // namespace kestrelle::cli

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// encrypt and decrypt from a script. Every run derives its key as `age -p` does (scrypt, work
+// factor 18: about a second and 256 MiB), so the cases share their runs where they can.
+#include <ostream>
+#include <string>
+
+#include "cli_fixture.h"
+
+namespace kestrelle::cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kShortWarning =
+    "Warning: this Passphrase has fewer than 10 characters, which makes the file easier to "
+    "break into.\n";
+
+std::string binaryBytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
+    return bytes;
+}
+
+struct RoundTrip {
+    const char* name;
+    std::string text;
+    std::string passphraseLine;
+    std::string warning;  // on standard error when encrypting
+};
+void PrintTo(const RoundTrip& row, std::ostream* out) {
+    *out << row.name;
+}
+
+using CliEncryptionRoundTripTest = CliTableTest<RoundTrip>;
+
+TEST_P(CliEncryptionRoundTripTest, TextComesBackByteForByte) {
+    const fs::path text = work() / "letter.txt";
+    const fs::path encrypted = work() / "letter.txt.age";
+    writeFile(text, GetParam().text);
+
+    const CliRun encryptRun = encrypt(text, GetParam().passphraseLine);
+    EXPECT_EQ(encryptRun.exitStatus, 0) << encryptRun.err;
+    EXPECT_EQ(encryptRun.out, "Encryption Complete!\n" + encrypted.string() + "\n");
+    EXPECT_EQ(encryptRun.err, GetParam().warning);
+
+    fs::remove(text);
+    const CliRun decryptRun = decrypt(encrypted, GetParam().passphraseLine);
+    EXPECT_EQ(decryptRun.exitStatus, 0) << decryptRun.err;
+    EXPECT_EQ(decryptRun.out, "Decryption Complete!\n" + text.string() + "\n");
+    EXPECT_EQ(decryptRun.err, "");
+    EXPECT_EQ(readFile(text), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CliEncryptionRoundTripTest,
+                         ::testing::Values(
+                             // No twelve-character limit, and no trailing space ignored.
+                             RoundTrip{"LetterUnderALongPassphrase",
+                                       "Dear Sir,\r\n\r\n\tThe 3 boxes arrive.\r\n",
+                                       "A passphrase of forty-one characters, ok \n", ""},
+                             RoundTrip{"BinaryUnderAShortPassphraseWithAWarning",
+                                       binaryBytes(64 * 1024 + 1), "Grüße\r\n", kShortWarning}),
+                         RowName{});
+
+TEST_F(CliTest, WrongPassphraseThenTheRightOne) {
+    writeFile(work() / "note.txt", "new text\r\n");
+    ASSERT_EQ(encrypt(work() / "note.txt", "Correct horse\n").exitStatus, 0);
+    writeFile(work() / "note.txt", "older text");
+
+    const CliRun wrong = decrypt(work() / "note.txt.age", "correct horse\n");
+    EXPECT_EQ(wrong.exitStatus, 2);
+    EXPECT_EQ(wrong.err, "Passphrase Incorrect!\n");
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(readFile(work() / "note.txt"), "older text");
+
+    const CliRun right = decrypt(work() / "note.txt.age", "Correct horse\n");
+    EXPECT_EQ(right.exitStatus, 0) << right.err;
+    EXPECT_EQ(readFile(work() / "note.txt"), "new text\r\n");
+}
+
+// A damaged file and a cut one fail as the file's fault, each with its reason, and write nothing.
+TEST_F(CliTest, DamagedOrCutShortFileFailsWithItsReason) {
+    writeFile(work() / "note.txt", std::string(100000, 'x'));
+    ASSERT_EQ(encrypt(work() / "note.txt", "Correct horse\n").exitStatus, 0);
+    fs::remove(work() / "note.txt");
+    const std::string whole = readFile(work() / "note.txt.age");
+
+    const struct {
+        std::string bytes;
+        std::string reasonPart;
+    } rows[] = {
+        {whole.substr(0, whole.size() - 1) + static_cast<char>(whole.back() ^ 1),
+         "last chunk fails its check"},
+        {whole.substr(0, whole.size() - (100000 - 65536) - 16), "is cut short"},
+    };
+    for (const auto& row : rows) {
+        writeFile(work() / "note.txt.age", row.bytes);
+        const CliRun run = decrypt(work() / "note.txt.age", "Correct horse\n");
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_TRUE(run.err.starts_with(decryptFailure)) << run.err;
+        EXPECT_NE(run.err.find(row.reasonPart), std::string::npos) << run.err;
+        EXPECT_EQ(workNames(), std::vector<std::string>{"note.txt.age"});
+    }
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> words;
+    std::string input;
+    int exitStatus;
+    std::string errorStart;
+};
+void PrintTo(const Refusal& row, std::ostream* out) {
+    *out << row.name;
+}
+
+using CliEncryptionRefusalTest = CliTableTest<Refusal>;
+
+// Each is refused before any key is derived, and nothing is written.
+TEST_P(CliEncryptionRefusalTest, WritesNothing) {
+    writeFile(work() / "note.txt", "text\r\n");
+    writeFile(work() / "note.age", "age-encryption.org/v1\n");
+    fs::create_symlink("loop.age", work() / "loop");
+    writeFile(work() / "loop.age", "age-encryption.org/v1\n");
+    const auto before = workNames();
+
+    const CliRun run = this->run(GetParam().words, GetParam().input);
+    EXPECT_EQ(run.exitStatus, GetParam().exitStatus);
+    EXPECT_TRUE(run.err.starts_with(GetParam().errorStart)) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(workNames(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CliEncryptionRefusalTest,
+    ::testing::Values(
+        Refusal{"EncryptWithoutPassphrase",
+                {"encrypt", "--password-stdin", "note.txt"},
+                "\n",
+                2,
+                "No Passphrase Entered!\n"},
+        Refusal{"DecryptWithoutPassphrase",
+                {"decrypt", "--password-stdin", "note.age"},
+                "",
+                2,
+                "No Passphrase Entered!\n"},
+        Refusal{"PassphraseBeyondTheBound",
+                {"encrypt", "--password-stdin", "note.txt"},
+                std::string(4097, 'p') + "\n",
+                2,
+                "The passphrase is too long: a passphrase has at most 4096 bytes.\n"},
+        Refusal{"DecryptNameWithoutAge",
+                {"decrypt", "--password-stdin", "note.txt"},
+                "pw\n",
+                1,
+                decryptFailure + "The file name \"note.txt\" does not end in \".age\""},
+        Refusal{"DecryptOverTheFileItself",
+                {"decrypt", "--password-stdin", "loop.age"},
+                "pw\n",
+                1,
+                decryptFailure + "The text file \"loop\" would be \"loop.age\" itself."},
+        Refusal{"EncryptMissingFile",
+                {"encrypt", "--password-stdin", "absent.txt"},
+                "pw\n",
+                1,
+                encryptFailure + "There is no file \"absent.txt\"."},
+        Refusal{"EncryptWithoutTerminal",
+                {"encrypt", "note.txt"},
+                "pw\n",
+                64,
+                "kestrelle-cli: there is no terminal to ask the passphrase on"}),
+    RowName{});
+
+}  // namespace
+}  // namespace kestrelle::cli_test
