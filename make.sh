@@ -6,7 +6,7 @@
 #   ./make.sh test-sanitized   the same under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./make.sh test-thread      the engine's tests under ThreadSanitizer
 #   ./make.sh check-format     check that every source is formatted as .clang-format says
-#   ./make.sh fuzz [seconds]   build the fuzz targets with clang and run each for a while
+#   ./make.sh fuzz [seconds]   build the fuzz targets with clang and run them, sharing the time
 #   ./make.sh bench            build optimised and run the benchmarks (exit 1: a goal missed)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -96,11 +96,17 @@ fuzz)
     install_missing
     seconds=${1:-60}
     CXX=clang++ build build-fuzz -DKESTRELLE_FUZZ=ON
+    targets=()
     for target in build-fuzz/fuzz/fuzz_*; do
-        [ -x "$target" ] || continue
+        if [ -x "$target" ]; then targets+=("$target"); fi
+    done
+    # The seconds are the whole run's, shared by the targets, so that another target does not
+    # lengthen CI.
+    share=$((seconds / ${#targets[@]}))
+    for target in "${targets[@]}"; do
         corpus=$(mktemp -d)
-        "$target" -max_total_time="$seconds" -rss_limit_mb=512 -timeout=10 "$corpus" \
-            "fuzz/corpus/$(basename "$target")"
+        "$target" -max_total_time="$((share > 0 ? share : 1))" -rss_limit_mb=512 -timeout=10 \
+            "$corpus" "fuzz/corpus/$(basename "$target")"
         rm -rf "$corpus"
     done
     ;;

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// Reads arbitrary bytes as an age file, binary or armored, with a fixed passphrase, in a folder
+// in memory:
+//   - every run ends in one of its outcomes, with a reason unless it completed;
+//   - the text file appears exactly when the run completed, and nothing else is ever left;
+//   - reading to memory agrees with reading to a file, outcome and text.
+// The seeds are files of that passphrase with work factors 1 and 2, so that the fuzzer gets
+// past the header into the payload; a work factor above 4 is refused here, before any work, so
+// that no run waits for scrypt. (The program's own limit is 22.)
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "age/age_files.h"
+#include "memory_files.h"
+#include "require.h"
+
+namespace {
+
+namespace age = kestrelle::age;
+using kestrelle::fuzz::Bytes;
+using kestrelle::fuzz::MemoryFiles;
+using kestrelle::fuzz::require;
+
+constexpr std::string_view kPassphrase = "password";
+constexpr age::DecryptOptions kCheapWorkFactors{.maxWorkFactor = 4};
+
+const std::string kEncrypted = "in memory/letter.age";
+const std::string kText = "in memory/letter";
+
+class NoProgress final : public kestrelle::engine::ProgressSink {
+public:
+    void range(std::int64_t, std::int64_t) override {}
+    void value(std::int64_t) override {}
+};
+
+bool isOutcome(age::Outcome outcome) {
+    switch (outcome) {
+        case age::Outcome::Completed:
+        case age::Outcome::WrongPassphrase:
+        case age::Outcome::Damaged:
+        case age::Outcome::Truncated:
+        case age::Outcome::Failed:
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    MemoryFiles folder;
+    folder.put(kEncrypted,
+               {std::make_shared<const Bytes>(data, data + size), std::filesystem::perms(0644)});
+    NoProgress progress;
+    const age::Result result =
+        age::decryptFile(kEncrypted, kPassphrase, progress, folder, kCheapWorkFactors);
+    require(isOutcome(result.outcome), "an outcome of its own");
+    const bool completed = result.outcome == age::Outcome::Completed;
+    require(completed || !result.reason.empty(), "a reason for what went wrong");
+
+    const auto files = folder.snapshot();
+    require(files.size() == (completed ? 2u : 1u), "the text written exactly on completion");
+    require(files.contains(kEncrypted), "the age file left as it was");
+
+    const age::DecryptedText inMemory =
+        age::decryptToMemory(kEncrypted, kPassphrase, folder, kCheapWorkFactors);
+    require(inMemory.result.outcome == result.outcome, "the same outcome in memory");
+    if (completed) {
+        const Bytes& written = *files.at(kText).bytes;
+        require(std::string_view(reinterpret_cast<const char*>(written.data()), written.size()) ==
+                    inMemory.text,
+                "the same text in memory");
+    } else {
+        require(inMemory.text.empty(), "no text in memory after a failure");
+    }
+    return 0;
+}
