@@ -13,7 +13,8 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev libgl-dev fonts-liberation time clang-format
-          pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev age)
+          pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev age
+          xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf)
 
 install_missing() {
     local missing=() p
