@@ -66,7 +66,8 @@ fail() {  # fail WHAT_WAS_EXPECTED
 keep_evidence() {
     rm -rf "$evidence"
     mkdir -p "$evidence"
-    cp "$screens"/*.png "$work"/*.log "$work/program.stderr" "$evidence" 2>/dev/null || true
+    cp "$screens"/*.png "$work"/*.log "$work"/*.txt "$work/program.stderr" "$documents"/* \
+        ${printed_pdf:+"$printed_pdf"} "$evidence" 2>/dev/null || true
     [ -z "${spooler_folder:-}" ] || cp $(spooler_logs) "$evidence" 2>/dev/null || true
     echo "evidence kept in $evidence" >&2
 }
