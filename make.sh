@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev libgl-dev fonts-liberation time clang-format
-          pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev age
+          pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev age gnupg
           xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf)
 
 install_missing() {
@@ -51,7 +51,8 @@ sources() {  # every C++ file of ours, NUL-separated
 }
 
 files_without_licence_line() {  # every tracked source or script whose top lacks the SPDX line
-    git ls-files -z '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' '*.sh' make.sh .ci/run bench/run |
+    git ls-files -z '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' '*.sh' make.sh .ci/run bench/run \
+        bench/age |
         while IFS= read -r -d '' file; do
             head -n 2 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
         done
@@ -116,6 +117,7 @@ bench)
     build build-release -DCMAKE_BUILD_TYPE=Release
     status=0
     bench/run build-release/src/cli/kestrelle-cli || status=1
+    bench/age build-release/src/cli/kestrelle-cli || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/dialog_protect || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/open_document || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/print_document || status=1
