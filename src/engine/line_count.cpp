@@ -4,22 +4,12 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/line_ends.h"
 #include "engine/source_reader.h"
 #include "engine/unprotectable_bytes.h"
 
 namespace kestrelle::engine {
 namespace {
-
-class Counter {
-public:
-    void lineStart() {}
-    void content(std::span<const unsigned char>) {}
-    void lineEnd() { ++lines_; }
-    std::int64_t lines() const { return lines_; }
-
-private:
-    std::int64_t lines_ = 0;
-};
 
 // Fails on the refused byte that `rest` begins with; reads on when its character goes on in the
 // next block.
@@ -41,20 +31,18 @@ enum class Check { Nothing, Text };
 Counted count(InputFile& file, Block& block, std::stop_token stop, const std::string& path,
               Check check) {
     SourceReader reader(file, path);
-    Counter counter;
-    LineSplitter splitter(counter);
+    LineEndCounter counter;
     for (auto bytes = reader.next(block); !bytes.empty(); bytes = reader.next(block)) {
         if (stop.stop_requested()) return {};
         if (check == Check::Text) {
             const std::size_t refused = findUnprotectable(bytes);
             if (refused != bytes.size()) {
-                splitter.feed(bytes.first(refused));
-                refuse(file, bytes.subspan(refused), path, counter.lines() + 1);
+                counter.feed(bytes.first(refused));
+                refuse(file, bytes.subspan(refused), path, counter.ended() + 1);
             }
         }
-        splitter.feed(bytes);
+        counter.feed(bytes);
     }
-    splitter.finish();
     return {counter.lines(), reader.length()};
 }
 
