@@ -12,7 +12,8 @@
 set -euo pipefail
 
 readonly program=$1 evidence=$2
-readonly here=$(dirname "$0")
+here=$(dirname "$0")
+readonly here
 readonly step_seconds=30
 readonly deadline=$((SECONDS + 150))  # ends the run before ctest's timeout would kill it
 readonly skipped_status=77
@@ -68,7 +69,7 @@ keep_evidence() {
     mkdir -p "$evidence"
     cp "$screens"/*.png "$work"/*.log "$work"/*.txt "$work/program.stderr" "$documents"/* \
         ${printed_pdf:+"$printed_pdf"} "$evidence" 2>/dev/null || true
-    [ -z "${spooler_folder:-}" ] || cp $(spooler_logs) "$evidence" 2>/dev/null || true
+    copy_spooler_logs "$evidence"
     echo "evidence kept in $evidence" >&2
 }
 

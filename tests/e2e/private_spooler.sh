@@ -70,6 +70,7 @@ printed_pdf_arrived() {
     [ -n "$printed_pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ]
 }
 
-spooler_logs() {  # the files worth reading when printing failed
-    printf '%s\n' "$spooler_folder"/log/* "$spooler_folder"/cups-pdf/*_log
+copy_spooler_logs() {  # copy_spooler_logs FOLDER
+    [ -n "${spooler_folder:-}" ] || return 0
+    cp "$spooler_folder"/log/* "$spooler_folder"/cups-pdf/*_log "$1" 2>/dev/null || true
 }

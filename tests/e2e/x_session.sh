@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # An X session of the test's own: Xvfb on a free display, openbox in it (without a window
 # manager no window can be activated), and what a user sees: windows by their titles, and the
-# screen read back by OCR. Sourced by desktop_end_to_end.sh, which defines wait_until and fail.
+# screen read back by OCR. Sourced by desktop_end_to_end.sh, which defines wait_until, fail,
+# step_seconds and screens.
 
 readonly screen_size=1024x768x24
 
@@ -13,7 +14,8 @@ start_x_session() {  # start_x_session FOLDER
         >"$folder/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_until 20 test -s "$folder/display" || fail "Xvfb to report its display number"
-    export DISPLAY=":$(head -n 1 "$folder/display")"
+    DISPLAY=":$(head -n 1 "$folder/display")"
+    export DISPLAY
     openbox --sm-disable >"$folder/openbox.log" 2>&1 &
     openbox_pid=$!
     # The current desktop is the window manager's property: set once openbox runs.
