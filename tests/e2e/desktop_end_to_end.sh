@@ -141,6 +141,7 @@ program_pid=$!
 
 echo "welcome window, then OK"
 await_window "Kestrelle v1.2 - Welcome to Kestrelle"
+no_window_titled "Kestrelle v1.2" || fail "the welcome window alone at start"
 screenshot 1-welcome
 xdotool key alt+o
 await_no_window "Kestrelle v1.2 - Welcome to Kestrelle"
