@@ -9,6 +9,7 @@
 #include <random>
 #include <system_error>
 
+#include "engine/background_flush.h"
 #include "engine/file_work.h"
 #include "engine/files.h"
 #include "engine/unfinished_outputs.h"
@@ -140,12 +141,21 @@ public:
             bytes = bytes.subspan(static_cast<std::size_t>(count));
             written_ += count;
         }
-        // The disk starts on each block at once, so that the final fsync waits only for the
-        // last ones instead of for the whole file.
+        // The disk starts on each block at once, and a large file is flushed part by part
+        // beside the work, so that the final fsync waits only for the last blocks instead of
+        // for the whole file.
         ::sync_file_range(fd_.get(), start, written_ - start, SYNC_FILE_RANGE_WRITE);
+        const auto total = static_cast<std::uint64_t>(written_);
+        if (!flush_ && total >= BackgroundFlush::kOutputInterval)
+            flush_.emplace(fd_.get(), BackgroundFlush::kOutputInterval);
+        if (flush_) flush_->written(total);
     }
 
     void commit() override {
+        if (flush_) {
+            if (const int error = flush_->finish(); error != 0)
+                fail("cannot write", target_, error);
+        }
         if (::fsync(fd_.get()) != 0) fail("cannot write", target_, errno);
         if (temporary_.empty()) giveName();
         if (fd_.close() != 0) fail("cannot write", target_, errno);
@@ -196,6 +206,7 @@ private:
     }
 
     void discard() {
+        flush_.reset();
         if (fd_.get() >= 0) fd_.close();
         if (!temporary_.empty()) ::unlink(temporary_.c_str());
         named_.reset();
@@ -213,6 +224,7 @@ private:
     std::string temporary_;  // empty while the file has no name
     std::optional<UnfinishedOutput> named_;
     Descriptor fd_;
+    std::optional<BackgroundFlush> flush_;  // after fd_: gone before the file is closed
     bool committed_ = false;
     off_t written_ = 0;
 };

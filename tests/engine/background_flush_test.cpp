@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+// A large output is flushed part by part beside the writing, and a failed flush is not lost.
+#include "engine/background_flush.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+#include <thread>
+
+#include "engine/bytes.h"
+#include "engine/file_work.h"
+#include "engine/files.h"
+#include "engine_test_support.h"
+#include "same_bytes.h"
+
+namespace kestrelle::engine::testing {
+namespace {
+
+// fdatasync fails on a pipe, which shows whether and when a flush ran.
+class Pipe {
+public:
+    Pipe() { EXPECT_EQ(::pipe(ends_.data()), 0); }
+    ~Pipe() {
+        for (const int end : ends_) ::close(end);
+    }
+    int writeEnd() const { return ends_[1]; }
+
+private:
+    std::array<int, 2> ends_{-1, -1};
+};
+
+TEST(BackgroundFlush, FlushesOnlyOnceAWholeIntervalIsWritten) {
+    Pipe pipe;
+    BackgroundFlush flush(pipe.writeEnd(), 10);
+    flush.written(9);
+    EXPECT_EQ(flush.finish(), 0);
+}
+
+TEST(BackgroundFlush, AFlushThatFailsIsReportedEvenWhenDueJustBeforeTheEnd) {
+    Pipe pipe;
+    BackgroundFlush flush(pipe.writeEnd(), 10);
+    flush.written(10);
+    EXPECT_EQ(flush.finish(), EINVAL);
+}
+
+std::string bytesOfSize(std::uint64_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+    return bytes;
+}
+
+// Past the interval the output file starts the flushing thread, which ends with the file.
+TEST(BackgroundFlush, OutputFileLargerThanTheIntervalIsCompleteOrNotThere) {
+    TempFolder folder;
+    const int threads = threadCount();
+    const std::string bytes = bytesOfSize(BackgroundFlush::kOutputInterval + 4096);
+    for (const bool committed : {false, true}) {
+        auto output =
+            systemFiles().createReplacing(folder.path("large.kst"), std::filesystem::perms(0600));
+        output->write(bytesOf(bytes));
+        if (committed) output->commit();
+        output.reset();
+        EXPECT_TRUE(threadsBackTo(threads));
+        if (committed)
+            EXPECT_TRUE(sameBytes(readFile(folder.path("large.kst")), bytes));
+        else
+            EXPECT_TRUE(folder.names().empty());
+    }
+}
+
+}  // namespace
+}  // namespace kestrelle::engine::testing
