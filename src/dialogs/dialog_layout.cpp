@@ -1,67 +1,104 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/dialog_layout.h"
 
-#include "engine/password_rules.h"
+#include "dialogs/file_filters.h"
 
 namespace kestrelle::dialogs {
 
 namespace {
+
 using platform::ControlKind;
+using platform::ControlSpec;
+
 constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr double kWidth = 3975;
+constexpr double kPasswordTop = 1635;
+constexpr double kConfirmRow = 420;  // a second password row, below the first
+
+// A password row: its label, a little lower than the box beside it.
+ControlSpec rowLabel(const std::string& name, const std::string& text, double top) {
+    return {.kind = ControlKind::Label,
+            .name = name,
+            .place = {450, top + 60, 1380, 315},
+            .text = text};
+}
+
+ControlSpec passwordBox(const DialogLayout& layout, const std::string& name, double top) {
+    return {.kind = ControlKind::TextBox,
+            .name = name,
+            .place = {1890, top, 1485, 300},
+            .passwordChar = "*",
+            .maxLength = layout.passwordMaxLength};
+}
+
 }  // namespace
 
 platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
+    const double passwordTop = kPasswordTop + layout.lowered;
+    const bool confirms = !layout.confirmBox.empty();
+    // Everything below the password rows.
+    const double below = layout.lowered + (confirms ? kConfirmRow : 0);
+
+    std::vector<ControlSpec> controls{
+        {.kind = ControlKind::Label,
+         .name = "lblNote",
+         .place = layout.notePlace,
+         .text = layout.note,
+         .centred = true},
+        {.kind = ControlKind::Frame,
+         .name = "fraPassword",
+         .place = {450, 870 + layout.lowered, 2910, 405},
+         .text = layout.passwordFrame,
+         .foreColour = kBlue},
+        rowLabel("lblPassword", layout.passwordLabel, passwordTop),
+        passwordBox(layout, layout.passwordBox, passwordTop),
+    };
+    if (confirms) {
+        controls.push_back(rowLabel("lblConfirm", layout.confirmLabel, passwordTop + kConfirmRow));
+        controls.push_back(passwordBox(layout, layout.confirmBox, passwordTop + kConfirmRow));
+    }
+    controls.insert(controls.end(), {
+                                        {.kind = ControlKind::Frame,
+                                         .name = "farContinue",
+                                         .place = {495, 2415 + below, 2910, 405},
+                                         .text = layout.continueFrame,
+                                         .foreColour = kBlue},
+                                        {.kind = ControlKind::Button,
+                                         .name = "cmdYes",
+                                         .place = {layout.yesLeft, 3200 + below, 1215, 345},
+                                         .text = "&Yes"},
+                                        {.kind = ControlKind::Button,
+                                         .name = "cmdNo",
+                                         .place = {layout.noLeft, 3200 + below, 1215, 345},
+                                         .text = "&No"},
+                                        {.kind = ControlKind::Frame,
+                                         .name = "fraProgress",
+                                         .place = {495, 3855 + below, 2910, 405},
+                                         .text = "Progress Indicator",
+                                         .foreColour = kBlue},
+                                        {.kind = ControlKind::ProgressBar,
+                                         .name = "ProgressBar1",
+                                         .place = {540, layout.progressTop + below, 2820, 375}},
+                                    });
     return {
         .name = layout.name,
         .caption = layout.caption,
-        .size = {3975, layout.height},
+        .size = {kWidth, layout.height + below},
         .border = platform::BorderStyle::FixedSingle,
         .minButton = false,
         .maxButton = false,
         .showInTaskbar = false,
-        .controls =
-            {
-                {.kind = ControlKind::Label,
-                 .name = "lblNote",
-                 .place = layout.notePlace,
-                 .text = layout.note,
-                 .centred = true},
-                {.kind = ControlKind::Frame,
-                 .name = "fraPassword",
-                 .place = {450, 870, 2910, 405},
-                 .text = layout.passwordFrame,
-                 .foreColour = kBlue},
-                {.kind = ControlKind::Label,
-                 .name = "lblPassword",
-                 .place = {450, 1695, 1380, 315},
-                 .text = "Enter a Password:"},
-                {.kind = ControlKind::TextBox,
-                 .name = layout.passwordBox,
-                 .place = {1890, 1635, 1485, 300},
-                 .passwordChar = "*",
-                 .maxLength = static_cast<int>(engine::kMaxPasswordCharacters)},
-                {.kind = ControlKind::Frame,
-                 .name = "farContinue",
-                 .place = {495, 2415, 2910, 405},
-                 .text = layout.continueFrame,
-                 .foreColour = kBlue},
-                {.kind = ControlKind::Button,
-                 .name = "cmdYes",
-                 .place = {layout.yesLeft, 3200, 1215, 345},
-                 .text = "&Yes"},
-                {.kind = ControlKind::Button,
-                 .name = "cmdNo",
-                 .place = {layout.noLeft, 3200, 1215, 345},
-                 .text = "&No"},
-                {.kind = ControlKind::Frame,
-                 .name = "fraProgress",
-                 .place = {495, 3855, 2910, 405},
-                 .text = "Progress Indicator",
-                 .foreColour = kBlue},
-                {.kind = ControlKind::ProgressBar,
-                 .name = "ProgressBar1",
-                 .place = {540, layout.progressTop, 2820, 375}},
-            },
+        .controls = std::move(controls),
+    };
+}
+
+platform::CommonDialog textFileChoice() {
+    return {
+        .FileName = "*.txt",
+        .Filter = kTextFilesFilter,
+        .DefaultExt = ".txt",
+        .DialogTitle = "Choose a Text File",
+        .CancelError = true,
     };
 }
 

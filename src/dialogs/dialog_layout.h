@@ -3,27 +3,39 @@
 
 #include <string>
 
+#include "engine/password_rules.h"
+#include "platform/common_dialog.h"
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
 
 namespace kestrelle::dialogs {
 
-// Where the Protect and UNProtect windows differ; the rest of the two is the same.
+// Where the protection and encryption windows differ; the rest of them is the same.
 struct DialogLayout {
     std::string name;
     std::string caption;
-    double height = 0;
+    double height = 0;  // without the room that `lowered` and a confirm box add
     platform::TwipRect notePlace;
     std::string note;
     std::string passwordFrame;
+    std::string passwordLabel = "Enter a Password:";
     std::string passwordBox;
+    int passwordMaxLength = static_cast<int>(engine::kMaxPasswordCharacters);  // 0: any length
+    // A second box, below the first, to type a new passphrase again; none when empty.
+    std::string confirmLabel;
+    std::string confirmBox;
     std::string continueFrame;
     double yesLeft = 0;
     double noLeft = 0;
     double progressTop = 0;
+    // How much further down everything below the note sits, to leave room for a longer note.
+    double lowered = 0;
 };
 
-// The window of a protection dialog, controls in keyboard focus order.
+// The window of a protection or encryption dialog, controls in keyboard focus order.
 platform::FormSpec protectionDialogForm(const DialogLayout& layout);
+
+// The file dialog of the dialogs that take a text file, as it starts.
+platform::CommonDialog textFileChoice();
 
 }  // namespace kestrelle::dialogs

@@ -2,6 +2,7 @@
 #include "dialogs/frmProtect.h"
 
 #include "dialogs/dialog_layout.h"
+#include "dialogs/password_texts.h"
 #include "engine/messages.h"
 
 namespace kestrelle::dialogs {
@@ -24,19 +25,13 @@ DialogDesign design() {
     };
     return {
         .form = protectionDialogForm(layout),
-        .fileDialog =
-            {
-                .FileName = "*.txt",
-                .Filter = "Text Files (*.txt)|*.txt",
-                .DefaultExt = ".txt",
-                .DialogTitle = "Choose a Text File",
-                .CancelError = true,
-            },
+        .fileDialog = textFileChoice(),
         .passwordBox = layout.passwordBox,
-        .passwordUse = engine::PasswordUse::Protecting,
         .completeText = engine::messages::kProtectionComplete,
         .completeTitle = "Protection Request",
         .failureText = engine::messages::kProtectFailure,
+        .wrongPasswordText = engine::messages::kPasswordIncorrect,
+        .passwordErrorTitle = kPasswordErrorTitle,
     };
 }
 
@@ -46,10 +41,14 @@ frmProtect::frmProtect(platform::Platform& platform, platform::MainWindow& main,
                        platform::Window& document, engine::Files& files)
     : ProtectionDialog(platform, main, document, files, design()) {}
 
-engine::Result frmProtect::work(const std::string& path, std::string_view password,
-                                engine::ProgressSink& progress) {
-    return engine::protectFile(path, password, platform_.clock(), platform_.random(), progress,
-                               files_);
+WorkResult frmProtect::work(const std::string& path, std::string_view password,
+                            engine::ProgressSink& progress) {
+    return toWorkResult(engine::protectFile(path, password, platform_.clock(), platform_.random(),
+                                            progress, files_));
+}
+
+bool frmProtect::accepts(const std::string& typed) {
+    return followsPasswordRules(engine::PasswordUse::Protecting, typed);
 }
 
 }  // namespace kestrelle::dialogs

@@ -2,6 +2,7 @@
 #include "dialogs/frmUNProtect.h"
 
 #include "dialogs/dialog_layout.h"
+#include "dialogs/password_texts.h"
 #include "engine/messages.h"
 
 namespace kestrelle::dialogs {
@@ -35,10 +36,11 @@ DialogDesign design() {
                 .CancelError = true,
             },
         .passwordBox = layout.passwordBox,
-        .passwordUse = engine::PasswordUse::Unprotecting,
         .completeText = engine::messages::kUNProtectionComplete,
         .completeTitle = "UNProtection Request",
         .failureText = engine::messages::kUNProtectFailure,
+        .wrongPasswordText = engine::messages::kPasswordIncorrect,
+        .passwordErrorTitle = kPasswordErrorTitle,
     };
 }
 
@@ -48,9 +50,13 @@ frmUNProtect::frmUNProtect(platform::Platform& platform, platform::MainWindow& m
                            platform::Window& document, engine::Files& files)
     : ProtectionDialog(platform, main, document, files, design()) {}
 
-engine::Result frmUNProtect::work(const std::string& path, std::string_view password,
-                                  engine::ProgressSink& progress) {
-    return engine::unprotectFile(path, password, progress, files_);
+WorkResult frmUNProtect::work(const std::string& path, std::string_view password,
+                              engine::ProgressSink& progress) {
+    return toWorkResult(engine::unprotectFile(path, password, progress, files_));
+}
+
+bool frmUNProtect::accepts(const std::string& typed) {
+    return followsPasswordRules(engine::PasswordUse::Unprotecting, typed);
 }
 
 }  // namespace kestrelle::dialogs

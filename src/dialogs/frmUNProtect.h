@@ -13,8 +13,9 @@ public:
                  platform::Window& document, engine::Files& files = engine::systemFiles());
 
 private:
-    engine::Result work(const std::string& path, std::string_view password,
-                        engine::ProgressSink& progress) override;
+    bool accepts(const std::string& typed) override;
+    WorkResult work(const std::string& path, std::string_view password,
+                    engine::ProgressSink& progress) override;
 };
 
 }  // namespace kestrelle::dialogs

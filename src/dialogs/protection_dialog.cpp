@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dialogs/failure_title.h"
+#include "dialogs/password_texts.h"
 #include "dialogs/progress_bar_sink.h"
 #include "dialogs/ready_text.h"
 #include "engine/messages.h"
@@ -14,8 +15,6 @@ namespace kestrelle::dialogs {
 
 namespace {
 
-constexpr const char* kPasswordErrorTitle = "Password Error";
-
 // The dialog's own failure text, and below it, on a line of its own, what went wrong.
 std::string failureMessage(std::string_view failureText, const std::string& reason) {
     std::string message(failureText);
@@ -24,6 +23,18 @@ std::string failureMessage(std::string_view failureText, const std::string& reas
 }
 
 }  // namespace
+
+WorkResult toWorkResult(const engine::Result& result) {
+    switch (result.outcome) {
+        case engine::Outcome::Completed:
+            return {WorkResult::Outcome::Completed, {}};
+        case engine::Outcome::WrongPassword:
+            return {WorkResult::Outcome::WrongPassword, {}};
+        case engine::Outcome::Failed:
+            break;
+    }
+    return {WorkResult::Outcome::Failed, result.reason};
+}
 
 ProtectionDialog::ProtectionDialog(platform::Platform& platform, platform::MainWindow& main,
                                    platform::Window& document, engine::Files& files,
@@ -86,29 +97,34 @@ void ProtectionDialog::Form_Load() {
 
 void ProtectionDialog::cmdYes_Click() {
     const std::string typed = window_->textBox(design_.passwordBox).text();
-    if (const auto refusal = engine::refusePassword(design_.passwordUse, typed)) {
-        platform_.msgBox(engine::messages::passwordRefusal(*refusal), platform::kExclamation,
-                         kPasswordErrorTitle);
-        return;
-    }
+    if (!accepts(typed)) return;
     window_->setMousePointer(platform::MousePointer::Hourglass);
     ProgressBarSink progress(window_->progressBar("ProgressBar1"));
-    const engine::Result result = work(fileDialog_.FileName, typed, progress);
+    const WorkResult result = work(fileDialog_.FileName, typed, progress);
     window_->setMousePointer(platform::MousePointer::Default);
     showOutcome(result);
 }
 
-void ProtectionDialog::showOutcome(const engine::Result& result) {
+bool ProtectionDialog::followsPasswordRules(engine::PasswordUse use, const std::string& typed) {
+    const auto refusal = engine::refusePassword(use, typed);
+    if (refusal) {
+        platform_.msgBox(engine::messages::passwordRefusal(*refusal), platform::kExclamation,
+                         kPasswordErrorTitle);
+    }
+    return !refusal;
+}
+
+void ProtectionDialog::showOutcome(const WorkResult& result) {
     switch (result.outcome) {
-        case engine::Outcome::WrongPassword:
+        case WorkResult::Outcome::WrongPassword:
             // The dialog stays open, its password as typed, for another try.
-            platform_.msgBox(engine::messages::kPasswordIncorrect, platform::kCritical,
-                             kPasswordErrorTitle);
+            platform_.msgBox(design_.wrongPasswordText, platform::kCritical,
+                             design_.passwordErrorTitle);
             return;
-        case engine::Outcome::Completed:
+        case WorkResult::Outcome::Completed:
             platform_.msgBox(design_.completeText, platform::kInformation, design_.completeTitle);
             break;
-        case engine::Outcome::Failed:
+        case WorkResult::Outcome::Failed:
             platform_.msgBox(failureMessage(design_.failureText, result.reason),
                              platform::kCritical, kFailureTitle);
             break;

@@ -15,20 +15,31 @@
 
 namespace kestrelle::dialogs {
 
-// What a protection dialog declares: its window, its file dialog and its own messages.
+// How the file work ended, as a dialog tells it.
+struct WorkResult {
+    enum class Outcome { Completed, WrongPassword, Failed };
+    Outcome outcome = Outcome::Failed;
+    std::string reason;  // for Failed: what went wrong, shown below the dialog's own text
+};
+WorkResult toWorkResult(const engine::Result& result);
+
+// What a protection or encryption dialog declares: its window, its file dialog and its own
+// messages.
 struct DialogDesign {
     platform::FormSpec form;  // the cmdYes and cmdNo clicks and the close box are bound here
     platform::CommonDialog fileDialog;
     std::string passwordBox;
-    engine::PasswordUse passwordUse = engine::PasswordUse::Protecting;
     std::string_view completeText;
     std::string completeTitle;
     std::string_view failureText;
+    std::string_view wrongPasswordText;
+    std::string passwordErrorTitle;  // of the wrong password's message
 };
 
-// The steps that frmProtect and frmUNProtect share: choose a file before showing, take a
-// password, run the file work with the progress bar, report the outcome, and give the
-// document window back when unloading.
+// The steps that the protection dialogs (frmProtect, frmUNProtect) and the encryption dialogs
+// (frmEncrypt, frmDecrypt) share: choose a file before showing, take a password, run the file
+// work with the progress bar, report the outcome, and give the document window back when
+// unloading.
 class ProtectionDialog {
 public:
     virtual ~ProtectionDialog();
@@ -49,16 +60,22 @@ protected:
     ProtectionDialog(platform::Platform& platform, platform::MainWindow& main,
                      platform::Window& document, engine::Files& files, DialogDesign design);
 
+    // Whether the typed password can be used; tells the user why not.
+    virtual bool accepts(const std::string& typed) = 0;
     // The file work on the chosen file.
-    virtual engine::Result work(const std::string& path, std::string_view password,
-                                engine::ProgressSink& progress) = 0;
+    virtual WorkResult work(const std::string& path, std::string_view password,
+                            engine::ProgressSink& progress) = 0;
+
+    // The protection dialogs' check: the engine's rules for a password.
+    bool followsPasswordRules(engine::PasswordUse use, const std::string& typed);
+    platform::Window& window() { return *window_; }
 
     platform::Platform& platform_;
     engine::Files& files_;
 
 private:
     platform::FormSpec boundForm();
-    void showOutcome(const engine::Result& result);
+    void showOutcome(const WorkResult& result);
 
     platform::MainWindow& main_;
     platform::Window& document_;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "dialog_fixture.h"
 
+#include "age/age_files.h"
+#include "dialogs/frmDecrypt.h"
+#include "dialogs/frmEncrypt.h"
 #include "dialogs/frmProtect.h"
 #include "dialogs/frmUNProtect.h"
 #include "engine/file_work.h"
@@ -25,6 +28,7 @@ const DialogKind kProtectDialog{
     "*.txt",
     "An error was encountered while attempting to Protect the file.  Ensure it is a valid (.TXT) "
     "file and is currently not in use by another program.",
+    "secret",
 };
 const DialogKind kUnprotectDialog{
     "frmUNProtect",
@@ -34,6 +38,28 @@ const DialogKind kUnprotectDialog{
     "*.kst",
     "An error was encountered while attempting to UNProtect the file.  Ensure it is a valid "
     "(.KST) file created by Kestrelle and is currently not in use by another program.",
+    "secret",
+};
+const DialogKind kEncryptDialog{
+    "frmEncrypt",
+    "txtPassphrase",
+    "letter.txt",
+    "Choose a Text File",
+    "*.txt",
+    "An error was encountered while attempting to Encrypt the file.  Ensure it is a valid (.TXT) "
+    "file and is currently not in use by another program.",
+    "open sesame, please",
+    "txtConfirmPassphrase",
+};
+const DialogKind kDecryptDialog{
+    "frmDecrypt",
+    "txtGetPassphrase",
+    "letter.txt.age",
+    "Choose an Encrypted File",
+    "*.age",
+    "An error was encountered while attempting to Decrypt the file.  Ensure it is a whole (.AGE) "
+    "file encrypted with a Passphrase and is currently not in use by another program.",
+    "open sesame, please",
 };
 
 void PrintTo(const DialogKind& kind, std::ostream* out) {
@@ -56,6 +82,12 @@ std::unique_ptr<dialogs::ProtectionDialog> DialogTest::make(const DialogKind& ki
     if (kind.form == kProtectDialog.form) {
         return std::make_unique<dialogs::frmProtect>(desktop, *main, *document, files);
     }
+    if (kind.form == kEncryptDialog.form) {
+        return std::make_unique<dialogs::frmEncrypt>(desktop, *main, *document, files);
+    }
+    if (kind.form == kDecryptDialog.form) {
+        return std::make_unique<dialogs::frmDecrypt>(desktop, *main, *document, files);
+    }
     return std::make_unique<dialogs::frmUNProtect>(desktop, *main, *document, files);
 }
 
@@ -68,10 +100,20 @@ void protectLetter(fake::FakePlatform& desktop, const test_support::TempFolder& 
     ASSERT_EQ(result.outcome, engine::Outcome::Completed) << result.reason;
 }
 
+void encryptLetter(const test_support::TempFolder& folder, const std::string& passphrase) {
+    const std::string_view letter = kLetter;
+    const age::Result result = age::encryptFromMemory(
+        {reinterpret_cast<const unsigned char*>(letter.data()), letter.size()},
+        folder.path("letter.txt.age"), passphrase, engine::systemFiles(), {.workFactor = 1});
+    ASSERT_EQ(result.outcome, age::Outcome::Completed) << result.reason;
+}
+
 std::string DialogTest::prepareChosenFile(const DialogKind& kind) {
     if (kind.chosenFile == "letter.kst") {
-        protectLetter("secret");
+        protectLetter(kind.password);
         std::filesystem::remove(folder.path("letter.txt"));
+    } else if (kind.chosenFile == "letter.txt.age") {
+        encryptLetter(folder, kind.password);
     } else {
         folder.write("letter.txt", kLetter);
     }

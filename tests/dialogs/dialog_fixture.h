@@ -15,7 +15,7 @@ namespace kestrelle::dialogs_test {
 
 inline constexpr const char* kLetter = "Dear Ann,\r\nThe parcel left today.\r\nBob\r\n";
 
-// One of the two dialogs, for the stories that both tell alike.
+// One of the four dialogs, for the stories that they tell alike.
 struct DialogKind {
     std::string form;         // "frmProtect"
     std::string passwordBox;  // "txtPassword"
@@ -23,15 +23,22 @@ struct DialogKind {
     std::string fileDialogTitle;
     std::string fileNamePattern;  // the file dialog's initial FileName
     std::string failureText;
+    std::string password;    // one that the dialog takes without a question
+    std::string confirmBox;  // where a new passphrase is typed again; empty: none
 };
 void PrintTo(const DialogKind& kind, std::ostream* out);
 
 extern const DialogKind kProtectDialog;
 extern const DialogKind kUnprotectDialog;
+extern const DialogKind kEncryptDialog;
+extern const DialogKind kDecryptDialog;
 
 // Puts letter.txt in the folder and protects it as letter.kst under `password`.
 void protectLetter(fake::FakePlatform& desktop, const test_support::TempFolder& folder,
                    const std::string& password);
+// Puts the letter into the folder as letter.txt.age, encrypted under `passphrase` (quickly:
+// with the lowest work factor), and nowhere in the clear.
+void encryptLetter(const test_support::TempFolder& folder, const std::string& passphrase);
 
 // The main window and a shown document window, as the dialogs find them; a temporary folder
 // with the user's files.
@@ -52,10 +59,15 @@ protected:
         desktop.willChooseFile(folder.path(file));
         dialog.Load();
     }
-    // The user types `password` into the dialog's password box and clicks Yes.
+    // The user types `password` into the dialog's password box (and its confirm box, if it
+    // has one) and clicks Yes.
     void answer(const DialogKind& kind, const std::string& password) {
-        window(kind).type(kind.passwordBox, password);
+        type(kind, password);
         window(kind).click("cmdYes");
+    }
+    void type(const DialogKind& kind, const std::string& password) {
+        window(kind).type(kind.passwordBox, password);
+        if (!kind.confirmBox.empty()) window(kind).type(kind.confirmBox, password);
     }
 
     fake::FakeWindow& window(const DialogKind& kind) { return desktop.window(kind.form); }

@@ -47,8 +47,7 @@ TEST_P(FailingWork, ShowsWhyLeavesTheFolderAsItWasAndUnloads) {
     auto dialog = make(row.kind, disk);
     desktop.willChooseFile(folder.path(row.chosen));
     dialog->Load();
-    window(row.kind).type(row.kind.passwordBox, "secret");
-    window(row.kind).click("cmdYes");
+    answer(row.kind, row.kind.password);
 
     // The dialog's text as it always was, then the reason on a line of its own.
     EXPECT_THAT(
@@ -68,8 +67,25 @@ TEST_P(FailingWork, ShowsWhyLeavesTheFolderAsItWasAndUnloads) {
 const std::string kOlder = "an older file of that name\r\n";
 
 void protectedLetterOnly(fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
-    protectLetter(desktop, folder, "secret");
+    protectLetter(desktop, folder, kUnprotectDialog.password);
     std::filesystem::remove(folder.path("letter.txt"));
+}
+
+void encryptedLetter(fake::FakePlatform&, const test_support::TempFolder& folder) {
+    encryptLetter(folder, kDecryptDialog.password);
+}
+
+// The encrypted letter without its last bytes, or with one byte of its text changed.
+void encryptedLetterCutShort(fake::FakePlatform&, const test_support::TempFolder& folder) {
+    encryptLetter(folder, kDecryptDialog.password);
+    const std::string whole = folder.read("letter.txt.age");
+    folder.write("letter.txt.age", whole.substr(0, whole.size() - 5));
+}
+void encryptedLetterDamaged(fake::FakePlatform&, const test_support::TempFolder& folder) {
+    encryptLetter(folder, kDecryptDialog.password);
+    std::string bytes = folder.read("letter.txt.age");
+    bytes[bytes.size() - 20] ^= 1;
+    folder.write("letter.txt.age", bytes);
 }
 
 // clang-format off
@@ -112,7 +128,35 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                     protectedLetterOnly(desktop, folder);
                     std::filesystem::rename(folder.path("letter.kst"), folder.path("letter.txt"));
                 },
-                "letter.txt", std::nullopt, "letter.txt"}),
+                "letter.txt", std::nullopt, "letter.txt"},
+    FailureCase{"EncryptOnADiskThatFillsUp", kEncryptDialog,
+                [](fake::FakePlatform&, const test_support::TempFolder& folder) {
+                    folder.write("letter.txt", kLetter);
+                    folder.write("letter.txt.age", kOlder);
+                },
+                "letter.txt", 10, "no space left"},
+    FailureCase{"DecryptADamagedFile", kDecryptDialog, encryptedLetterDamaged,
+                "letter.txt.age", std::nullopt, "damaged"},
+    FailureCase{"DecryptAFileCutShort", kDecryptDialog, encryptedLetterCutShort,
+                "letter.txt.age", std::nullopt, "cut short"},
+    FailureCase{"DecryptATextFileNamedAsEncrypted", kDecryptDialog,
+                [](fake::FakePlatform&, const test_support::TempFolder& folder) {
+                    folder.write("notes.age", kLetter);
+                },
+                "notes.age", std::nullopt, "not an age file"},
+    FailureCase{"DecryptAFileNameWithoutAge", kDecryptDialog,
+                [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
+                    encryptedLetter(desktop, folder);
+                    std::filesystem::rename(folder.path("letter.txt.age"),
+                                            folder.path("letter.enc"));
+                },
+                "letter.enc", std::nullopt, "letter.enc"},
+    FailureCase{"DecryptOnADiskThatFillsUp", kDecryptDialog,
+                [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
+                    encryptedLetter(desktop, folder);
+                    folder.write("letter.txt", kOlder);
+                },
+                "letter.txt.age", 10, "no space left"}),
     [](const auto& info) { return info.param.story; });
 // clang-format on
 

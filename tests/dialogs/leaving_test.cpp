@@ -42,7 +42,7 @@ TEST_P(DialogLifecycle, NoAndTheCloseBoxLeaveWithoutWritingAndGiveTheDocumentBac
         desktop.willChooseFile(chosen);
         auto dialog = make(kind);
         dialog->Load();
-        window(kind).type(kind.passwordBox, "secret");
+        type(kind, kind.password);
         leave(window(kind));
 
         EXPECT_FALSE(dialog->loaded()) << way;
@@ -76,7 +76,7 @@ TEST_P(DialogLifecycle, ADialogLoadedAgainStartsAfresh) {
     auto dialog = make(kind);
     desktop.willChooseFile(chosen);
     dialog->Load();
-    window(kind).type(kind.passwordBox, "secret");
+    type(kind, kind.password);
     window(kind).click("cmdNo");
 
     desktop.willChooseFile(chosen);
@@ -91,7 +91,8 @@ TEST_P(DialogLifecycle, ADialogLoadedAgainStartsAfresh) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLifecycle,
-                         testing::Values(kProtectDialog, kUnprotectDialog),
+                         testing::Values(kProtectDialog, kUnprotectDialog, kEncryptDialog,
+                                         kDecryptDialog),
                          [](const auto& info) { return info.param.form; });
 
 }  // namespace

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/frmDecrypt.h"
+
+#include "age/age_files.h"
+#include "age/messages.h"
+#include "dialogs/dialog_layout.h"
+#include "dialogs/encryption_outcome.h"
+#include "dialogs/file_filters.h"
+#include "dialogs/passphrase_rules.h"
+#include "dialogs/password_texts.h"
+
+namespace kestrelle::dialogs {
+
+namespace {
+
+DialogDesign design() {
+    const DialogLayout layout{
+        .name = "frmDecrypt",
+        .caption = "Decrypt a File",
+        .height = 4995,
+        .notePlace = {465, 120, 2910, 1035},
+        .note =
+            "Enter the Passphrase that the file was encrypted with.  The text is written next "
+            "to it as a plain file, which keeps nothing from anyone who finds it.",
+        .passwordFrame = "Passphrase Entry",
+        .passwordLabel = "Passphrase:",
+        .passwordBox = "txtGetPassphrase",
+        .passwordMaxLength = 0,
+        .continueFrame = "Continue with Decryption?",
+        .yesLeft = 525,
+        .noLeft = 2175,
+        .progressTop = 4515,
+        .lowered = 495,
+    };
+    return {
+        .form = protectionDialogForm(layout),
+        .fileDialog =
+            {
+                .FileName = "*.age",
+                .Filter = kEncryptedFilesFilter,
+                .DefaultExt = ".age",
+                .DialogTitle = "Choose an Encrypted File",
+                .CancelError = true,
+            },
+        .passwordBox = layout.passwordBox,
+        .completeText = age::messages::kDecryptionComplete,
+        .completeTitle = "Decryption Request",
+        .failureText = age::messages::kDecryptFailure,
+        .wrongPasswordText = age::messages::kPassphraseIncorrect,
+        .passwordErrorTitle = kPassphraseErrorTitle,
+    };
+}
+
+}  // namespace
+
+frmDecrypt::frmDecrypt(platform::Platform& platform, platform::MainWindow& main,
+                       platform::Window& document, engine::Files& files)
+    : ProtectionDialog(platform, main, document, files, design()) {}
+
+bool frmDecrypt::accepts(const std::string& typed) {
+    return passphraseTyped(platform_, typed);
+}
+
+WorkResult frmDecrypt::work(const std::string& path, std::string_view password,
+                            engine::ProgressSink& progress) {
+    return toWorkResult(age::decryptFile(path, password, progress, files_));
+}
+
+}  // namespace kestrelle::dialogs

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dialogs/protection_dialog.h"
+
+namespace kestrelle::dialogs {
+
+// Gives back the text of an ".age" file, whoever encrypted it, when the typed passphrase opens
+// it: as the file of the same name without ".age", next to it.
+class frmDecrypt : public ProtectionDialog {
+public:
+    frmDecrypt(platform::Platform& platform, platform::MainWindow& main, platform::Window& document,
+               engine::Files& files = engine::systemFiles());
+
+private:
+    bool accepts(const std::string& typed) override;
+    WorkResult work(const std::string& path, std::string_view password,
+                    engine::ProgressSink& progress) override;
+};
+
+}  // namespace kestrelle::dialogs

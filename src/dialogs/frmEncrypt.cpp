@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/frmEncrypt.h"
+
+#include "age/age_files.h"
+#include "age/messages.h"
+#include "dialogs/dialog_layout.h"
+#include "dialogs/encryption_outcome.h"
+#include "dialogs/passphrase_rules.h"
+#include "dialogs/password_texts.h"
+
+namespace kestrelle::dialogs {
+
+namespace {
+
+constexpr const char* kPassphraseBox = "txtPassphrase";
+constexpr const char* kConfirmBox = "txtConfirmPassphrase";
+
+DialogDesign design() {
+    const DialogLayout layout{
+        .name = "frmEncrypt",
+        .caption = "Encrypt a Text File",
+        .height = 4980,
+        .notePlace = {465, 195, 2910, 1035},
+        .note =
+            "Only someone with the Passphrase can read an .age file, here or with the "
+            "standard age tool; a .kst file stops a casual reader only.  A lost Passphrase "
+            "cannot be recovered.",
+        .passwordFrame = "Passphrase Selection",
+        .passwordLabel = "Passphrase:",
+        .passwordBox = kPassphraseBox,
+        .passwordMaxLength = 0,
+        .confirmLabel = "Type it again:",
+        .confirmBox = kConfirmBox,
+        .continueFrame = "Continue with Encryption?",
+        .yesLeft = 540,
+        .noLeft = 2145,
+        .progressTop = 4530,
+        .lowered = 495,
+    };
+    return {
+        .form = protectionDialogForm(layout),
+        .fileDialog = textFileChoice(),
+        .passwordBox = layout.passwordBox,
+        .completeText = age::messages::kEncryptionComplete,
+        .completeTitle = "Encryption Request",
+        .failureText = age::messages::kEncryptFailure,
+        .wrongPasswordText = age::messages::kPassphraseIncorrect,
+        .passwordErrorTitle = kPassphraseErrorTitle,
+    };
+}
+
+}  // namespace
+
+frmEncrypt::frmEncrypt(platform::Platform& platform, platform::MainWindow& main,
+                       platform::Window& document, engine::Files& files)
+    : ProtectionDialog(platform, main, document, files, design()) {}
+
+bool frmEncrypt::accepts(const std::string& typed) {
+    return newPassphraseAccepted(platform_, {typed, window().textBox(kConfirmBox).text()});
+}
+
+WorkResult frmEncrypt::work(const std::string& path, std::string_view password,
+                            engine::ProgressSink& progress) {
+    return toWorkResult(age::encryptFile(path, password, progress, files_));
+}
+
+}  // namespace kestrelle::dialogs

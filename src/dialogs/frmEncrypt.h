@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "dialogs/protection_dialog.h"
+
+namespace kestrelle::dialogs {
+
+// Encrypts a text file of the user's choice under a passphrase typed twice, writing the
+// ".age" file next to it, which the standard age tool opens as well.
+class frmEncrypt : public ProtectionDialog {
+public:
+    frmEncrypt(platform::Platform& platform, platform::MainWindow& main, platform::Window& document,
+               engine::Files& files = engine::systemFiles());
+
+private:
+    bool accepts(const std::string& typed) override;
+    WorkResult work(const std::string& path, std::string_view password,
+                    engine::ProgressSink& progress) override;
+};
+
+}  // namespace kestrelle::dialogs

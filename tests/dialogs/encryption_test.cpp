@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "age/age_files.h"
+#include "dialog_fixture.h"
+#include "dialogs/frmDecrypt.h"
+#include "dialogs/frmEncrypt.h"
+#include "platform/message_box.h"
+
+namespace kestrelle::dialogs_test {
+namespace {
+
+using fake::inOrder;
+using fake::linesAfter;
+using fake::Message;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const Message kShortWarning{
+    "This Passphrase has fewer than 10 characters, which makes the file easier to break into.  "
+    "Use it anyway?",
+    52, "Passphrase Warning"};
+const Message kDiffer{
+    "The two Passphrases are not the same.  Type the same Passphrase in both boxes.", 48,
+    "Passphrase Error"};
+const Message kIncorrect{"Passphrase Incorrect!", 16, "Passphrase Error"};
+const Message kEncrypted{"Encryption Complete!", 64, "Encryption Request"};
+const Message kDecrypted{"Decryption Complete!", 64, "Decryption Request"};
+
+// The one story that reads back what the dialog wrote, at the work factor of every new file.
+TEST_F(DialogTest, EncryptsTheLetterUnderAShortPassphraseOnceTheWarningIsAccepted) {
+    folder.write("letter.txt", kLetter);
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    desktop.willAnswer(platform::kAnswerYes);
+    answer(kEncryptDialog, "Sesame");
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kShortWarning, kEncrypted));
+    ASSERT_EQ(folder.names(), (std::vector<std::string>{"letter.txt", "letter.txt.age"}));
+    EXPECT_EQ(folder.read("letter.txt"), kLetter);
+    const age::DecryptedText back = age::decryptToMemory(folder.path("letter.txt.age"), "Sesame");
+    ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+    EXPECT_EQ(back.text, kLetter);
+    EXPECT_TRUE(
+        inOrder(desktop.journal(), {"message " + kShortWarning.text, "pointer frmEncrypt hourglass",
+                                    "pointer frmEncrypt default", "message Encryption Complete!",
+                                    "enable RTFPrint", "unload frmEncrypt"}));
+    EXPECT_FALSE(dialog.loaded());
+    EXPECT_TRUE(document->enabled());
+    EXPECT_EQ(lastStatus(), (fake::StatusText{"Press F1 to get Help", true}));
+}
+
+// Each leaves the dialog open with what was typed, nothing written and the pointer untouched.
+TEST_F(DialogTest, EncryptWritesNothingForPassphrasesItCannotTake) {
+    const struct {
+        std::string story;
+        std::string passphrase;
+        std::string confirmation;
+        std::vector<Message> shown;
+    } rows[] = {
+        {"empty", "", "", {{"No Passphrase Entered!", 48, "Passphrase Error"}}},
+        {"boxes differ", "open sesame, please", "open sesame please", {kDiffer}},
+        {"short, warning declined", "Sesame", "Sesame", {kShortWarning}},
+        {"differ and short", "Sesame", "sesame", {kDiffer}},
+    };
+    folder.write("letter.txt", kLetter);
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    fake::FakeWindow& shown = window(kEncryptDialog);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.story);
+        const std::size_t before = desktop.messages().size();
+        if (row.shown.front() == kShortWarning) desktop.willAnswer(platform::kAnswerNo);
+        shown.type("txtPassphrase", row.passphrase);
+        shown.type("txtConfirmPassphrase", row.confirmation);
+        shown.click("cmdYes");
+
+        EXPECT_EQ(std::vector(desktop.messages().begin() + static_cast<std::ptrdiff_t>(before),
+                              desktop.messages().end()),
+                  row.shown);
+        ASSERT_TRUE(dialog.loaded());
+        EXPECT_EQ(shown.textBox("txtPassphrase").text(), row.passphrase);
+    }
+    EXPECT_THAT(linesAfter(desktop.journal(), "pointer frmEncrypt"), IsEmpty());
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt"});
+    EXPECT_FALSE(document->enabled());
+}
+
+TEST_F(DialogTest, DecryptGivesTheLetterBackAfterAWrongPassphraseWasTriedFirst) {
+    encryptLetter(folder, "open sesame, please");
+    folder.write("letter.txt", "a text file of the same name\r\n");
+    dialogs::frmDecrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt.age");
+    fake::FakeWindow& shown = window(kDecryptDialog);
+    answer(kDecryptDialog, "open sesame");
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect));
+    ASSERT_TRUE(dialog.loaded());
+    EXPECT_EQ(shown.textBox("txtGetPassphrase").text(), "open sesame");
+    EXPECT_EQ(shown.mousePointer(), platform::MousePointer::Default);
+    EXPECT_EQ(folder.read("letter.txt"), "a text file of the same name\r\n");
+
+    answer(kDecryptDialog, "open sesame, please");
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect, kDecrypted));
+    EXPECT_EQ(folder.read("letter.txt"), kLetter);
+    EXPECT_TRUE(inOrder(desktop.journal(),
+                        {"pointer frmDecrypt hourglass", "pointer frmDecrypt default",
+                         "message Decryption Complete!", "enable RTFPrint", "unload frmDecrypt"}));
+    EXPECT_FALSE(dialog.loaded());
+    EXPECT_TRUE(document->enabled());
+}
+
+using PassphraseDialog = EachDialog;
+
+// Unlike a password, a passphrase is taken as typed: spaces are characters like any other.
+TEST_P(PassphraseDialog, RefusesOnlyAnEmptyPassphrase) {
+    const DialogKind& kind = GetParam();
+    desktop.willChooseFile(prepareChosenFile(kind));
+    auto dialog = make(kind);
+    dialog->Load();
+    answer(kind, "");
+
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(Message{"No Passphrase Entered!", 48, "Passphrase Error"}));
+    ASSERT_TRUE(dialog->loaded());
+
+    if (!kind.confirmBox.empty()) desktop.willAnswer(platform::kAnswerNo);  // short: declined
+    answer(kind, "   ");
+    EXPECT_NE(desktop.messages().back().text, "No Passphrase Entered!");
+}
+
+TEST_P(PassphraseDialog, BoxesHaveTheFocusHideWhatIsTypedAndTakeAnyLength) {
+    const DialogKind& kind = GetParam();
+    desktop.willChooseFile(prepareChosenFile(kind));
+    auto dialog = make(kind);
+    dialog->Load();
+    const std::string longPassphrase(100, 'x');
+
+    std::vector<std::string> boxes{kind.passwordBox};
+    if (!kind.confirmBox.empty()) boxes.push_back(kind.confirmBox);
+    for (const std::string& box : boxes) {
+        window(kind).type(box, longPassphrase);
+        EXPECT_EQ(window(kind).textBox(box).text(), longPassphrase) << box;
+        EXPECT_EQ(window(kind).textBox(box).shown(), std::string(100, '*')) << box;
+    }
+    boxes.insert(boxes.end(), {"cmdYes", "cmdNo"});
+    EXPECT_EQ(window(kind).focusOrder(), boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, PassphraseDialog, testing::Values(kEncryptDialog, kDecryptDialog),
+                         [](const auto& info) { return info.param.form; });
+
+}  // namespace
+}  // namespace kestrelle::dialogs_test
