@@ -13,7 +13,6 @@ namespace kestrelle::editor {
 namespace {
 
 constexpr const char* kSaveQuestion = "Save Current Creation?";
-constexpr const char* kSaveQuestionTitle = "Save File";
 constexpr const char* kSaveFailure =
     "An error occured saving the file.  Ensure that file name is not in use by another program.";
 constexpr const char* kOpenFailure =
@@ -30,14 +29,23 @@ bool saveFailed(const platform::PlatformError& error, bool saveAccepted) {
 // The save offer. `saveAccepted` becomes true as soon as the user answers Yes; a cancelled
 // save dialog and a failing save throw.
 void frmMain::makeSaveOffer(bool& saveAccepted) {
-    if (platform_.msgBox(kSaveQuestion, platform::kQuestionYesNo, kSaveQuestionTitle) !=
+    if (platform_.msgBox(kSaveQuestion, platform::kQuestionYesNo, kSaveTitle) !=
         platform::kAnswerYes) {
         return;
     }
     saveAccepted = true;
     cdbSaveFile.FileName = proposedSaveName(cdbOpenFile.FileName);
     cdbSaveFile.Flags = kSaveFileFlags;
+    offerFilesOfKind(cdbSaveFile, documentEncrypted_);
     platform_.showSave(cdbSaveFile);
+    saveDocument();
+}
+
+void frmMain::saveDocument() {
+    if (documentEncrypted_) {
+        saveEncryptedDocument(cdbSaveFile.FileName);
+        return;
+    }
     document_.RichTextBox1().SaveFile(cdbSaveFile.FileName,
                                       platform::RichTextFileFormat::PlainText);
 }
@@ -46,14 +54,14 @@ void frmMain::mnuFileNew_Click() {
     bool saveAccepted = false;
     try {
         if (DocDirty == "Y") makeSaveOffer(saveAccepted);
-        document_.Clear();
+        emptyDocument();
         DocDirty = "N";
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {
             platform_.msgBox(kSaveFailure, platform::kCritical, dialogs::kFailureTitle);
             return;  // the document the user wanted saved stays
         }
-        document_.Clear();
+        emptyDocument();
         DocDirty = "N";
         window_->setMenuEnabled("mnuFileSave", false);
         window_->setButtonEnabled(toolbar::kSave, false);
@@ -82,15 +90,16 @@ void frmMain::openFile(const std::string& path) {
     }
 }
 
-void frmMain::readChosenFile() {
-    document_.RichTextBox1().setTextRTF(platform_.readWholeFile(cdbOpenFile.FileName));
-}
-
 // Open's failure path: a missing file is silent.
 void frmMain::openFailed(const platform::PlatformError& error) {
-    if (error.code() != platform::kFileNotFound) {
-        platform_.msgBox(kOpenFailure, platform::kCritical, dialogs::kFailureTitle);
-    }
+    if (error.code() != platform::kFileNotFound) showOpenFailure({});
+}
+
+// The open failure message, with what went wrong below it on a line of its own when known.
+void frmMain::showOpenFailure(const std::string& reason) {
+    std::string message = kOpenFailure;
+    if (!reason.empty()) message += "\n" + reason;
+    platform_.msgBox(message, platform::kCritical, dialogs::kFailureTitle);
 }
 
 // Gives false when the user cancelled the open dialog.
@@ -148,7 +157,7 @@ void frmMain::saveit() {
     bool saveAccepted = false;
     try {
         makeSaveOffer(saveAccepted);
-        document_.Clear();
+        emptyDocument();
         DocDirty = "N";
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "editor/file_dialogs.h"
 
+#include "dialogs/file_filters.h"
+
 namespace kestrelle::editor {
 
 namespace {
-constexpr const char* kTextFilesFilter = "Text Files (*.txt)|*.txt";
+using dialogs::kEncryptedFilesFilter;
+using dialogs::kTextFilesFilter;
 constexpr const char* kTextExtension = ".txt";
+constexpr const char* kEncryptedExtension = ".age";
 }  // namespace
 
 platform::CommonDialog openFileDialog() {
@@ -26,9 +30,14 @@ platform::CommonDialog saveFileDialog() {
         .Flags = kSaveFileFlags,
         .Filter = kTextFilesFilter,
         .DefaultExt = kTextExtension,
-        .DialogTitle = "Save File",
+        .DialogTitle = kSaveTitle,
         .CancelError = true,
     };
+}
+
+void offerFilesOfKind(platform::CommonDialog& saveDialog, bool encrypted) {
+    saveDialog.Filter = encrypted ? kEncryptedFilesFilter : kTextFilesFilter;
+    saveDialog.DefaultExt = encrypted ? kEncryptedExtension : kTextExtension;
 }
 
 std::string proposedSaveName(const std::string& openFileName) {

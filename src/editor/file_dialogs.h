@@ -13,9 +13,16 @@ inline constexpr int kOpenFileFlags =
 inline constexpr int kSaveFileFlags =
     platform::CommonDialog::kOverwritePrompt + platform::CommonDialog::kHideReadOnly;
 
+// The title of the save dialog and of the questions asked about saving.
+inline constexpr const char* kSaveTitle = "Save File";
+
 // The main window's dialogs for opening and saving text files, as they start.
 platform::CommonDialog openFileDialog();
 platform::CommonDialog saveFileDialog();
+
+// Makes the save dialog offer the kind of file the document is saved as: encrypted (.age)
+// files for an encrypted document, text files for any other.
+void offerFilesOfKind(platform::CommonDialog& saveDialog, bool encrypted);
 
 // The name that the save dialog proposes: the open dialog's file name without its folder,
 // whether "\" or "/" separates it.

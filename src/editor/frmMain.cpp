@@ -28,6 +28,8 @@ constexpr ToolbarCommand kToolbarCommands[] = {
     {"Delete", &frmMain::mnuEditDelete_Click},
     {"Protect", &frmMain::mnuProtectProtect_Click},
     {"Unprotect", &frmMain::mnuProtectUNProtect_Click},
+    {"Encrypt", &frmMain::mnuProtectEncrypt_Click},
+    {"Decrypt", &frmMain::mnuProtectDecrypt_Click},
     {"Help", &frmMain::mnuHelpHelp_Click},
 };
 
@@ -108,11 +110,19 @@ void frmMain::mnuEditDelete_Click() {
 }
 
 void frmMain::mnuProtectProtect_Click() {
-    startDialog(protectDialog(), "Protect a Text File");
+    startDialog(dialog(protect_), "Protect a Text File");
 }
 
 void frmMain::mnuProtectUNProtect_Click() {
-    startDialog(unprotectDialog(), "UNProtect a .KST File");
+    startDialog(dialog(unprotect_), "UNProtect a .KST File");
+}
+
+void frmMain::mnuProtectEncrypt_Click() {
+    startDialog(dialog(encrypt_), "Encrypt a Text File");
+}
+
+void frmMain::mnuProtectDecrypt_Click() {
+    startDialog(dialog(decrypt_), "Decrypt a File");
 }
 
 void frmMain::startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText) {
@@ -136,19 +146,10 @@ void frmMain::mnuHelpAbout_Click() {
     window_->setMousePointer(platform::MousePointer::Default);
 }
 
-dialogs::frmProtect& frmMain::protectDialog() {
-    if (!protect_) {
-        protect_ = std::make_unique<dialogs::frmProtect>(platform_, *window_, document_.window());
-    }
-    return *protect_;
-}
-
-dialogs::frmUNProtect& frmMain::unprotectDialog() {
-    if (!unprotect_) {
-        unprotect_ =
-            std::make_unique<dialogs::frmUNProtect>(platform_, *window_, document_.window());
-    }
-    return *unprotect_;
+template <typename Dialog>
+Dialog& frmMain::dialog(std::unique_ptr<Dialog>& kept) {
+    if (!kept) kept = std::make_unique<Dialog>(platform_, *window_, document_.window());
+    return *kept;
 }
 
 void frmMain::mnuHelpHelp_Click() {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "dialogs/frmDecrypt.h"
+#include "dialogs/frmEncrypt.h"
 #include "dialogs/frmProtect.h"
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
@@ -49,6 +52,10 @@ public:
     // program starts.
     void openFile(const std::string& path);
 
+    // True while the document is the text of an encrypted (.age) file: the caption says so, and
+    // saving it encrypts it again unless the user asks for plain text.
+    bool documentEncrypted() const { return documentEncrypted_; }
+
     void Form_Load();
     // The user closes the window: the save offer when the document changed, then the end of
     // the program. Gives false, and the program goes on, when a save the user asked for failed.
@@ -68,6 +75,8 @@ public:
     void mnuEditDelete_Click();
     void mnuProtectProtect_Click();
     void mnuProtectUNProtect_Click();
+    void mnuProtectEncrypt_Click();
+    void mnuProtectDecrypt_Click();
     void mnuHelpAbout_Click();
     void mnuHelpHelp_Click();
     void Toolbar1_ButtonClick(const std::string& key);
@@ -78,9 +87,16 @@ private:
     bool chooseFileToOpen();
     void readChosenFile();
     void openFailed(const platform::PlatformError& error);
+    void showOpenFailure(const std::string& reason);
+    void emptyDocument();
+    void setDocumentEncrypted(bool encrypted);
+    std::optional<std::string> decryptChosenFile();
+    void saveDocument();
+    void saveEncryptedDocument(const std::string& path);
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText);
-    dialogs::frmProtect& protectDialog();
-    dialogs::frmUNProtect& unprotectDialog();
+    // The dialog of that kind, made when first asked for and kept for the rest of the run.
+    template <typename Dialog>
+    Dialog& dialog(std::unique_ptr<Dialog>& kept);
     windows::frmAbout& aboutWindow();
 
     platform::Platform& platform_;
@@ -90,6 +106,9 @@ private:
     std::unique_ptr<windows::frmAbout> about_;
     std::unique_ptr<dialogs::frmProtect> protect_;
     std::unique_ptr<dialogs::frmUNProtect> unprotect_;
+    std::unique_ptr<dialogs::frmEncrypt> encrypt_;
+    std::unique_ptr<dialogs::frmDecrypt> decrypt_;
+    bool documentEncrypted_ = false;
 };
 
 }  // namespace kestrelle::editor

@@ -74,6 +74,14 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
                           .caption = "&UNProtect a .KST File",
                           .shortcut = "F3",
                           .click = [&form] { form.mnuProtectUNProtect_Click(); }},
+                         {.name = "mnuProtectEncrypt",
+                          .caption = "Encrypt a Text &File...",
+                          .shortcut = "Shift+F2",
+                          .click = [&form] { form.mnuProtectEncrypt_Click(); }},
+                         {.name = "mnuProtectDecrypt",
+                          .caption = "&Decrypt a File...",
+                          .shortcut = "Shift+F3",
+                          .click = [&form] { form.mnuProtectDecrypt_Click(); }},
                      }},
                 {.name = "mnuHelp",
                  .caption = "&Help",
@@ -89,10 +97,11 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
                           .click = [&form] { form.mnuHelpAbout_Click(); }},
                      }},
             },
-        // Picture numbers 1 to 11, as the toolbar buttons name them.
+        // Picture numbers 1 to 13, as the toolbar buttons name them.
         .pictures = {"document-new", "document-open", "document-save", "edit-cut", "edit-copy",
                      "edit-paste", "edit-delete", "document-print", "help-contents",
-                     "changes-prevent", "changes-allow"},
+                     "changes-prevent", "changes-allow", "document-encrypt", "document-decrypt"},
+        // In the places that toolbar_buttons.h names.
         .buttons =
             {
                 {},
@@ -108,6 +117,8 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
                 {},
                 {"Protect", "Protect a Text File", 10},
                 {"Unprotect", "UnProtect a .KST File", 11},
+                {"Encrypt", "Encrypt a Text File", 12},
+                {"Decrypt", "Decrypt an Encrypted File", 13},
                 {},
                 {"Help", "Kestrelle Help", 9},
             },

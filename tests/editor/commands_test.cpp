@@ -59,13 +59,42 @@ INSTANTIATE_TEST_SUITE_P(
         Way{"ProtectMenu", choose("mnuProtectProtect"), "Protect a Text File", "frmProtect",
             "Choose a Text File"},
         Way{"F2", press("F2"), "Protect a Text File", "frmProtect", "Choose a Text File"},
-        Way{"ProtectButton", click(12), "Protect a Text File", "frmProtect", "Choose a Text File"},
+        Way{"ProtectButton", click(toolbar::kProtect), "Protect a Text File", "frmProtect",
+            "Choose a Text File"},
         Way{"UNProtectMenu", choose("mnuProtectUNProtect"), "UNProtect a .KST File", "frmUNProtect",
             "Choose a Protected File"},
         Way{"F3", press("F3"), "UNProtect a .KST File", "frmUNProtect", "Choose a Protected File"},
-        Way{"UnprotectButton", click(13), "UNProtect a .KST File", "frmUNProtect",
-            "Choose a Protected File"}),
+        Way{"UnprotectButton", click(toolbar::kUnprotect), "UNProtect a .KST File", "frmUNProtect",
+            "Choose a Protected File"},
+        Way{"EncryptMenu", choose("mnuProtectEncrypt"), "Encrypt a Text File", "frmEncrypt",
+            "Choose a Text File"},
+        Way{"ShiftF2", press("Shift+F2"), "Encrypt a Text File", "frmEncrypt",
+            "Choose a Text File"},
+        Way{"EncryptButton", click(toolbar::kEncrypt), "Encrypt a Text File", "frmEncrypt",
+            "Choose a Text File"},
+        Way{"DecryptMenu", choose("mnuProtectDecrypt"), "Decrypt a File", "frmDecrypt",
+            "Choose an Encrypted File"},
+        Way{"ShiftF3", press("Shift+F3"), "Decrypt a File", "frmDecrypt",
+            "Choose an Encrypted File"},
+        Way{"DecryptButton", click(toolbar::kDecrypt), "Decrypt a File", "frmDecrypt",
+            "Choose an Encrypted File"}),
     [](const auto& info) { return info.param.story; });
+
+// The code enables buttons by place: each named place must hold the button of its name.
+TEST_F(MainWindowTest, ToolbarPlacesHoldTheButtonsTheyAreNamedAfter) {
+    using namespace toolbar;
+    const std::pair<int, std::string> places[] = {{kNew, "New"},         {kOpen, "Open"},
+                                                  {kSave, "Save"},       {kPrint, "Print"},
+                                                  {kCut, "Cut"},         {kCopy, "Copy"},
+                                                  {kPaste, "Paste"},     {kDelete, "Delete"},
+                                                  {kProtect, "Protect"}, {kUnprotect, "Unprotect"},
+                                                  {kEncrypt, "Encrypt"}, {kDecrypt, "Decrypt"},
+                                                  {kHelp, "Help"}};
+    start();
+    const std::vector<platform::ToolButtonSpec>& buttons = window().design().buttons;
+    ASSERT_EQ(buttons.size(), static_cast<std::size_t>(kHelp));  // Help is the last
+    for (const auto& [place, key] : places) EXPECT_EQ(buttons[place - 1].key, key) << place;
+}
 
 TEST_F(MainWindowTest, ToolbarKeysThatNameNoCommandDoNothing) {
     start();
@@ -84,8 +113,10 @@ struct DirtyCase {
 
 TEST_F(MainWindowTest, AChangedDocumentIsOfferedForSavingBeforeADialogStarts) {
     start();
-    const std::vector<DirtyCase> cases{
-        {"Y", "F2", true}, {"Y", "F3", true}, {"N", "F2", false}, {"y", "F3", false}};
+    const std::vector<DirtyCase> cases{{"Y", "F2", true},       {"Y", "F3", true},
+                                       {"N", "F2", false},      {"y", "F3", false},
+                                       {"Y", "Shift+F2", true}, {"Y", "Shift+F3", true},
+                                       {"N", "Shift+F3", false}};
     for (const DirtyCase& row : cases) {
         SCOPED_TRACE("DocDirty \"" + row.docDirty + "\", " + row.shortcut);
         document().type("RichTextBox1", "draft");
@@ -143,8 +174,8 @@ TEST_F(MainWindowTest, BothDialogsCanBeOpenAndAnOpenOneIsOnlyBroughtForward) {
     desktop.willChooseFile(folder.path("letter.txt"));
     window().press("F2");
     desktop.willChooseFile(folder.path("other.kst"));
-    window().clickButton(13);  // never disabled, also while a dialog is open
-    window().clickButton(12);
+    window().clickButton(toolbar::kUnprotect);  // never disabled, also while a dialog is open
+    window().clickButton(toolbar::kProtect);
 
     EXPECT_EQ(desktop.fileDialogs().size(), 2u);
     EXPECT_EQ(fake::linesAfter(desktop.journal(), "show frmProtect").size(), 2u);

@@ -48,7 +48,9 @@ TEST_P(EditCommand, CutPutsTheSelectionOnTheClipboardAndRemovesIt) {
     EXPECT_EQ(desktop.clipboard, "quick");
     EXPECT_EQ(main.document().Text(), "the  fox");
     // The selection is gone, and with it Cut, Copy and Delete.
-    for (int index : {7, 8, 10}) EXPECT_FALSE(window().buttonEnabled(index)) << index;
+    for (int index : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
+        EXPECT_FALSE(window().buttonEnabled(index)) << index;
+    }
     for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
         EXPECT_FALSE(window().menuEnabled(name)) << name;
     }
@@ -64,9 +66,9 @@ TEST_P(EditCommand, CopyPutsTheSelectionOnTheClipboardAndLeavesTheDocument) {
     EXPECT_EQ(main.document().Text(), "the quick fox");
     EXPECT_EQ(documentBox().SelLength(), 5);
     // The Paste button follows the clipboard only at the next mouse release.
-    EXPECT_FALSE(window().buttonEnabled(9));
+    EXPECT_FALSE(window().buttonEnabled(toolbar::kPaste));
     documentBox().releaseMouseButton();
-    EXPECT_TRUE(window().buttonEnabled(9));
+    EXPECT_TRUE(window().buttonEnabled(toolbar::kPaste));
 }
 
 TEST_P(EditCommand, PasteReplacesTheSelectionWithTheClipboardTextInCourierNew10) {
@@ -99,7 +101,7 @@ TEST_P(EditCommand, DeleteRemovesTheSelection) {
 
     EXPECT_EQ(main.document().Text(), "the  fox");
     EXPECT_EQ(desktop.clipboard, clipboard);
-    EXPECT_FALSE(window().buttonEnabled(10));
+    EXPECT_FALSE(window().buttonEnabled(toolbar::kDelete));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Way{"Menu", entry("mnuEditCut"), entry("mnuEditCopy"), entry("mnuEditPaste"),
                         entry("mnuEditDelete")},
                     Way{"Keys", key("Ctrl+X"), key("Ctrl+C"), key("Ctrl+V"), key("Del")},
-                    Way{"Toolbar", button(7), button(8), button(9), button(10)}),
+                    Way{"Toolbar", button(toolbar::kCut), button(toolbar::kCopy),
+                        button(toolbar::kPaste), button(toolbar::kDelete)}),
     [](const auto& info) { return info.param.story; });
 
 TEST_F(MainWindowTest, PasteOfAnEmptyClipboardRemovesTheSelectionAndStillSetsTheFont) {
@@ -128,7 +131,7 @@ TEST_F(MainWindowTest, CutCopyAndDeleteAreOfferedExactlyWhileTextIsSelected) {
     for (const auto& [start, length] : {std::pair{4L, 5L}, {0L, 0L}, {13L, 0L}, {0L, 13L}}) {
         documentBox().select(start, length);
         const bool selected = length > 0;
-        for (int index : {7, 8, 10}) {
+        for (int index : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
             EXPECT_EQ(window().buttonEnabled(index), selected) << index << " " << length;
         }
         for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
@@ -163,10 +166,10 @@ TEST_F(MainWindowTest, AMouseReleaseSetsPasteSaveAndPrintFromTheClipboardAndTheT
 
         documentBox().releaseMouseButton();
 
-        EXPECT_EQ(window().buttonEnabled(9), row.paste);
+        EXPECT_EQ(window().buttonEnabled(toolbar::kPaste), row.paste);
         EXPECT_EQ(window().menuEnabled("mnuEditPaste"), row.paste);
-        EXPECT_EQ(window().buttonEnabled(4), row.saveAndPrint);
-        EXPECT_EQ(window().buttonEnabled(5), row.saveAndPrint);
+        EXPECT_EQ(window().buttonEnabled(toolbar::kSave), row.saveAndPrint);
+        EXPECT_EQ(window().buttonEnabled(toolbar::kPrint), row.saveAndPrint);
         EXPECT_EQ(main.DocDirty, row.docDirtyAfter);
     }
 }

@@ -182,13 +182,13 @@ TEST_F(MainWindowTest, NewWithACancelledSaveEmptiesTheDocumentAndTakesSaveAway) 
     desktop.willAnswer(platform::kAnswerYes);
     desktop.willCancelFileDialog();
 
-    window().clickButton(2);
+    window().clickButton(toolbar::kNew);
 
     EXPECT_EQ(main.document().Text(), "");
     EXPECT_EQ(main.DocDirty, "N");
     EXPECT_FALSE(window().menuEnabled("mnuFileSave"));
-    EXPECT_FALSE(window().buttonEnabled(4));
-    EXPECT_TRUE(window().buttonEnabled(5));  // only Save is taken away
+    EXPECT_FALSE(window().buttonEnabled(toolbar::kSave));
+    EXPECT_TRUE(window().buttonEnabled(toolbar::kPrint));  // only Save is taken away
 }
 
 TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, OpenOfAnEmptyFileEmptiesTheDocument) {
     folder.write("empty.txt", "");
     desktop.willChooseFile(folder.path("empty.txt"));
 
-    window().clickButton(3);
+    window().clickButton(toolbar::kOpen);
 
     EXPECT_EQ(main.document().Text(), "");
     EXPECT_TRUE(fake::inOrder(desktop.journal(), {"read " + folder.path("empty.txt"),

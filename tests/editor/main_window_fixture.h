@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "editor/frmMain.h"
+#include "editor/toolbar_buttons.h"
 #include "fake/fake_platform.h"
 #include "support/temp_folder.h"
 
 namespace kestrelle::editor_test {
+
+namespace toolbar = editor::toolbar;
 
 inline const fake::StatusText kReady{"Press F1 to get Help", true};
 

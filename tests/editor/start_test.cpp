@@ -20,17 +20,20 @@ TEST(MainWindowStart, StartsWithOnlyTheCommandsThatNeedNoDocumentEnabled) {
         main.Start();
         fake::FakeMainWindow& window = desktop.mainWindow();
 
-        const std::set<int> enabledButtons{2, 3, 12, 13,
-                                           15};  // New, Open, Protect, Unprotect, Help
-        for (int button : {2, 3, 4, 5, 7, 8, 9, 10, 12, 13, 15}) {
+        using namespace toolbar;
+        const std::set<int> enabledButtons{kNew,     kOpen,    kProtect, kUnprotect,
+                                           kEncrypt, kDecrypt, kHelp};
+        for (int button : {kNew, kOpen, kSave, kPrint, kCut, kCopy, kPaste, kDelete, kProtect,
+                           kUnprotect, kEncrypt, kDecrypt, kHelp}) {
             EXPECT_EQ(window.buttonEnabled(button), enabledButtons.contains(button)) << button;
         }
         EXPECT_EQ(window.menuEnabled("mnuEditPaste"), !clipboard.empty());
         for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
             EXPECT_FALSE(window.menuEnabled(entry)) << entry;
         }
-        for (const char* entry : {"mnuFileSave", "mnuFilePrint", "mnuProtectProtect",
-                                  "mnuProtectUNProtect", "mnuHelpAbout"}) {
+        for (const char* entry :
+             {"mnuFileSave", "mnuFilePrint", "mnuProtectProtect", "mnuProtectUNProtect",
+              "mnuProtectEncrypt", "mnuProtectDecrypt", "mnuHelpAbout"}) {
             EXPECT_TRUE(window.menuEnabled(entry)) << entry;
         }
         EXPECT_EQ(main.DocDirty, "N");
@@ -64,8 +67,8 @@ TEST_F(MainWindowTest, FileMenuOffersSaveAndPrintOnlyForADocumentThatIsNotBlank)
         EXPECT_EQ(window().menuEnabled("mnuFileSave"), offered) << '"' << text << '"';
         EXPECT_EQ(window().menuEnabled("mnuFilePrint"), offered) << '"' << text << '"';
     }
-    EXPECT_FALSE(window().buttonEnabled(4));  // the toolbar is not touched
-    EXPECT_FALSE(window().buttonEnabled(5));
+    EXPECT_FALSE(window().buttonEnabled(toolbar::kSave));  // the toolbar is not touched
+    EXPECT_FALSE(window().buttonEnabled(toolbar::kPrint));
 }
 
 }  // namespace

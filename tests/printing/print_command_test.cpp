@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "editor/frmMain.h"
+#include "editor/toolbar_buttons.h"
 #include "fake/fake_platform.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
@@ -53,7 +54,8 @@ TEST_F(PrintCommandTest, PrintsTheDocumentUnderTheHourglassAndTheStatusThatSaysS
     const Way ways[] = {
         {"menu", [](fake::FakeMainWindow& window) { return window.choose("mnuFilePrint"); }},
         {"Ctrl+P", [](fake::FakeMainWindow& window) { return window.press("Ctrl+P"); }},
-        {"toolbar", [](fake::FakeMainWindow& window) { return window.clickButton(5); }},
+        {"toolbar",
+         [](fake::FakeMainWindow& window) { return window.clickButton(editor::toolbar::kPrint); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.story);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "editor/frmMain.h"
+#include "editor/toolbar_buttons.h"
 #include "fake/fake_platform.h"
 
 namespace kestrelle::start_test {
@@ -19,7 +20,8 @@ TEST(HelpCommand, SaysItIsLoadingOnlyWhileTheViewerIsAskedToOpenTheHelpFile) {
     const std::vector<HelpWay> ways{
         {"menu entry", [](fake::FakeMainWindow& window) { return window.choose("mnuHelpHelp"); }},
         {"F1", [](fake::FakeMainWindow& window) { return window.press("F1"); }},
-        {"toolbar button", [](fake::FakeMainWindow& window) { return window.clickButton(15); }},
+        {"toolbar button",
+         [](fake::FakeMainWindow& window) { return window.clickButton(editor::toolbar::kHelp); }},
     };
     for (const HelpWay& way : ways) {
         SCOPED_TRACE(way.story);

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// frmMain's Open and Save of encrypted (.age) files: the text is decrypted into the document
+// and encrypted again from it, and never written to disk in the clear unless the user saves it
+// as plain text on purpose.
+
+#include <filesystem>
+#include <span>
+
+#include "age/age_files.h"
+#include "age/messages.h"
+#include "dialogs/passphrase_rules.h"
+#include "dialogs/password_texts.h"
+#include "editor/file_dialogs.h"
+#include "editor/frmMain.h"
+#include "editor/main_window_design.h"
+#include "platform/message_box.h"
+#include "platform/platform_error.h"
+
+namespace kestrelle::editor {
+
+namespace {
+
+constexpr const char* kEncryptedMark = " (encrypted)";
+constexpr const char* kOpenCaption = "Open an Encrypted File";
+constexpr const char* kSaveCaption = "Save an Encrypted File";
+constexpr const char* kConfirmPrompt = "Type it again:";
+constexpr const char* kSavePlainQuestion =
+    "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
+    "the file can read?";
+
+std::span<const unsigned char> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+std::string passphrasePrompt(const std::string& path) {
+    return "Passphrase for " + std::filesystem::path(path).filename().string() + ":";
+}
+
+// Leaves the save as a cancelled save dialog does: silently, with nothing written.
+[[noreturn]] void abandonSave(const std::string& why) {
+    throw platform::PlatformError(platform::kCancelError, why);
+}
+
+}  // namespace
+
+void frmMain::readChosenFile() {
+    std::string content = platform_.readWholeFile(cdbOpenFile.FileName);
+    const bool encrypted = age::looksLikeAgeFile(bytesOf(content));
+    if (encrypted) {
+        std::optional<std::string> text = decryptChosenFile();
+        if (!text) return;
+        content = std::move(*text);
+    }
+    document_.RichTextBox1().setTextRTF(content);
+    setDocumentEncrypted(encrypted);
+}
+
+// Asks for the passphrase until it opens the file or the user gives up. A wrong one is said and
+// asked again; a damaged file gets the open failure message with its reason.
+std::optional<std::string> frmMain::decryptChosenFile() {
+    const std::string& path = cdbOpenFile.FileName;
+    const platform::PassphraseQuestion question{.caption = kOpenCaption,
+                                                .prompt = passphrasePrompt(path)};
+    for (;;) {
+        const std::optional<platform::TypedPassphrase> typed = platform_.askPassphrase(question);
+        if (!typed) return std::nullopt;
+        if (!dialogs::passphraseTyped(platform_, typed->passphrase)) continue;
+        age::DecryptedText opened = age::decryptToMemory(path, typed->passphrase);
+        switch (opened.result.outcome) {
+            case age::Outcome::Completed:
+                return std::move(opened.text);
+            case age::Outcome::WrongPassphrase:
+                platform_.msgBox(age::messages::kPassphraseIncorrect, platform::kCritical,
+                                 dialogs::kPassphraseErrorTitle);
+                continue;
+            case age::Outcome::Damaged:
+            case age::Outcome::Truncated:
+            case age::Outcome::Failed:
+                showOpenFailure(opened.result.reason);
+                return std::nullopt;
+        }
+    }
+}
+
+// An encrypted document is saved encrypted under a passphrase typed twice, whole or not at
+// all; under a name without ".age" only as plain text that the user asked for.
+void frmMain::saveEncryptedDocument(const std::string& path) {
+    if (age::decryptedPath(path).empty()) {
+        if (platform_.msgBox(kSavePlainQuestion, platform::kQuestionYesNo, kSaveTitle) !=
+            platform::kAnswerYes) {
+            abandonSave("the document stays encrypted");
+        }
+        document_.RichTextBox1().SaveFile(path, platform::RichTextFileFormat::PlainText);
+        return;
+    }
+    const platform::PassphraseQuestion question{
+        .caption = kSaveCaption, .prompt = passphrasePrompt(path), .confirmPrompt = kConfirmPrompt};
+    std::optional<platform::TypedPassphrase> typed;
+    do {
+        typed = platform_.askPassphrase(question);
+        if (!typed) abandonSave("the passphrase window was cancelled");
+    } while (!dialogs::newPassphraseAccepted(platform_, *typed));
+    const age::Result result = age::encryptFromMemory(
+        bytesOf(document_.RichTextBox1().plainTextFile()), path, typed->passphrase);
+    if (result.outcome != age::Outcome::Completed) {
+        throw platform::PlatformError(platform::kGeneralFailure, result.reason);
+    }
+}
+
+void frmMain::emptyDocument() {
+    document_.Clear();
+    setDocumentEncrypted(false);
+}
+
+void frmMain::setDocumentEncrypted(bool encrypted) {
+    documentEncrypted_ = encrypted;
+    window_->setCaption(encrypted ? std::string(kMainCaption) + kEncryptedMark : kMainCaption);
+}
+
+}  // namespace kestrelle::editor

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "age/age_files.h"
+#include "main_window_fixture.h"
+#include "platform/message_box.h"
+
+namespace kestrelle::editor_test {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::Field;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+const std::string kPassphrase = "open sesame, please";
+const std::string kLetterOnDisk = "Dear Ann,\r\nthe key is under the mat.\r\n";
+const std::string kLetterShown = "Dear Ann,\nthe key is under the mat.\n";
+const fake::Message kIncorrect{"Passphrase Incorrect!", 16, "Passphrase Error"};
+const fake::Message kPlainQuestion{
+    "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
+    "the file can read?",
+    36, "Save File"};
+
+std::span<const unsigned char> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+}
+
+class EncryptedDocument : public MainWindowTest {
+protected:
+    // An encrypted letter in the folder, made quickly (the lowest work factor).
+    std::string writeEncryptedLetter(const std::string& name) {
+        const age::Result made =
+            age::encryptFromMemory(bytesOf(kLetterOnDisk), folder.path(name), kPassphrase,
+                                   engine::systemFiles(), {.workFactor = 1});
+        EXPECT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
+        return folder.path(name);
+    }
+    void openWithPassphrase(const std::string& path, const std::string& passphrase) {
+        desktop.willChooseFile(path);
+        desktop.willTypePassphrase(passphrase);
+        window().press("Ctrl+O");
+    }
+    // Save answered Yes, `name` chosen in the save dialog.
+    void saveAs(const std::string& name) {
+        desktop.willAnswer(platform::kAnswerYes);
+        desktop.willChooseFile(folder.path(name));
+        window().press("Ctrl+S");
+    }
+};
+
+// Open knows an encrypted file by its first line, whatever its name.
+TEST_F(EncryptedDocument, OpensAnEncryptedFileAfterAWrongPassphraseAndSaysItIsEncrypted) {
+    start();
+    for (const std::string name : {"letter.txt.age", "letter.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string path = writeEncryptedLetter(name);
+        desktop.willChooseFile(path);
+        desktop.willTypePassphrase("open sesame");
+        desktop.willTypePassphrase(kPassphrase);
+        window().press("Ctrl+O");
+
+        EXPECT_EQ(main.document().Text(), kLetterShown);
+        EXPECT_EQ(window().caption(), "Kestrelle v1.2 (encrypted)");
+        EXPECT_TRUE(main.documentEncrypted());
+        EXPECT_EQ(desktop.messages().back(), kIncorrect);
+        const platform::PassphraseQuestion& asked = desktop.passphraseQuestions().back();
+        EXPECT_EQ(asked.caption, "Open an Encrypted File");
+        EXPECT_EQ(asked.prompt, "Passphrase for " + name + ":");
+        EXPECT_EQ(asked.confirmPrompt, "");
+        EXPECT_EQ(main.DocDirty, "N");
+    }
+}
+
+TEST_F(EncryptedDocument, ACancelledPassphraseLeavesTheDocumentAsItWas) {
+    start();
+    documentBox().type("draft");
+    main.DocDirty = "N";
+    desktop.willChooseFile(writeEncryptedLetter("letter.txt.age"));
+    desktop.willTypePassphrase("");  // refused, and asked again
+    desktop.willCancelPassphrase();
+    window().press("Ctrl+O");
+
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(fake::Message{"No Passphrase Entered!", 48, "Passphrase Error"}));
+    EXPECT_EQ(main.document().Text(), "draft");
+    EXPECT_EQ(window().caption(), "Kestrelle v1.2");
+    EXPECT_FALSE(main.documentEncrypted());
+}
+
+TEST_F(EncryptedDocument, ADamagedFileGetsTheOpenFailureWithItsReason) {
+    start();
+    documentBox().type("draft");
+    main.DocDirty = "N";
+    const std::string path = writeEncryptedLetter("letter.txt.age");
+    std::string bytes = folder.read("letter.txt.age");
+    bytes[bytes.size() - 10] ^= 1;
+    folder.write("letter.txt.age", bytes);
+    openWithPassphrase(path, kPassphrase);
+
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(AllOf(Field(&fake::Message::text, StartsWith(kOpenFailure.text + "\n")),
+                                  Field(&fake::Message::text, HasSubstr("damaged")),
+                                  Field(&fake::Message::style, 16))));
+    EXPECT_EQ(main.document().Text(), "draft");
+    EXPECT_FALSE(main.documentEncrypted());
+}
+
+// The one story that reads back what Save wrote, at the work factor of every new file.
+TEST_F(EncryptedDocument, SaveEncryptsTheDocumentAgainUnderItsAgeNameAndWritesNoPlainText) {
+    start();
+    openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
+    documentBox().typeAtCaret("P.S. bring the cake\n");
+    main.DocDirty = "Y";
+    desktop.willTypePassphrase("a new passphrase", "a new pass phrase");  // mistyped: asked again
+    desktop.willTypePassphrase("a new passphrase");
+    saveAs("letter.txt.age");
+
+    const platform::CommonDialog& saveDialog = desktop.fileDialogs().back();
+    EXPECT_EQ(saveDialog.FileName, "letter.txt.age");
+    EXPECT_EQ(saveDialog.Filter, "Encrypted Files (*.age)|*.age");
+    EXPECT_EQ(saveDialog.DefaultExt, ".age");
+    const platform::PassphraseQuestion& asked = desktop.passphraseQuestions().back();
+    EXPECT_EQ(asked.caption, "Save an Encrypted File");
+    EXPECT_EQ(asked.confirmPrompt, "Type it again:");
+    EXPECT_EQ(desktop.messages().at(1).title, "Passphrase Error");  // after the save question
+    EXPECT_EQ(main.DocDirty, "N");
+
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt.age"});
+    EXPECT_THAT(fake::linesAfter(desktop.journal(), "SaveFile"), IsEmpty());
+    const age::DecryptedText back =
+        age::decryptToMemory(folder.path("letter.txt.age"), "a new passphrase");
+    ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+    EXPECT_EQ(back.text, documentBox().plainTextFile());
+    EXPECT_THAT(back.text, HasSubstr("P.S. bring the cake\r\n"));
+}
+
+TEST_F(EncryptedDocument, ACancelledPassphraseWritesNothingAndKeepsTheDocumentChanged) {
+    start();
+    const std::string path = writeEncryptedLetter("letter.txt.age");
+    const std::string before = folder.read("letter.txt.age");
+    openWithPassphrase(path, kPassphrase);
+    main.DocDirty = "Y";
+    desktop.willCancelPassphrase();
+    saveAs("letter.txt.age");
+
+    EXPECT_EQ(folder.read("letter.txt.age"), before);
+    EXPECT_EQ(desktop.messages().size(), 1u);  // the save question only
+    EXPECT_EQ(main.DocDirty, "Y");
+}
+
+TEST_F(EncryptedDocument, SavingUnderANameWithoutAgeAsksWhetherToSavePlainText) {
+    start();
+    openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
+    for (const int answer : {platform::kAnswerNo, platform::kAnswerYes}) {
+        SCOPED_TRACE(answer == platform::kAnswerYes ? "Yes" : "No");
+        main.DocDirty = "Y";
+        desktop.willAnswer(platform::kAnswerYes);
+        desktop.willChooseFile(folder.path("letter.txt"));
+        desktop.willAnswer(answer);
+        window().press("Ctrl+S");
+
+        EXPECT_EQ(desktop.messages().back(), kPlainQuestion);
+        EXPECT_EQ(folder.exists("letter.txt"), answer == platform::kAnswerYes);
+        EXPECT_EQ(main.DocDirty, answer == platform::kAnswerYes ? "N" : "Y");
+    }
+    EXPECT_EQ(folder.read("letter.txt"), kLetterOnDisk);
+    EXPECT_THAT(desktop.passphraseQuestions(), testing::SizeIs(1));  // Open's only
+    EXPECT_TRUE(main.documentEncrypted());
+}
+
+TEST_F(EncryptedDocument, ASaveThatCannotBeWrittenIsToldAndKeepsTheDocumentChanged) {
+    start();
+    openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
+    main.DocDirty = "Y";
+    desktop.willTypePassphrase(kPassphrase);
+    saveAs("no such folder/letter.txt.age");
+
+    EXPECT_EQ(desktop.messages().back(), kSaveFailure);
+    EXPECT_EQ(main.DocDirty, "Y");
+}
+
+TEST_F(EncryptedDocument, NewAndOpeningAPlainFileEndTheEncryptedDocument) {
+    start();
+    const std::string encrypted = writeEncryptedLetter("letter.txt.age");
+    folder.write("plain.txt", "plain words");
+    const std::vector<std::pair<std::string, std::function<void()>>> ways{
+        {"New", [&] { window().press("Ctrl+N"); }},
+        {"Open",
+         [&] {
+             desktop.willChooseFile(folder.path("plain.txt"));
+             window().press("Ctrl+O");
+         }},
+    };
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        openWithPassphrase(encrypted, kPassphrase);
+        ASSERT_TRUE(main.documentEncrypted());
+        leave();
+
+        EXPECT_FALSE(main.documentEncrypted());
+        EXPECT_EQ(window().caption(), "Kestrelle v1.2");
+    }
+    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willCancelFileDialog();
+    window().press("Ctrl+S");
+    EXPECT_EQ(desktop.fileDialogs().back().Filter, "Text Files (*.txt)|*.txt");
+}
+
+}  // namespace
+}  // namespace kestrelle::editor_test
