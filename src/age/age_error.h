@@ -19,4 +19,9 @@ private:
     Outcome outcome_;
 };
 
+// A header that breaks the format's rules, saying which.
+[[noreturn]] inline void refuseHeader(const std::string& why) {
+    throw AgeError(Outcome::Damaged, "has a damaged header (" + why + ")");
+}
+
 }  // namespace kestrelle::age

@@ -15,12 +15,9 @@ constexpr std::size_t kBodyLineLength = 64;
 // A passphrase file's header takes a few hundred bytes; this bounds what a hostile one costs.
 constexpr std::size_t kLongestHeader = 16 * 1024;
 
-[[noreturn]] void refuse(const std::string& why) {
-    throw AgeError(Outcome::Damaged, "has a damaged header (" + why + ")");
-}
-
+// The visible ASCII characters (VCHAR): from "!" to "~".
 bool isVisible(char c) {
-    return c > ' ' && c < 0x7f;
+    return c >= '!' && c <= '~';
 }
 
 // Splits "a b c" at single spaces into its arguments, each of visible ASCII characters.
@@ -30,7 +27,7 @@ std::vector<std::string> argumentsOf(std::string_view text) {
         const auto space = text.find(' ');
         const std::string_view argument = text.substr(0, space);
         if (argument.empty() || !std::all_of(argument.begin(), argument.end(), isVisible))
-            refuse("a stanza's arguments are not space-separated visible characters");
+            refuseHeader("a stanza's arguments are not space-separated visible characters");
         arguments.emplace_back(argument);
         if (space == std::string_view::npos) return arguments;
         text.remove_prefix(space + 1);
@@ -43,9 +40,9 @@ public:
 
     // The next line, which becomes part of the header's text.
     std::string next() {
-        const std::size_t room = kLongestHeader - text_.size();
+        const std::size_t room = kLongestHeader - text_.size();  // for the line and its LF
         ByteReader::Line line = in_.readLine(room);
-        if (line.text.size() > room) refuse("it is longer than a passphrase file's header");
+        if (line.text.size() >= room) refuseHeader("it is longer than a passphrase file's header");
         if (!line.ended) throw AgeError(Outcome::Truncated, "ends inside its header");
         text_ += line.text;
         text_ += '\n';
@@ -64,18 +61,19 @@ std::vector<unsigned char> readBody(HeaderLines& lines) {
         const std::string line = lines.next();
         if (line.size() > kBodyLineLength ||
             !std::all_of(line.begin(), line.end(), isBase64Character))
-            refuse("a stanza's body is not Base64 in lines of 64 characters");
+            refuseHeader("a stanza's body is not Base64 in lines of 64 characters");
         encoded += line;
         if (line.size() < kBodyLineLength) break;
     }
     auto body = decodeBase64(encoded);
-    if (!body) refuse("a stanza's body is not canonical Base64");
+    if (!body) refuseHeader("a stanza's body is not canonical Base64");
     return std::move(*body);
 }
 
 Mac macOf(std::string_view encoded) {
     const auto mac = decodeBase64(encoded);
-    if (!mac || mac->size() != Mac{}.size()) refuse("its MAC is not 32 bytes in canonical Base64");
+    if (!mac || mac->size() != Mac{}.size())
+        refuseHeader("its MAC is not 32 bytes in canonical Base64");
     Mac result{};
     std::copy(mac->begin(), mac->end(), result.begin());
     return result;
@@ -92,7 +90,7 @@ Header readHeader(ByteReader& in) {
     if (const std::string line = lines.next(); line != kVersionLine) {
         const std::string version = line.substr(kVersionPrefix.size());
         if (version.empty() || !std::all_of(version.begin(), version.end(), isVisible))
-            refuse("its first line is not " + std::string(kVersionLine));
+            refuseHeader("its first line is not " + std::string(kVersionLine));
         throw AgeError(Outcome::Damaged,
                        "is in the age format " + version + ", which Kestrelle does not read");
     }
@@ -104,15 +102,15 @@ Header readHeader(ByteReader& in) {
             stanza.body = readBody(lines);
             header.stanzas.push_back(std::move(stanza));
         } else if (line.starts_with(kMacMark)) {
-            if (header.stanzas.empty()) refuse("it has no stanza");
-            if (!line.starts_with("--- ")) refuse("its MAC line is malformed");
+            if (header.stanzas.empty()) refuseHeader("it has no stanza");
+            if (!line.starts_with("--- ")) refuseHeader("its MAC line is malformed");
             header.mac = macOf(std::string_view(line).substr(kMacMark.size() + 1));
             header.macInput = std::move(lines.text());
             // The MAC covers the header up to "---": drop the MAC, the space and the LF.
             header.macInput.resize(header.macInput.size() - line.size() - 1 + kMacMark.size());
             return header;
         } else {
-            refuse("a line is neither a stanza nor its MAC");
+            refuseHeader("a line is neither a stanza nor its MAC");
         }
     }
 }

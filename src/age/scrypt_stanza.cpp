@@ -23,10 +23,6 @@ constexpr std::size_t kBodySize = kFileKeySize + crypto_aead_chacha20poly1305_ie
 // The wrap key seals one file key only, so its nonce is fixed.
 constexpr std::array<unsigned char, crypto_aead_chacha20poly1305_ietf_NPUBBYTES> kZeroNonce{};
 
-[[noreturn]] void refuse(const std::string& why) {
-    throw AgeError(Outcome::Damaged, "has a damaged header (" + why + ")");
-}
-
 std::vector<unsigned char> labelledSalt(std::span<const unsigned char> salt) {
     std::vector<unsigned char> labelled(kSaltLabel.size() + salt.size());
     std::copy(salt.begin(), salt.end(),
@@ -65,19 +61,20 @@ SecureBytes unwrapFileKey(const Header& header, const SecureBytes& passphrase, i
                                              header.stanzas.front().arguments[0] +
                                              "), not with a passphrase");
     }
-    if (header.stanzas.size() > 1) refuse("a scrypt stanza must be the only one");
+    if (header.stanzas.size() > 1) refuseHeader("a scrypt stanza must be the only one");
     const Stanza& stanza = *scryptStanza;
-    if (stanza.arguments.size() != kArgumentCount) refuse("the scrypt stanza has wrong arguments");
+    if (stanza.arguments.size() != kArgumentCount)
+        refuseHeader("the scrypt stanza has wrong arguments");
     const auto salt = decodeBase64(stanza.arguments[1]);
-    if (!salt || salt->size() != kSaltSize) refuse("the scrypt salt is not 16 bytes");
+    if (!salt || salt->size() != kSaltSize) refuseHeader("the scrypt salt is not 16 bytes");
     const int workFactor = workFactorOf(stanza.arguments[2]);
-    if (workFactor < 1) refuse("the scrypt work factor is not a number");
+    if (workFactor < 1) refuseHeader("the scrypt work factor is not a number");
     if (workFactor > maxWorkFactor) {
         throw AgeError(Outcome::Damaged, "asks for the scrypt work factor " + stanza.arguments[2] +
                                              ", which would take too long to compute; at most " +
                                              std::to_string(maxWorkFactor) + " is accepted");
     }
-    if (stanza.body.size() != kBodySize) refuse("the scrypt stanza's body is not 32 bytes");
+    if (stanza.body.size() != kBodySize) refuseHeader("the scrypt stanza's body is not 32 bytes");
 
     const SecureBytes wrapKey = scrypt(passphrase.span(), labelledSalt(*salt), workFactor);
     SecureBytes fileKey(kFileKeySize);

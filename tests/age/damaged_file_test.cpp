@@ -98,6 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 "-> X25519 O6DLx/wDIawpUC978NSPjYvrfDtJVnZApXKp4FMPHCY");
                },
                Outcome::Damaged, "for an age key (X25519)"},
+        Damage{"ManyStanzas", 10,
+               [](std::string& file) {
+                   std::string grease;
+                   for (int i = 0; i < 2000; ++i) grease += "-> grease\n\n";
+                   file.insert(file.find('\n') + 1, grease);
+               },
+               Outcome::Damaged, "longer than a passphrase file's header"},
+        // The header's bound was passed by one when a line filled all the room that was left,
+        // and a header of any length was then read.
+        Damage{"LineFillingTheHeadersBoundExactly", 10,
+               [](std::string& file) {
+                   const std::size_t versionLine = file.find('\n') + 1;
+                   file.insert(versionLine, "-> " + std::string(16 * 1024 - versionLine - 3, 'a') +
+                                                "\n\n" + std::string(20000, '\n'));
+               },
+               Outcome::Damaged, "longer than a passphrase file's header"},
         Damage{"WorkFactor23", 10,
                [](std::string& file) { file.replace(file.find(" 2\n"), 3, " 23\n"); },
                Outcome::Damaged, "work factor 23"},
