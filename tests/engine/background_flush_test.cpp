@@ -46,15 +46,22 @@ TEST(BackgroundFlush, AFlushThatFailsIsReportedEvenWhenDueJustBeforeTheEnd) {
     EXPECT_EQ(flush.finish(), EINVAL);
 }
 
+// Bytes that differ at the start, in the middle and at the end, made quickly even under a
+// sanitizer.
 std::string bytesOfSize(std::uint64_t size) {
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 23);
+    std::string bytes(size, 'b');
+    bytes.front() = 'a';
+    bytes[bytes.size() / 2] = 'm';
+    bytes.back() = 'z';
     return bytes;
 }
 
 // Past the interval the output file starts the flushing thread, which ends with the file.
 TEST(BackgroundFlush, OutputFileLargerThanTheIntervalIsCompleteOrNotThere) {
     TempFolder folder;
+    // ThreadSanitizer adds a thread of its own when a program first starts one: let that happen
+    // before the threads are counted.
+    std::thread([] {}).join();
     const int threads = threadCount();
     const std::string bytes = bytesOfSize(BackgroundFlush::kOutputInterval + 4096);
     for (const bool committed : {false, true}) {

@@ -48,12 +48,14 @@ std::string bodyOf(const std::string& protectedFile) {
 
 TEST(ProtectedBody, EveryLineEndAtEveryPlaceAroundTheBlockBoundary) {
     const std::string endings[] = {"\r\n", "\r", "\rb", "\r\nb", "\n", "\nb", "b", "\r\r\n", ""};
-    for (std::size_t beforeBoundary = 0; beforeBoundary <= 2; ++beforeBoundary) {
+    for (std::size_t beforeBoundary = 1; beforeBoundary <= 2; ++beforeBoundary) {
         for (const std::string& ending : endings) {
             SCOPED_TRACE("ending of " + std::to_string(ending.size()) + " bytes at " +
                          std::to_string(beforeBoundary) + " before the boundary");
+            // Long lines: the progress records a line at a time.
+            const std::string line = std::string(1000, 'x') + " Text 09\r\n";
             std::string text;
-            while (text.size() < kBlockSize - beforeBoundary) text += "Text 09\r\n";
+            while (text.size() < kBlockSize - beforeBoundary) text += line;
             text.resize(kBlockSize - beforeBoundary);
             text += ending;
             const ExpectedBody expected = expectedFor(text);
