@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 
 #include "modal_answer.h"
 
@@ -65,6 +66,15 @@ void ProgramFixture::answerMessageBox() {
         messageTitle_ = box.windowTitle();
         box.buttons().constFirst()->click();
     });
+}
+
+// The first member, a separator at the bar's edge, is not drawn, so the bar's actions start with
+// the second.
+void ProgramFixture::clickToolbarButton(int place) {
+    constexpr int kFirstDrawn = 2;
+    QToolBar& toolbar = *mainWindow().findChild<QToolBar*>();
+    QTest::mouseClick(toolbar.widgetForAction(toolbar.actions().at(place - kFirstDrawn)),
+                      Qt::LeftButton);
 }
 
 }  // namespace kestrelle::qt_testing

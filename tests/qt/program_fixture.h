@@ -31,6 +31,9 @@ protected:
     static void chooseInFileDialog(const QString& path);
     // Answers the next message box with its first button and keeps its text and title.
     void answerMessageBox();
+    // Clicks the toolbar button at this place (1-based, separators counted, as the program
+    // names them).
+    void clickToolbarButton(int place);
 
     QTemporaryDir folder_;
     platform::qt::QtPlatform platform_;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "editor/toolbar_buttons.h"
 #include "modal_answer.h"
 #include "program_fixture.h"
 
@@ -58,9 +59,8 @@ TEST_F(Program, ToolbarsUnprotectGivesBackTheTextThatF2Protected) {
     typePasswordAndClickYes(*childWindow("frmProtect"), "txtPassword", "Sesame 42");
     ASSERT_TRUE(QFile::remove(folder_.filePath("letter.txt")));
 
-    QToolBar& toolbar = *mainWindow().findChild<QToolBar*>();
     chooseInFileDialog(folder_.filePath("letter.kst"));
-    QTest::mouseClick(toolbar.widgetForAction(toolbar.actions()[11]), Qt::LeftButton);
+    clickToolbarButton(editor::toolbar::kUnprotect);
     QMdiSubWindow* dialog = childWindow("frmUNProtect");
     ASSERT_NE(dialog, nullptr);
     answerMessageBox();
@@ -93,8 +93,8 @@ TEST_F(Program, ClosingTheMainWindowWithAChangedDocumentOffersToSaveFirst) {
     EXPECT_EQ(childWindow("RTFPrint"), nullptr);
 }
 
-// Fifteen members by index; the first, a separator, is not drawn at the bar's edge.
-TEST_F(Program, ToolbarDrawsFourteenOfItsFifteenMembersWithTheirTooltips) {
+// Seventeen members by index; the first, a separator, is not drawn at the bar's edge.
+TEST_F(Program, ToolbarDrawsSixteenOfItsSeventeenMembersWithTheirTooltips) {
     const QStringList tooltips = {"New Text File",
                                   "Open an Existing Text File",
                                   "Save Current File",
@@ -107,6 +107,8 @@ TEST_F(Program, ToolbarDrawsFourteenOfItsFifteenMembersWithTheirTooltips) {
                                   "",
                                   "Protect a Text File",
                                   "UnProtect a .KST File",
+                                  "Encrypt a Text File",
+                                  "Decrypt an Encrypted File",
                                   "",
                                   "Kestrelle Help"};
     const QList<QAction*> members = mainWindow().findChild<QToolBar*>()->actions();
@@ -140,6 +142,8 @@ TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
         "&Protection",
         "  &Protect a Text File\tF2",
         "  &UNProtect a .KST File\tF3",
+        "  Encrypt a Text &File...\tShift+F2",
+        "  &Decrypt a File...\tShift+F3",
         "&Help",
         "  &Kestrelle Help\tF1",
         "  -",
