@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "modal_answer.h"
@@ -369,6 +370,40 @@ TEST_F(DocumentControl, InsertionFromOutsideIsPlainCourierNewTenAndAnEdit) {
     EXPECT_DOUBLE_EQ(inserted.fontPointSize(), 10);
     EXPECT_NE(inserted.fontWeight(), QFont::Bold);
     EXPECT_EQ(count("Change"), 1);
+}
+
+// Qt falls back to the control's own font when the last character goes; the document keeps
+// typing in the font of the text that was erased, by the keyboard or by the Delete command,
+// even after a click.
+TEST_F(DocumentControl, EmptiedDocumentKeepsTypingInTheFontOfTheErasedText) {
+    showActive();
+    const struct {
+        const char* way;
+        std::function<void()> erase;
+    } ways[] = {
+        {"Backspace", [this] { QTest::keyClick(&edit(), Qt::Key_Backspace); }},
+        {"Delete command", [this] { control().setSelText(""); }},
+    };
+    for (const auto& [way, erase] : ways) {
+        control().setTextRTF("");
+        control().setSelFontName("Courier New");
+        control().setSelFontSize(10);
+        QTest::keyClicks(&edit(), "abc");
+        QTest::keyClick(&edit(), Qt::Key_A, Qt::ControlModifier);
+        erase();
+        ASSERT_EQ(control().Text(), "") << way;
+        QTest::mouseClick(edit().viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::keyClicks(&edit(), "de");
+        EXPECT_EQ(control().Text(), "de") << way;
+        EXPECT_EQ(formatAt(1).fontFamilies().toStringList(), QStringList({"Courier New"})) << way;
+        EXPECT_DOUBLE_EQ(formatAt(1).fontPointSize(), 10) << way;
+    }
+
+    // Undo takes the erasing back in one step, as before.
+    QTest::keyClick(&edit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit(), Qt::Key_Backspace);
+    QTest::keyClick(&edit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(control().Text(), "de");
 }
 
 TEST_F(DocumentControl, DocumentWindowHasNoFrameTitleBarOrWindowMenu) {

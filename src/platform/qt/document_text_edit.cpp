@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextCharFormat>
+#include <QTextCursor>
 
 namespace kestrelle::platform::qt {
 
@@ -43,6 +44,23 @@ void DocumentTextEdit::changeAsProgram(const std::function<void()>& change) {
     --programChanges_;
 }
 
+// The format goes into the emptied paragraph, so that a click cannot lose it either, and into
+// the same undo step as the erasing.
+void DocumentTextEdit::keepingCaretFormat(const std::function<void()>& edit) {
+    const bool hadText = !document()->isEmpty();
+    const QTextCharFormat caretFormat = currentCharFormat();
+    edit();
+    if (!hadText || !document()->isEmpty()) {
+        return;
+    }
+    changeAsProgram([this, &caretFormat] {
+        QTextCursor cursor(document());
+        cursor.joinPreviousEditBlock();
+        cursor.setBlockCharFormat(caretFormat);
+        cursor.endEditBlock();
+    });
+}
+
 // Qt tells of a moved selection twice (the caret and the selection); the control's users
 // hear of each move once.
 void DocumentTextEdit::noteSelection() {
@@ -79,7 +97,7 @@ void DocumentTextEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    QTextEdit::keyPressEvent(event);
+    keepingCaretFormat([this, event] { QTextEdit::keyPressEvent(event); });
 }
 
 void DocumentTextEdit::mouseReleaseEvent(QMouseEvent* event) {

@@ -18,6 +18,9 @@ public:
     // Runs a change that the program makes to the content: it moves the selection like any
     // other change but is no edit by the user.
     void changeAsProgram(const std::function<void()>& change);
+    // Runs an edit that may erase the whole document. Qt then gives the caret the control's
+    // own font; here, as in the rich-edit control, typing goes on in the erased text's format.
+    void keepingCaretFormat(const std::function<void()>& edit);
 
 signals:
     // A mouse button, any of them, was released over the control.

@@ -114,9 +114,11 @@ void QtRichTextBox::setSelText(const std::string& text) {
         return;
     }
     edit_->changeAsProgram([this, &text] {
-        QTextCursor cursor = edit_->textCursor();
-        cursor.insertText(fromUtf8(text), edit_->currentCharFormat());
-        edit_->setTextCursor(cursor);
+        edit_->keepingCaretFormat([this, &text] {
+            QTextCursor cursor = edit_->textCursor();
+            cursor.insertText(fromUtf8(text), edit_->currentCharFormat());
+            edit_->setTextCursor(cursor);
+        });
     });
 }
 
