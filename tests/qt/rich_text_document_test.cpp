@@ -82,6 +82,29 @@ TEST(RichTextDocument, ParagraphsAndRunsKeepTheirFormats) {
     EXPECT_EQ(decorated.verticalAlignment(), QTextCharFormat::AlignSuperScript);
 }
 
+// Each format is converted once and shared; formats that differ in one detail, even one that
+// hashes alike (black and no colour), each keep their own.
+TEST(RichTextDocument, RunsThatDifferInOneDetailKeepTheirOwnFormats) {
+    rich_text::CharacterFormat black;
+    black.colour = 0x000000;
+    rich_text::CharacterFormat larger;
+    larger.pointSize = 13;
+    const rich_text::CharacterFormat plain;
+    rich_text::Document model;
+    model.paragraphs.push_back({{}, {{"a", black}, {"b", plain}, {"c", larger}, {"d", black}}});
+    model.paragraphs.push_back({{}, {{"e", plain}}});
+    QTextDocument document;
+    showRichText(document, model);
+
+    const auto runs = fragmentsOf(document.firstBlock());
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_TRUE(runs[0].charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_FALSE(runs[1].charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_EQ(runs[2].charFormat().fontPointSize(), 13);
+    EXPECT_EQ(runs[3].charFormat(), runs[0].charFormat());
+    EXPECT_EQ(fragmentsOf(document.lastBlock()).front().charFormat(), runs[1].charFormat());
+}
+
 // Line breaks, tabs, tables and empty paragraphs come out of the document as the model's own
 // plain text has them, so character positions agree on both sides.
 TEST(RichTextDocument, PlainTextAgreesWithTheModel) {

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
+#include <utility>
 
 #include "platform/platform_error.h"
 #include "platform/qt/document_text.h"
@@ -69,22 +70,27 @@ void QtRichTextBox::setTextRTF(const std::string& content) {
         return;
     }
     if (isRichText(content)) {
-        showRichText(rich_text::readRtf(content));
+        showRichText(richTextDocument(rich_text::readRtf(content)));
     } else {
         showPlainText(fromUtf8(decodeText(content).utf8));
     }
 }
 
-// The document's own formatting, in place of whatever the caret had; the undo history starts
-// afresh, as for plain text. The document is built apart from the control and then handed to
-// it: built inside it, every paragraph would be laid out as it arrives, which costs more than
-// the building.
-void QtRichTextBox::showRichText(const rich_text::Document& model) {
+// The document is built apart from the control and then handed to it: built inside it, every
+// paragraph would be laid out as it arrives, which costs more than the building. The model is
+// gone by then, before the layout takes its memory.
+QTextDocument* QtRichTextBox::richTextDocument(rich_text::Document model) const {
     auto* built = new QTextDocument(edit_);
     built->setDefaultFont(edit_->font());
     built->setUndoRedoEnabled(false);
-    qt::showRichText(*built, model);
+    qt::showRichText(*built, std::move(model));
     built->setUndoRedoEnabled(true);
+    return built;
+}
+
+// The document's own formatting, in place of whatever the caret had; the undo history starts
+// afresh, as for plain text.
+void QtRichTextBox::showRichText(QTextDocument* built) {
     // Qt deletes the document that the control made itself, but not one handed to it.
     QTextDocument* previous = edit_->document();
     const bool previousIsOurs = previous->parent() == edit_;

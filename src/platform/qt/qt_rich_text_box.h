@@ -42,7 +42,8 @@ public:
 private:
     QByteArray savedBytes() const;
     void showPlainText(const QString& text);
-    void showRichText(const rich_text::Document& model);
+    QTextDocument* richTextDocument(rich_text::Document model) const;
+    void showRichText(QTextDocument* built);
     void mergeSelectionFormat(const QTextCharFormat& format);
 
     QPointer<DocumentTextEdit> edit_;

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/rich_text_document.h"
 
+#include <QByteArrayView>
 #include <QColor>
 #include <QFont>
+#include <QHashFunctions>
 #include <QString>
 #include <QTextCursor>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/qt/twips.h"
 
@@ -38,6 +42,47 @@ QTextCharFormat::VerticalAlignment toQtVerticalAlignment(rich_text::VerticalPosi
     return QTextCharFormat::AlignNormal;
 }
 
+// Each distinct format converted once: a document has few, and Qt finds a format it already
+// holds faster when it is the same object, whose hash is kept. The model's own equality tells
+// formats apart, so that a format never stands for another.
+class ConvertedFormats {
+public:
+    const QTextCharFormat& of(const rich_text::CharacterFormat& format) {
+        return convertedOnce(characterFormats_, format, toCharFormat);
+    }
+    const QTextBlockFormat& of(const rich_text::ParagraphFormat& format) {
+        return convertedOnce(paragraphFormats_, format, toBlockFormat);
+    }
+
+private:
+    struct Hash {
+        std::size_t operator()(const rich_text::CharacterFormat& format) const {
+            return qHashMulti(0, QByteArrayView(format.fontFamily), format.pointSize, format.bold,
+                              format.italic, format.underline, format.strike,
+                              static_cast<int>(format.position), format.colour.value_or(0));
+        }
+        std::size_t operator()(const rich_text::ParagraphFormat& format) const {
+            return qHashMulti(0, static_cast<int>(format.alignment), format.leftIndentTwips,
+                              format.rightIndentTwips, format.firstLineIndentTwips);
+        }
+    };
+    template <typename Format, typename QtFormat>
+    using Converted = std::unordered_map<Format, QtFormat, Hash>;
+
+    template <typename Format, typename QtFormat>
+    static const QtFormat& convertedOnce(Converted<Format, QtFormat>& converted,
+                                         const Format& format, QtFormat (*convert)(const Format&)) {
+        auto found = converted.find(format);
+        if (found == converted.end()) {
+            found = converted.emplace(format, convert(format)).first;
+        }
+        return found->second;
+    }
+
+    Converted<rich_text::CharacterFormat, QTextCharFormat> characterFormats_;
+    Converted<rich_text::ParagraphFormat, QTextBlockFormat> paragraphFormats_;
+};
+
 }  // namespace
 
 QTextCharFormat toCharFormat(const rich_text::CharacterFormat& format) {
@@ -64,26 +109,30 @@ QTextBlockFormat toBlockFormat(const rich_text::ParagraphFormat& format) {
     return qtFormat;
 }
 
-void showRichText(QTextDocument& document, const rich_text::Document& model) {
+void showRichText(QTextDocument& document, rich_text::Document model) {
     document.clear();
+    ConvertedFormats formats;
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     bool first = true;
-    for (const rich_text::Paragraph& paragraph : model.paragraphs) {
+    for (rich_text::Paragraph& paragraph : model.paragraphs) {
         // An empty paragraph still takes its height from a character format: the first run's,
         // or the default one.
-        const QTextCharFormat blockCharFormat = toCharFormat(
+        const QTextCharFormat& blockCharFormat = formats.of(
             paragraph.runs.empty() ? rich_text::CharacterFormat{} : paragraph.runs.front().format);
+        const QTextBlockFormat& blockFormat = formats.of(paragraph.format);
         if (first) {
-            cursor.setBlockFormat(toBlockFormat(paragraph.format));
+            cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(blockCharFormat);
             first = false;
         } else {
-            cursor.insertBlock(toBlockFormat(paragraph.format), blockCharFormat);
+            cursor.insertBlock(blockFormat, blockCharFormat);
         }
         for (const rich_text::Run& run : paragraph.runs) {
-            cursor.insertText(QString::fromStdString(run.text), toCharFormat(run.format));
+            cursor.insertText(QString::fromStdString(run.text), formats.of(run.format));
         }
+        // The paragraph is in the document now: its memory can hold the next ones.
+        std::vector<rich_text::Run>().swap(paragraph.runs);
     }
     cursor.endEditBlock();
 }
