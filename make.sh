@@ -37,7 +37,9 @@ build() {  # build <folder> [cmake options...]
 configure() {  # configure <folder> [cmake options...]
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    # Line tables only: full debug information costs a quarter of the build time.
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "$@" >/dev/null
 }
 
 run_tests() {  # run_tests <folder> [ctest options...]
@@ -73,8 +75,7 @@ test)
     ;;
 test-sanitized)
     install_missing
-    # Lightly optimised, with line tables only: builds in about half the time, and reports
-    # still name the file and line.
+    # Lightly optimised: builds faster, and the reports still name the file and line.
     build build-sanitized -DKESTRELLE_SANITIZE=address \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
     ASAN_OPTIONS=detect_leaks=1 run_tests build-sanitized
