@@ -40,8 +40,16 @@ ExpectedBody expectedFor(const std::string& text) {
     return expected;
 }
 
-// The file without its password line and scheme line.
-std::string bodyOf(const std::string& protectedFile) {
+// Protects the text and returns the file's body: the file without its password line and scheme
+// line.
+std::string protectedBodyOf(const std::string& text, RecordingProgress& progress) {
+    TempFolder folder;
+    writeFile(folder.path("text.txt"), text);
+    ScriptedClock clock;
+    ScriptedRandom random({kScheme});
+    EXPECT_EQ(protectFile(folder.path("text.txt"), "pw", clock, random, progress).outcome,
+              Outcome::Completed);
+    const std::string protectedFile = readFile(folder.path("text.kst"));
     const std::size_t passwordEnd = protectedFile.find("\r\n");
     return protectedFile.substr(protectedFile.find("\r\n", passwordEnd + 2) + 2);
 }
@@ -60,14 +68,8 @@ TEST(ProtectedBody, EveryLineEndAtEveryPlaceAroundTheBlockBoundary) {
             text += ending;
             const ExpectedBody expected = expectedFor(text);
 
-            TempFolder folder;
-            writeFile(folder.path("text.txt"), text);
             RecordingProgress progress;
-            ScriptedClock clock;
-            ScriptedRandom random({kScheme});
-            ASSERT_EQ(protectFile(folder.path("text.txt"), "pw", clock, random, progress).outcome,
-                      Outcome::Completed);
-            EXPECT_TRUE(sameBytes(bodyOf(readFile(folder.path("text.kst"))), expected.body));
+            EXPECT_TRUE(sameBytes(protectedBodyOf(text, progress), expected.body));
 
             std::vector<std::string> shown{"range 1 " + std::to_string(expected.lines), "value 1"};
             for (int line = 1; line <= expected.lines; ++line)
@@ -80,14 +82,8 @@ TEST(ProtectedBody, EveryLineEndAtEveryPlaceAroundTheBlockBoundary) {
 
 TEST(ProtectedBody, LinesOfLoneCarriageReturnsAndLineFeedsAlone) {
     for (const std::string text : {"a\rb\rc", "\r\r\r", "\n\n", "a\n\rb\r\n\n", "\r\n"}) {
-        TempFolder folder;
-        writeFile(folder.path("text.txt"), text);
         RecordingProgress progress;
-        ScriptedClock clock;
-        ScriptedRandom random({kScheme});
-        ASSERT_EQ(protectFile(folder.path("text.txt"), "pw", clock, random, progress).outcome,
-                  Outcome::Completed);
-        EXPECT_EQ(bodyOf(readFile(folder.path("text.kst"))), expectedFor(text).body);
+        EXPECT_EQ(protectedBodyOf(text, progress), expectedFor(text).body);
     }
 }
 
