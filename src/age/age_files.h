@@ -67,6 +67,10 @@ struct DecryptedText {
 DecryptedText decryptToMemory(const std::string& agePath, std::string_view passphrase,
                               engine::Files& files = engine::systemFiles(),
                               DecryptOptions options = {});
+// The same over the bytes of a file the caller has read whole already; agePath names it in the
+// reasons only.
+DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
+                           std::string_view passphrase, DecryptOptions options = {});
 Result encryptFromMemory(std::span<const unsigned char> text, const std::string& targetPath,
                          std::string_view passphrase, engine::Files& files = engine::systemFiles(),
                          EncryptOptions options = {});

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <sodium.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "age/age_files.h"
@@ -53,6 +55,43 @@ private:
     std::string& text_;
 };
 
+// A file's bytes already in memory, read as the reader reads a file.
+class BytesInput final : public engine::InputFile {
+public:
+    explicit BytesInput(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+    std::size_t read(std::span<unsigned char> buffer) override {
+        const std::size_t count = std::min(buffer.size(), bytes_.size() - offset_);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_), count, buffer.begin());
+        offset_ += count;
+        return count;
+    }
+    std::uint64_t lengthWhenOpened() const override { return bytes_.size(); }
+    std::filesystem::perms permissions() const override { return std::filesystem::perms::none; }
+
+private:
+    std::span<const unsigned char> bytes_;
+    std::size_t offset_ = 0;
+};
+
+// Decrypts the whole file into memory; what came before a failure was verified, but is not the
+// whole text: it goes.
+DecryptedText decryptedText(const std::string& agePath, std::string_view passphrase,
+                            DecryptOptions options,
+                            const std::function<std::unique_ptr<engine::InputFile>()>& open) {
+    DecryptedText decrypted;
+    decrypted.result = reportedWork({}, agePath, [&] {
+        const SecureBytes secret = SecureBytes::copyOf(passphrase);
+        TextSink plain(decrypted.text);
+        NoProgress noProgress;
+        readAgeFile(*open(), secret, plain, noProgress, options.maxWorkFactor);
+    });
+    if (decrypted.result.outcome != Outcome::Completed) {
+        sodium_memzero(decrypted.text.data(), decrypted.text.size());
+        decrypted.text.clear();
+    }
+    return decrypted;
+}
+
 }  // namespace
 
 Result decryptFile(const std::string& agePath, std::string_view passphrase,
@@ -77,20 +116,14 @@ Result decryptFile(const std::string& agePath, std::string_view passphrase,
 
 DecryptedText decryptToMemory(const std::string& agePath, std::string_view passphrase,
                               engine::Files& files, DecryptOptions options) {
-    DecryptedText decrypted;
-    decrypted.result = reportedWork({}, agePath, [&] {
-        const SecureBytes secret = SecureBytes::copyOf(passphrase);
-        TextSink plain(decrypted.text);
-        NoProgress noProgress;
-        readAgeFile(*files.openForReading(agePath), secret, plain, noProgress,
-                    options.maxWorkFactor);
-    });
-    // What came before a failure was verified, but is not the whole text: it goes.
-    if (decrypted.result.outcome != Outcome::Completed) {
-        sodium_memzero(decrypted.text.data(), decrypted.text.size());
-        decrypted.text.clear();
-    }
-    return decrypted;
+    return decryptedText(agePath, passphrase, options,
+                         [&] { return files.openForReading(agePath); });
+}
+
+DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
+                           std::string_view passphrase, DecryptOptions options) {
+    return decryptedText(agePath, passphrase, options,
+                         [&] { return std::make_unique<BytesInput>(file); });
 }
 
 }  // namespace kestrelle::age

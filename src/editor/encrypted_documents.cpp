@@ -47,7 +47,7 @@ void frmMain::readChosenFile() {
     std::string content = platform_.readWholeFile(cdbOpenFile.FileName);
     const bool encrypted = age::looksLikeAgeFile(bytesOf(content));
     if (encrypted) {
-        std::optional<std::string> text = decryptChosenFile();
+        std::optional<std::string> text = decryptChosenFile(content);
         if (!text) return;
         content = std::move(*text);
     }
@@ -57,7 +57,7 @@ void frmMain::readChosenFile() {
 
 // Asks for the passphrase until it opens the file or the user gives up. A wrong one is said and
 // asked again; a damaged file gets the open failure message with its reason.
-std::optional<std::string> frmMain::decryptChosenFile() {
+std::optional<std::string> frmMain::decryptChosenFile(const std::string& file) {
     const std::string& path = cdbOpenFile.FileName;
     const platform::PassphraseQuestion question{.caption = kOpenCaption,
                                                 .prompt = passphrasePrompt(path)};
@@ -65,7 +65,7 @@ std::optional<std::string> frmMain::decryptChosenFile() {
         const std::optional<platform::TypedPassphrase> typed = platform_.askPassphrase(question);
         if (!typed) return std::nullopt;
         if (!dialogs::passphraseTyped(platform_, typed->passphrase)) continue;
-        age::DecryptedText opened = age::decryptToMemory(path, typed->passphrase);
+        age::DecryptedText opened = age::decryptBytes(bytesOf(file), path, typed->passphrase);
         switch (opened.result.outcome) {
             case age::Outcome::Completed:
                 return std::move(opened.text);

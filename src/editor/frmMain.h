@@ -90,7 +90,7 @@ private:
     void showOpenFailure(const std::string& reason);
     void emptyDocument();
     void setDocumentEncrypted(bool encrypted);
-    std::optional<std::string> decryptChosenFile();
+    std::optional<std::string> decryptChosenFile(const std::string& file);
     void saveDocument();
     void saveEncryptedDocument(const std::string& path);
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText);

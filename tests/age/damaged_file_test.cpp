@@ -61,6 +61,10 @@ TEST_P(DamagedFileTest, IsRefusedWithNothingWritten) {
     const DecryptedText inMemory = decryptToMemory(folder_.path("letter.age"), kPassphrase);
     EXPECT_EQ(inMemory.result.outcome, GetParam().outcome);
     EXPECT_TRUE(inMemory.text.empty());
+    const DecryptedText fromBytes =
+        decryptBytes(bytesOf(file), folder_.path("letter.age"), kPassphrase);
+    EXPECT_EQ(fromBytes.result.outcome, GetParam().outcome);
+    EXPECT_TRUE(fromBytes.text.empty());
 }
 
 constexpr std::size_t kTwoChunksAndABit = 2 * kChunk + 1000;

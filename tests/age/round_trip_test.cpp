@@ -61,6 +61,9 @@ TEST_P(RoundTripTest, TextFromMemoryComesBackToMemoryAndToAFile) {
     ASSERT_EQ(decrypted.result.outcome, Outcome::Completed) << decrypted.result.reason;
     EXPECT_TRUE(sameBytes(decrypted.text, text));
     EXPECT_EQ(folder_.names(), std::vector<std::string>{"note.age"});
+    const DecryptedText fromBytes = decryptBytes(bytesOf(readFile(agePath)), agePath, kPassphrase);
+    ASSERT_EQ(fromBytes.result.outcome, Outcome::Completed) << fromBytes.result.reason;
+    EXPECT_TRUE(sameBytes(fromBytes.text, text));
 
     NoProgress progress;
     ASSERT_EQ(decryptFile(agePath, kPassphrase, progress).outcome, Outcome::Completed);
