@@ -46,6 +46,11 @@ public:
         require(!committed_, "an output is not written after its commit");
         bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
     }
+    void writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) override {
+        require(!committed_ && offset <= bytes_.size() && bytes.size() <= bytes_.size() - offset,
+                "an output is written over only where it was written before its commit");
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
     void commit() override {
         require(!committed_, "an output is committed once");
         folder_.replace(unfinishedNameFor(target_), target_, std::move(bytes_), permissions_);

@@ -3,6 +3,8 @@
 
 #include <sodium.h>
 
+#include <future>
+#include <stdexcept>
 #include <vector>
 
 #include "age/header.h"
@@ -28,19 +30,29 @@ std::string headerFor(const SecureBytes& fileKey, const SecureBytes& passphrase,
     return header;
 }
 
+// The header's length, known before scrypt has run: a header of the same shape.
+std::size_t headerLength(int workFactor) {
+    return headerMacInput(scryptStanzaShape(workFactor)).size() + macLineEnd(Mac{}).size();
+}
+
 }  // namespace
 
 void writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
                   int workFactor, engine::OutputFile& output, engine::ProgressSink& progress) {
     progress.range(0, static_cast<std::int64_t>(textLength));
     const SecureBytes fileKey = freshFileKey();
-    const std::string header = headerFor(fileKey, passphrase, workFactor);
+    // scrypt takes as long as sealing a few hundred MiB, and the payload does not depend on the
+    // passphrase: the header is worked out beside the payload, which is written after room
+    // kept for the header, and the header goes into its room last.
+    auto header =
+        std::async(std::launch::async, [&] { return headerFor(fileKey, passphrase, workFactor); });
+    const std::size_t headerRoom = headerLength(workFactor);
     PayloadNonce nonce{};
     randombytes_buf(nonce.data(), nonce.size());
     PayloadCipher cipher(fileKey, nonce);
 
     engine::BlockWriter writer(output);
-    writer.put(engine::bytesOf(header));
+    writer.put(std::vector<unsigned char>(headerRoom));
     writer.put(nonce);
     // One byte more than a chunk: whether it comes tells whether the chunk is the last.
     std::vector<unsigned char> chunk(kChunkSize + 1);
@@ -59,6 +71,10 @@ void writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes&
         held = 1;
     }
     writer.finish();
+    const std::string headerText = header.get();
+    if (headerText.size() != headerRoom)
+        throw std::logic_error("the age header is not as long as the room kept for it");
+    output.writeAt(0, engine::bytesOf(headerText));
 }
 
 }  // namespace kestrelle::age

@@ -41,12 +41,18 @@ int workFactorOf(const std::string& text) {
 
 }  // namespace
 
+Stanza scryptStanzaShape(int workFactor) {
+    return {{std::string(kType), encodeBase64(std::array<unsigned char, kSaltSize>{}),
+             std::to_string(workFactor)},
+            std::vector<unsigned char>(kBodySize)};
+}
+
 Stanza wrapFileKey(const SecureBytes& fileKey, const SecureBytes& passphrase, int workFactor) {
     std::array<unsigned char, kSaltSize> salt{};
     randombytes_buf(salt.data(), salt.size());
     const SecureBytes wrapKey = scrypt(passphrase.span(), labelledSalt(salt), workFactor);
-    Stanza stanza{{std::string(kType), encodeBase64(salt), std::to_string(workFactor)},
-                  std::vector<unsigned char>(kBodySize)};
+    Stanza stanza = scryptStanzaShape(workFactor);
+    stanza.arguments[1] = encodeBase64(salt);
     crypto_aead_chacha20poly1305_ietf_encrypt(stanza.body.data(), nullptr, fileKey.data(),
                                               fileKey.size(), nullptr, 0, nullptr,
                                               kZeroNonce.data(), wrapKey.data());

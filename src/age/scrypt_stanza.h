@@ -12,6 +12,9 @@ namespace kestrelle::age {
 // The file key wrapped for a passphrase: "-> scrypt <salt> <work factor>" over the key sealed
 // with the key that scrypt derives from the passphrase and a fresh salt.
 Stanza wrapFileKey(const SecureBytes& fileKey, const SecureBytes& passphrase, int workFactor);
+// A stanza of the shape wrapFileKey gives for the work factor, with a zero salt and body: its
+// text is exactly as long, known before scrypt has run.
+Stanza scryptStanzaShape(int workFactor);
 
 // The file key from a header whose one stanza is a scrypt stanza. Everything that can be checked
 // without the passphrase is checked before scrypt runs, the work factor against maxWorkFactor

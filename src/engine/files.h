@@ -36,6 +36,9 @@ class OutputFile {
 public:
     virtual ~OutputFile() = default;
     virtual void write(std::span<const unsigned char> bytes) = 0;  // all of them
+    // Writes the bytes over ones already written, from `offset` on: for a beginning whose
+    // contents are known only after the rest has been written.
+    virtual void writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) = 0;
     virtual void commit() = 0;
 };
 

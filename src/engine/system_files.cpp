@@ -151,6 +151,17 @@ public:
         if (flush_) flush_->written(total);
     }
 
+    void writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) override {
+        auto at = static_cast<off_t>(offset);
+        while (!bytes.empty()) {
+            const auto count = ::pwrite(fd_.get(), bytes.data(), bytes.size(), at);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) fail("cannot write", target_, errno);
+            bytes = bytes.subspan(static_cast<std::size_t>(count));
+            at += count;
+        }
+    }
+
     void commit() override {
         if (flush_) {
             if (const int error = flush_->finish(); error != 0)

@@ -22,6 +22,10 @@ public:
         real_->write(bytes);
     }
 
+    void writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) override {
+        real_->writeAt(offset, bytes);
+    }
+
     void commit() override { real_->commit(); }
 
 private:

@@ -28,6 +28,10 @@ public:
         written_ += bytes.size();
     }
 
+    void writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) override {
+        real_->writeAt(offset, bytes);
+    }
+
     void commit() override {
         if (faults_.failCommit) throw FileError("cannot write: Input/output error");
         real_->commit();
