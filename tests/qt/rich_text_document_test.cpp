@@ -21,6 +21,11 @@ std::vector<QTextFragment> fragmentsOf(const QTextBlock& block) {
     return fragments;
 }
 
+void showRichText(QTextDocument& document, const rich_text::Document& model) {
+    RichTextWriter writer(document);
+    for (const rich_text::Paragraph& paragraph : model.paragraphs) writer.add(paragraph);
+}
+
 rich_text::Document twoParagraphs() {
     rich_text::CharacterFormat boldRed;
     boldRed.fontFamily = "Times New Roman";

@@ -70,20 +70,24 @@ void QtRichTextBox::setTextRTF(const std::string& content) {
         return;
     }
     if (isRichText(content)) {
-        showRichText(richTextDocument(rich_text::readRtf(content)));
+        showRichText(richTextDocument(content));
     } else {
         showPlainText(fromUtf8(decodeText(content).utf8));
     }
 }
 
 // The document is built apart from the control and then handed to it: built inside it, every
-// paragraph would be laid out as it arrives, which costs more than the building. The model is
-// gone by then, before the layout takes its memory.
-QTextDocument* QtRichTextBox::richTextDocument(rich_text::Document model) const {
+// paragraph would be laid out as it arrives, which costs more than the building. Each paragraph
+// goes in as soon as it is read, so the whole model is never held beside the document.
+QTextDocument* QtRichTextBox::richTextDocument(std::string_view rtf) const {
     auto* built = new QTextDocument(edit_);
     built->setDefaultFont(edit_->font());
     built->setUndoRedoEnabled(false);
-    qt::showRichText(*built, std::move(model));
+    {
+        RichTextWriter writer(*built);
+        rich_text::readRtf(rtf,
+                           [&writer](rich_text::Paragraph& paragraph) { writer.add(paragraph); });
+    }
     built->setUndoRedoEnabled(true);
     return built;
 }

@@ -4,11 +4,11 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QPointer>
+#include <string_view>
 #include <vector>
 
 #include "platform/form_spec.h"
 #include "platform/qt/document_text_edit.h"
-#include "platform/rich_text/document.h"
 #include "platform/rich_text_box.h"
 
 namespace kestrelle::platform::qt {
@@ -42,7 +42,7 @@ public:
 private:
     QByteArray savedBytes() const;
     void showPlainText(const QString& text);
-    QTextDocument* richTextDocument(rich_text::Document model) const;
+    QTextDocument* richTextDocument(std::string_view rtf) const;
     void showRichText(QTextDocument* built);
     void mergeSelectionFormat(const QTextCharFormat& format);
 

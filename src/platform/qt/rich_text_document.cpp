@@ -8,7 +8,6 @@
 #include <QString>
 #include <QTextCursor>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/qt/twips.h"
 
@@ -42,10 +41,12 @@ QTextCharFormat::VerticalAlignment toQtVerticalAlignment(rich_text::VerticalPosi
     return QTextCharFormat::AlignNormal;
 }
 
+}  // namespace
+
 // Each distinct format converted once: a document has few, and Qt finds a format it already
 // holds faster when it is the same object, whose hash is kept. The model's own equality tells
 // formats apart, so that a format never stands for another.
-class ConvertedFormats {
+class RichTextWriter::ConvertedFormats {
 public:
     const QTextCharFormat& of(const rich_text::CharacterFormat& format) {
         return convertedOnce(characterFormats_, format, toCharFormat);
@@ -83,8 +84,6 @@ private:
     Converted<rich_text::ParagraphFormat, QTextBlockFormat> paragraphFormats_;
 };
 
-}  // namespace
-
 QTextCharFormat toCharFormat(const rich_text::CharacterFormat& format) {
     QTextCharFormat qtFormat;
     if (!format.fontFamily.empty()) {
@@ -109,32 +108,32 @@ QTextBlockFormat toBlockFormat(const rich_text::ParagraphFormat& format) {
     return qtFormat;
 }
 
-void showRichText(QTextDocument& document, rich_text::Document model) {
+RichTextWriter::RichTextWriter(QTextDocument& document)
+    : formats_(std::make_unique<ConvertedFormats>()), cursor_(&document) {
     document.clear();
-    ConvertedFormats formats;
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    bool first = true;
-    for (rich_text::Paragraph& paragraph : model.paragraphs) {
-        // An empty paragraph still takes its height from a character format: the first run's,
-        // or the default one.
-        const QTextCharFormat& blockCharFormat = formats.of(
-            paragraph.runs.empty() ? rich_text::CharacterFormat{} : paragraph.runs.front().format);
-        const QTextBlockFormat& blockFormat = formats.of(paragraph.format);
-        if (first) {
-            cursor.setBlockFormat(blockFormat);
-            cursor.setBlockCharFormat(blockCharFormat);
-            first = false;
-        } else {
-            cursor.insertBlock(blockFormat, blockCharFormat);
-        }
-        for (const rich_text::Run& run : paragraph.runs) {
-            cursor.insertText(QString::fromStdString(run.text), formats.of(run.format));
-        }
-        // The paragraph is in the document now: its memory can hold the next ones.
-        std::vector<rich_text::Run>().swap(paragraph.runs);
+    cursor_.beginEditBlock();
+}
+
+RichTextWriter::~RichTextWriter() {
+    cursor_.endEditBlock();
+}
+
+void RichTextWriter::add(const rich_text::Paragraph& paragraph) {
+    // An empty paragraph still takes its height from a character format: the first run's, or
+    // the default one.
+    const QTextCharFormat& blockCharFormat = formats_->of(
+        paragraph.runs.empty() ? rich_text::CharacterFormat{} : paragraph.runs.front().format);
+    const QTextBlockFormat& blockFormat = formats_->of(paragraph.format);
+    if (first_) {
+        cursor_.setBlockFormat(blockFormat);
+        cursor_.setBlockCharFormat(blockCharFormat);
+        first_ = false;
+    } else {
+        cursor_.insertBlock(blockFormat, blockCharFormat);
     }
-    cursor.endEditBlock();
+    for (const rich_text::Run& run : paragraph.runs) {
+        cursor_.insertText(QString::fromStdString(run.text), formats_->of(run.format));
+    }
 }
 
 }  // namespace kestrelle::platform::qt

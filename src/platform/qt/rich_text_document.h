@@ -3,16 +3,33 @@
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 
 #include "platform/rich_text/document.h"
 
 namespace kestrelle::platform::qt {
 
-// Replaces what the document holds with the model's paragraphs and styled runs, in one edit.
-// The model is used up as it goes, so that it and the document do not both hold all the text.
-// The undo history is the caller's to keep or clear.
-void showRichText(QTextDocument& document, rich_text::Document model);
+// Replaces what the document holds with paragraphs of the model, added one by one as a reader
+// hands them over, in one edit that ends when the writer goes. The undo history is the caller's
+// to keep or clear.
+class RichTextWriter {
+public:
+    explicit RichTextWriter(QTextDocument& document);
+    ~RichTextWriter();
+    RichTextWriter(const RichTextWriter&) = delete;
+    RichTextWriter& operator=(const RichTextWriter&) = delete;
+
+    void add(const rich_text::Paragraph& paragraph);
+
+private:
+    class ConvertedFormats;
+
+    std::unique_ptr<ConvertedFormats> formats_;
+    QTextCursor cursor_;
+    bool first_ = true;
+};
 
 QTextCharFormat toCharFormat(const rich_text::CharacterFormat& format);
 QTextBlockFormat toBlockFormat(const rich_text::ParagraphFormat& format);

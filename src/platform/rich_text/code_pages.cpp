@@ -22,6 +22,8 @@ constexpr int kJohab = 1361;
 constexpr int kSimplifiedChinese = 936;
 constexpr int kKorean = 949;
 constexpr int kTraditionalChinese = 950;
+constexpr int kHebrew = 1255;
+constexpr int kVietnamese = 1258;
 
 // The \fcharset values of the RTF font table and the Windows code pages they stand for.
 constexpr std::array<std::pair<int, int>, 17> kCharsetCodePages = {{
@@ -33,8 +35,8 @@ constexpr std::array<std::pair<int, int>, 17> kCharsetCodePages = {{
     {136, kTraditionalChinese},  // Big5
     {161, 1253},                 // Greek
     {162, 1254},                 // Turkish
-    {163, 1258},                 // Vietnamese
-    {177, 1255},                 // Hebrew
+    {163, kVietnamese},          // Vietnamese
+    {177, kHebrew},              // Hebrew
     {178, 1256},                 // Arabic
     {186, 1257},                 // Baltic
     {204, 1251},                 // Russian
@@ -59,8 +61,8 @@ constexpr std::array<int, 32> kKnownCodePages = {
     1125,      1250,
     1251,      1252,
     1253,      1254,
-    1255,      1256,
-    1257,      1258,
+    kHebrew,   1256,
+    1257,      kVietnamese,
     1361,      kMacRoman,
 };
 
@@ -68,6 +70,12 @@ std::string iconvName(int codePage) {
     if (codePage == kMacRoman) return "MACINTOSH";
     if (codePage == kUtf8) return "UTF-8";
     return "CP" + std::to_string(codePage);
+}
+
+// Converters that join a letter and a following combining mark into one character: their
+// bytes cannot be decoded one at a time.
+bool composes(int codePage) {
+    return codePage == kHebrew || codePage == kVietnamese;
 }
 
 bool isKnown(int codePage) {
@@ -123,7 +131,32 @@ iconv_t CodePageDecoder::converter(int codePage) {
     return found->second;
 }
 
+const CodePageDecoder::ByteTable* CodePageDecoder::byteTable(int codePage) {
+    // Keyed by the code page actually used, so that a document cannot make us build more
+    // tables than there are known code pages.
+    if (!isKnown(codePage)) codePage = kWindowsWestern;
+    if (isDoubleByte(codePage) || composes(codePage) || codePage == kUtf8) return nullptr;
+    auto found = byteTables_.find(codePage);
+    if (found == byteTables_.end()) {
+        ByteTable table;
+        for (std::size_t byte = 0; byte < table.size(); ++byte) {
+            const char single = static_cast<char>(byte);
+            decodeThroughIconv(codePage, std::string_view(&single, 1), table[byte]);
+        }
+        found = byteTables_.emplace(codePage, std::move(table)).first;
+    }
+    return &found->second;
+}
+
 void CodePageDecoder::decode(int codePage, std::string_view bytes, std::string& utf8) {
+    if (const ByteTable* table = byteTable(codePage)) {
+        for (char byte : bytes) utf8 += (*table)[static_cast<unsigned char>(byte)];
+        return;
+    }
+    decodeThroughIconv(codePage, bytes, utf8);
+}
+
+void CodePageDecoder::decodeThroughIconv(int codePage, std::string_view bytes, std::string& utf8) {
     const iconv_t handle = converter(codePage);
     if (handle == kNoConverter) {
         for (char byte : bytes) {

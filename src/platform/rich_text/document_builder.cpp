@@ -31,14 +31,14 @@ void DocumentBuilder::endRow(const ParagraphFormat& format) {
 
 void DocumentBuilder::endParagraph(const ParagraphFormat& format) {
     current_.format = format;
-    document_.paragraphs.push_back(std::move(current_));
-    current_ = Paragraph{};
+    sink_(current_);
+    // The runs' room is kept for the next paragraph.
+    current_.runs.clear();
     endsWithCellTab_ = false;
 }
 
-Document DocumentBuilder::finish(const ParagraphFormat& format) {
+void DocumentBuilder::finish(const ParagraphFormat& format) {
     if (!current_.runs.empty()) endParagraph(format);
-    return std::move(document_);
 }
 
 }  // namespace kestrelle::platform::rich_text

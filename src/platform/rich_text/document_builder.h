@@ -4,24 +4,28 @@
 #include <string_view>
 
 #include "platform/rich_text/document.h"
+#include "platform/rich_text/rtf_reader.h"
 
 namespace kestrelle::platform::rich_text {
 
-// Collects text into paragraphs and runs, joining text of the same format into one run.
+// Collects text into paragraphs and runs, joining text of the same format into one run, and
+// hands each paragraph to the sink when it ends.
 class DocumentBuilder {
 public:
+    explicit DocumentBuilder(const ParagraphSink& sink) : sink_(sink) {}
+
     void appendText(std::string_view utf8, const CharacterFormat& format);
     // A table cell ends in a tab; the tab after a row's last cell is dropped when the row ends.
     void endCell(const CharacterFormat& format);
     void endRow(const ParagraphFormat& format);
     void endParagraph(const ParagraphFormat& format);
     bool paragraphEmpty() const { return current_.runs.empty(); }
-    // The document so far; a last paragraph without text is left out, as a final \par ends the
-    // last paragraph rather than starting one.
-    Document finish(const ParagraphFormat& format);
+    // Hands over the last paragraph, unless it has no text: a final \par ends the last paragraph
+    // rather than starting one.
+    void finish(const ParagraphFormat& format);
 
 private:
-    Document document_;
+    const ParagraphSink& sink_;
     Paragraph current_;
     bool endsWithCellTab_ = false;
 };

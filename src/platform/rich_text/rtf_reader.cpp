@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rich_text/code_pages.h"
@@ -74,9 +75,9 @@ bool isLowSurrogate(char32_t unit) {
 
 class RtfReader {
 public:
-    explicit RtfReader(std::string_view rtf) : tokens_(rtf) {}
+    RtfReader(std::string_view rtf, const ParagraphSink& sink) : tokens_(rtf), builder_(sink) {}
 
-    Document read();
+    void read();
 
 private:
     GroupState& state() { return groups_.back(); }
@@ -128,7 +129,7 @@ private:
     DocumentBuilder builder_;
 };
 
-Document RtfReader::read() {
+void RtfReader::read() {
     groups_.reserve(kMaxGroupDepth);
     for (Token token = tokens_.next(); token.kind != TokenKind::End && !rootClosed_;
          token = tokens_.next()) {
@@ -166,7 +167,7 @@ Document RtfReader::read() {
     }
     flushBytes();
     flushLoneSurrogate();
-    return builder_.finish(groups_.empty() ? ParagraphFormat{} : state().paragraph);
+    builder_.finish(groups_.empty() ? ParagraphFormat{} : state().paragraph);
 }
 
 void RtfReader::startGroup() {
@@ -553,8 +554,16 @@ const CharacterFormat& RtfReader::currentFormat() {
 
 }  // namespace
 
+void readRtf(std::string_view rtf, const ParagraphSink& sink) {
+    RtfReader(rtf, sink).read();
+}
+
 Document readRtf(std::string_view rtf) {
-    return RtfReader(rtf).read();
+    Document document;
+    readRtf(rtf, [&document](Paragraph& paragraph) {
+        document.paragraphs.push_back(std::move(paragraph));
+    });
+    return document;
 }
 
 }  // namespace kestrelle::platform::rich_text
