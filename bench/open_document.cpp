@@ -44,11 +44,16 @@ using namespace kestrelle::platform;
 constexpr int kLineWidthTwips = 9360;        // Letter paper less one-inch margins
 constexpr double kControlFontPoints = 8.25;  // the document control's own font
 constexpr int kKeystrokes = 50;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr double kTextGoal = 1.3;
 constexpr double kRichTextGoal = 2.0;
 constexpr double kMemoryGoal = 1.5;
 constexpr double kKeystrokeGoalMs = 16;
+
+struct Trial {
+    std::string way;
+    QString path;
+};
 
 struct Measurement {
     double loadMs = 0;
@@ -217,23 +222,22 @@ int measure(int argc, char** argv) {
     return 0;
 }
 
-// Runs one measurement in a process of its own, kRounds times: the best load time, the
-// median keystroke time and peak memory.
-Measurement run(const std::string& self, const std::string& way, const QString& path) {
-    std::vector<Measurement> rounds;
-    for (int round = 0; round < kRounds; ++round) {
-        const std::string command =
-            "'" + self + "' measure " + way + " '" + path.toStdString() + "'";
-        FILE* child = popen(command.c_str(), "r");
-        Measurement measured;
-        if (child == nullptr || std::fscanf(child, "%lf %lf %ld", &measured.loadMs,
-                                            &measured.keystrokeMs, &measured.peakKiB) != 3) {
-            std::fprintf(stderr, "open_document: the measurement %s failed\n", command.c_str());
-            std::exit(1);
-        }
-        pclose(child);
-        rounds.push_back(measured);
+Measurement measureOnce(const std::string& self, const Trial& trial) {
+    const std::string command =
+        "'" + self + "' measure " + trial.way + " '" + trial.path.toStdString() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    Measurement measured;
+    if (child == nullptr || std::fscanf(child, "%lf %lf %ld", &measured.loadMs,
+                                        &measured.keystrokeMs, &measured.peakKiB) != 3) {
+        std::fprintf(stderr, "open_document: the measurement %s failed\n", command.c_str());
+        std::exit(1);
     }
+    pclose(child);
+    return measured;
+}
+
+// The best load time of the rounds, their median keystroke time and median peak memory.
+Measurement summary(std::vector<Measurement> rounds) {
     const auto median = [&rounds](auto field) {
         std::vector<std::remove_cvref_t<decltype(rounds[0].*field)>> values;
         for (const Measurement& measured : rounds) {
@@ -247,6 +251,26 @@ Measurement run(const std::string& self, const std::string& way, const QString& 
         rounds.begin(), rounds.end(),
         [](const Measurement& a, const Measurement& b) { return a.loadMs < b.loadMs; });
     return {fastest->loadMs, median(&Measurement::keystrokeMs), median(&Measurement::peakKiB)};
+}
+
+// Runs the trials in turns, kRounds times, each measurement in a process of its own, so that
+// what the machine does meanwhile falls on the compared ones alike.
+std::vector<Measurement> runInTurns(const std::string& self, const std::vector<Trial>& trials) {
+    std::vector<std::vector<Measurement>> rounds(trials.size());
+    for (int round = 0; round < kRounds; ++round) {
+        for (std::size_t i = 0; i < trials.size(); ++i) {
+            rounds[i].push_back(measureOnce(self, trials[i]));
+        }
+    }
+    std::vector<Measurement> summaries;
+    for (std::vector<Measurement>& trialRounds : rounds) {
+        summaries.push_back(summary(std::move(trialRounds)));
+    }
+    return summaries;
+}
+
+Measurement run(const std::string& self, const std::string& way, const QString& path) {
+    return runInTurns(self, {{way, path}}).front();
 }
 
 bool check(const char* what, double value, double goal, const char* unit) {
@@ -270,8 +294,10 @@ int compareAll(const std::string& self) {
 
     bool met = true;
     for (std::size_t i = 0; i < std::size(textNames); ++i) {
-        const Measurement bare = run(self, "bare", folder.filePath(textNames[i]));
-        const Measurement control = run(self, "control", folder.filePath(textNames[i]));
+        const auto measured = runInTurns(self, {{"bare", folder.filePath(textNames[i])},
+                                                {"control", folder.filePath(textNames[i])}});
+        const Measurement& bare = measured[0];
+        const Measurement& control = measured[1];
         std::printf("%zu MiB text: bare %.0f ms, %ld KiB; control %.0f ms, %ld KiB\n", textMiB[i],
                     bare.loadMs, bare.peakKiB, control.loadMs, control.peakKiB);
         met &= check("time, control / bare", control.loadMs / bare.loadMs, kTextGoal, "x");
@@ -279,9 +305,12 @@ int compareAll(const std::string& self) {
                      static_cast<double>(control.peakKiB) / bare.peakKiB, kMemoryGoal, "x");
     }
 
-    const Measurement rich = run(self, "control", folder.filePath("5.rtf"));
-    const Measurement plain = run(self, "control", folder.filePath("5-plain.txt"));
-    const Measurement bare = run(self, "bare", folder.filePath("5-plain.txt"));
+    const auto measured = runInTurns(self, {{"control", folder.filePath("5.rtf")},
+                                            {"control", folder.filePath("5-plain.txt")},
+                                            {"bare", folder.filePath("5-plain.txt")}});
+    const Measurement& rich = measured[0];
+    const Measurement& plain = measured[1];
+    const Measurement& bare = measured[2];
     std::printf("5 MiB RTF: %.0f ms, %ld KiB; its text as plain text %.0f ms, bare %ld KiB\n",
                 rich.loadMs, rich.peakKiB, plain.loadMs, bare.peakKiB);
     met &=
