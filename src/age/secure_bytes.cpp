@@ -15,6 +15,13 @@ void requireSodium() {
     if (!ready) throw std::runtime_error("the cryptography library libsodium cannot start");
 }
 
+void wipe(std::string& secret) {
+    // Within its size: growing to the capacity moves nothing.
+    secret.resize(secret.capacity());
+    sodium_memzero(secret.data(), secret.size());
+    secret.clear();
+}
+
 SecureBytes::SecureBytes(std::size_t size) : size_(size) {
     requireSodium();
     // Never a null pointer, not even for no bytes: libsodium takes none.

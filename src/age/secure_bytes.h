@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kestrelle::age {
@@ -30,6 +31,10 @@ private:
     unsigned char* bytes_;
     std::size_t size_;
 };
+
+// Overwrites all the room of a string that held a passphrase in ordinary memory, as far as
+// its capacity, and empties it.
+void wipe(std::string& secret);
 
 // Makes libsodium ready for use; every entry to the room calls it first. Throws when the
 // library cannot start (no source of randomness).

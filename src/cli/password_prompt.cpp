@@ -17,6 +17,9 @@ namespace {
 // Byte by byte, so that nothing after the line is taken from the input.
 std::string readLine(int fd) {
     std::string line;
+    // All the room a line may take, at once: a string that grew would leave earlier copies of
+    // what was typed in freed memory, where nobody can wipe them.
+    line.reserve(kLongestTypedLine + 1);
     char byte = 0;
     while (line.size() <= kLongestTypedLine) {
         const ssize_t got = ::read(fd, &byte, 1);
