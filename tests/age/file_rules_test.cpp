@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What the file work refuses before it writes, the permissions it gives, and the progress it
 // shows.
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "age_test_support.h"
+#include "support/permissions_bind_root.h"
 
 namespace kestrelle::age::testing {
 namespace {
@@ -103,9 +103,9 @@ TEST_F(FileRulesTest, FileFromTheEditorIsReadableByOthersAsADocumentIs) {
     EXPECT_EQ(permissionsOf("note.age"), fs::perms(0644));
 }
 
-// Root writes into any folder regardless of its permissions.
 TEST_F(FileRulesTest, UnwritableFolderFailsAndLeavesNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes regardless of permissions";
+    const test_support::PermissionsBindRoot bound;
+    if (!bound.holds()) GTEST_SKIP() << "root's capabilities cannot be lowered here";
     writeFile(folder_.path("letter"), "text");
     fs::permissions(folder_.root(), fs::perms(0500));
     const Result result = encrypt("letter");

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <unistd.h>
 
 #include <functional>
 #include <iterator>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "cli_fixture.h"
+#include "support/permissions_bind_root.h"
 
 namespace kestrelle::cli_test {
 namespace {
@@ -104,10 +104,9 @@ TEST_F(CliTest, TextFileChosenForUnprotectingIsLeftAlone) {
     EXPECT_EQ(readFile(work() / "notes.txt"), protectedBytes);
 }
 
-// Permissions do not stop root; the folder taken by the output name above covers a failing
-// write for everyone.
 TEST_F(CliTest, UnreadableAndUnwritableFail) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes regardless of permissions";
+    const test_support::PermissionsBindRoot bound;
+    if (!bound.holds()) GTEST_SKIP() << "root's capabilities cannot be lowered here";
     writeFile(work() / "secret.txt", "text\r\n");
     fs::permissions(work() / "secret.txt", fs::perms::none);
     EXPECT_EQ(protect(work() / "secret.txt", "pw\n").exitStatus, 1);

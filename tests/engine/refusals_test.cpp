@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Inputs that the file work refuses: Failed with a reason, and nothing on disk changes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,11 +12,19 @@
 
 #include "engine/file_work.h"
 #include "engine_test_support.h"
+#include "support/permissions_bind_root.h"
 
 namespace kestrelle::engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// By opening it: access() would ask root's permitted capabilities, not the ones in effect.
+bool isReadable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
 
 std::map<std::string, std::string> snapshot(const TempFolder& folder) {
     std::map<std::string, std::string> contents;
@@ -23,7 +32,7 @@ std::map<std::string, std::string> snapshot(const TempFolder& folder) {
         const std::string path = folder.path(name);
         if (!fs::is_regular_file(path))
             contents[name] = "(not a regular file)";
-        else if (::access(path.c_str(), R_OK) != 0)
+        else if (!isReadable(path))
             contents[name] = "(unreadable)";
         else
             contents[name] = readFile(path);
@@ -132,9 +141,9 @@ TEST(Refusals, UnprotectRefusesWhatItCannotUnprotect) {
     for (const auto& row : rows) expectRefused(row, unprotect);
 }
 
-// Root reads and writes regardless of permissions; the injected faults cover these cases there.
 TEST(Refusals, UnreadableSourceAndUnwritableFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const test_support::PermissionsBindRoot bound;
+    if (!bound.holds()) GTEST_SKIP() << "root's capabilities cannot be lowered here";
     const Refusal unreadable{"unreadable",
                              [](const TempFolder& folder) {
                                  writeFile(folder.path("secret.txt"), "text\r\n");

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +21,7 @@
 #include "platform/platform_error.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
+#include "support/permissions_bind_root.h"
 #include "support/temp_folder.h"
 
 namespace kestrelle::platform::qt {
@@ -239,7 +239,8 @@ TEST_F(DocumentControl, SaveWritesUtf8WithCrLfAfterEveryLineBreak) {
 }
 
 TEST_F(DocumentControl, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const test_support::PermissionsBindRoot bound;
+    if (!bound.holds()) GTEST_SKIP() << "root's capabilities cannot be lowered here";
     folder_.write("letter.txt", "old");
     std::filesystem::permissions(folder_.root(), std::filesystem::perms(0555));
     control().setTextRTF("new");
