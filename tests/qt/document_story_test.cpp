@@ -79,5 +79,24 @@ TEST_F(DocumentStory, CtrlSSavesUtf8WithCrLf) {
     EXPECT_EQ(readFile("saved.txt"), "caf\xC3\xA9\r\nend");
 }
 
+// The close box offers to save; when that save fails, the program stays with the work in it.
+TEST_F(DocumentStory, CloseBoxAfterAFailedSaveKeepsTheProgramAndTheWork) {
+    QTest::keyClicks(&document(), "draft");
+    // "Save Current Creation?" Yes, a folder that is not there, then the failure's message.
+    answerNextModal([this](QWidget& question) {
+        answerNextModal([this](QWidget& saveDialog) {
+            answerMessageBox();
+            chooseFile(saveDialog, folder_.filePath("gone/draft.txt"));
+        });
+        static_cast<QMessageBox&>(question).button(QMessageBox::Yes)->click();
+    });
+
+    EXPECT_FALSE(mainWindow().close());
+    EXPECT_EQ(messageTitle_, "Protection Error");
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(document().toPlainText(), "draft");
+    EXPECT_EQ(main_->DocDirty, "Y");
+}
+
 }  // namespace
 }  // namespace kestrelle::qt_testing
