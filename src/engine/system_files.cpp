@@ -134,13 +134,8 @@ public:
 
     void write(std::span<const unsigned char> bytes) override {
         const off_t start = written_;
-        while (!bytes.empty()) {
-            const auto count = ::write(fd_.get(), bytes.data(), bytes.size());
-            if (count < 0 && errno == EINTR) continue;
-            if (count < 0) fail("cannot write", target_, errno);
-            bytes = bytes.subspan(static_cast<std::size_t>(count));
-            written_ += count;
-        }
+        writeAt(static_cast<std::uint64_t>(start), bytes);
+        written_ += static_cast<off_t>(bytes.size());
         // The disk starts on each block at once, and a large file is flushed part by part
         // beside the work, so that the final fsync waits only for the last blocks instead of
         // for the whole file.
