@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(files.contains(kEncrypted), "the age file left as it was");
 
     const age::DecryptedText inMemory =
-        age::decryptToMemory(kEncrypted, kPassphrase, folder, kCheapWorkFactors);
+        age::decryptBytes({data, size}, kEncrypted, kPassphrase, kCheapWorkFactors);
     require(inMemory.result.outcome == result.outcome, "the same outcome in memory");
     if (completed) {
         const Bytes& written = *files.at(kText).bytes;

@@ -64,10 +64,7 @@ struct DecryptedText {
     Result result;
     std::string text;  // only when result.outcome is Completed
 };
-DecryptedText decryptToMemory(const std::string& agePath, std::string_view passphrase,
-                              engine::Files& files = engine::systemFiles(),
-                              DecryptOptions options = {});
-// The same over the bytes of a file the caller has read whole already; agePath names it in the
+// Decrypts the bytes of an age file that the caller has read whole; agePath names it in the
 // reasons only.
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
                            std::string_view passphrase, DecryptOptions options = {});

@@ -2,7 +2,6 @@
 #include <sodium.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 #include "age/age_files.h"
@@ -73,25 +72,6 @@ private:
     std::size_t offset_ = 0;
 };
 
-// Decrypts the whole file into memory; what came before a failure was verified, but is not the
-// whole text: it goes.
-DecryptedText decryptedText(const std::string& agePath, std::string_view passphrase,
-                            DecryptOptions options,
-                            const std::function<std::unique_ptr<engine::InputFile>()>& open) {
-    DecryptedText decrypted;
-    decrypted.result = reportedWork({}, agePath, [&] {
-        const SecureBytes secret = SecureBytes::copyOf(passphrase);
-        TextSink plain(decrypted.text);
-        NoProgress noProgress;
-        readAgeFile(*open(), secret, plain, noProgress, options.maxWorkFactor);
-    });
-    if (decrypted.result.outcome != Outcome::Completed) {
-        sodium_memzero(decrypted.text.data(), decrypted.text.size());
-        decrypted.text.clear();
-    }
-    return decrypted;
-}
-
 }  // namespace
 
 Result decryptFile(const std::string& agePath, std::string_view passphrase,
@@ -114,16 +94,22 @@ Result decryptFile(const std::string& agePath, std::string_view passphrase,
     });
 }
 
-DecryptedText decryptToMemory(const std::string& agePath, std::string_view passphrase,
-                              engine::Files& files, DecryptOptions options) {
-    return decryptedText(agePath, passphrase, options,
-                         [&] { return files.openForReading(agePath); });
-}
-
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
                            std::string_view passphrase, DecryptOptions options) {
-    return decryptedText(agePath, passphrase, options,
-                         [&] { return std::make_unique<BytesInput>(file); });
+    DecryptedText decrypted;
+    decrypted.result = reportedWork({}, agePath, [&] {
+        const SecureBytes secret = SecureBytes::copyOf(passphrase);
+        BytesInput input(file);
+        TextSink plain(decrypted.text);
+        NoProgress noProgress;
+        readAgeFile(input, secret, plain, noProgress, options.maxWorkFactor);
+    });
+    // What came before a failure was verified, but is not the whole text: it goes.
+    if (decrypted.result.outcome != Outcome::Completed) {
+        sodium_memzero(decrypted.text.data(), decrypted.text.size());
+        decrypted.text.clear();
+    }
+    return decrypted;
 }
 
 }  // namespace kestrelle::age

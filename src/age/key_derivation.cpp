@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "engine/bytes.h"
+
 namespace kestrelle::age {
 namespace {
 
@@ -32,10 +34,6 @@ private:
     SecureBytes state_;
 };
 
-std::span<const unsigned char> bytesOf(std::string_view text) {
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
 }  // namespace
 
 Mac hmacSha256(std::span<const unsigned char> key, std::span<const unsigned char> message) {
@@ -57,7 +55,7 @@ SecureBytes hkdfSha256(std::span<const unsigned char> inputKey, std::span<const 
 
     SecureBytes key(kKeySize);
     Hmac expand(pseudoRandomKey.span());
-    expand.update(bytesOf(info));
+    expand.update(engine::bytesOf(info));
     expand.update({&kFirstExpandBlock, 1});
     expand.finish(key.data());
     return key;

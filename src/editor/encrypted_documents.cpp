@@ -4,7 +4,7 @@
 // as plain text on purpose.
 
 #include <filesystem>
-#include <span>
+#include <utility>
 
 #include "age/age_files.h"
 #include "age/messages.h"
@@ -13,12 +13,15 @@
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "editor/main_window_design.h"
+#include "engine/bytes.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
 
 namespace kestrelle::editor {
 
 namespace {
+
+using engine::bytesOf;
 
 constexpr const char* kEncryptedMark = " (encrypted)";
 constexpr const char* kOpenCaption = "Open an Encrypted File";
@@ -27,10 +30,6 @@ constexpr const char* kConfirmPrompt = "Type it again:";
 constexpr const char* kSavePlainQuestion =
     "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
     "the file can read?";
-
-std::span<const unsigned char> bytesOf(const std::string& text) {
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
 
 std::string passphrasePrompt(const std::string& path) {
     return "Passphrase for " + std::filesystem::path(path).filename().string() + ":";

@@ -37,10 +37,6 @@ std::string sha256Hex(std::string_view bytes) {
                                          << (differ.first - actual.begin());
 }
 
-std::span<const unsigned char> bytesOf(std::string_view text) {
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
-
 void RecordingProgress::range(std::int64_t min, std::int64_t max) {
     events.push_back("range " + std::to_string(min) + " " + std::to_string(max));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "age/age_files.h"
+#include "engine/bytes.h"
 #include "engine/file_work.h"
 #include "support/temp_folder.h"
 
@@ -34,7 +35,7 @@ std::string sha256Hex(std::string_view bytes);
 // Compares by size and hash and, when they differ, names the first differing offset.
 ::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected);
 
-std::span<const unsigned char> bytesOf(std::string_view text);
+using engine::bytesOf;
 
 // Records what a progress bar would be told.
 class RecordingProgress final : public engine::ProgressSink {

@@ -58,9 +58,6 @@ TEST_P(DamagedFileTest, IsRefusedWithNothingWritten) {
     EXPECT_EQ(readFile(folder_.path("letter")), "older text");
     EXPECT_EQ(folder_.names(), (std::vector<std::string>{"letter", "letter.age"}));
 
-    const DecryptedText inMemory = decryptToMemory(folder_.path("letter.age"), kPassphrase);
-    EXPECT_EQ(inMemory.result.outcome, GetParam().outcome);
-    EXPECT_TRUE(inMemory.text.empty());
     const DecryptedText fromBytes =
         decryptBytes(bytesOf(file), folder_.path("letter.age"), kPassphrase);
     EXPECT_EQ(fromBytes.result.outcome, GetParam().outcome);

@@ -57,9 +57,6 @@ TEST_P(RoundTripTest, TextFromMemoryComesBackToMemoryAndToAFile) {
     ASSERT_EQ(encrypted.outcome, Outcome::Completed) << encrypted.reason;
     EXPECT_EQ(encrypted.outputPath, agePath);
 
-    const DecryptedText decrypted = decryptToMemory(agePath, kPassphrase);
-    ASSERT_EQ(decrypted.result.outcome, Outcome::Completed) << decrypted.result.reason;
-    EXPECT_TRUE(sameBytes(decrypted.text, text));
     EXPECT_EQ(folder_.names(), std::vector<std::string>{"note.age"});
     const DecryptedText fromBytes = decryptBytes(bytesOf(readFile(agePath)), agePath, kPassphrase);
     ASSERT_EQ(fromBytes.result.outcome, Outcome::Completed) << fromBytes.result.reason;
@@ -100,7 +97,8 @@ TEST(PassphraseTest, OnlyTheSameBytesOpenTheFile) {
             encryptFromMemory(bytesOf("text"), agePath, row.written, engine::systemFiles(), kQuick)
                 .outcome,
             Outcome::Completed);
-        const DecryptedText decrypted = decryptToMemory(agePath, row.tried);
+        const DecryptedText decrypted =
+            decryptBytes(bytesOf(readFile(agePath)), agePath, row.tried);
         EXPECT_EQ(decrypted.result.outcome, row.outcome) << decrypted.result.reason;
         EXPECT_EQ(decrypted.text, row.outcome == Outcome::Completed ? "text" : "");
     }

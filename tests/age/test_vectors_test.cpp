@@ -71,7 +71,8 @@ TEST_P(TestVectorTest, DecryptsToItsPayloadOrIsRefusedWithNothingWritten) {
         SCOPED_TRACE("passphrase " + passphrase->second);
         NoProgress progress;
         const Result result = decryptFile(agePath, passphrase->second, progress);
-        const DecryptedText inMemory = decryptToMemory(agePath, passphrase->second);
+        const DecryptedText inMemory =
+            decryptBytes(bytesOf(vector.file), agePath, passphrase->second);
         EXPECT_EQ(result.outcome, outcomeFor(expect)) << result.reason;
         EXPECT_EQ(inMemory.result.outcome, result.outcome);
         if (expect == "success") {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "age/age_files.h"
+#include "engine/bytes.h"
 #include "main_window_fixture.h"
 #include "platform/message_box.h"
 
@@ -27,9 +28,7 @@ const fake::Message kPlainQuestion{
     "the file can read?",
     36, "Save File"};
 
-std::span<const unsigned char> bytesOf(const std::string& text) {
-    return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
-}
+using engine::bytesOf;
 
 class EncryptedDocument : public MainWindowTest {
 protected:
@@ -133,8 +132,8 @@ TEST_F(EncryptedDocument, SaveEncryptsTheDocumentAgainUnderItsAgeNameAndWritesNo
 
     EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt.age"});
     EXPECT_THAT(fake::linesAfter(desktop.journal(), "SaveFile"), IsEmpty());
-    const age::DecryptedText back =
-        age::decryptToMemory(folder.path("letter.txt.age"), "a new passphrase");
+    const age::DecryptedText back = age::decryptBytes(
+        bytesOf(folder.read("letter.txt.age")), folder.path("letter.txt.age"), "a new passphrase");
     ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
     EXPECT_EQ(back.text, documentBox().plainTextFile());
     EXPECT_THAT(back.text, HasSubstr("P.S. bring the cake\r\n"));

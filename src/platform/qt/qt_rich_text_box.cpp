@@ -6,7 +6,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
-#include <utility>
 
 #include "platform/platform_error.h"
 #include "platform/qt/document_text.h"
