@@ -29,9 +29,6 @@ struct Result {
     std::string reason;      // for Failed: what went wrong, in words for a terminal
 };
 
-// True when the typed password, without its trailing spaces, is empty.
-bool isPasswordEmpty(std::string_view typed);
-
 // Writes the protected ".kst" file next to sourcePath. Completed or Failed.
 Result protectFile(const std::string& sourcePath, std::string_view password, services::Clock& clock,
                    services::RandomNumbers& random, ProgressSink& progress,

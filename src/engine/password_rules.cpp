@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/password_rules.h"
 
-#include "engine/file_work.h"
+#include "engine/trailing_spaces.h"
 
 namespace kestrelle::engine {
 
@@ -40,7 +40,7 @@ bool isControl(unsigned char byte) {
 }  // namespace
 
 std::optional<PasswordRefusal> refusePassword(PasswordUse use, std::string_view typed) {
-    if (isPasswordEmpty(typed)) return PasswordRefusal::Empty;
+    if (withoutTrailingSpaces(typed).empty()) return PasswordRefusal::Empty;
     if (use == PasswordUse::Unprotecting) return std::nullopt;
 
     std::size_t characters = 0;

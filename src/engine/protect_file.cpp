@@ -16,7 +16,6 @@
 #include "engine/same_file.h"
 #include "engine/scheme_digits.h"
 #include "engine/source_reader.h"
-#include "engine/trailing_spaces.h"
 #include "engine/unprotectable_bytes.h"
 
 namespace kestrelle::engine {
@@ -123,10 +122,6 @@ void protect(const std::string& sourcePath, std::string_view password, const Sch
 }
 
 }  // namespace
-
-bool isPasswordEmpty(std::string_view typed) {
-    return withoutTrailingSpaces(typed).empty();
-}
 
 Result protectFile(const std::string& sourcePath, std::string_view password, services::Clock& clock,
                    services::RandomNumbers& random, ProgressSink& progress, Files& files) {
