@@ -14,42 +14,34 @@ namespace kestrelle::cli {
 
 namespace {
 
-std::string_view failureText(Action action) {
-    switch (action) {
-        case Action::Protect:
-            return engine::messages::kProtectFailure;
-        case Action::Unprotect:
-            return engine::messages::kUNProtectFailure;
-        case Action::Encrypt:
-            return age::messages::kEncryptFailure;
-        case Action::Decrypt:
-            break;
-    }
-    return age::messages::kDecryptFailure;
-}
+// What the user is told when the work on a file completes, and when it fails.
+struct ActionTexts {
+    std::string_view completion;
+    std::string_view failure;
+};
 
-std::string_view completionText(Action action) {
+ActionTexts textsFor(Action action) {
     switch (action) {
         case Action::Protect:
-            return engine::messages::kProtectionComplete;
+            return {engine::messages::kProtectionComplete, engine::messages::kProtectFailure};
         case Action::Unprotect:
-            return engine::messages::kUNProtectionComplete;
+            return {engine::messages::kUNProtectionComplete, engine::messages::kUNProtectFailure};
         case Action::Encrypt:
-            return age::messages::kEncryptionComplete;
+            return {age::messages::kEncryptionComplete, age::messages::kEncryptFailure};
         case Action::Decrypt:
             break;
     }
-    return age::messages::kDecryptionComplete;
+    return {age::messages::kDecryptionComplete, age::messages::kDecryptFailure};
 }
 
 int reportFailure(Action action, std::string_view reason) {
-    std::cerr << failureText(action) << '\n';
+    std::cerr << textsFor(action).failure << '\n';
     if (!reason.empty()) std::cerr << reason << '\n';
     return exitFailed;
 }
 
 int reportCompletion(Action action, const std::string& outputPath) {
-    std::cout << completionText(action) << '\n' << outputPath << '\n';
+    std::cout << textsFor(action).completion << '\n' << outputPath << '\n';
     return exitCompleted;
 }
 
