@@ -34,7 +34,7 @@ constexpr qint64 kFileBytes = qint64{64} << 20;
 constexpr double kGoal = 1.2;
 constexpr const char* kPassword = "Bench-2026";
 
-class NoProgress final : public kestrelle::engine::ProgressSink {
+class NoProgress final : public kestrelle::files::ProgressSink {
 public:
     void range(std::int64_t, std::int64_t) override {}
     void value(std::int64_t) override {}
@@ -66,7 +66,7 @@ double engineRun(QtPlatform& platform, const std::string& path) {
     const auto result = kestrelle::engine::protectFile(path, kPassword, platform.clock(),
                                                        platform.random(), progress);
     const double elapsed = seconds(Clock::now() - start);
-    if (result.outcome != kestrelle::engine::Outcome::Completed) {
+    if (result.outcome != kestrelle::files::Outcome::Completed) {
         std::fprintf(stderr, "engine: %s\n", result.reason.c_str());
         std::exit(1);
     }

@@ -20,6 +20,7 @@
 namespace {
 
 namespace age = kestrelle::age;
+namespace files = kestrelle::files;
 using kestrelle::fuzz::Bytes;
 using kestrelle::fuzz::MemoryFiles;
 using kestrelle::fuzz::require;
@@ -30,7 +31,7 @@ constexpr age::DecryptOptions kCheapWorkFactors{.maxWorkFactor = 4};
 const std::string kEncrypted = "in memory/letter.age";
 const std::string kText = "in memory/letter";
 
-class NoProgress final : public kestrelle::engine::ProgressSink {
+class NoProgress final : public kestrelle::files::ProgressSink {
 public:
     void range(std::int64_t, std::int64_t) override {}
     void value(std::int64_t) override {}

@@ -29,6 +29,7 @@
 namespace {
 
 namespace engine = kestrelle::engine;
+namespace files = kestrelle::files;
 using kestrelle::fuzz::Bytes;
 using kestrelle::fuzz::MemoryFile;
 using kestrelle::fuzz::MemoryFiles;
@@ -118,7 +119,7 @@ bool canBeProtected(std::span<const unsigned char> text) {
 // A block of filler lines, made once.
 const Bytes& filler() {
     static const Bytes bytes = [] {
-        Bytes block(engine::kBlockSize);
+        Bytes block(files::kBlockSize);
         for (std::size_t i = 0; i < block.size(); ++i) block[i] = kFiller[i % kFiller.size()];
         require(canBeProtected(block), "the filler can be protected");
         return block;
@@ -132,17 +133,17 @@ Bytes padded(const Bytes& text, unsigned char options) {
     if (!(options & kPadOption)) return text;
     const std::size_t at = bodyStart(text);
     const std::size_t beforeBoundary = (options & kBoundaryOffsetBits) + at;
-    if (beforeBoundary >= engine::kBlockSize) return text;
+    if (beforeBoundary >= files::kBlockSize) return text;
     Bytes result;
-    result.reserve(text.size() + engine::kBlockSize);
+    result.reserve(text.size() + files::kBlockSize);
     result.assign(text.begin(), text.begin() + at);
     result.insert(result.end(), filler().begin(),
-                  filler().begin() + (engine::kBlockSize - beforeBoundary));
+                  filler().begin() + (files::kBlockSize - beforeBoundary));
     result.insert(result.end(), text.begin() + at, text.end());
     return result;
 }
 
-class IgnoredProgress final : public engine::ProgressSink {
+class IgnoredProgress final : public files::ProgressSink {
 public:
     void range(std::int64_t, std::int64_t) override {}
     void value(std::int64_t) override {}
@@ -191,9 +192,9 @@ void protectThenUnprotect(const FuzzInput& input, std::shared_ptr<const Bytes> t
     const bool acceptable =
         !engine::refusePassword(engine::PasswordUse::Protecting, input.password) &&
         canBeProtected(input.text);
-    require(protectedResult.outcome != engine::Outcome::WrongPassword,
+    require(protectedResult.outcome != files::Outcome::WrongPassword,
             "protect ends completed or failed");
-    if (protectedResult.outcome != engine::Outcome::Completed) {
+    if (protectedResult.outcome != files::Outcome::Completed) {
         require(!acceptable, "protect completes for a text and password it accepts");
         requireFolderHolds(folder, {kText}, "a failed protect leaves the folder as it was");
         return;
@@ -204,7 +205,7 @@ void protectThenUnprotect(const FuzzInput& input, std::shared_ptr<const Bytes> t
             "the protected file takes the text's permissions");
 
     const auto restoredResult = engine::unprotectFile(kProtected, input.password, progress, folder);
-    require(restoredResult.outcome == engine::Outcome::Completed,
+    require(restoredResult.outcome == files::Outcome::Completed,
             "a protected text unprotects with its password");
     requireFolderHolds(folder, {kText, kProtected, kRestored}, "unprotect leaves its output only");
     const MemoryFile restored = folder.snapshot().at(kRestored);
@@ -220,7 +221,7 @@ void unprotectAsGiven(const FuzzInput& input, std::shared_ptr<const Bytes> file,
     folder.put(kForeign, {file, permissions});
     IgnoredProgress progress;
     const auto result = engine::unprotectFile(kForeign, input.password, progress, folder);
-    if (result.outcome != engine::Outcome::Completed) {
+    if (result.outcome != files::Outcome::Completed) {
         requireFolderHolds(folder, {kForeign}, "a failed unprotect leaves the folder as it was");
         return;
     }

@@ -10,29 +10,29 @@
 #include <exception>
 #include <string_view>
 
-#include "platform/rich_text/rtf_reader.h"
-#include "platform/rich_text/utf8.h"
+#include "text/rtf_reader.h"
+#include "text/utf8.h"
 
 namespace {
 
-namespace rich_text = kestrelle::platform::rich_text;
+namespace rich_text = kestrelle::text;
 
 bool holdsControlCharacters(std::string_view text) {
     return std::any_of(text.begin(), text.end(),
                        [](char c) { return c >= 0 && c < 0x20 && c != '\t'; });
 }
 
-bool isWellFormed(const rich_text::Document& document) {
-    for (const rich_text::Paragraph& paragraph : document.paragraphs) {
+bool isWellFormed(const kestrelle::text::Document& document) {
+    for (const kestrelle::text::Paragraph& paragraph : document.paragraphs) {
         for (std::size_t i = 0; i < paragraph.runs.size(); ++i) {
-            const rich_text::Run& run = paragraph.runs[i];
-            if (run.text.empty() || !rich_text::isValidUtf8(run.text)) return false;
+            const kestrelle::text::Run& run = paragraph.runs[i];
+            if (run.text.empty() || !kestrelle::text::isValidUtf8(run.text)) return false;
             if (holdsControlCharacters(run.text)) return false;
-            if (!rich_text::isValidUtf8(run.format.fontFamily)) return false;
+            if (!kestrelle::text::isValidUtf8(run.format.fontFamily)) return false;
             if (i > 0 && run.format == paragraph.runs[i - 1].format) return false;
         }
     }
-    return rich_text::isValidUtf8(rich_text::plainText(document));
+    return kestrelle::text::isValidUtf8(kestrelle::text::plainText(document));
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ bool isWellFormed(const rich_text::Document& document) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         const auto document =
-            rich_text::readRtf(std::string_view(reinterpret_cast<const char*>(data), size));
+            kestrelle::text::readRtf(std::string_view(reinterpret_cast<const char*>(data), size));
         if (!isWellFormed(document)) ::abort();
     } catch (const std::exception&) {
         ::abort();  // no input may make the reader throw

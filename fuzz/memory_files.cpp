@@ -14,7 +14,7 @@ std::string unfinishedNameFor(const std::string& target) {
     return target + ".unfinished";
 }
 
-class MemoryInput final : public engine::InputFile {
+class MemoryInput final : public files::InputFile {
 public:
     explicit MemoryInput(MemoryFile file) : file_(std::move(file)) {}
 
@@ -32,7 +32,7 @@ private:
     std::size_t position_ = 0;
 };
 
-class MemoryOutput final : public engine::OutputFile {
+class MemoryOutput final : public files::OutputFile {
 public:
     MemoryOutput(MemoryFiles& folder, std::string target, std::filesystem::perms permissions)
         : folder_(folder), target_(std::move(target)), permissions_(permissions) {
@@ -77,14 +77,14 @@ std::map<std::string, MemoryFile> MemoryFiles::snapshot() const {
     return files_;
 }
 
-std::unique_ptr<engine::InputFile> MemoryFiles::openForReading(const std::string& path) {
+std::unique_ptr<files::InputFile> MemoryFiles::openForReading(const std::string& path) {
     const std::lock_guard lock(mutex_);
     const auto file = files_.find(path);
-    if (file == files_.end()) throw engine::FileError("cannot open " + path + ": no such file");
+    if (file == files_.end()) throw files::FileError("cannot open " + path + ": no such file");
     return std::make_unique<MemoryInput>(file->second);
 }
 
-std::unique_ptr<engine::OutputFile> MemoryFiles::createReplacing(
+std::unique_ptr<files::OutputFile> MemoryFiles::createReplacing(
     const std::string& path, std::filesystem::perms newFilePermissions) {
     std::filesystem::perms permissions = newFilePermissions;
     {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/files.h"
+#include "files/files.h"
 
 namespace kestrelle::fuzz {
 
@@ -24,14 +24,14 @@ struct MemoryFile {
 // thousands of inputs a second. An output being written shows in the folder under a name of
 // its own until it is committed or dropped, as a named temporary file does on a disk, so that
 // one left behind is seen.
-class MemoryFiles final : public engine::Files {
+class MemoryFiles final : public files::Files {
 public:
     void put(const std::string& path, MemoryFile file);
     // A copy of what the folder holds now, by path.
     std::map<std::string, MemoryFile> snapshot() const;
 
-    std::unique_ptr<engine::InputFile> openForReading(const std::string& path) override;
-    std::unique_ptr<engine::OutputFile> createReplacing(
+    std::unique_ptr<files::InputFile> openForReading(const std::string& path) override;
+    std::unique_ptr<files::OutputFile> createReplacing(
         const std::string& path, std::filesystem::perms newFilePermissions) override;
 
     // Called by the outputs, which may write on a thread of their own.

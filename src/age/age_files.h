@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/file_work.h"
+#include "files/files.h"
+#include "files/work.h"
 
 // Files in the age v1 format, passphrase kind (as `age -p` writes them): real encryption,
 // readable by the standard age tool. Every output is written whole or not at all, through the
@@ -51,12 +52,12 @@ std::string decryptedPath(const std::string& agePath);
 
 // Writes encryptedPath(sourcePath). Completed or Failed.
 Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
-                   engine::ProgressSink& progress, engine::Files& files = engine::systemFiles(),
+                   files::ProgressSink& progress, files::Files& files = files::systemFiles(),
                    EncryptOptions options = {});
 
 // Writes decryptedPath(agePath) once the last chunk is verified.
 Result decryptFile(const std::string& agePath, std::string_view passphrase,
-                   engine::ProgressSink& progress, engine::Files& files = engine::systemFiles(),
+                   files::ProgressSink& progress, files::Files& files = files::systemFiles(),
                    DecryptOptions options = {});
 
 // For the editor, whose text never touches the disk in the clear.
@@ -69,7 +70,7 @@ struct DecryptedText {
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
                            std::string_view passphrase, DecryptOptions options = {});
 Result encryptFromMemory(std::span<const unsigned char> text, const std::string& targetPath,
-                         std::string_view passphrase, engine::Files& files = engine::systemFiles(),
+                         std::string_view passphrase, files::Files& files = files::systemFiles(),
                          EncryptOptions options = {});
 
 }  // namespace kestrelle::age

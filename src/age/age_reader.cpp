@@ -57,7 +57,7 @@ std::string chunkNumber(const PayloadCipher& cipher) {
 }
 
 void readPayload(ByteReader& in, const SecureBytes& fileKey, PlainSink& plain,
-                 engine::ProgressSink& progress, const FileSource& file) {
+                 files::ProgressSink& progress, const FileSource& file) {
     PayloadNonce nonce{};
     if (in.read(nonce) < nonce.size()) throw AgeError(Outcome::Truncated, "ends before its text");
     PayloadCipher cipher(fileKey, nonce);
@@ -90,8 +90,8 @@ void readPayload(ByteReader& in, const SecureBytes& fileKey, PlainSink& plain,
 
 }  // namespace
 
-void readAgeFile(engine::InputFile& file, const SecureBytes& passphrase, PlainSink& plain,
-                 engine::ProgressSink& progress, int maxWorkFactor) {
+void readAgeFile(files::InputFile& file, const SecureBytes& passphrase, PlainSink& plain,
+                 files::ProgressSink& progress, int maxWorkFactor) {
     progress.range(0, static_cast<std::int64_t>(file.lengthWhenOpened()));
     FileSource source(file);
     ByteReader raw(source);

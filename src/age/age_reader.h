@@ -4,8 +4,8 @@
 #include <span>
 
 #include "age/secure_bytes.h"
-#include "engine/file_work.h"
-#include "engine/files.h"
+#include "files/files.h"
+#include "files/work.h"
 
 namespace kestrelle::age {
 
@@ -21,7 +21,7 @@ public:
 // gets the text of each chunk once its tag is verified, so whatever it got before a failure must
 // be thrown away. Progress goes by the bytes of the file. Throws AgeError for what the file is,
 // FileError for what the disk did. A work factor above maxWorkFactor is refused before any work.
-void readAgeFile(engine::InputFile& file, const SecureBytes& passphrase, PlainSink& plain,
-                 engine::ProgressSink& progress, int maxWorkFactor);
+void readAgeFile(files::InputFile& file, const SecureBytes& passphrase, PlainSink& plain,
+                 files::ProgressSink& progress, int maxWorkFactor);
 
 }  // namespace kestrelle::age

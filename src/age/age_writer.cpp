@@ -11,8 +11,8 @@
 #include "age/key_derivation.h"
 #include "age/payload.h"
 #include "age/scrypt_stanza.h"
-#include "engine/block_writer.h"
-#include "engine/bytes.h"
+#include "files/block_output.h"
+#include "files/bytes.h"
 
 namespace kestrelle::age {
 namespace {
@@ -26,7 +26,7 @@ SecureBytes freshFileKey() {
 std::string headerFor(const SecureBytes& fileKey, const SecureBytes& passphrase, int workFactor) {
     std::string header = headerMacInput(wrapFileKey(fileKey, passphrase, workFactor));
     const SecureBytes macKey = hkdfSha256(fileKey.span(), {}, "header");
-    header += macLineEnd(hmacSha256(macKey.span(), engine::bytesOf(header)));
+    header += macLineEnd(hmacSha256(macKey.span(), files::bytesOf(header)));
     return header;
 }
 
@@ -38,7 +38,7 @@ std::size_t headerLength(int workFactor) {
 }  // namespace
 
 void writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
-                  int workFactor, engine::OutputFile& output, engine::ProgressSink& progress) {
+                  int workFactor, files::OutputFile& output, files::ProgressSink& progress) {
     progress.range(0, static_cast<std::int64_t>(textLength));
     const SecureBytes fileKey = freshFileKey();
     // scrypt takes as long as sealing a few hundred MiB, and the payload does not depend on the
@@ -51,7 +51,7 @@ void writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes&
     randombytes_buf(nonce.data(), nonce.size());
     PayloadCipher cipher(fileKey, nonce);
 
-    engine::BlockWriter writer(output);
+    files::BlockOutput writer(output);
     writer.put(std::vector<unsigned char>(headerRoom));
     writer.put(nonce);
     // One byte more than a chunk: whether it comes tells whether the chunk is the last.
@@ -74,7 +74,7 @@ void writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes&
     const std::string headerText = header.get();
     if (headerText.size() != headerRoom)
         throw std::logic_error("the age header is not as long as the room kept for it");
-    output.writeAt(0, engine::bytesOf(headerText));
+    output.writeAt(0, files::bytesOf(headerText));
 }
 
 }  // namespace kestrelle::age

@@ -5,8 +5,8 @@
 
 #include "age/byte_reader.h"
 #include "age/secure_bytes.h"
-#include "engine/file_work.h"
-#include "engine/files.h"
+#include "files/files.h"
+#include "files/work.h"
 
 namespace kestrelle::age {
 
@@ -16,6 +16,6 @@ namespace kestrelle::age {
 // of which there are `textLength`. Returns once the output has every byte; its commit is the
 // caller's.
 void writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
-                  int workFactor, engine::OutputFile& output, engine::ProgressSink& progress);
+                  int workFactor, files::OutputFile& output, files::ProgressSink& progress);
 
 }  // namespace kestrelle::age

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "engine/files.h"
+#include "files/files.h"
 
 namespace kestrelle::age {
 
@@ -23,12 +23,12 @@ public:
 // An input file as a ByteSource, counting what was taken from it.
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(engine::InputFile& file) : file_(file) {}
+    explicit FileSource(files::InputFile& file) : file_(file) {}
     std::size_t read(std::span<unsigned char> buffer) override;
     std::uint64_t bytesRead() const { return bytesRead_; }
 
 private:
-    engine::InputFile& file_;
+    files::InputFile& file_;
     std::uint64_t bytesRead_ = 0;
 };
 

@@ -9,9 +9,9 @@
 #include "age/no_progress.h"
 #include "age/reported_work.h"
 #include "age/secure_bytes.h"
-#include "engine/block_writer.h"
-#include "engine/files.h"
-#include "engine/same_file.h"
+#include "files/block_output.h"
+#include "files/files.h"
+#include "files/same_file.h"
 
 namespace kestrelle::age {
 namespace {
@@ -20,13 +20,13 @@ namespace {
 // first verified chunk, so that a wrong passphrase or a damaged header leaves no trace at all.
 class OutputSink final : public PlainSink {
 public:
-    OutputSink(engine::Files& files, const std::string& path, std::filesystem::perms permissions)
+    OutputSink(files::Files& files, const std::string& path, std::filesystem::perms permissions)
         : files_(files), path_(path), permissions_(permissions) {}
 
     void write(std::span<const unsigned char> text) override {
         if (!output_) {
             output_ = files_.createReplacing(path_, permissions_);
-            writer_ = std::make_unique<engine::BlockWriter>(*output_);
+            writer_ = std::make_unique<files::BlockOutput>(*output_);
         }
         writer_->put(text);
     }
@@ -36,11 +36,11 @@ public:
     }
 
 private:
-    engine::Files& files_;
+    files::Files& files_;
     const std::string& path_;
     std::filesystem::perms permissions_;
-    std::unique_ptr<engine::OutputFile> output_;
-    std::unique_ptr<engine::BlockWriter> writer_;  // after the file: goes first
+    std::unique_ptr<files::OutputFile> output_;
+    std::unique_ptr<files::BlockOutput> writer_;  // after the file: goes first
 };
 
 class TextSink final : public PlainSink {
@@ -55,7 +55,7 @@ private:
 };
 
 // A file's bytes already in memory, read as the reader reads a file.
-class BytesInput final : public engine::InputFile {
+class BytesInput final : public files::InputFile {
 public:
     explicit BytesInput(std::span<const unsigned char> bytes) : bytes_(bytes) {}
     std::size_t read(std::span<unsigned char> buffer) override {
@@ -75,13 +75,13 @@ private:
 }  // namespace
 
 Result decryptFile(const std::string& agePath, std::string_view passphrase,
-                   engine::ProgressSink& progress, engine::Files& files, DecryptOptions options) {
+                   files::ProgressSink& progress, files::Files& files, DecryptOptions options) {
     const std::string outputPath = decryptedPath(agePath);
     if (outputPath.empty()) {
         return {Outcome::Failed, outputPath,
                 "the file name " + agePath + " does not end in \".age\""};
     }
-    if (engine::namesSameFile(agePath, outputPath)) {
+    if (files::namesSameFile(agePath, outputPath)) {
         return {Outcome::Failed, outputPath,
                 "the decrypted file would replace the chosen file " + agePath};
     }

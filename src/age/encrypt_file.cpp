@@ -7,9 +7,9 @@
 #include "age/no_progress.h"
 #include "age/reported_work.h"
 #include "age/secure_bytes.h"
-#include "engine/files.h"
-#include "engine/same_file.h"
-#include "engine/source_reader.h"
+#include "files/files.h"
+#include "files/same_file.h"
+#include "files/source_reader.h"
 
 namespace kestrelle::age {
 namespace {
@@ -34,11 +34,11 @@ std::string refusal(std::string_view passphrase, const EncryptOptions& options) 
 }  // namespace
 
 Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
-                   engine::ProgressSink& progress, engine::Files& files, EncryptOptions options) {
+                   files::ProgressSink& progress, files::Files& files, EncryptOptions options) {
     const std::string outputPath = encryptedPath(sourcePath);
     if (std::string why = refusal(passphrase, options); !why.empty())
         return {Outcome::Failed, outputPath, std::move(why)};
-    if (engine::namesSameFile(sourcePath, outputPath)) {
+    if (files::namesSameFile(sourcePath, outputPath)) {
         return {Outcome::Failed, outputPath,
                 "the encrypted file would replace the chosen file " + sourcePath};
     }
@@ -50,14 +50,13 @@ Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
         writeAgeFile(text, source->lengthWhenOpened(), secret, options.workFactor, *output,
                      progress);
         if (text.bytesRead() != source->lengthWhenOpened())
-            throw engine::changedWhileRead(sourcePath);
+            throw files::changedWhileRead(sourcePath);
         output->commit();
     });
 }
 
 Result encryptFromMemory(std::span<const unsigned char> text, const std::string& targetPath,
-                         std::string_view passphrase, engine::Files& files,
-                         EncryptOptions options) {
+                         std::string_view passphrase, files::Files& files, EncryptOptions options) {
     if (std::string why = refusal(passphrase, options); !why.empty())
         return {Outcome::Failed, targetPath, std::move(why)};
     return reportedWork(targetPath, targetPath, [&] {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "engine/bytes.h"
+#include "files/bytes.h"
 
 namespace kestrelle::age {
 namespace {
@@ -55,7 +55,7 @@ SecureBytes hkdfSha256(std::span<const unsigned char> inputKey, std::span<const 
 
     SecureBytes key(kKeySize);
     Hmac expand(pseudoRandomKey.span());
-    expand.update(engine::bytesOf(info));
+    expand.update(files::bytesOf(info));
     expand.update({&kFirstExpandBlock, 1});
     expand.finish(key.data());
     return key;

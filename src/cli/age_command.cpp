@@ -60,7 +60,7 @@ int runAgeCommand(const FileCommand& command) {
     if (typed->size() > 1 && typed->back() != passphrase)
         return reportPassphraseRefusal(age::messages::kPassphrasesDiffer);
 
-    const std::unique_ptr<engine::ProgressSink> progress = progressFor(command.path);
+    const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
     if (command.action == Action::Decrypt)
         return reportResult(command.action, age::decryptFile(command.path, passphrase, *progress));
     if (age::isShortPassphrase(passphrase)) reportShortPassphrase();

@@ -9,8 +9,8 @@
 
 namespace kestrelle::cli {
 
-engine::Result runFileWork(const FileCommand& command, const std::string& password) {
-    const std::unique_ptr<engine::ProgressSink> progress = progressFor(command.path);
+files::Result runFileWork(const FileCommand& command, const std::string& password) {
+    const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
     if (command.action == Action::Unprotect) {
         return engine::unprotectFile(command.path, password, *progress);
     }

@@ -10,6 +10,6 @@ namespace kestrelle::cli {
 
 // Protects or unprotects the command's file with the system clock and random numbers, showing
 // progress on the terminal when it is worth it.
-engine::Result runFileWork(const FileCommand& command, const std::string& password);
+files::Result runFileWork(const FileCommand& command, const std::string& password);
 
 }  // namespace kestrelle::cli

@@ -6,7 +6,7 @@
 
 #include "age/age_files.h"
 #include "engine/output_path.h"
-#include "engine/same_file.h"
+#include "files/same_file.h"
 
 namespace kestrelle::cli {
 
@@ -20,7 +20,7 @@ std::optional<std::string> ageNameProblem(Action action, const std::string& path
         return "The file name \"" + path +
                "\" does not end in \".age\": the text file is named after the part before it.";
     }
-    if (engine::namesSameFile(path, output)) {
+    if (files::namesSameFile(path, output)) {
         return std::string("The ") + (encrypting ? "encrypted" : "text") + " file \"" + output +
                "\" would be \"" + path + "\" itself.";
     }

@@ -19,7 +19,7 @@ constexpr std::int64_t looksPerRange = 1000;
 // Smaller files are done before a bar would be worth seeing.
 constexpr std::uintmax_t smallestFileWithBar = 4 * 1024 * 1024;
 
-class NoProgress final : public engine::ProgressSink {
+class NoProgress final : public files::ProgressSink {
 public:
     void range(std::int64_t, std::int64_t) override {}
     void value(std::int64_t) override {}
@@ -68,7 +68,7 @@ void ProgressBar::draw(std::int64_t value) {
     drawn_ = true;
 }
 
-std::unique_ptr<engine::ProgressSink> progressFor(const std::string& path) {
+std::unique_ptr<files::ProgressSink> progressFor(const std::string& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (!error && size >= smallestFileWithBar && ::isatty(STDERR_FILENO)) {

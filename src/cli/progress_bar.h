@@ -14,7 +14,7 @@ namespace kestrelle::cli {
 // A one-line bar on a terminal, like the dialogs' "Progress Indicator". The engine reports
 // every line, millions of times for a large file, so value() is one comparison until the next
 // redraw is due; redraws come at most ten times a second. The line is cleared when done.
-class ProgressBar final : public engine::ProgressSink {
+class ProgressBar final : public files::ProgressSink {
 public:
     explicit ProgressBar(std::FILE* terminal);
     ~ProgressBar() override;
@@ -39,6 +39,6 @@ private:
 
 // The bar when standard error is a terminal and the file is large enough for it to matter;
 // otherwise a sink that shows nothing.
-std::unique_ptr<engine::ProgressSink> progressFor(const std::string& path);
+std::unique_ptr<files::ProgressSink> progressFor(const std::string& path);
 
 }  // namespace kestrelle::cli

@@ -88,14 +88,14 @@ void reportShortPassphrase() {
               << " characters, which makes the file easier to break into.\n";
 }
 
-int reportResult(Action action, const engine::Result& result) {
+int reportResult(Action action, const files::Result& result) {
     switch (result.outcome) {
-        case engine::Outcome::Completed:
+        case files::Outcome::Completed:
             return reportCompletion(action, result.outputPath);
-        case engine::Outcome::WrongPassword:
+        case files::Outcome::WrongPassword:
             std::cerr << engine::messages::kPasswordIncorrect << '\n';
             return exitPasswordRefused;
-        case engine::Outcome::Failed:
+        case files::Outcome::Failed:
             break;
     }
     return reportFailure(action, result.reason);

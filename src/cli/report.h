@@ -20,7 +20,7 @@ int reportUnusableFile(Action action, const std::string& problem);
 int reportRefusal(engine::PasswordRefusal refusal);
 int reportPassphraseRefusal(std::string_view message);
 int reportPassphraseTooLong();
-int reportResult(Action action, const engine::Result& result);
+int reportResult(Action action, const files::Result& result);
 int reportResult(Action action, const age::Result& result);
 
 // A warning on standard error; the work goes on.

@@ -4,7 +4,7 @@
 #include <csignal>
 
 #include "cli/quiet_terminal.h"
-#include "engine/unfinished_outputs.h"
+#include "files/unfinished_outputs.h"
 
 namespace kestrelle::cli {
 
@@ -14,7 +14,7 @@ constexpr int kSignalsThatEndTheRun[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void endTheRunCleanly(int signal) {
     giveTerminalBackBeforeTheEnd();
-    engine::removeUnfinishedOutputs();
+    files::removeUnfinishedOutputs();
     // The default action, once this handler returns and the signal is no longer blocked.
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;

@@ -54,7 +54,7 @@ DialogDesign design() {
 }  // namespace
 
 frmDecrypt::frmDecrypt(platform::Platform& platform, platform::MainWindow& main,
-                       platform::Window& document, engine::Files& files)
+                       platform::Window& document, files::Files& files)
     : ProtectionDialog(platform, main, document, files, design()) {}
 
 bool frmDecrypt::accepts(const std::string& typed) {
@@ -62,7 +62,7 @@ bool frmDecrypt::accepts(const std::string& typed) {
 }
 
 WorkResult frmDecrypt::work(const std::string& path, std::string_view password,
-                            engine::ProgressSink& progress) {
+                            files::ProgressSink& progress) {
     return toWorkResult(age::decryptFile(path, password, progress, files_));
 }
 

@@ -10,12 +10,12 @@ namespace kestrelle::dialogs {
 class frmDecrypt : public ProtectionDialog {
 public:
     frmDecrypt(platform::Platform& platform, platform::MainWindow& main, platform::Window& document,
-               engine::Files& files = engine::systemFiles());
+               files::Files& files = files::systemFiles());
 
 private:
     bool accepts(const std::string& typed) override;
     WorkResult work(const std::string& path, std::string_view password,
-                    engine::ProgressSink& progress) override;
+                    files::ProgressSink& progress) override;
 };
 
 }  // namespace kestrelle::dialogs

@@ -52,7 +52,7 @@ DialogDesign design() {
 }  // namespace
 
 frmEncrypt::frmEncrypt(platform::Platform& platform, platform::MainWindow& main,
-                       platform::Window& document, engine::Files& files)
+                       platform::Window& document, files::Files& files)
     : ProtectionDialog(platform, main, document, files, design()) {}
 
 bool frmEncrypt::accepts(const std::string& typed) {
@@ -60,7 +60,7 @@ bool frmEncrypt::accepts(const std::string& typed) {
 }
 
 WorkResult frmEncrypt::work(const std::string& path, std::string_view password,
-                            engine::ProgressSink& progress) {
+                            files::ProgressSink& progress) {
     return toWorkResult(age::encryptFile(path, password, progress, files_));
 }
 

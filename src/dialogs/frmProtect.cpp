@@ -38,11 +38,11 @@ DialogDesign design() {
 }  // namespace
 
 frmProtect::frmProtect(platform::Platform& platform, platform::MainWindow& main,
-                       platform::Window& document, engine::Files& files)
+                       platform::Window& document, files::Files& files)
     : ProtectionDialog(platform, main, document, files, design()) {}
 
 WorkResult frmProtect::work(const std::string& path, std::string_view password,
-                            engine::ProgressSink& progress) {
+                            files::ProgressSink& progress) {
     return toWorkResult(engine::protectFile(path, password, platform_.clock(), platform_.random(),
                                             progress, files_));
 }

@@ -47,11 +47,11 @@ DialogDesign design() {
 }  // namespace
 
 frmUNProtect::frmUNProtect(platform::Platform& platform, platform::MainWindow& main,
-                           platform::Window& document, engine::Files& files)
+                           platform::Window& document, files::Files& files)
     : ProtectionDialog(platform, main, document, files, design()) {}
 
 WorkResult frmUNProtect::work(const std::string& path, std::string_view password,
-                              engine::ProgressSink& progress) {
+                              files::ProgressSink& progress) {
     return toWorkResult(engine::unprotectFile(path, password, progress, files_));
 }
 

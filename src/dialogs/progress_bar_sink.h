@@ -9,7 +9,7 @@
 namespace kestrelle::dialogs {
 
 // Shows the engine's progress on a progress bar, call for call.
-class ProgressBarSink : public engine::ProgressSink {
+class ProgressBarSink : public files::ProgressSink {
 public:
     explicit ProgressBarSink(platform::ProgressBar& bar) : bar_(bar) {}
     void range(std::int64_t min, std::int64_t max) override;

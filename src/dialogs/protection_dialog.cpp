@@ -24,20 +24,20 @@ std::string failureMessage(std::string_view failureText, const std::string& reas
 
 }  // namespace
 
-WorkResult toWorkResult(const engine::Result& result) {
+WorkResult toWorkResult(const files::Result& result) {
     switch (result.outcome) {
-        case engine::Outcome::Completed:
+        case files::Outcome::Completed:
             return {WorkResult::Outcome::Completed, {}};
-        case engine::Outcome::WrongPassword:
+        case files::Outcome::WrongPassword:
             return {WorkResult::Outcome::WrongPassword, {}};
-        case engine::Outcome::Failed:
+        case files::Outcome::Failed:
             break;
     }
     return {WorkResult::Outcome::Failed, result.reason};
 }
 
 ProtectionDialog::ProtectionDialog(platform::Platform& platform, platform::MainWindow& main,
-                                   platform::Window& document, engine::Files& files,
+                                   platform::Window& document, files::Files& files,
                                    DialogDesign design)
     : platform_(platform),
       files_(files),

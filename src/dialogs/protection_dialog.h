@@ -21,7 +21,7 @@ struct WorkResult {
     Outcome outcome = Outcome::Failed;
     std::string reason;  // for Failed: what went wrong, shown below the dialog's own text
 };
-WorkResult toWorkResult(const engine::Result& result);
+WorkResult toWorkResult(const files::Result& result);
 
 // What a protection or encryption dialog declares: its window, its file dialog and its own
 // messages.
@@ -58,20 +58,20 @@ public:
 
 protected:
     ProtectionDialog(platform::Platform& platform, platform::MainWindow& main,
-                     platform::Window& document, engine::Files& files, DialogDesign design);
+                     platform::Window& document, files::Files& files, DialogDesign design);
 
     // Whether the typed password can be used; tells the user why not.
     virtual bool accepts(const std::string& typed) = 0;
     // The file work on the chosen file.
     virtual WorkResult work(const std::string& path, std::string_view password,
-                            engine::ProgressSink& progress) = 0;
+                            files::ProgressSink& progress) = 0;
 
     // The protection dialogs' check: the engine's rules for a password.
     bool followsPasswordRules(engine::PasswordUse use, const std::string& typed);
     platform::Window& window() { return *window_; }
 
     platform::Platform& platform_;
-    engine::Files& files_;
+    files::Files& files_;
 
 private:
     platform::FormSpec boundForm();

@@ -13,7 +13,7 @@
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "editor/main_window_design.h"
-#include "engine/bytes.h"
+#include "files/bytes.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
 
@@ -21,7 +21,7 @@ namespace kestrelle::editor {
 
 namespace {
 
-using engine::bytesOf;
+using files::bytesOf;
 
 constexpr const char* kEncryptedMark = " (encrypted)";
 constexpr const char* kOpenCaption = "Open an Encrypted File";

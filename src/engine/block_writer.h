@@ -1,37 +1,29 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstddef>
 #include <span>
 
-#include "engine/background_writer.h"
-#include "engine/files.h"
 #include "engine/pair_table.h"
 #include "engine/translation_tables.h"
+#include "files/block_output.h"
+#include "files/files.h"
 
 namespace kestrelle::engine {
 
-// Collects translated lines in one block and hands the output file whole blocks, written in
-// the background.
+// Writes translated lines to an output file, block by block.
 class BlockWriter {
 public:
-    explicit BlockWriter(OutputFile& file);
+    explicit BlockWriter(files::OutputFile& file) : output_(file) {}
 
-    void put(std::span<const unsigned char> bytes);
+    void put(std::span<const unsigned char> bytes) { output_.put(bytes); }
     void putTranslated(std::span<const unsigned char> bytes, const ByteTable& table);
     void putTranslated(std::span<const unsigned char> bytes, const PairTable& table);
     void putLineEnd();  // carriage return and line feed
     // Hands over what is left and waits until the output file has it all.
-    void finish();
+    void finish() { output_.finish(); }
 
 private:
-    template <class Translate>
-    void putThrough(std::span<const unsigned char> bytes, Translate translate);
-    void handOver();
-
-    BackgroundWriter writer_;
-    std::span<unsigned char> block_;
-    std::size_t used_ = 0;
+    files::BlockOutput output_;
 };
 
 }  // namespace kestrelle::engine

@@ -7,7 +7,7 @@
 #include "engine/concurrent_count.h"
 #include "engine/file_work.h"
 #include "engine/line_count.h"
-#include "engine/source_reader.h"
+#include "files/source_reader.h"
 
 namespace kestrelle::engine {
 
@@ -20,7 +20,7 @@ public:
     // Protect shows value 1 right after the range; unprotect does not.
     enum class AfterRange { Nothing, ValueOne };
 
-    BodyProgress(ProgressSink& sink, ConcurrentCount& count, AfterRange afterRange)
+    BodyProgress(files::ProgressSink& sink, ConcurrentCount& count, AfterRange afterRange)
         : sink_(sink), count_(count), afterRange_(afterRange) {}
 
     void lineStarted() {
@@ -51,7 +51,7 @@ private:
         for (; heldBack_ > 0; --heldBack_) sink_.value(numbers_.next());
     }
 
-    ProgressSink& sink_;
+    files::ProgressSink& sink_;
     ConcurrentCount& count_;
     AfterRange afterRange_;
     bool known_ = false;
@@ -64,8 +64,8 @@ private:
 // fails stops the count at once; a count that had failed already would have ended the work
 // before the body pass began, so its error wins over the body pass's.
 template <class BodyPass>
-void runBesideCount(ProgressSink& sink, ConcurrentCount& count, BodyProgress::AfterRange afterRange,
-                    BodyPass bodyPass) {
+void runBesideCount(files::ProgressSink& sink, ConcurrentCount& count,
+                    BodyProgress::AfterRange afterRange, BodyPass bodyPass) {
     BodyProgress progress(sink, count, afterRange);
     std::int64_t lineCount = 0;
     try {
@@ -82,7 +82,7 @@ void runBesideCount(ProgressSink& sink, ConcurrentCount& count, BodyProgress::Af
 inline std::int64_t finishBody(BodyProgress& progress, std::uint64_t bytesRead,
                                const std::string& path) {
     const Counted counted = progress.finish();
-    if (counted.bytes != bytesRead) throw changedWhileRead(path);
+    if (counted.bytes != bytesRead) throw files::changedWhileRead(path);
     return counted.lines;
 }
 

@@ -3,7 +3,7 @@
 
 namespace kestrelle::engine {
 
-ConcurrentCount::ConcurrentCount(std::unique_ptr<InputFile> file, Counting counting)
+ConcurrentCount::ConcurrentCount(std::unique_ptr<files::InputFile> file, Counting counting)
     : file_(std::move(file)), thread_([this, counting = std::move(counting)](std::stop_token stop) {
           try {
               counted_ = counting(*file_, block_, stop);

@@ -8,9 +8,9 @@
 #include <stop_token>
 #include <thread>
 
-#include "engine/files.h"
 #include "engine/line_count.h"
 #include "engine/line_splitter.h"
+#include "files/files.h"
 
 namespace kestrelle::engine {
 
@@ -20,9 +20,9 @@ namespace kestrelle::engine {
 // order; it is closed as soon as the count ends. Destruction stops the count and waits for it.
 class ConcurrentCount {
 public:
-    using Counting = std::function<Counted(InputFile&, Block&, std::stop_token)>;
+    using Counting = std::function<Counted(files::InputFile&, files::Block&, std::stop_token)>;
 
-    ConcurrentCount(std::unique_ptr<InputFile> file, Counting counting);
+    ConcurrentCount(std::unique_ptr<files::InputFile> file, Counting counting);
 
     // True once the count is known or has failed; cheap enough to ask for every block.
     bool ready() const { return ready_.load(std::memory_order_acquire); }
@@ -34,8 +34,8 @@ public:
     void abandon();
 
 private:
-    std::unique_ptr<InputFile> file_;
-    Block block_;
+    std::unique_ptr<files::InputFile> file_;
+    files::Block block_;
     Counted counted_;
     std::exception_ptr error_;
     std::atomic<bool> ready_ = false;

@@ -5,15 +5,15 @@
 #include <array>
 
 #include "engine/line_ends.h"
-#include "engine/source_reader.h"
 #include "engine/unprotectable_bytes.h"
+#include "files/source_reader.h"
 
 namespace kestrelle::engine {
 namespace {
 
 // Fails on the refused byte that `rest` begins with; reads on when its character goes on in the
 // next block.
-[[noreturn]] void refuse(InputFile& file, std::span<const unsigned char> rest,
+[[noreturn]] void refuse(files::InputFile& file, std::span<const unsigned char> rest,
                          const std::string& path, std::int64_t line) {
     std::array<unsigned char, kLongestUtf8Sequence> fromByte{};
     std::size_t held = std::min(rest.size(), fromByte.size());
@@ -23,14 +23,14 @@ namespace {
         if (count == 0) break;
         held += count;
     }
-    throw FileError(unprotectableByteReason(path, std::span(fromByte).first(held), line));
+    throw files::FileError(unprotectableByteReason(path, std::span(fromByte).first(held), line));
 }
 
 enum class Check { Nothing, Text };
 
-Counted count(InputFile& file, Block& block, std::stop_token stop, const std::string& path,
-              Check check) {
-    SourceReader reader(file, path);
+Counted count(files::InputFile& file, files::Block& block, std::stop_token stop,
+              const std::string& path, Check check) {
+    files::SourceReader reader(file, path);
     LineEndCounter counter;
     for (auto bytes = reader.next(block); !bytes.empty(); bytes = reader.next(block)) {
         if (stop.stop_requested()) return {};
@@ -48,11 +48,12 @@ Counted count(InputFile& file, Block& block, std::stop_token stop, const std::st
 
 }  // namespace
 
-Counted countLines(InputFile& file, Block& block, std::stop_token stop, const std::string& path) {
+Counted countLines(files::InputFile& file, files::Block& block, std::stop_token stop,
+                   const std::string& path) {
     return count(file, block, stop, path, Check::Nothing);
 }
 
-Counted countTextLines(InputFile& file, Block& block, std::stop_token stop,
+Counted countTextLines(files::InputFile& file, files::Block& block, std::stop_token stop,
                        const std::string& path) {
     return count(file, block, stop, path, Check::Text);
 }

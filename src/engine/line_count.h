@@ -5,8 +5,8 @@
 #include <stop_token>
 #include <string>
 
-#include "engine/files.h"
 #include "engine/line_splitter.h"
+#include "files/files.h"
 
 namespace kestrelle::engine {
 
@@ -17,13 +17,14 @@ struct Counted {
 };
 
 // The counting pass over the file at `path`, as long as it was when opened; a file that changes
-// length meanwhile fails with FileError. It runs beside the body pass, which stops it through
-// `stop` when it fails: what it has counted by then means nothing.
-Counted countLines(InputFile& file, Block& block, std::stop_token stop, const std::string& path);
+// length meanwhile fails with files::FileError. It runs beside the body pass, which stops it
+// through `stop` when it fails: what it has counted by then means nothing.
+Counted countLines(files::InputFile& file, files::Block& block, std::stop_token stop,
+                   const std::string& path);
 
-// The same for a text to protect, which fails with FileError at the first byte that it could
+// The same for a text to protect, which fails with files::FileError at the first byte that it could
 // not give back (engine/unprotectable_bytes.h), saying which and where.
-Counted countTextLines(InputFile& file, Block& block, std::stop_token stop,
+Counted countTextLines(files::InputFile& file, files::Block& block, std::stop_token stop,
                        const std::string& path);
 
 // The line numbers a pass shows: 1 up to the count found by the counting pass, and from 1 again

@@ -3,25 +3,14 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <span>
+#include <string>
 
-#include "engine/files.h"
+#include "files/block.h"
+#include "files/files.h"
+#include "files/source_reader.h"
 
 namespace kestrelle::engine {
-
-// Files are read and written in blocks of this size, whatever the length of their lines.
-inline constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-
-// One block of memory for reading.
-class Block {
-public:
-    Block() : bytes_(std::make_unique_for_overwrite<unsigned char[]>(kBlockSize)) {}
-    std::span<unsigned char> whole() { return {bytes_.get(), kBlockSize}; }
-
-private:
-    std::unique_ptr<unsigned char[]> bytes_;
-};
 
 // Splits a byte stream, fed block by block, into lines: a carriage return ends a line, a line
 // feed right after it belongs to the terminator, any other line feed is part of the line, and a
@@ -74,5 +63,21 @@ private:
     bool atLineStart_ = true;
     bool lineFeedMayFollow_ = false;
 };
+
+// Reads the whole file through the splitter, or only until the handler's done() turns true.
+template <class Handler>
+void splitLines(files::InputFile& file, const std::string& path, files::Block& block,
+                Handler& handler) {
+    files::SourceReader reader(file, path);
+    LineSplitter splitter(handler);
+    while (!handler.done()) {
+        const auto bytes = reader.next(block);
+        if (bytes.empty()) {
+            splitter.finish();
+            return;
+        }
+        splitter.feed(bytes);
+    }
+}
 
 }  // namespace kestrelle::engine

@@ -5,18 +5,18 @@
 
 #include "engine/block_writer.h"
 #include "engine/body_progress.h"
-#include "engine/bytes.h"
 #include "engine/concurrent_count.h"
 #include "engine/file_work.h"
-#include "engine/files.h"
 #include "engine/line_count.h"
 #include "engine/messages.h"
 #include "engine/output_path.h"
 #include "engine/password_rules.h"
-#include "engine/same_file.h"
 #include "engine/scheme_digits.h"
-#include "engine/source_reader.h"
 #include "engine/unprotectable_bytes.h"
+#include "files/bytes.h"
+#include "files/files.h"
+#include "files/same_file.h"
+#include "files/source_reader.h"
 
 namespace kestrelle::engine {
 namespace {
@@ -83,23 +83,24 @@ private:
 // means that the file changed in between.
 std::int64_t writeProtected(const std::string& sourcePath, std::string_view password,
                             const SchemeDigits& digits, const std::string& outputPath,
-                            BodyProgress& progress, Files& files) {
-    Block block;
+                            BodyProgress& progress, files::Files& files) {
+    files::Block block;
     auto source = files.openForReading(sourcePath);
     auto output = files.createReplacing(outputPath, source->permissions());
     BlockWriter writer(*output);
-    writer.putTranslated(bytesOf(password), protectTable(digits.scheme(), LineKind::Password));
+    writer.putTranslated(files::bytesOf(password),
+                         protectTable(digits.scheme(), LineKind::Password));
     writer.putLineEnd();
-    writer.put(bytesOf(schemeLine(digits)));
+    writer.put(files::bytesOf(schemeLine(digits)));
     writer.putLineEnd();
 
     BodyProtector body(writer, protectTable(digits.scheme(), LineKind::Body), progress);
-    SourceReader reader(*source, sourcePath);
+    files::SourceReader reader(*source, sourcePath);
     for (auto bytes = reader.next(block); !bytes.empty(); bytes = reader.next(block)) {
         progress.poll();
         if (findUnprotectable(bytes) != bytes.size()) {
             progress.finish();  // rethrows the count's refusal of that byte
-            throw changedWhileRead(sourcePath);
+            throw files::changedWhileRead(sourcePath);
         }
         body.feed(bytes);
     }
@@ -111,9 +112,9 @@ std::int64_t writeProtected(const std::string& sourcePath, std::string_view pass
 }
 
 void protect(const std::string& sourcePath, std::string_view password, const SchemeDigits& digits,
-             const std::string& outputPath, ProgressSink& sink, Files& files) {
+             const std::string& outputPath, files::ProgressSink& sink, files::Files& files) {
     ConcurrentCount count(files.openForReading(sourcePath),
-                          [&](InputFile& file, Block& block, std::stop_token stop) {
+                          [&](files::InputFile& file, files::Block& block, std::stop_token stop) {
                               return countTextLines(file, block, stop, sourcePath);
                           });
     runBesideCount(sink, count, BodyProgress::AfterRange::ValueOne, [&](BodyProgress& progress) {
@@ -123,9 +124,10 @@ void protect(const std::string& sourcePath, std::string_view password, const Sch
 
 }  // namespace
 
-Result protectFile(const std::string& sourcePath, std::string_view password, services::Clock& clock,
-                   services::RandomNumbers& random, ProgressSink& progress, Files& files) {
-    Result result;
+files::Result protectFile(const std::string& sourcePath, std::string_view password,
+                          services::Clock& clock, services::RandomNumbers& random,
+                          files::ProgressSink& progress, files::Files& files) {
+    files::Result result;
     if (const auto refusal = refusePassword(PasswordUse::Protecting, password)) {
         result.reason = messages::passwordRefusal(*refusal);
         return result;
@@ -137,13 +139,13 @@ Result protectFile(const std::string& sourcePath, std::string_view password, ser
         return result;
     }
     result.outputPath = *outputPath;
-    if (namesSameFile(sourcePath, *outputPath)) {
+    if (files::namesSameFile(sourcePath, *outputPath)) {
         result.reason = "the protected file would replace the chosen file " + sourcePath;
         return result;
     }
     try {
         protect(sourcePath, password, digits, *outputPath, progress, files);
-        result.outcome = Outcome::Completed;
+        result.outcome = files::Outcome::Completed;
     } catch (const std::exception& error) {
         result.reason = error.what();
     }

@@ -6,13 +6,13 @@
 #include "engine/body_progress.h"
 #include "engine/concurrent_count.h"
 #include "engine/file_work.h"
-#include "engine/files.h"
 #include "engine/line_count.h"
 #include "engine/output_path.h"
-#include "engine/same_file.h"
 #include "engine/scheme_digits.h"
-#include "engine/source_reader.h"
 #include "engine/trailing_spaces.h"
+#include "files/files.h"
+#include "files/same_file.h"
+#include "files/source_reader.h"
 
 namespace kestrelle::engine {
 namespace {
@@ -89,8 +89,8 @@ private:
 
 // The body pass, from its open to the committed output; gives the line count.
 std::int64_t writeRestored(const std::string& protectedPath, int scheme,
-                           const std::string& outputPath, Block& block, BodyProgress& progress,
-                           Files& files) {
+                           const std::string& outputPath, files::Block& block,
+                           BodyProgress& progress, files::Files& files) {
     auto source = files.openForReading(protectedPath);
     auto output = files.createReplacing(outputPath, source->permissions());
     BlockWriter writer(*output);
@@ -103,9 +103,9 @@ std::int64_t writeRestored(const std::string& protectedPath, int scheme,
 }
 
 void restore(const std::string& protectedPath, int scheme, const std::string& outputPath,
-             Block& block, ProgressSink& sink, Files& files) {
+             files::Block& block, files::ProgressSink& sink, files::Files& files) {
     ConcurrentCount count(files.openForReading(protectedPath),
-                          [&](InputFile& file, Block& block, std::stop_token stop) {
+                          [&](files::InputFile& file, files::Block& block, std::stop_token stop) {
                               return countLines(file, block, stop, protectedPath);
                           });
     runBesideCount(sink, count, BodyProgress::AfterRange::Nothing, [&](BodyProgress& progress) {
@@ -115,16 +115,16 @@ void restore(const std::string& protectedPath, int scheme, const std::string& ou
 
 }  // namespace
 
-Result unprotectFile(const std::string& protectedPath, std::string_view password,
-                     ProgressSink& progress, Files& files) {
-    Result result;
+files::Result unprotectFile(const std::string& protectedPath, std::string_view password,
+                            files::ProgressSink& progress, files::Files& files) {
+    files::Result result;
     const std::string_view trimmedPassword = withoutTrailingSpaces(password);
     if (trimmedPassword.empty()) {
-        result.outcome = Outcome::WrongPassword;
+        result.outcome = files::Outcome::WrongPassword;
         return result;
     }
     try {
-        Block block;
+        files::Block block;
         HeaderReader header(trimmedPassword.size());
         splitLines(*files.openForReading(protectedPath), protectedPath, block, header);
         if (!header.hasBothLines()) {
@@ -132,7 +132,7 @@ Result unprotectFile(const std::string& protectedPath, std::string_view password
             return result;
         }
         if (!header.passwordMatches(trimmedPassword)) {
-            result.outcome = Outcome::WrongPassword;
+            result.outcome = files::Outcome::WrongPassword;
             return result;
         }
         progress.value(0);
@@ -143,12 +143,12 @@ Result unprotectFile(const std::string& protectedPath, std::string_view password
             return result;
         }
         result.outputPath = *outputPath;
-        if (namesSameFile(protectedPath, *outputPath)) {
+        if (files::namesSameFile(protectedPath, *outputPath)) {
             result.reason = "the text file would replace the chosen file " + protectedPath;
             return result;
         }
         restore(protectedPath, header.scheme(), *outputPath, block, progress, files);
-        result.outcome = Outcome::Completed;
+        result.outcome = files::Outcome::Completed;
     } catch (const std::exception& error) {
         result.reason = error.what();
     }

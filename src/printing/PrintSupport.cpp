@@ -1,23 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "printing/PrintSupport.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "platform/platform_error.h"
 #include "printing/print_job.h"
 #include "printing/whole_twips.h"
+#include "text/utf8.h"
 
 namespace kestrelle::printing {
 
 namespace {
-
-// The control counts characters, not bytes: a UTF-8 sequence counts once.
-long characterCount(std::string_view text) {
-    return static_cast<long>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    }));
-}
 
 // Sums and differences of twips in a wider type first, so that no figure wraps round.
 std::int32_t twipsBetween(double from, double less) {
@@ -64,7 +55,7 @@ void PrintDocument(platform::Printer& printer, platform::RichTextBox& control,
     range.cpMin = 0;
     range.cpMax = platform::kToEndOfText;
 
-    const long length = characterCount(control.Text());
+    const long length = static_cast<long>(text::countCodePoints(control.Text()));
     for (;;) {
         const long next = job.drawPage(control, range);
         if (next >= length) break;

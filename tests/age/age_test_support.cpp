@@ -50,7 +50,7 @@ std::string encryptedFile(const TempFolder& folder, const std::string& name,
                           const std::string& text) {
     const std::string path = folder.path(name + ".age");
     const Result result =
-        encryptFromMemory(bytesOf(text), path, kPassphrase, engine::systemFiles(), kQuick);
+        encryptFromMemory(bytesOf(text), path, kPassphrase, files::systemFiles(), kQuick);
     EXPECT_EQ(result.outcome, Outcome::Completed) << result.reason;
     return readFile(path);
 }

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "age/age_files.h"
-#include "engine/bytes.h"
-#include "engine/file_work.h"
+#include "files/bytes.h"
+#include "files/files.h"
+#include "files/work.h"
 #include "support/temp_folder.h"
 
 namespace kestrelle::age::testing {
@@ -35,10 +36,10 @@ std::string sha256Hex(std::string_view bytes);
 // Compares by size and hash and, when they differ, names the first differing offset.
 ::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected);
 
-using engine::bytesOf;
+using files::bytesOf;
 
 // Records what a progress bar would be told.
-class RecordingProgress final : public engine::ProgressSink {
+class RecordingProgress final : public files::ProgressSink {
 public:
     void range(std::int64_t min, std::int64_t max) override;
     void value(std::int64_t value) override;
@@ -46,7 +47,7 @@ public:
     std::vector<std::int64_t> values;
 };
 
-class NoProgress final : public engine::ProgressSink {
+class NoProgress final : public files::ProgressSink {
 public:
     void range(std::int64_t, std::int64_t) override {}
     void value(std::int64_t) override {}

@@ -9,7 +9,7 @@
 #include "age/payload.h"
 #include "age/scrypt_stanza.h"
 #include "age_test_support.h"
-#include "engine/bytes.h"
+#include "files/bytes.h"
 
 namespace kestrelle::age::testing {
 namespace {
@@ -185,7 +185,7 @@ TEST(EmptyLastChunkTest, AfterAFullChunkIsRefused) {
     const SecureBytes passphrase = SecureBytes::copyOf(kPassphrase);
     std::string file = headerMacInput(wrapFileKey(fileKey, passphrase, kQuick.workFactor));
     const SecureBytes macKey = hkdfSha256(fileKey.span(), {}, "header");
-    file += macLineEnd(hmacSha256(macKey.span(), engine::bytesOf(file)));
+    file += macLineEnd(hmacSha256(macKey.span(), files::bytesOf(file)));
     const PayloadNonce nonce{};
     file.append(nonce.begin(), nonce.end());
     PayloadCipher cipher(fileKey, nonce);

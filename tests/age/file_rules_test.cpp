@@ -16,7 +16,7 @@ class FileRulesTest : public ::testing::Test {
 protected:
     Result encrypt(const std::string& name, std::string_view passphrase = kPassphrase,
                    EncryptOptions options = kQuick) {
-        return encryptFile(folder_.path(name), passphrase, progress_, engine::systemFiles(),
+        return encryptFile(folder_.path(name), passphrase, progress_, files::systemFiles(),
                            options);
     }
     Result decrypt(const std::string& name) {
@@ -120,7 +120,7 @@ TEST(ProgressTest, GoesByBytesFromNoneToAll) {
     writeFile(folder.path("letter"), text);
     RecordingProgress encrypting;
     ASSERT_EQ(
-        encryptFile(folder.path("letter"), kPassphrase, encrypting, engine::systemFiles(), kQuick)
+        encryptFile(folder.path("letter"), kPassphrase, encrypting, files::systemFiles(), kQuick)
             .outcome,
         Outcome::Completed);
     EXPECT_EQ(encrypting.events.front(), "range 0 " + std::to_string(text.size()));

@@ -36,7 +36,7 @@ TEST_P(RoundTripTest, FileEncryptsAndDecryptsByteForByte) {
     writeFile(folder_.path("letter.txt"), text);
     NoProgress progress;
     const Result encrypted = encryptFile(folder_.path("letter.txt"), kPassphrase, progress,
-                                         engine::systemFiles(), kQuick);
+                                         files::systemFiles(), kQuick);
     ASSERT_EQ(encrypted.outcome, Outcome::Completed) << encrypted.reason;
     EXPECT_EQ(encrypted.outputPath, folder_.path("letter.txt.age"));
     EXPECT_EQ(std::filesystem::file_size(encrypted.outputPath), expectedFileSize(text.size()));
@@ -53,7 +53,7 @@ TEST_P(RoundTripTest, TextFromMemoryComesBackToMemoryAndToAFile) {
     const std::string text = textOfSize(GetParam().size);
     const std::string agePath = folder_.path("note.age");
     const Result encrypted =
-        encryptFromMemory(bytesOf(text), agePath, kPassphrase, engine::systemFiles(), kQuick);
+        encryptFromMemory(bytesOf(text), agePath, kPassphrase, files::systemFiles(), kQuick);
     ASSERT_EQ(encrypted.outcome, Outcome::Completed) << encrypted.reason;
     EXPECT_EQ(encrypted.outputPath, agePath);
 
@@ -94,7 +94,7 @@ TEST(PassphraseTest, OnlyTheSameBytesOpenTheFile) {
         SCOPED_TRACE(std::string(row.written) + " / " + std::string(row.tried));
         const std::string agePath = folder.path("note.age");
         ASSERT_EQ(
-            encryptFromMemory(bytesOf("text"), agePath, row.written, engine::systemFiles(), kQuick)
+            encryptFromMemory(bytesOf("text"), agePath, row.written, files::systemFiles(), kQuick)
                 .outcome,
             Outcome::Completed);
         const DecryptedText decrypted =

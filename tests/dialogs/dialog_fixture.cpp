@@ -12,7 +12,7 @@ namespace kestrelle::dialogs_test {
 
 namespace {
 
-class NoProgress : public engine::ProgressSink {
+class NoProgress : public files::ProgressSink {
 public:
     void range(std::int64_t, std::int64_t) override {}
     void value(std::int64_t) override {}
@@ -74,11 +74,11 @@ DialogTest::DialogTest() {
 }
 
 std::unique_ptr<dialogs::ProtectionDialog> DialogTest::make(const DialogKind& kind) {
-    return make(kind, engine::systemFiles());
+    return make(kind, files::systemFiles());
 }
 
 std::unique_ptr<dialogs::ProtectionDialog> DialogTest::make(const DialogKind& kind,
-                                                            engine::Files& files) {
+                                                            files::Files& files) {
     if (kind.form == kProtectDialog.form) {
         return std::make_unique<dialogs::frmProtect>(desktop, *main, *document, files);
     }
@@ -95,16 +95,16 @@ void protectLetter(fake::FakePlatform& desktop, const test_support::TempFolder& 
                    const std::string& password) {
     folder.write("letter.txt", kLetter);
     NoProgress progress;
-    const engine::Result result = engine::protectFile(folder.path("letter.txt"), password,
-                                                      desktop.clock(), desktop.random(), progress);
-    ASSERT_EQ(result.outcome, engine::Outcome::Completed) << result.reason;
+    const files::Result result = engine::protectFile(folder.path("letter.txt"), password,
+                                                     desktop.clock(), desktop.random(), progress);
+    ASSERT_EQ(result.outcome, files::Outcome::Completed) << result.reason;
 }
 
 void encryptLetter(const test_support::TempFolder& folder, const std::string& passphrase) {
     const std::string_view letter = kLetter;
     const age::Result result = age::encryptFromMemory(
         {reinterpret_cast<const unsigned char*>(letter.data()), letter.size()},
-        folder.path("letter.txt.age"), passphrase, engine::systemFiles(), {.workFactor = 1});
+        folder.path("letter.txt.age"), passphrase, files::systemFiles(), {.workFactor = 1});
     ASSERT_EQ(result.outcome, age::Outcome::Completed) << result.reason;
 }
 

@@ -47,7 +47,7 @@ protected:
     DialogTest();
 
     std::unique_ptr<dialogs::ProtectionDialog> make(const DialogKind& kind);
-    std::unique_ptr<dialogs::ProtectionDialog> make(const DialogKind& kind, engine::Files& files);
+    std::unique_ptr<dialogs::ProtectionDialog> make(const DialogKind& kind, files::Files& files);
     void protectLetter(const std::string& password) {
         dialogs_test::protectLetter(desktop, folder, password);
     }

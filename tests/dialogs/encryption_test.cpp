@@ -6,7 +6,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/frmDecrypt.h"
 #include "dialogs/frmEncrypt.h"
-#include "engine/bytes.h"
+#include "files/bytes.h"
 #include "platform/message_box.h"
 
 namespace kestrelle::dialogs_test {
@@ -40,8 +40,8 @@ TEST_F(DialogTest, EncryptsTheLetterUnderAShortPassphraseOnceTheWarningIsAccepte
     EXPECT_THAT(desktop.messages(), ElementsAre(kShortWarning, kEncrypted));
     ASSERT_EQ(folder.names(), (std::vector<std::string>{"letter.txt", "letter.txt.age"}));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
-    const age::DecryptedText back = age::decryptBytes(
-        engine::bytesOf(folder.read("letter.txt.age")), folder.path("letter.txt.age"), "Sesame");
+    const age::DecryptedText back = age::decryptBytes(files::bytesOf(folder.read("letter.txt.age")),
+                                                      folder.path("letter.txt.age"), "Sesame");
     ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
     EXPECT_EQ(back.text, kLetter);
     EXPECT_TRUE(

@@ -7,16 +7,16 @@ namespace kestrelle::dialogs_test {
 
 namespace {
 
-class FailingOutput : public engine::OutputFile {
+class FailingOutput : public files::OutputFile {
 public:
-    FailingOutput(std::unique_ptr<engine::OutputFile> real, std::size_t& left)
+    FailingOutput(std::unique_ptr<files::OutputFile> real, std::size_t& left)
         : real_(std::move(real)), left_(left) {}
 
     void write(std::span<const unsigned char> bytes) override {
         if (bytes.size() > left_) {
             real_->write(bytes.first(left_));
             left_ = 0;
-            throw engine::FileError("no space left on the disk");
+            throw files::FileError("no space left on the disk");
         }
         left_ -= bytes.size();
         real_->write(bytes);
@@ -29,20 +29,20 @@ public:
     void commit() override { real_->commit(); }
 
 private:
-    std::unique_ptr<engine::OutputFile> real_;
+    std::unique_ptr<files::OutputFile> real_;
     std::size_t& left_;
 };
 
 }  // namespace
 
-std::unique_ptr<engine::InputFile> FailingDisk::openForReading(const std::string& path) {
-    return engine::systemFiles().openForReading(path);
+std::unique_ptr<files::InputFile> FailingDisk::openForReading(const std::string& path) {
+    return files::systemFiles().openForReading(path);
 }
 
-std::unique_ptr<engine::OutputFile> FailingDisk::createReplacing(
+std::unique_ptr<files::OutputFile> FailingDisk::createReplacing(
     const std::string& path, std::filesystem::perms newFilePermissions) {
     return std::make_unique<FailingOutput>(
-        engine::systemFiles().createReplacing(path, newFilePermissions), left_);
+        files::systemFiles().createReplacing(path, newFilePermissions), left_);
 }
 
 }  // namespace kestrelle::dialogs_test

@@ -6,18 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/files.h"
+#include "files/files.h"
 
 namespace kestrelle::dialogs_test {
 
 // The real disk, except that writing fails once `bytesBeforeFailure` bytes have been
 // written, as a full disk does.
-class FailingDisk : public engine::Files {
+class FailingDisk : public files::Files {
 public:
     explicit FailingDisk(std::size_t bytesBeforeFailure) : left_(bytesBeforeFailure) {}
 
-    std::unique_ptr<engine::InputFile> openForReading(const std::string& path) override;
-    std::unique_ptr<engine::OutputFile> createReplacing(
+    std::unique_ptr<files::InputFile> openForReading(const std::string& path) override;
+    std::unique_ptr<files::OutputFile> createReplacing(
         const std::string& path, std::filesystem::perms newFilePermissions) override;
 
 private:

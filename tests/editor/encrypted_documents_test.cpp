@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "age/age_files.h"
-#include "engine/bytes.h"
+#include "files/bytes.h"
 #include "main_window_fixture.h"
 #include "platform/message_box.h"
 
@@ -28,7 +28,7 @@ const fake::Message kPlainQuestion{
     "the file can read?",
     36, "Save File"};
 
-using engine::bytesOf;
+using files::bytesOf;
 
 class EncryptedDocument : public MainWindowTest {
 protected:
@@ -36,7 +36,7 @@ protected:
     std::string writeEncryptedLetter(const std::string& name) {
         const age::Result made =
             age::encryptFromMemory(bytesOf(kLetterOnDisk), folder.path(name), kPassphrase,
-                                   engine::systemFiles(), {.workFactor = 1});
+                                   files::systemFiles(), {.workFactor = 1});
         EXPECT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
         return folder.path(name);
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A large output is flushed part by part beside the writing, and a failed flush is not lost.
-#include "engine/background_flush.h"
+#include "files/background_flush.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/bytes.h"
 #include "engine/file_work.h"
-#include "engine/files.h"
 #include "engine_test_support.h"
+#include "files/bytes.h"
+#include "files/files.h"
 
 namespace kestrelle::engine::testing {
 namespace {
@@ -35,14 +35,14 @@ private:
 
 TEST(BackgroundFlush, FlushesOnlyOnceAWholeIntervalIsWritten) {
     Pipe pipe;
-    BackgroundFlush flush(pipe.writeEnd(), 10);
+    files::BackgroundFlush flush(pipe.writeEnd(), 10);
     flush.written(9);
     EXPECT_EQ(flush.finish(), 0);
 }
 
 TEST(BackgroundFlush, AFlushThatFailsIsReportedEvenWhenDueJustBeforeTheEnd) {
     Pipe pipe;
-    BackgroundFlush flush(pipe.writeEnd(), 10);
+    files::BackgroundFlush flush(pipe.writeEnd(), 10);
     flush.written(10);
     EXPECT_EQ(flush.finish(), EINVAL);
 }
@@ -79,11 +79,11 @@ TEST(BackgroundFlush, OutputFileLargerThanTheIntervalIsCompleteOrNotThere) {
     // before the threads are counted.
     std::thread([] {}).join();
     const int threads = threadCount();
-    const std::string bytes = bytesOfSize(BackgroundFlush::kOutputInterval + 4096);
+    const std::string bytes = bytesOfSize(files::BackgroundFlush::kOutputInterval + 4096);
     for (const bool committed : {false, true}) {
-        auto output =
-            systemFiles().createReplacing(folder.path("large.kst"), std::filesystem::perms(0600));
-        output->write(bytesOf(bytes));
+        auto output = files::systemFiles().createReplacing(folder.path("large.kst"),
+                                                           std::filesystem::perms(0600));
+        output->write(files::bytesOf(bytes));
         if (committed) output->commit();
         output.reset();
         EXPECT_TRUE(threadsBackTo(threads));

@@ -48,7 +48,7 @@ protected:
         filesOpen = openFileCount();
     }
 
-    Result protect(Files& files = systemFiles()) {
+    files::Result protect(files::Files& files = files::systemFiles()) {
         ScriptedClock clock;
         ScriptedRandom random({3});
         return protectFile(folder.path("big.txt"), "pw", clock, random, progress, files);
@@ -60,9 +60,9 @@ protected:
         return contents;
     }
 
-    void expectNothingLeft(const Result& result, const Snapshot& before,
+    void expectNothingLeft(const files::Result& result, const Snapshot& before,
                            const std::string& reason) {
-        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_EQ(result.outcome, files::Outcome::Failed);
         EXPECT_NE(result.reason.find(reason), std::string::npos) << result.reason;
         EXPECT_TRUE(sameSnapshot(snapshot(), before));
         EXPECT_EQ(openFileCount(), filesOpen);
@@ -76,7 +76,7 @@ protected:
 };
 
 TEST_F(ConcurrentPasses, ProgressIsThatOfACountFirst) {
-    ASSERT_EQ(protect().outcome, Outcome::Completed);
+    ASSERT_EQ(protect().outcome, files::Outcome::Completed);
     EXPECT_EQ(progress.events,
               counted(counted({"range 1 " + std::to_string(kLines), "value 1"}, 1, kLines), kLines,
                       kLines));
@@ -84,7 +84,8 @@ TEST_F(ConcurrentPasses, ProgressIsThatOfACountFirst) {
 
     std::filesystem::remove(folder.path("big.txt"));
     progress.events.clear();
-    ASSERT_EQ(unprotectFile(folder.path("big.kst"), "pw", progress).outcome, Outcome::Completed);
+    ASSERT_EQ(unprotectFile(folder.path("big.kst"), "pw", progress).outcome,
+              files::Outcome::Completed);
     EXPECT_EQ(progress.events,
               counted(counted({"value 0", "range 1 " + std::to_string(kLines + 2)}, 1, kLines),
                       kLines + 2, kLines + 2));
@@ -95,7 +96,7 @@ TEST_F(ConcurrentPasses, ProgressIsThatOfACountFirst) {
 TEST_F(ConcurrentPasses, DiskFillingUpWhileTheCountRunsLeavesNothing) {
     writeFile(folder.path("big.kst"), "an older protected file");
     const auto before = snapshot();
-    for (std::size_t failAt : {std::size_t{1000}, 5 * kBlockSize + 7}) {
+    for (std::size_t failAt : {std::size_t{1000}, 5 * files::kBlockSize + 7}) {
         FaultyFiles files;
         files.failWriteAtByte = failAt;
         expectNothingLeft(protect(files), before, "No space left");
@@ -104,7 +105,7 @@ TEST_F(ConcurrentPasses, DiskFillingUpWhileTheCountRunsLeavesNothing) {
     protectUnder(1, folder.path("big.txt"), "pw");
     writeFile(folder.path("big.txt"), "an older text file");
     const auto beforeUnprotect = snapshot();
-    for (std::size_t failAt : {std::size_t{1000}, 5 * kBlockSize + 7}) {
+    for (std::size_t failAt : {std::size_t{1000}, 5 * files::kBlockSize + 7}) {
         FaultyFiles files;
         files.failWriteAtByte = failAt;
         expectNothingLeft(unprotectFile(folder.path("big.kst"), "pw", progress, files),
@@ -131,10 +132,11 @@ TEST_F(ConcurrentPasses, BodyPassFailingStopsTheCountAtOnce) {
         FaultyFiles files;
         files.heldOpen = 1;  // the count's
         fault(files);
-        const Result result = protect(files);
-        EXPECT_EQ(result.outcome, Outcome::Failed);
+        const files::Result result = protect(files);
+        EXPECT_EQ(result.outcome, files::Outcome::Failed);
         EXPECT_TRUE(sameSnapshot(snapshot(), before));
-        EXPECT_LE(files.readsOfHeldOpen, 3) << "of " << kLines * 60 / kBlockSize << " blocks";
+        EXPECT_LE(files.readsOfHeldOpen, 3)
+            << "of " << kLines * 60 / files::kBlockSize << " blocks";
         EXPECT_TRUE(threadsBackTo(threads));
     }
 }

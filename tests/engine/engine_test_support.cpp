@@ -48,8 +48,8 @@ void protectUnder(int scheme, const std::string& source, const std::string& pass
     ScriptedClock clock;
     ScriptedRandom random({scheme});
     RecordingProgress progress;
-    const Result result = protectFile(source, password, clock, random, progress);
-    ASSERT_EQ(result.outcome, Outcome::Completed) << result.reason;
+    const files::Result result = protectFile(source, password, clock, random, progress);
+    ASSERT_EQ(result.outcome, files::Outcome::Completed) << result.reason;
 }
 
 }  // namespace kestrelle::engine::testing

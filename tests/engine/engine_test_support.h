@@ -25,7 +25,7 @@ bool threadsBackTo(int threads);
 int threadCount();
 
 // Records what a progress bar would be told, one readable entry per call.
-class RecordingProgress final : public ProgressSink {
+class RecordingProgress final : public files::ProgressSink {
 public:
     void range(std::int64_t min, std::int64_t max) override;
     void value(std::int64_t value) override;

@@ -25,7 +25,7 @@ class Faults : public ::testing::TestWithParam<Work> {
 protected:
     void SetUp() override {
         std::string text;
-        for (int line = 0; text.size() < 2 * kBlockSize + kBlockSize / 2; ++line)
+        for (int line = 0; text.size() < 2 * files::kBlockSize + files::kBlockSize / 2; ++line)
             text += "Line " + std::to_string(line) + " of a text that is protected.\r\n";
         writeFile(folder.path("big.txt"), text);
         if (GetParam() == Work::Protect) {
@@ -42,7 +42,7 @@ protected:
         return folder.path(GetParam() == Work::Protect ? "big.txt" : "big.kst");
     }
 
-    Result run(Files& files) {
+    files::Result run(files::Files& files) {
         if (GetParam() == Work::Protect) {
             ScriptedClock clock;
             ScriptedRandom random({1});
@@ -60,8 +60,8 @@ protected:
         return contents;
     }
 
-    void expectFailedWithoutTrace(const Result& result) {
-        EXPECT_EQ(result.outcome, Outcome::Failed);
+    void expectFailedWithoutTrace(const files::Result& result) {
+        EXPECT_EQ(result.outcome, files::Outcome::Failed);
         EXPECT_FALSE(result.reason.empty());
         EXPECT_TRUE(sameSnapshot(snapshot(), before));
         EXPECT_EQ(openFileCount(), filesOpen);
@@ -74,11 +74,12 @@ protected:
 };
 
 TEST_P(Faults, DiskFillingUpAtAnyByte) {
-    for (std::size_t failAt : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, kBlockSize - 1,
-                               kBlockSize, 2 * kBlockSize + 3}) {
+    for (std::size_t failAt :
+         {std::size_t{0}, std::size_t{1}, std::size_t{1000}, files::kBlockSize - 1,
+          files::kBlockSize, 2 * files::kBlockSize + 3}) {
         FaultyFiles files;
         files.failWriteAtByte = failAt;
-        const Result result = run(files);
+        const files::Result result = run(files);
         EXPECT_NE(result.reason.find("No space left"), std::string::npos) << result.reason;
         expectFailedWithoutTrace(result);
     }
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Work, Faults, ::testing::Values(Work::Protect, Work::Un
                          });
 
 // Deletes the protected file as soon as the password has been accepted.
-class DeletingProgress final : public ProgressSink {
+class DeletingProgress final : public files::ProgressSink {
 public:
     explicit DeletingProgress(std::string path) : path_(std::move(path)) {}
     void range(std::int64_t, std::int64_t) override {}
@@ -140,8 +141,8 @@ TEST(SourceDeleted, AfterThePasswordIsAcceptedFailsWithoutWriting) {
     protectUnder(3, folder.path("letter.txt"), "pw");
     std::filesystem::remove(folder.path("letter.txt"));
     DeletingProgress progress(folder.path("letter.kst"));
-    const Result result = unprotectFile(folder.path("letter.kst"), "pw", progress);
-    EXPECT_EQ(result.outcome, Outcome::Failed);
+    const files::Result result = unprotectFile(folder.path("letter.kst"), "pw", progress);
+    EXPECT_EQ(result.outcome, files::Outcome::Failed);
     EXPECT_NE(result.reason.find("No such file"), std::string::npos) << result.reason;
     EXPECT_TRUE(folder.names().empty());
 }
@@ -173,7 +174,7 @@ TEST_P(Faults, SourceChangedByAnotherProgramWhileRead) {
         files.beforeOpen = [&](int open) {
             if (open == countOpen + 1) change();
         };
-        const Result result = run(files);
+        const files::Result result = run(files);
         EXPECT_NE(result.reason.find("changed by another program"), std::string::npos)
             << result.reason;
         before[std::filesystem::path(source).filename()] = readFile(source);

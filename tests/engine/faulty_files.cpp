@@ -11,9 +11,9 @@
 namespace kestrelle::engine::testing {
 namespace {
 
-class FaultyOutput final : public OutputFile {
+class FaultyOutput final : public files::OutputFile {
 public:
-    FaultyOutput(std::unique_ptr<OutputFile> real, FaultyFiles& faults)
+    FaultyOutput(std::unique_ptr<files::OutputFile> real, FaultyFiles& faults)
         : real_(std::move(real)), faults_(faults) {}
     ~FaultyOutput() override {
         if (!committed_) faults_.outputGivenUp();
@@ -22,7 +22,7 @@ public:
     void write(std::span<const unsigned char> bytes) override {
         if (faults_.failWriteAtByte && written_ + bytes.size() > *faults_.failWriteAtByte) {
             real_->write(bytes.first(*faults_.failWriteAtByte - written_));
-            throw FileError("cannot write: No space left on device");
+            throw files::FileError("cannot write: No space left on device");
         }
         real_->write(bytes);
         written_ += bytes.size();
@@ -33,22 +33,22 @@ public:
     }
 
     void commit() override {
-        if (faults_.failCommit) throw FileError("cannot write: Input/output error");
+        if (faults_.failCommit) throw files::FileError("cannot write: Input/output error");
         real_->commit();
         committed_ = true;
     }
 
 private:
-    std::unique_ptr<OutputFile> real_;
+    std::unique_ptr<files::OutputFile> real_;
     FaultyFiles& faults_;
     std::size_t written_ = 0;
     bool committed_ = false;
 };
 
 // The file's bytes as they were when it was opened, whatever happens to it afterwards.
-class WholeInput final : public InputFile {
+class WholeInput final : public files::InputFile {
 public:
-    explicit WholeInput(std::unique_ptr<InputFile> real) : real_(std::move(real)) {
+    explicit WholeInput(std::unique_ptr<files::InputFile> real) : real_(std::move(real)) {
         unsigned char buffer[4096];
         for (std::size_t count; (count = real_->read(buffer)) > 0;)
             bytes_.insert(bytes_.end(), buffer, buffer + count);
@@ -63,14 +63,14 @@ public:
     std::filesystem::perms permissions() const override { return real_->permissions(); }
 
 private:
-    std::unique_ptr<InputFile> real_;
+    std::unique_ptr<files::InputFile> real_;
     std::vector<unsigned char> bytes_;
     std::size_t position_ = 0;
 };
 
-class HeldInput final : public InputFile {
+class HeldInput final : public files::InputFile {
 public:
-    HeldInput(std::unique_ptr<InputFile> real, std::atomic<int>& reads,
+    HeldInput(std::unique_ptr<files::InputFile> real, std::atomic<int>& reads,
               std::function<void()> waitForOutputGivenUp)
         : real_(std::move(real)), reads_(reads), wait_(std::move(waitForOutputGivenUp)) {}
     std::size_t read(std::span<unsigned char> buffer) override {
@@ -84,7 +84,7 @@ public:
     std::filesystem::perms permissions() const override { return real_->permissions(); }
 
 private:
-    std::unique_ptr<InputFile> real_;
+    std::unique_ptr<files::InputFile> real_;
     std::atomic<int>& reads_;
     std::function<void()> wait_;
 };
@@ -94,12 +94,12 @@ constexpr auto kLongestWaitForFailure = std::chrono::seconds(30);
 
 }  // namespace
 
-std::unique_ptr<InputFile> FaultyFiles::openForReading(const std::string& path) {
+std::unique_ptr<files::InputFile> FaultyFiles::openForReading(const std::string& path) {
     ++opens_;
     if (beforeOpen) beforeOpen(opens_);
     if (opens_ == failingOpen)
-        throw FileError("cannot open " + path + ": No such file or directory");
-    auto real = systemFiles().openForReading(path);
+        throw files::FileError("cannot open " + path + ": No such file or directory");
+    auto real = files::systemFiles().openForReading(path);
     if (opens_ == wholeAtOpen) return std::make_unique<WholeInput>(std::move(real));
     if (opens_ == heldOpen) {
         return std::make_unique<HeldInput>(std::move(real), readsOfHeldOpen, [this] {
@@ -116,14 +116,14 @@ void FaultyFiles::outputGivenUp() {
     changed_.notify_all();
 }
 
-std::unique_ptr<OutputFile> FaultyFiles::createReplacing(
+std::unique_ptr<files::OutputFile> FaultyFiles::createReplacing(
     const std::string& path, std::filesystem::perms newFilePermissions) {
     if (failCreate) {
         outputGivenUp();
-        throw FileError("cannot create a file beside " + path + ": Permission denied");
+        throw files::FileError("cannot create a file beside " + path + ": Permission denied");
     }
-    return std::make_unique<FaultyOutput>(systemFiles().createReplacing(path, newFilePermissions),
-                                          *this);
+    return std::make_unique<FaultyOutput>(
+        files::systemFiles().createReplacing(path, newFilePermissions), *this);
 }
 
 }  // namespace kestrelle::engine::testing

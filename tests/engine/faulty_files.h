@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "engine/files.h"
+#include "files/files.h"
 
 namespace kestrelle::engine::testing {
 
 // The real files with faults injected where a test asks for them.
-class FaultyFiles final : public Files {
+class FaultyFiles final : public files::Files {
 public:
     int failingOpen = 0;                         // this open for reading fails (1 is the first)
     bool failCreate = false;                     // the output cannot be created
@@ -30,9 +30,9 @@ public:
     int heldOpen = 0;
     std::atomic<int> readsOfHeldOpen = 0;
 
-    std::unique_ptr<InputFile> openForReading(const std::string& path) override;
-    std::unique_ptr<OutputFile> createReplacing(const std::string& path,
-                                                std::filesystem::perms newFilePermissions) override;
+    std::unique_ptr<files::InputFile> openForReading(const std::string& path) override;
+    std::unique_ptr<files::OutputFile> createReplacing(
+        const std::string& path, std::filesystem::perms newFilePermissions) override;
 
     void outputGivenUp();
 

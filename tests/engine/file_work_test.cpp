@@ -21,12 +21,12 @@ using Events = std::vector<std::string>;
 
 class FileWork : public ::testing::Test {
 protected:
-    Result protect(const std::string& name, const std::string& password, int scheme = 1) {
+    files::Result protect(const std::string& name, const std::string& password, int scheme = 1) {
         ScriptedClock clock;
         ScriptedRandom random({scheme});
         return protectFile(folder.path(name), password, clock, random, progress);
     }
-    Result unprotect(const std::string& name, const std::string& password) {
+    files::Result unprotect(const std::string& name, const std::string& password) {
         return unprotectFile(folder.path(name), password, progress);
     }
     // A protected file of `lines` lines, made by protecting lines - 2 source lines.
@@ -35,7 +35,7 @@ protected:
         for (int line = 1; line <= lines - 2; ++line)
             text += "line " + std::to_string(line) + "\r\n";
         writeFile(folder.path("source.txt"), text);
-        ASSERT_EQ(protect("source.txt", password).outcome, Outcome::Completed);
+        ASSERT_EQ(protect("source.txt", password).outcome, files::Outcome::Completed);
         std::filesystem::rename(folder.path("source.kst"), folder.path(name));
         std::filesystem::remove(folder.path("source.txt"));
         progress.events.clear();
@@ -51,8 +51,8 @@ char code(unsigned char byte) {
 
 TEST_F(FileWork, ProtectedFileHoldsPasswordLineSchemeLineAndBodyLines) {
     writeFile(folder.path("letter.txt"), "Hi 5\r\nz");
-    const Result result = protect("letter.txt", "Pw 1", 2);
-    ASSERT_EQ(result.outcome, Outcome::Completed) << result.reason;
+    const files::Result result = protect("letter.txt", "Pw 1", 2);
+    ASSERT_EQ(result.outcome, files::Outcome::Completed) << result.reason;
     EXPECT_EQ(result.outputPath, folder.path("letter.kst"));
 
     const Scheme& one = kSchemes[0];
@@ -69,7 +69,7 @@ TEST_F(FileWork, ProtectedFileHoldsPasswordLineSchemeLineAndBodyLines) {
 
 TEST_F(FileWork, ProtectedFileKeepsLeadingAndTrailingSpacesOfThePassword) {
     writeFile(folder.path("letter.txt"), "x\r\n");
-    ASSERT_EQ(protect("letter.txt", "  a ").outcome, Outcome::Completed);
+    ASSERT_EQ(protect("letter.txt", "  a ").outcome, files::Outcome::Completed);
     const std::string file = readFile(folder.path("letter.kst"));
     EXPECT_EQ(file.substr(0, 6), std::string("  ") + code(kSchemes[0].smallLetters[0]) + " \r\n");
 }
@@ -90,7 +90,7 @@ TEST_F(FileWork, ProtectShowsRangeThenEachLineThenTheMaximum) {
     for (const auto& row : rows) {
         progress.events.clear();
         writeFile(folder.path("p.txt"), row.source);
-        EXPECT_EQ(protect("p.txt", "pw").outcome, Outcome::Completed);
+        EXPECT_EQ(protect("p.txt", "pw").outcome, files::Outcome::Completed);
         EXPECT_EQ(progress.events, row.events) << row.source;
     }
 }
@@ -107,7 +107,7 @@ TEST_F(FileWork, UnprotectShowsZeroThenRangeThenEachBodyLineThenTheCount) {
     };
     for (const auto& row : rows) {
         makeProtected("p.kst", row.lines, "pw");
-        EXPECT_EQ(unprotect("p.kst", "pw").outcome, Outcome::Completed);
+        EXPECT_EQ(unprotect("p.kst", "pw").outcome, files::Outcome::Completed);
         EXPECT_EQ(progress.events, row.events) << row.lines;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(FileWork, UnprotectShowsZeroThenRangeThenEachBodyLineThenTheCount) {
 TEST_F(FileWork, ProtectedFileOfTwoLinesGivesAnEmptyTextFile) {
     makeProtected("p.kst", 2, "pw");
     writeFile(folder.path("p.txt"), "old text");
-    ASSERT_EQ(unprotect("p.kst", "pw").outcome, Outcome::Completed);
+    ASSERT_EQ(unprotect("p.kst", "pw").outcome, files::Outcome::Completed);
     EXPECT_EQ(readFile(folder.path("p.txt")), "");
 }
 
@@ -140,13 +140,13 @@ TEST_F(FileWork, LinesEndAtCarriageReturnAndAreWrittenWithCrLf) {
     };
     for (const auto& row : rows) {
         writeFile(folder.path("t.txt"), row.source);
-        ASSERT_EQ(protect("t.txt", "pw").outcome, Outcome::Completed);
+        ASSERT_EQ(protect("t.txt", "pw").outcome, files::Outcome::Completed);
         const std::string protectedFile = readFile(folder.path("t.kst"));
         EXPECT_EQ(std::count(protectedFile.begin(), protectedFile.end(), '\r'), row.protectedLines)
             << row.source;
         EXPECT_EQ(protectedFile.substr(protectedFile.size() - 2), "\r\n");
         std::filesystem::remove(folder.path("t.txt"));
-        ASSERT_EQ(unprotect("t.kst", "pw").outcome, Outcome::Completed);
+        ASSERT_EQ(unprotect("t.kst", "pw").outcome, files::Outcome::Completed);
         EXPECT_EQ(readFile(folder.path("t.txt")), row.restored) << row.source;
     }
 }
@@ -155,30 +155,30 @@ TEST_F(FileWork, PasswordsCompareWithoutTrailingSpacesAndByExactCase) {
     const struct {
         std::string written;
         std::string typed;
-        Outcome outcome;
+        files::Outcome outcome;
     } rows[] = {
-        {"secret", "secret", Outcome::Completed},
-        {"secret  ", "secret", Outcome::Completed},
-        {"secret", "secret   ", Outcome::Completed},
-        {"  secret", "  secret ", Outcome::Completed},
-        {"a1!b 2?", "a1!b 2?", Outcome::Completed},
-        {"Zz9 Q", "Zz9 Q", Outcome::Completed},
-        {"pässwörd", "pässwörd", Outcome::Completed},
-        {"пароль", "пароль", Outcome::Completed},
-        {"  secret", "secret", Outcome::WrongPassword},
-        {"secret", " secret", Outcome::WrongPassword},
-        {"Secret", "secret", Outcome::WrongPassword},
-        {"secret", "SECRET", Outcome::WrongPassword},
-        {"secret", "secre", Outcome::WrongPassword},
-        {"secret", "secrets", Outcome::WrongPassword},
-        {"sec ret", "sec", Outcome::WrongPassword},
-        {"secret", "", Outcome::WrongPassword},
-        {"secret", "   ", Outcome::WrongPassword},
+        {"secret", "secret", files::Outcome::Completed},
+        {"secret  ", "secret", files::Outcome::Completed},
+        {"secret", "secret   ", files::Outcome::Completed},
+        {"  secret", "  secret ", files::Outcome::Completed},
+        {"a1!b 2?", "a1!b 2?", files::Outcome::Completed},
+        {"Zz9 Q", "Zz9 Q", files::Outcome::Completed},
+        {"pässwörd", "pässwörd", files::Outcome::Completed},
+        {"пароль", "пароль", files::Outcome::Completed},
+        {"  secret", "secret", files::Outcome::WrongPassword},
+        {"secret", " secret", files::Outcome::WrongPassword},
+        {"Secret", "secret", files::Outcome::WrongPassword},
+        {"secret", "SECRET", files::Outcome::WrongPassword},
+        {"secret", "secre", files::Outcome::WrongPassword},
+        {"secret", "secrets", files::Outcome::WrongPassword},
+        {"sec ret", "sec", files::Outcome::WrongPassword},
+        {"secret", "", files::Outcome::WrongPassword},
+        {"secret", "   ", files::Outcome::WrongPassword},
     };
     writeFile(folder.path("s.txt"), "text\r\n");
     for (int scheme = 1; scheme <= 3; ++scheme) {
         for (const auto& row : rows) {
-            ASSERT_EQ(protect("s.txt", row.written, scheme).outcome, Outcome::Completed);
+            ASSERT_EQ(protect("s.txt", row.written, scheme).outcome, files::Outcome::Completed);
             std::filesystem::rename(folder.path("s.kst"), folder.path("p.kst"));
             EXPECT_EQ(unprotect("p.kst", row.typed).outcome, row.outcome)
                 << scheme << " [" << row.written << "] [" << row.typed << "]";
@@ -189,26 +189,26 @@ TEST_F(FileWork, PasswordsCompareWithoutTrailingSpacesAndByExactCase) {
 TEST_F(FileWork, PasswordHoldingALowerCaseMapCodeIsRefusedAndNeverMatches) {
     const std::string password = std::string("a") + code(kSchemes[0].smallLetters[3]);
     writeFile(folder.path("s.txt"), "text\r\n");
-    EXPECT_EQ(protect("s.txt", password, 1).outcome, Outcome::Failed);
+    EXPECT_EQ(protect("s.txt", password, 1).outcome, files::Outcome::Failed);
     // A file protected under it before protect refused it: the code reads back as a letter.
     writeFile(folder.path("p.kst"), translated(password, protectTable(1, LineKind::Password)) +
                                         "\r\n" + std::string(5, code(kSchemeDigitCodes[0])) +
                                         "\r\ntext\r\n");
-    EXPECT_EQ(unprotect("p.kst", password).outcome, Outcome::WrongPassword);
-    EXPECT_EQ(unprotect("p.kst", "ad").outcome, Outcome::Completed);
+    EXPECT_EQ(unprotect("p.kst", password).outcome, files::Outcome::WrongPassword);
+    EXPECT_EQ(unprotect("p.kst", "ad").outcome, files::Outcome::Completed);
 }
 
 TEST_F(FileWork, WrongPasswordWritesNothingAndTheRightOneThenReplacesTheTextFile) {
     makeProtected("letter.kst", 3, "Kestrel");
     writeFile(folder.path("letter.txt"), "older text");
-    const Result wrong = unprotect("letter.kst", "kestrel");
-    EXPECT_EQ(wrong.outcome, Outcome::WrongPassword);
+    const files::Result wrong = unprotect("letter.kst", "kestrel");
+    EXPECT_EQ(wrong.outcome, files::Outcome::WrongPassword);
     EXPECT_TRUE(progress.events.empty());
     EXPECT_EQ(readFile(folder.path("letter.txt")), "older text");
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"letter.kst", "letter.txt"}));
 
-    const Result right = unprotect("letter.kst", "Kestrel");
-    EXPECT_EQ(right.outcome, Outcome::Completed) << right.reason;
+    const files::Result right = unprotect("letter.kst", "Kestrel");
+    EXPECT_EQ(right.outcome, files::Outcome::Completed) << right.reason;
     EXPECT_EQ(right.outputPath, folder.path("letter.txt"));
     EXPECT_EQ(readFile(folder.path("letter.txt")), "line 1\r\n");
 }
@@ -222,8 +222,8 @@ std::string schemeCodes(const std::string& digits) {
 TEST_F(FileWork, SchemeLineOfFewerThanThreeDigitsSelectsNoScheme) {
     const std::string body = std::string("Ab1") + code(kSchemes[0].smallLetters[0]);
     writeFile(folder.path("raw.kst"), "Pw\r\nxy" + schemeCodes("3") + "\r\n" + body + "\r\n");
-    EXPECT_EQ(unprotect("raw.kst", "pw").outcome, Outcome::WrongPassword);
-    ASSERT_EQ(unprotect("raw.kst", "Pw").outcome, Outcome::Completed);
+    EXPECT_EQ(unprotect("raw.kst", "pw").outcome, files::Outcome::WrongPassword);
+    ASSERT_EQ(unprotect("raw.kst", "Pw").outcome, files::Outcome::Completed);
     EXPECT_EQ(readFile(folder.path("raw.txt")), body + "\r\n");
 }
 
@@ -232,14 +232,14 @@ TEST_F(FileWork, SchemeLineTakesItsSchemeFromTheLastDigitBeforeAnUnknownThirdCha
     const std::string body = translated("Hi 5", protectTable(2, LineKind::Body));
     writeFile(folder.path("raw.kst"),
               password + "\r\n" + schemeCodes("12") + "x\r\n" + body + "\r\n");
-    ASSERT_EQ(unprotect("raw.kst", "Pw").outcome, Outcome::Completed);
+    ASSERT_EQ(unprotect("raw.kst", "Pw").outcome, files::Outcome::Completed);
     EXPECT_EQ(readFile(folder.path("raw.txt")), "Hi 5\r\n");
 }
 
 TEST_F(FileWork, EmptyPasswordLineAnswersEveryPasswordAsWrong) {
     writeFile(folder.path("raw.kst"), "\r\n" + schemeCodes("11111") + "\r\nbody\r\n");
     for (const char* typed : {"x", " x", "a"})
-        EXPECT_EQ(unprotect("raw.kst", typed).outcome, Outcome::WrongPassword) << typed;
+        EXPECT_EQ(unprotect("raw.kst", typed).outcome, files::Outcome::WrongPassword) << typed;
 }
 
 TEST_F(FileWork, HugeHeaderLinesAreComparedWithoutHoldingThem) {
@@ -248,9 +248,9 @@ TEST_F(FileWork, HugeHeaderLinesAreComparedWithoutHoldingThem) {
     const std::string scheme = std::string(3 << 20, 'q') + schemeCodes("111");
     writeFile(folder.path("spaces.kst"), password + spaces + "\r\n" + scheme + "\r\nb\r\n");
     writeFile(folder.path("tail.kst"), password + spaces + "x\r\n" + scheme + "\r\nb\r\n");
-    ASSERT_EQ(unprotect("spaces.kst", "pw").outcome, Outcome::Completed);
+    ASSERT_EQ(unprotect("spaces.kst", "pw").outcome, files::Outcome::Completed);
     EXPECT_EQ(readFile(folder.path("spaces.txt")), "b\r\n");
-    EXPECT_EQ(unprotect("tail.kst", "pw").outcome, Outcome::WrongPassword);
+    EXPECT_EQ(unprotect("tail.kst", "pw").outcome, files::Outcome::WrongPassword);
 }
 
 }  // namespace

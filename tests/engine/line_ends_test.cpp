@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bytes.h"
 #include "engine/line_splitter.h"
+#include "files/bytes.h"
 
 namespace kestrelle::engine::testing {
 namespace {
@@ -27,7 +27,7 @@ public:
 std::int64_t splitterLines(std::string_view text) {
     SplitterCount count;
     LineSplitter splitter(count);
-    splitter.feed(bytesOf(text));
+    splitter.feed(files::bytesOf(text));
     splitter.finish();
     return count.lines;
 }
@@ -48,7 +48,7 @@ TEST(LineEndCounter, CountsAsTheSplitterDoesWhereverTheBytesAreCut) {
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
             for (std::size_t secondCut = cut; secondCut <= text.size(); ++secondCut) {
                 LineEndCounter counter;
-                const auto bytes = bytesOf(text);
+                const auto bytes = files::bytesOf(text);
                 counter.feed(bytes.first(cut));
                 counter.feed(bytes.subspan(cut, secondCut - cut));
                 counter.feed(bytes.subspan(secondCut));
@@ -61,7 +61,7 @@ TEST(LineEndCounter, CountsAsTheSplitterDoesWhereverTheBytesAreCut) {
 
 TEST(LineEndCounter, EndedCountsOnlyTheLinesWhoseEndWasSeen) {
     LineEndCounter counter;
-    counter.feed(bytesOf("one\r\ntwo\rthr"));
+    counter.feed(files::bytesOf("one\r\ntwo\rthr"));
     EXPECT_EQ(counter.ended(), 2);
     EXPECT_EQ(counter.lines(), 3);
 }
@@ -71,7 +71,7 @@ TEST(CarriageReturns, AreCountedInTextsOfEveryLengthAroundTheVectorChunks) {
     for (std::size_t i = 0; i < 1000; ++i) text += i % 7 == 0 || i % 61 == 0 ? '\r' : 'x';
     for (std::size_t length = 0; length <= text.size(); ++length) {
         const std::string_view part = std::string_view(text).substr(0, length);
-        ASSERT_EQ(countCarriageReturns(bytesOf(part)),
+        ASSERT_EQ(countCarriageReturns(files::bytesOf(part)),
                   static_cast<std::size_t>(std::count(part.begin(), part.end(), '\r')))
             << length;
     }
@@ -79,7 +79,7 @@ TEST(CarriageReturns, AreCountedInTextsOfEveryLengthAroundTheVectorChunks) {
 
 TEST(CarriageReturns, AChunkOfNothingButCarriageReturnsDoesNotOverflowItsCount) {
     const std::string text(4096, '\r');
-    EXPECT_EQ(countCarriageReturns(bytesOf(text)), text.size());
+    EXPECT_EQ(countCarriageReturns(files::bytesOf(text)), text.size());
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 #include "engine/file_work.h"
 #include "engine/line_splitter.h"
-#include "engine/unfinished_outputs.h"
 #include "engine_test_support.h"
+#include "files/unfinished_outputs.h"
 
 namespace kestrelle::engine::testing {
 namespace {
@@ -24,7 +24,7 @@ fs::perms permissionsOf(const std::string& path) {
     return fs::status(path).permissions();
 }
 
-Result protect(const std::string& source, ProgressSink& progress) {
+files::Result protect(const std::string& source, files::ProgressSink& progress) {
     ScriptedClock clock;
     ScriptedRandom random({1});
     return protectFile(source, "pw", clock, random, progress);
@@ -38,12 +38,12 @@ TEST(OutputPermissions, NewFileTakesThoseOfItsSourceNotTheUmasks) {
     for (const auto permissions : {fs::perms(0600), fs::perms(0640), fs::perms(0444)}) {
         writeFile(folder.path("letter.txt"), "Dear Sir,\r\n");
         fs::permissions(folder.path("letter.txt"), permissions);
-        ASSERT_EQ(protect(folder.path("letter.txt"), progress).outcome, Outcome::Completed);
+        ASSERT_EQ(protect(folder.path("letter.txt"), progress).outcome, files::Outcome::Completed);
         EXPECT_EQ(permissionsOf(folder.path("letter.kst")), permissions);
         fs::remove(folder.path("letter.txt"));
         fs::permissions(folder.path("letter.kst"), fs::perms(0600));
         ASSERT_EQ(unprotectFile(folder.path("letter.kst"), "pw", progress).outcome,
-                  Outcome::Completed);
+                  files::Outcome::Completed);
         EXPECT_EQ(permissionsOf(folder.path("letter.txt")), fs::perms(0600));
         fs::remove(folder.path("letter.txt"));
         fs::remove(folder.path("letter.kst"));
@@ -58,12 +58,12 @@ TEST(OutputPermissions, ReplacedFileKeepsItsOwn) {
     writeFile(folder.path("b.kst"), "old");
     fs::permissions(folder.path("b.kst"), fs::perms(0604));
     RecordingProgress progress;
-    ASSERT_EQ(protect(folder.path("b.txt"), progress).outcome, Outcome::Completed);
+    ASSERT_EQ(protect(folder.path("b.txt"), progress).outcome, files::Outcome::Completed);
     EXPECT_EQ(permissionsOf(folder.path("b.kst")), fs::perms(0604));
 }
 
 // Lists the folder at every line, while the output is being written.
-class FolderWatcher final : public ProgressSink {
+class FolderWatcher final : public files::ProgressSink {
 public:
     explicit FolderWatcher(const TempFolder& folder) : folder_(folder) {}
     void range(std::int64_t, std::int64_t) override {}
@@ -78,11 +78,11 @@ private:
 TEST(UnfinishedOutput, HasNoNameWhileItIsWritten) {
     TempFolder folder;
     std::string text;
-    for (int line = 0; text.size() < 3 * kBlockSize; ++line)
-        text += std::string(kBlockSize / 8, 'x') + "\r\n";
+    for (int line = 0; text.size() < 3 * files::kBlockSize; ++line)
+        text += std::string(files::kBlockSize / 8, 'x') + "\r\n";
     writeFile(folder.path("big.txt"), text);
     FolderWatcher watcher(folder);
-    ASSERT_EQ(protect(folder.path("big.txt"), watcher).outcome, Outcome::Completed);
+    ASSERT_EQ(protect(folder.path("big.txt"), watcher).outcome, files::Outcome::Completed);
     // The last value comes once the output is complete and in place.
     ASSERT_GT(watcher.listings.size(), 20u);
     watcher.listings.pop_back();
@@ -95,9 +95,9 @@ TEST(UnfinishedOutput, NamedOnesAreRemovedUntilTheyAreFinished) {
     TempFolder folder;
     writeFile(folder.path(".a.kst.part"), "partial");
     writeFile(folder.path(".b.kst.part"), "partial");
-    { const UnfinishedOutput finished(folder.path(".a.kst.part")); }
-    const UnfinishedOutput unfinished(folder.path(".b.kst.part"));
-    removeUnfinishedOutputs();
+    { const files::UnfinishedOutput finished(folder.path(".a.kst.part")); }
+    const files::UnfinishedOutput unfinished(folder.path(".b.kst.part"));
+    files::removeUnfinishedOutputs();
     EXPECT_EQ(folder.names(), std::vector<std::string>{".a.kst.part"});
 }
 
@@ -123,14 +123,14 @@ private:
 // A failed write named the hidden temporary file, which the user never chose.
 TEST(FailureReason, NamesTheOutputNotTheTemporaryFile) {
     TempFolder folder;
-    writeFile(folder.path("big.txt"), std::string(2 * kBlockSize, 'x'));
+    writeFile(folder.path("big.txt"), std::string(2 * files::kBlockSize, 'x'));
     RecordingProgress progress;
-    Result result;
+    files::Result result;
     {
-        const FileSizeLimit limit(kBlockSize / 2);
+        const FileSizeLimit limit(files::kBlockSize / 2);
         result = protect(folder.path("big.txt"), progress);
     }
-    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.outcome, files::Outcome::Failed);
     EXPECT_NE(result.reason.find("cannot write " + folder.path("big.kst") + ":"), std::string::npos)
         << result.reason;
     EXPECT_EQ(folder.names(), std::vector<std::string>{"big.txt"});

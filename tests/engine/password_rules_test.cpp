@@ -34,8 +34,8 @@ TEST_P(AcceptedPasswords, UnprotectWhatTheyProtected) {
     for (int scheme = 1; scheme <= 3; ++scheme) {
         protectUnder(scheme, folder.path("note.txt"), typed);
         RecordingProgress progress;
-        const Result result = unprotectFile(folder.path("note.kst"), typed, progress);
-        EXPECT_EQ(result.outcome, Outcome::Completed)
+        const files::Result result = unprotectFile(folder.path("note.kst"), typed, progress);
+        EXPECT_EQ(result.outcome, files::Outcome::Completed)
             << "scheme " << scheme << ": " << result.reason;
     }
 }

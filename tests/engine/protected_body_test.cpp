@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/bytes.h"
 #include "engine/file_work.h"
 #include "engine/line_splitter.h"
 #include "engine/translation_tables.h"
 #include "engine_test_support.h"
+#include "files/bytes.h"
 #include "same_bytes.h"
 
 namespace kestrelle::engine::testing {
@@ -35,7 +35,7 @@ public:
 ExpectedBody expectedFor(const std::string& text) {
     ExpectedBody expected;
     LineSplitter splitter(expected);
-    splitter.feed(bytesOf(text));
+    splitter.feed(files::bytesOf(text));
     splitter.finish();
     return expected;
 }
@@ -48,7 +48,7 @@ std::string protectedBodyOf(const std::string& text, RecordingProgress& progress
     ScriptedClock clock;
     ScriptedRandom random({kScheme});
     EXPECT_EQ(protectFile(folder.path("text.txt"), "pw", clock, random, progress).outcome,
-              Outcome::Completed);
+              files::Outcome::Completed);
     const std::string protectedFile = readFile(folder.path("text.kst"));
     const std::size_t passwordEnd = protectedFile.find("\r\n");
     return protectedFile.substr(protectedFile.find("\r\n", passwordEnd + 2) + 2);
@@ -63,8 +63,8 @@ TEST(ProtectedBody, EveryLineEndAtEveryPlaceAroundTheBlockBoundary) {
             // Long lines: the progress records a line at a time.
             const std::string line = std::string(1000, 'x') + " Text 09\r\n";
             std::string text;
-            while (text.size() < kBlockSize - beforeBoundary) text += line;
-            text.resize(kBlockSize - beforeBoundary);
+            while (text.size() < files::kBlockSize - beforeBoundary) text += line;
+            text.resize(files::kBlockSize - beforeBoundary);
             text += ending;
             const ExpectedBody expected = expectedFor(text);
 

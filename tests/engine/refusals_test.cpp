@@ -55,28 +55,29 @@ struct Refusal {
     std::string password = "pw";
 };
 
-void expectRefused(const Refusal& row,
-                   const std::function<Result(const std::string&, const std::string&)>& work) {
+void expectRefused(
+    const Refusal& row,
+    const std::function<files::Result(const std::string&, const std::string&)>& work) {
     SCOPED_TRACE(row.what);
     TempFolder folder;
     row.prepare(folder);
     const auto before = snapshot(folder);
     const int filesOpen = openFileCount();
-    const Result result = work(folder.path(row.chosen), row.password);
-    EXPECT_EQ(result.outcome, Outcome::Failed);
+    const files::Result result = work(folder.path(row.chosen), row.password);
+    EXPECT_EQ(result.outcome, files::Outcome::Failed);
     EXPECT_FALSE(result.reason.empty());
     EXPECT_EQ(snapshot(folder), before);
     EXPECT_EQ(openFileCount(), filesOpen);
 }
 
-Result protect(const std::string& chosen, const std::string& password) {
+files::Result protect(const std::string& chosen, const std::string& password) {
     ScriptedClock clock;
     ScriptedRandom random({2});
     RecordingProgress progress;
     return protectFile(chosen, password, clock, random, progress);
 }
 
-Result unprotect(const std::string& chosen, const std::string& password) {
+files::Result unprotect(const std::string& chosen, const std::string& password) {
     RecordingProgress progress;
     return unprotectFile(chosen, password, progress);
 }

@@ -39,8 +39,8 @@ protected:
         writeFile(folder.path("sample.txt"), text);
         protectUnder(GetParam(), folder.path("sample.txt"), "Ω pw");
         std::filesystem::remove(folder.path("sample.txt"));
-        const Result result = unprotectFile(folder.path("sample.kst"), "Ω pw", progress);
-        EXPECT_EQ(result.outcome, Outcome::Completed) << result.reason;
+        const files::Result result = unprotectFile(folder.path("sample.kst"), "Ω pw", progress);
+        EXPECT_EQ(result.outcome, files::Outcome::Completed) << result.reason;
         return readFile(folder.path("sample.txt"));
     }
 
@@ -75,21 +75,21 @@ TEST_P(RoundTrip, EveryByteThatNoMapProducesComesBack) {
 
 TEST_P(RoundTrip, LinesLongerThanABlockComeBack) {
     std::string line;
-    while (line.size() < 3 * kBlockSize) line += "Long line, LF only: ÄÖÜ 12345 xyz\n";
+    while (line.size() < 3 * files::kBlockSize) line += "Long line, LF only: ÄÖÜ 12345 xyz\n";
     EXPECT_TRUE(sameBytes(roundTrip(line + "\r\nshort\r\n"), line + "\r\nshort\r\n"));
 }
 
 TEST_P(RoundTrip, CrLfSplitAcrossBlocksStaysOneTerminator) {
-    std::string text(kBlockSize - 1, 'a');
+    std::string text(files::kBlockSize - 1, 'a');
     text += "\r\nb\r\n";
     EXPECT_TRUE(sameBytes(roundTrip(text), text));
     EXPECT_EQ(progress.events.back(), "value 4");
 }
 
 TEST_P(RoundTrip, CrAtTheEndOfABlockBeforeAnotherLineEndsOneLine) {
-    std::string text(kBlockSize - 1, 'a');
+    std::string text(files::kBlockSize - 1, 'a');
     text += "\rb";
-    EXPECT_TRUE(sameBytes(roundTrip(text), std::string(kBlockSize - 1, 'a') + "\r\nb\r\n"));
+    EXPECT_TRUE(sameBytes(roundTrip(text), std::string(files::kBlockSize - 1, 'a') + "\r\nb\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, RoundTrip, ::testing::Values(1, 2, 3),
@@ -100,9 +100,10 @@ TEST(ProtectedFile, CrLfSplitAcrossBlocksStaysOneTerminator) {
     RecordingProgress progress;
     const std::string header = translated("pw", protectTable(1, LineKind::Password)) + "\r\n" +
                                std::string(5, static_cast<char>(kSchemeDigitCodes[0])) + "\r\n";
-    const std::string body(kBlockSize - 1 - header.size(), ' ');
+    const std::string body(files::kBlockSize - 1 - header.size(), ' ');
     writeFile(folder.path("split.kst"), header + body + "\r\n.\r\n");
-    ASSERT_EQ(unprotectFile(folder.path("split.kst"), "pw", progress).outcome, Outcome::Completed);
+    ASSERT_EQ(unprotectFile(folder.path("split.kst"), "pw", progress).outcome,
+              files::Outcome::Completed);
     EXPECT_TRUE(sameBytes(readFile(folder.path("split.txt")), body + "\r\n.\r\n"));
     EXPECT_EQ(progress.events.back(), "value 4");
 }

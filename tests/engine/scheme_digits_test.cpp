@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/bytes.h"
 #include "engine/schemes.h"
 #include "engine_test_support.h"
+#include "files/bytes.h"
 
 namespace kestrelle::engine::testing {
 namespace {
@@ -53,7 +53,7 @@ std::string codes(std::initializer_list<int> digits) {
 
 int schemeOf(const std::string& line) {
     SchemeLineReader reader;
-    reader.feed(bytesOf(line));
+    reader.feed(files::bytesOf(line));
     return reader.scheme();
 }
 
@@ -84,7 +84,7 @@ TEST(SchemeLine, ReaderRepeatsTheLastDigitForOtherCharacters) {
 TEST(SchemeLine, ReaderGivesTheSameSchemeFedByteByByte) {
     const std::string line = "q" + codes({2}) + "r" + codes({1, 3});
     SchemeLineReader reader;
-    for (char byte : line) reader.feed(bytesOf(std::string(1, byte)));
+    for (char byte : line) reader.feed(files::bytesOf(std::string(1, byte)));
     EXPECT_EQ(reader.scheme(), schemeOf(line));
     EXPECT_EQ(reader.scheme(), 1);
 }

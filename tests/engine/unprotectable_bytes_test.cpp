@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/bytes.h"
 #include "engine/file_work.h"
 #include "engine/line_splitter.h"
 #include "engine/translation_tables.h"
 #include "engine_test_support.h"
+#include "files/bytes.h"
 
 namespace kestrelle::engine::testing {
 namespace {
@@ -43,14 +43,14 @@ TEST(UnprotectableBytes, AreFoundWhereverTheyStandAmongText) {
             while (bytes.size() < 256) bytes += text;
             bytes.resize(256);
             bytes[offset] = static_cast<char>(byte);
-            const std::size_t found = findUnprotectable(bytesOf(bytes));
+            const std::size_t found = findUnprotectable(files::bytesOf(bytes));
             EXPECT_EQ(found, isUnprotectable(static_cast<unsigned char>(byte)) ? offset : 256)
                 << byte << " at " << offset;
         }
     }
 }
 
-Result protect(const TempFolder& folder, const std::string& bytes) {
+files::Result protect(const TempFolder& folder, const std::string& bytes) {
     writeFile(folder.path("source.txt"), bytes);
     ScriptedClock clock;
     ScriptedRandom random({2});
@@ -92,8 +92,8 @@ TEST(UnprotectableBytes, RefuseTheTextWithTheByteItsLineAndWhetherItIsUtf8) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         TempFolder folder;
-        const Result result = protect(folder, row.text);
-        EXPECT_EQ(result.outcome, Outcome::Failed);
+        const files::Result result = protect(folder, row.text);
+        EXPECT_EQ(result.outcome, files::Outcome::Failed);
         const std::string expected = std::string("holds the byte ") + row.byte + " on line " +
                                      std::to_string(row.line) + ",";
         EXPECT_NE(result.reason.find(expected), std::string::npos) << result.reason;
@@ -105,17 +105,17 @@ TEST(UnprotectableBytes, RefuseTheTextWithTheByteItsLineAndWhetherItIsUtf8) {
 
 TEST(UnprotectableBytes, CharacterAcrossTheBlockBoundaryIsReadWholeForTheReason) {
     TempFolder folder;
-    const std::string lines(kBlockSize - 1, 'a');
-    const Result result = protect(folder, lines +
-                                              "\xDC\x90"
-                                              "\r\n");
+    const std::string lines(files::kBlockSize - 1, 'a');
+    const files::Result result = protect(folder, lines +
+                                                     "\xDC\x90"
+                                                     "\r\n");
     EXPECT_NE(result.reason.find("0xDC on line 1, which"), std::string::npos) << result.reason;
     EXPECT_EQ(result.reason.find("UTF-8"), std::string::npos) << result.reason;
 }
 
 TEST(UnprotectableBytes, NulByteIsRefusedWithItsLine) {
     TempFolder folder;
-    const Result result = protect(folder, std::string("one\r\ntwo\0", 9));
+    const files::Result result = protect(folder, std::string("one\r\ntwo\0", 9));
     EXPECT_NE(result.reason.find("holds a NUL byte on line 2"), std::string::npos) << result.reason;
 }
 

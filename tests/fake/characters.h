@@ -1,28 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <algorithm>
 #include <string_view>
+
+#include "text/utf8.h"
 
 namespace kestrelle::fake {
 
 // Controls count characters, not bytes: a UTF-8 sequence counts once.
-inline bool startsCharacter(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
 inline long characterCount(std::string_view text) {
-    return static_cast<long>(std::count_if(text.begin(), text.end(), startsCharacter));
+    return static_cast<long>(text::countCodePoints(text));
 }
 
 // The byte offset at which the character numbered `characters` (from 0) starts; the text's
 // size when it has no more characters.
 inline std::size_t byteOffset(std::string_view text, long characters) {
-    long taken = 0;
-    for (std::size_t offset = 0; offset < text.size(); ++offset) {
-        if (startsCharacter(text[offset]) && taken++ == characters) return offset;
-    }
-    return text.size();
+    return text::offsetOfCodePoint(text, static_cast<std::size_t>(characters));
 }
 
 }  // namespace kestrelle::fake

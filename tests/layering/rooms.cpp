@@ -7,6 +7,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string_view>
 
 namespace kestrelle::layering {
@@ -14,39 +15,46 @@ namespace kestrelle::layering {
 namespace {
 
 struct Room {
-    std::string_view folder;             // under the source root
-    std::vector<std::string_view> uses;  // the rooms directly below it
+    std::string folder;             // under the source root
+    std::vector<std::string> uses;  // the rooms directly below it
     bool standsOnQt = false;
 };
 
-// The arrows between rooms. A room may include its own headers and those of every room it
-// reaches by following the arrows down.
-const std::vector<Room> kRooms = {
-    {"app", {"start", "platform/qt"}, true},
-    {"start", {"editor"}},
-    {"editor", {"windows", "printing", "dialogs"}},
-    {"windows", {"engine", "age", "platform"}},
-    {"printing", {"engine", "age", "platform"}},
-    {"dialogs", {"engine", "age", "platform"}},
-    {"cli", {"engine", "age", "services"}},
-    {"platform/qt", {"platform"}, true},
-    {"platform", {"services"}},
-    {"engine", {"services"}},
-    {"age", {"engine", "services"}},
-    {"services", {}},
-};
+// The table of rooms: lines "folder: room room ...", "Qt" among them for a room that stands on
+// Qt; lines that start otherwise are comments.
+std::vector<Room> readRooms(const std::filesystem::path& table) {
+    static const std::regex row(R"(^([a-z/]+):(.*)$)");
+    std::vector<Room> rooms;
+    std::ifstream in(table);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::smatch match;
+        if (!std::regex_match(line, match, row)) continue;
+        Room room{match[1], {}};
+        std::istringstream uses(match[2]);
+        for (std::string used; uses >> used;) {
+            if (used == "Qt") {
+                room.standsOnQt = true;
+            } else {
+                room.uses.push_back(used);
+            }
+        }
+        rooms.push_back(std::move(room));
+    }
+    return rooms;
+}
 
-const Room* roomNamed(std::string_view folder) {
-    for (const Room& room : kRooms) {
+const Room* roomNamed(const std::vector<Room>& rooms, std::string_view folder) {
+    for (const Room& room : rooms) {
         if (room.folder == folder) return &room;
     }
     return nullptr;
 }
 
 // The room that holds a path relative to the source root: the longest room folder it lies in.
-const Room* roomOf(const std::filesystem::path& relative) {
+const Room* roomOf(const std::vector<Room>& rooms, const std::filesystem::path& relative) {
     const Room* found = nullptr;
-    for (const Room& room : kRooms) {
+    for (const Room& room : rooms) {
         const std::filesystem::path folder(room.folder);
         const bool inside =
             std::mismatch(folder.begin(), folder.end(), relative.begin(), relative.end()).first ==
@@ -58,17 +66,24 @@ const Room* roomOf(const std::filesystem::path& relative) {
     return found;
 }
 
-std::set<std::string_view> reachableFrom(const Room& start) {
-    std::set<std::string_view> reached{start.folder};
+std::set<std::string> reachableFrom(const std::vector<Room>& rooms, const Room& start) {
+    std::set<std::string> reached{start.folder};
     std::vector<const Room*> pending{&start};
     while (!pending.empty()) {
         const Room* room = pending.back();
         pending.pop_back();
-        for (std::string_view below : room->uses) {
-            if (reached.insert(below).second) pending.push_back(roomNamed(below));
+        for (const std::string& below : room->uses) {
+            const Room* next = roomNamed(rooms, below);
+            if (next != nullptr && reached.insert(below).second) pending.push_back(next);
         }
     }
     return reached;
+}
+
+// True when the header sits in the internal/ folder of its room.
+bool isInternal(const Room& room, const std::filesystem::path& header) {
+    const auto inside = header.lexically_relative(room.folder);
+    return !inside.empty() && *inside.begin() == "internal";
 }
 
 bool isSource(const std::filesystem::path& path) {
@@ -98,15 +113,15 @@ std::optional<std::filesystem::path> resolve(const std::filesystem::path& source
     return std::nullopt;
 }
 
-void checkFile(const std::filesystem::path& sourceRoot, const std::filesystem::path& file,
-               std::vector<Violation>& violations) {
+void checkFile(const std::vector<Room>& rooms, const std::filesystem::path& sourceRoot,
+               const std::filesystem::path& file, std::vector<Violation>& violations) {
     const std::filesystem::path relative = file.lexically_relative(sourceRoot);
-    const Room* room = roomOf(relative);
+    const Room* room = roomOf(rooms, relative);
     if (room == nullptr) {
         violations.push_back({relative, 0, "lies in no room; give its folder a row in the table"});
         return;
     }
-    const std::set<std::string_view> known = reachableFrom(*room);
+    const std::set<std::string> known = reachableFrom(rooms, *room);
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::ifstream in(file);
     std::string text;
@@ -125,13 +140,17 @@ void checkFile(const std::filesystem::path& sourceRoot, const std::filesystem::p
         }
         const auto header = resolve(sourceRoot, file, name, quoted);
         if (!header) continue;
-        const Room* headerRoom = roomOf(*header);
+        const Room* headerRoom = roomOf(rooms, *header);
         if (headerRoom == nullptr) continue;  // reported where that header itself is checked
         if (!known.contains(headerRoom->folder)) {
             violations.push_back({relative, line,
                                   "includes " + header->string() + " of room " +
-                                      std::string(headerRoom->folder) + ", which room " +
-                                      std::string(room->folder) + " must not know"});
+                                      headerRoom->folder + ", which room " + room->folder +
+                                      " must not know"});
+        } else if (headerRoom != room && isInternal(*headerRoom, *header)) {
+            violations.push_back(
+                {relative, line,
+                 "includes " + header->string() + ", internal to room " + headerRoom->folder});
         }
     }
 }
@@ -139,13 +158,23 @@ void checkFile(const std::filesystem::path& sourceRoot, const std::filesystem::p
 }  // namespace
 
 std::vector<Violation> findViolations(const std::filesystem::path& sourceRoot) {
+    const std::vector<Room> rooms = readRooms(sourceRoot / kRoomTable);
+    std::vector<Violation> violations;
+    for (const Room& room : rooms) {
+        for (const std::string& used : room.uses) {
+            if (roomNamed(rooms, used) == nullptr) {
+                violations.push_back(
+                    {kRoomTable, 0,
+                     "room " + room.folder + " uses " + used + ", which is no room"});
+            }
+        }
+    }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sourceRoot)) {
         if (entry.is_regular_file() && isSource(entry.path())) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    std::vector<Violation> violations;
-    for (const auto& file : files) checkFile(sourceRoot, file, violations);
+    for (const auto& file : files) checkFile(rooms, sourceRoot, file, violations);
     return violations;
 }
 

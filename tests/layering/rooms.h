@@ -14,9 +14,12 @@ struct Violation {
     std::string reason;
 };
 
+// The table of rooms and their arrows, under the source root; CMake builds from it too.
+inline constexpr const char* kRoomTable = "rooms.txt";
+
 // Reads every .h and .cpp file under the source root (src/) and reports each include of a
-// header from a room that the including room must not know, and each Qt header outside the
-// rooms that stand on Qt.
+// header from a room that the including room must not know or internal to another room, and each Qt
+// header outside the rooms that stand on Qt.
 std::vector<Violation> findViolations(const std::filesystem::path& sourceRoot);
 
 std::string describe(const Violation& violation);

@@ -23,16 +23,18 @@ const Case kCases[] = {
     {"engine/protect.cpp", "#include \"services/clock.h\"", ""},
     {"engine/protect.cpp", "#include \"editor/frmMain.h\"", "room editor, which room engine"},
     {"engine/protect.cpp", "#include <engine/../editor/frmMain.h>", "room editor"},
-    {"services/clock.cpp", "#include \"engine/files.h\"", "room engine, which room services"},
-    {"cli/main.cpp", "#include \"engine/files.h\"", ""},
+    {"services/clock.cpp", "#include \"files/files.h\"", "room files, which room services"},
+    {"cli/main.cpp", "#include \"files/files.h\"", ""},
     {"cli/main.cpp", "#include \"dialogs/frmProtect.h\"", "which room cli must not know"},
-    {"editor/frmMain.cpp", "#include \"engine/files.h\"", ""},  // through the dialogs
+    {"editor/frmMain.cpp", "#include \"files/files.h\"", ""},  // through the dialogs
     {"editor/frmMain.cpp", "#include \"frmMain.h\"", ""},
     {"editor/frmMain.cpp", "#include \"platform/qt/qt_window.h\"", "room platform/qt"},
     {"editor/frmMain.cpp", "#include <QWidget>", "Qt header <QWidget>"},
     {"windows/frmAbout.cpp", "#include \"dialogs/frmProtect.h\"", "room dialogs"},
     {"platform/window.h", "#include \"qt/qt_window.h\"", "room platform/qt, which room platform"},
-    {"platform/rich_text/reader.cpp", "  #  include \"platform/window.h\"", ""},
+    {"text/reader.cpp", "  #  include \"platform/window.h\"", "room platform, which room text"},
+    {"age/reader.cpp", "#include \"files/internal/flush.h\"", "internal to room files"},
+    {"files/writer.cpp", "#include \"files/internal/flush.h\"", ""},
     {"platform/qt/qt_window.cpp", "#include <QtWidgets/QWidget>", ""},
     {"platform/qt/qt_window.cpp", "#include \"platform/window.h\"", ""},
     {"platform/qt/qt_window.cpp", "#include \"editor/frmMain.h\"", "room editor"},
@@ -48,15 +50,31 @@ void writeSource(const TempFolder& folder, const std::filesystem::path& relative
     folder.write(relative.string(), text);
 }
 
+// The project's own table of rooms, so that the cases check the arrows the build links.
+void copyRoomTable(const TempFolder& folder) {
+    std::filesystem::copy_file(KESTRELLE_ROOM_TABLE, folder.root() / kRoomTable);
+}
+
+TEST(Layering, AUseOfNoRoomIsReported) {
+    TempFolder folder;
+    folder.write(kRoomTable, "engine: files\nfiles: storage\n");
+
+    const auto violations = findViolations(folder.root());
+
+    ASSERT_EQ(violations.size(), 1u);
+    EXPECT_EQ(describe(violations.front()), "rooms.txt: room files uses storage, which is no room");
+}
+
 TEST(Layering, IncludesAreAllowedOnlyDownTheArrows) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.include);
         TempFolder folder;
         for (const char* header :
-             {"services/clock.h", "engine/files.h", "editor/frmMain.h", "dialogs/frmProtect.h",
-              "platform/window.h", "platform/qt/qt_window.h"}) {
+             {"services/clock.h", "files/files.h", "files/internal/flush.h", "editor/frmMain.h",
+              "dialogs/frmProtect.h", "platform/window.h", "platform/qt/qt_window.h"}) {
             writeSource(folder, header, "#pragma once\n");
         }
+        copyRoomTable(folder);
         writeSource(folder, c.file, std::string("#pragma once\n\n") + c.include + "\n");
 
         const auto violations = findViolations(folder.root());
@@ -74,15 +92,16 @@ TEST(Layering, IncludesAreAllowedOnlyDownTheArrows) {
 
 TEST(Layering, ReportNamesTheFileAndLine) {
     TempFolder folder;
+    copyRoomTable(folder);
     writeSource(folder, "editor/frmMain.h", "#pragma once\n");
-    writeSource(folder, "engine/files.h",
+    writeSource(folder, "files/files.h",
                 "#pragma once\n\n#include <string>\n#include \"editor/frmMain.h\"\n");
 
     const auto violations = findViolations(folder.root());
 
     ASSERT_EQ(violations.size(), 1u);
     EXPECT_EQ(describe(violations.front()),
-              "engine/files.h:4: includes editor/frmMain.h of room editor, which room engine "
+              "files/files.h:4: includes editor/frmMain.h of room editor, which room files "
               "must not know");
 }
 

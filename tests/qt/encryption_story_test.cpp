@@ -59,7 +59,7 @@ TEST_F(EncryptionStory, CtrlOAsksForThePassphraseInItsOwnWindowAndShowsTheText) 
     const std::string path = folder_.filePath("letter.txt.age").toStdString();
     const age::Result made = age::encryptFromMemory(
         {reinterpret_cast<const unsigned char*>(kLetter.data()), kLetter.size()}, path, kPassphrase,
-        engine::systemFiles(), {.workFactor = 1});
+        files::systemFiles(), {.workFactor = 1});
     ASSERT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
     QString asked;
     answerNextModal([&](QWidget& fileDialog) {

@@ -10,7 +10,7 @@
 
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
-#include "platform/rich_text/rtf_reader.h"
+#include "text/rtf_reader.h"
 
 namespace kestrelle::platform::qt {
 namespace {
@@ -21,33 +21,33 @@ std::vector<QTextFragment> fragmentsOf(const QTextBlock& block) {
     return fragments;
 }
 
-void showRichText(QTextDocument& document, const rich_text::Document& model) {
+void showRichText(QTextDocument& document, const text::Document& model) {
     RichTextWriter writer(document);
-    for (const rich_text::Paragraph& paragraph : model.paragraphs) writer.add(paragraph);
+    for (const text::Paragraph& paragraph : model.paragraphs) writer.add(paragraph);
 }
 
-rich_text::Document twoParagraphs() {
-    rich_text::CharacterFormat boldRed;
+text::Document twoParagraphs() {
+    text::CharacterFormat boldRed;
     boldRed.fontFamily = "Times New Roman";
     boldRed.bold = true;
     boldRed.colour = 0xFF0000;
-    rich_text::CharacterFormat plain;
+    text::CharacterFormat plain;
     plain.fontFamily = "Times New Roman";
-    rich_text::CharacterFormat decorated;
+    text::CharacterFormat decorated;
     decorated.fontFamily = "Arial";
     decorated.pointSize = 14.5;
     decorated.italic = decorated.underline = decorated.strike = true;
-    decorated.position = rich_text::VerticalPosition::Superscript;
+    decorated.position = text::VerticalPosition::Superscript;
 
-    rich_text::ParagraphFormat centred;
-    centred.alignment = rich_text::Alignment::Centre;
-    rich_text::ParagraphFormat indented;
-    indented.alignment = rich_text::Alignment::Justify;
+    text::ParagraphFormat centred;
+    centred.alignment = text::Alignment::Centre;
+    text::ParagraphFormat indented;
+    indented.alignment = text::Alignment::Justify;
     indented.leftIndentTwips = 1440;
     indented.rightIndentTwips = 720;
     indented.firstLineIndentTwips = -360;
 
-    rich_text::Document model;
+    text::Document model;
     model.paragraphs.push_back({centred, {{"Hello", boldRed}, {" world", plain}}});
     model.paragraphs.push_back({indented, {{"note", decorated}}});
     return model;
@@ -90,12 +90,12 @@ TEST(RichTextDocument, ParagraphsAndRunsKeepTheirFormats) {
 // Each format is converted once and shared; formats that differ in one detail, even one that
 // hashes alike (black and no colour), each keep their own.
 TEST(RichTextDocument, RunsThatDifferInOneDetailKeepTheirOwnFormats) {
-    rich_text::CharacterFormat black;
+    text::CharacterFormat black;
     black.colour = 0x000000;
-    rich_text::CharacterFormat larger;
+    text::CharacterFormat larger;
     larger.pointSize = 13;
-    const rich_text::CharacterFormat plain;
-    rich_text::Document model;
+    const text::CharacterFormat plain;
+    text::Document model;
     model.paragraphs.push_back({{}, {{"a", black}, {"b", plain}, {"c", larger}, {"d", black}}});
     model.paragraphs.push_back({{}, {{"e", plain}}});
     QTextDocument document;
@@ -113,13 +113,13 @@ TEST(RichTextDocument, RunsThatDifferInOneDetailKeepTheirOwnFormats) {
 // Line breaks, tabs, tables and empty paragraphs come out of the document as the model's own
 // plain text has them, so character positions agree on both sides.
 TEST(RichTextDocument, PlainTextAgreesWithTheModel) {
-    const rich_text::Document model = rich_text::readRtf(
+    const text::Document model = text::readRtf(
         R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}{\colortbl;\red0\green0\blue255;})"
         R"({\b Bold}\line {\cf1 blue}\tab x\par\par)"
         R"(\trowd\cellx1000\cellx2000\pard\intbl A\cell B\cell\row \u8364? end\par})");
     QTextDocument document;
     showRichText(document, model);
-    EXPECT_EQ(document.toPlainText(), QString::fromStdString(rich_text::plainText(model)));
+    EXPECT_EQ(document.toPlainText(), QString::fromStdString(text::plainText(model)));
     EXPECT_EQ(document.blockCount(), static_cast<int>(model.paragraphs.size()));
 }
 
@@ -129,7 +129,7 @@ TEST(RichTextDocument, ShowingAModelReplacesWhatWasThere) {
     showRichText(document, twoParagraphs());
     EXPECT_EQ(document.toPlainText(), "Hello world\nnote");
 
-    showRichText(document, rich_text::Document{});
+    showRichText(document, text::Document{});
     EXPECT_TRUE(document.isEmpty());
     EXPECT_EQ(document.blockCount(), 1);
 }

@@ -11,8 +11,8 @@
 #include "platform/qt/document_text.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
-#include "platform/rich_text/rtf_reader.h"
-#include "platform/text_decoding.h"
+#include "text/rtf_reader.h"
+#include "text/text_decoding.h"
 
 namespace kestrelle::platform::qt {
 
@@ -68,10 +68,10 @@ void QtRichTextBox::setTextRTF(const std::string& content) {
     if (edit_ == nullptr) {
         return;
     }
-    if (isRichText(content)) {
+    if (text::isRichText(content)) {
         showRichText(richTextDocument(content));
     } else {
-        showPlainText(fromUtf8(decodeText(content).utf8));
+        showPlainText(fromUtf8(text::decodeText(content).utf8));
     }
 }
 
@@ -84,8 +84,7 @@ QTextDocument* QtRichTextBox::richTextDocument(std::string_view rtf) const {
     built->setUndoRedoEnabled(false);
     {
         RichTextWriter writer(*built);
-        rich_text::readRtf(rtf,
-                           [&writer](rich_text::Paragraph& paragraph) { writer.add(paragraph); });
+        text::readRtf(rtf, [&writer](text::Paragraph& paragraph) { writer.add(paragraph); });
     }
     built->setUndoRedoEnabled(true);
     return built;

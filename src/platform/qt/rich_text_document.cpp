@@ -15,27 +15,27 @@ namespace kestrelle::platform::qt {
 
 namespace {
 
-Qt::Alignment toQtAlignment(rich_text::Alignment alignment) {
+Qt::Alignment toQtAlignment(text::Alignment alignment) {
     switch (alignment) {
-        case rich_text::Alignment::Centre:
+        case text::Alignment::Centre:
             return Qt::AlignHCenter;
-        case rich_text::Alignment::Right:
+        case text::Alignment::Right:
             return Qt::AlignRight;
-        case rich_text::Alignment::Justify:
+        case text::Alignment::Justify:
             return Qt::AlignJustify;
-        case rich_text::Alignment::Left:
+        case text::Alignment::Left:
             break;
     }
     return Qt::AlignLeft;
 }
 
-QTextCharFormat::VerticalAlignment toQtVerticalAlignment(rich_text::VerticalPosition position) {
+QTextCharFormat::VerticalAlignment toQtVerticalAlignment(text::VerticalPosition position) {
     switch (position) {
-        case rich_text::VerticalPosition::Superscript:
+        case text::VerticalPosition::Superscript:
             return QTextCharFormat::AlignSuperScript;
-        case rich_text::VerticalPosition::Subscript:
+        case text::VerticalPosition::Subscript:
             return QTextCharFormat::AlignSubScript;
-        case rich_text::VerticalPosition::Baseline:
+        case text::VerticalPosition::Baseline:
             break;
     }
     return QTextCharFormat::AlignNormal;
@@ -48,21 +48,21 @@ QTextCharFormat::VerticalAlignment toQtVerticalAlignment(rich_text::VerticalPosi
 // formats apart, so that a format never stands for another.
 class RichTextWriter::ConvertedFormats {
 public:
-    const QTextCharFormat& of(const rich_text::CharacterFormat& format) {
+    const QTextCharFormat& of(const text::CharacterFormat& format) {
         return convertedOnce(characterFormats_, format, toCharFormat);
     }
-    const QTextBlockFormat& of(const rich_text::ParagraphFormat& format) {
+    const QTextBlockFormat& of(const text::ParagraphFormat& format) {
         return convertedOnce(paragraphFormats_, format, toBlockFormat);
     }
 
 private:
     struct Hash {
-        std::size_t operator()(const rich_text::CharacterFormat& format) const {
+        std::size_t operator()(const text::CharacterFormat& format) const {
             return qHashMulti(0, QByteArrayView(format.fontFamily), format.pointSize, format.bold,
                               format.italic, format.underline, format.strike,
                               static_cast<int>(format.position), format.colour.value_or(0));
         }
-        std::size_t operator()(const rich_text::ParagraphFormat& format) const {
+        std::size_t operator()(const text::ParagraphFormat& format) const {
             return qHashMulti(0, static_cast<int>(format.alignment), format.leftIndentTwips,
                               format.rightIndentTwips, format.firstLineIndentTwips);
         }
@@ -80,11 +80,11 @@ private:
         return found->second;
     }
 
-    Converted<rich_text::CharacterFormat, QTextCharFormat> characterFormats_;
-    Converted<rich_text::ParagraphFormat, QTextBlockFormat> paragraphFormats_;
+    Converted<text::CharacterFormat, QTextCharFormat> characterFormats_;
+    Converted<text::ParagraphFormat, QTextBlockFormat> paragraphFormats_;
 };
 
-QTextCharFormat toCharFormat(const rich_text::CharacterFormat& format) {
+QTextCharFormat toCharFormat(const text::CharacterFormat& format) {
     QTextCharFormat qtFormat;
     if (!format.fontFamily.empty()) {
         qtFormat.setFontFamilies({QString::fromStdString(format.fontFamily)});
@@ -99,7 +99,7 @@ QTextCharFormat toCharFormat(const rich_text::CharacterFormat& format) {
     return qtFormat;
 }
 
-QTextBlockFormat toBlockFormat(const rich_text::ParagraphFormat& format) {
+QTextBlockFormat toBlockFormat(const text::ParagraphFormat& format) {
     QTextBlockFormat qtFormat;
     qtFormat.setAlignment(toQtAlignment(format.alignment));
     qtFormat.setLeftMargin(toPixels(format.leftIndentTwips));
@@ -118,11 +118,11 @@ RichTextWriter::~RichTextWriter() {
     cursor_.endEditBlock();
 }
 
-void RichTextWriter::add(const rich_text::Paragraph& paragraph) {
+void RichTextWriter::add(const text::Paragraph& paragraph) {
     // An empty paragraph still takes its height from a character format: the first run's, or
     // the default one.
     const QTextCharFormat& blockCharFormat = formats_->of(
-        paragraph.runs.empty() ? rich_text::CharacterFormat{} : paragraph.runs.front().format);
+        paragraph.runs.empty() ? text::CharacterFormat{} : paragraph.runs.front().format);
     const QTextBlockFormat& blockFormat = formats_->of(paragraph.format);
     if (first_) {
         cursor_.setBlockFormat(blockFormat);
@@ -131,7 +131,7 @@ void RichTextWriter::add(const rich_text::Paragraph& paragraph) {
     } else {
         cursor_.insertBlock(blockFormat, blockCharFormat);
     }
-    for (const rich_text::Run& run : paragraph.runs) {
+    for (const text::Run& run : paragraph.runs) {
         cursor_.insertText(QString::fromStdString(run.text), formats_->of(run.format));
     }
 }

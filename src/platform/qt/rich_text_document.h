@@ -7,7 +7,7 @@
 #include <QTextDocument>
 #include <memory>
 
-#include "platform/rich_text/document.h"
+#include "text/document.h"
 
 namespace kestrelle::platform::qt {
 
@@ -21,7 +21,7 @@ public:
     RichTextWriter(const RichTextWriter&) = delete;
     RichTextWriter& operator=(const RichTextWriter&) = delete;
 
-    void add(const rich_text::Paragraph& paragraph);
+    void add(const text::Paragraph& paragraph);
 
 private:
     class ConvertedFormats;
@@ -31,7 +31,7 @@ private:
     bool first_ = true;
 };
 
-QTextCharFormat toCharFormat(const rich_text::CharacterFormat& format);
-QTextBlockFormat toBlockFormat(const rich_text::ParagraphFormat& format);
+QTextCharFormat toCharFormat(const text::CharacterFormat& format);
+QTextBlockFormat toBlockFormat(const text::ParagraphFormat& format);
 
 }  // namespace kestrelle::platform::qt

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace kestrelle::files {
+
+// A file operation that failed; what() says what and why, for a terminal.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // Reads up to buffer.size() bytes and returns how many; 0 only at the end of the file.
+    virtual std::size_t read(std::span<unsigned char> buffer) = 0;
+    // The file's length when it was opened.
+    virtual std::uint64_t lengthWhenOpened() const = 0;
+    // Its permission bits when it was opened.
+    virtual std::filesystem::perms permissions() const = 0;
+};
+
+// Replaces its target whole or not at all: the bytes go to a temporary file beside the target,
+// and commit() makes them durable and renames them over it. Destroyed without a successful
+// commit(), it removes the temporary and leaves the target as it was. Its messages name the
+// target, never the temporary.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual void write(std::span<const unsigned char> bytes) = 0;  // all of them
+    // Writes the bytes over ones already written, from `offset` on: for a beginning whose
+    // contents are known only after the rest has been written.
+    virtual void writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) = 0;
+    virtual void commit() = 0;
+};
+
+// Where the file work reads and writes; every operation throws FileError when it fails.
+class Files {
+public:
+    virtual ~Files() = default;
+    // Only a regular file opens; a folder, a device or a FIFO is refused without blocking.
+    virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
+    // A new file gets `newFilePermissions`; a replaced one keeps its own.
+    virtual std::unique_ptr<OutputFile> createReplacing(
+        const std::string& path, std::filesystem::perms newFilePermissions) = 0;
+};
+
+// The files of the system the program runs on.
+Files& systemFiles();
+
+}  // namespace kestrelle::files

@@ -1,0 +1,256 @@
+// SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
+
+#include "files/background_flush.h"
+#include "files/files.h"
+#include "files/unfinished_outputs.h"
+#include "files/work.h"
+
+namespace kestrelle::files {
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
+    throw FileError(what + " " + path + ": " + std::system_category().message(error));
+}
+
+// Owns one open file descriptor.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes now, so that a late write error that close reports is not lost.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+class SystemInputFile final : public InputFile {
+public:
+    explicit SystemInputFile(const std::string& path)
+        // O_NONBLOCK keeps the open of a FIFO from waiting for a writer.
+        : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+        if (fd_.get() < 0) fail("cannot open", path, errno);
+        struct stat status {};
+        if (::fstat(fd_.get(), &status) != 0) fail("cannot open", path, errno);
+        if (!S_ISREG(status.st_mode)) throw FileError(path + " is not a regular file");
+        length_ = static_cast<std::uint64_t>(status.st_size);
+        permissions_ = std::filesystem::perms(status.st_mode & 07777);
+        ::fcntl(fd_.get(), F_SETFL, ::fcntl(fd_.get(), F_GETFL) & ~O_NONBLOCK);
+        ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+
+    std::size_t read(std::span<unsigned char> buffer) override {
+        for (;;) {
+            const auto count = ::read(fd_.get(), buffer.data(), buffer.size());
+            if (count >= 0) return static_cast<std::size_t>(count);
+            if (errno != EINTR) fail("cannot read", path_, errno);
+        }
+    }
+
+    std::uint64_t lengthWhenOpened() const override { return length_; }
+    std::filesystem::perms permissions() const override { return permissions_; }
+
+private:
+    std::string path_;
+    Descriptor fd_;
+    std::uint64_t length_ = 0;
+    std::filesystem::perms permissions_{};
+};
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A hidden name beside the target, unlikely to be taken; the callers make sure of it.
+std::string temporaryNameFor(const std::string& target) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::string suffix;
+    for (int i = 0; i < 8; ++i) suffix += kLetters[device() % (sizeof kLetters - 1)];
+    const auto nameStart = target.rfind('/') + 1;  // 0 when there is no folder part
+    // Keep the whole name well within the 255 bytes a file name may have.
+    return target.substr(0, nameStart) + "." + target.substr(nameStart, 200) + "." + suffix;
+}
+
+constexpr int kNameAttempts = 100;
+
+// Filesystems without unnamed temporary files answer O_TMPFILE with one of these.
+bool refusesUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Writes to a file without a name (O_TMPFILE) that gets one only when it is complete, so that
+// no part of it is ever left behind; where the filesystem has no such files, to a hidden named
+// one that removeUnfinishedOutputs() knows. Either way the complete file is renamed over the
+// target, which makes the replacement atomic.
+class SystemOutputFile final : public OutputFile {
+public:
+    SystemOutputFile(const std::string& target, std::filesystem::perms newFile)
+        : target_(target), fd_(-1) {
+        struct stat existing {};
+        const mode_t permissions = ::stat(target.c_str(), &existing) == 0
+                                       ? static_cast<mode_t>(existing.st_mode & 0777)
+                                       : static_cast<mode_t>(newFile & std::filesystem::perms::all);
+        // Owner-only until the permissions are set: what is written may be a plain text.
+        const mode_t creation = 0600;
+        fd_.reset(::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creation));
+        if (fd_.get() < 0 && !refusesUnnamedFiles(errno))
+            fail("cannot create a file beside", target, errno);
+        if (fd_.get() < 0) createNamed(creation);
+        if (::fchmod(fd_.get(), permissions) != 0) {
+            const int error = errno;
+            discard();
+            fail("cannot set the permissions of", target, error);
+        }
+    }
+
+    ~SystemOutputFile() override {
+        if (!committed_) discard();
+    }
+
+    void write(std::span<const unsigned char> bytes) override {
+        const off_t start = written_;
+        writeAt(static_cast<std::uint64_t>(start), bytes);
+        written_ += static_cast<off_t>(bytes.size());
+        // The disk starts on each block at once, and a large file is flushed part by part
+        // beside the work, so that the final fsync waits only for the last blocks instead of
+        // for the whole file.
+        ::sync_file_range(fd_.get(), start, written_ - start, SYNC_FILE_RANGE_WRITE);
+        const auto total = static_cast<std::uint64_t>(written_);
+        if (!flush_ && total >= BackgroundFlush::kOutputInterval)
+            flush_.emplace(fd_.get(), BackgroundFlush::kOutputInterval);
+        if (flush_) flush_->written(total);
+    }
+
+    void writeAt(std::uint64_t offset, std::span<const unsigned char> bytes) override {
+        auto at = static_cast<off_t>(offset);
+        while (!bytes.empty()) {
+            const auto count = ::pwrite(fd_.get(), bytes.data(), bytes.size(), at);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) fail("cannot write", target_, errno);
+            bytes = bytes.subspan(static_cast<std::size_t>(count));
+            at += count;
+        }
+    }
+
+    void commit() override {
+        if (flush_) {
+            if (const int error = flush_->finish(); error != 0)
+                fail("cannot write", target_, error);
+        }
+        if (::fsync(fd_.get()) != 0) fail("cannot write", target_, errno);
+        if (temporary_.empty()) giveName();
+        if (fd_.close() != 0) fail("cannot write", target_, errno);
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+            fail("cannot replace", target_, errno);
+        committed_ = true;
+        named_.reset();
+        syncFolder();
+    }
+
+private:
+    void createNamed(mode_t creation) {
+        for (int attempt = 0; fd_.get() < 0; ++attempt) {
+            temporary_ = temporaryNameFor(target_);
+            named_.emplace(temporary_);
+            fd_.reset(
+                ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creation));
+            if (fd_.get() < 0 && (errno != EEXIST || attempt == kNameAttempts)) {
+                const int error = errno;
+                named_.reset();
+                temporary_.clear();
+                fail("cannot create a file beside", target_, error);
+            }
+        }
+    }
+
+    // Links the complete unnamed file under a hidden name beside the target, through /proc, or,
+    // where /proc is not mounted, by its descriptor, which needs a privilege.
+    void giveName() {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        for (int attempt = 0;; ++attempt) {
+            const std::string name = temporaryNameFor(target_);
+            named_.emplace(name);
+            int result =
+                ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+            if (result != 0 && errno == ENOENT)
+                result = ::linkat(fd_.get(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+            if (result == 0) {
+                temporary_ = name;
+                return;
+            }
+            if (errno != EEXIST || attempt == kNameAttempts) {
+                const int error = errno;
+                named_.reset();
+                fail("cannot write", target_, error);
+            }
+        }
+    }
+
+    void discard() {
+        flush_.reset();
+        if (fd_.get() >= 0) fd_.close();
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
+        named_.reset();
+    }
+
+    // Makes the rename itself durable. The new file is in place by now, so a failure here is
+    // not reported: the work is done and the old file is gone either way.
+    void syncFolder() const {
+        const Descriptor folder(
+            ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() >= 0) ::fsync(folder.get());
+    }
+
+    std::string target_;
+    std::string temporary_;  // empty while the file has no name
+    std::optional<UnfinishedOutput> named_;
+    Descriptor fd_;
+    std::optional<BackgroundFlush> flush_;  // after fd_: gone before the file is closed
+    bool committed_ = false;
+    off_t written_ = 0;
+};
+
+class SystemFiles final : public Files {
+public:
+    std::unique_ptr<InputFile> openForReading(const std::string& path) override {
+        return std::make_unique<SystemInputFile>(path);
+    }
+    std::unique_ptr<OutputFile> createReplacing(
+        const std::string& path, std::filesystem::perms newFilePermissions) override {
+        return std::make_unique<SystemOutputFile>(path, newFilePermissions);
+    }
+};
+
+}  // namespace
+
+Files& systemFiles() {
+    static SystemFiles files;
+    return files;
+}
+
+}  // namespace kestrelle::files

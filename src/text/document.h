@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrelle::text {
+
+// A neutral model of a rich-text document: what the reader makes of RTF and the toolkit shows.
+
+// A line break inside a paragraph, as in RTF's \line: Unicode's LINE SEPARATOR, so that a
+// run's text never holds '\n' and a paragraph stays one paragraph.
+inline constexpr char32_t kLineSeparator = U'\u2028';
+inline constexpr double kDefaultPointSize = 12.0;
+
+enum class Alignment { Left, Centre, Right, Justify };
+enum class VerticalPosition { Baseline, Superscript, Subscript };
+
+struct CharacterFormat {
+    std::string fontFamily;  // empty: the viewer's own font
+    double pointSize = kDefaultPointSize;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    VerticalPosition position = VerticalPosition::Baseline;
+    std::optional<std::uint32_t> colour;  // 0xRRGGBB; none: the viewer's text colour
+
+    bool operator==(const CharacterFormat&) const = default;
+};
+
+struct ParagraphFormat {
+    Alignment alignment = Alignment::Left;
+    int leftIndentTwips = 0;
+    int rightIndentTwips = 0;
+    int firstLineIndentTwips = 0;  // relative to the left indent; negative hangs
+
+    bool operator==(const ParagraphFormat&) const = default;
+};
+
+struct Run {
+    std::string text;  // UTF-8; tabs as '\t', line breaks as kLineSeparator
+    CharacterFormat format;
+};
+
+struct Paragraph {
+    ParagraphFormat format;
+    std::vector<Run> runs;  // neighbouring runs always differ in format
+};
+
+struct Document {
+    std::vector<Paragraph> paragraphs;
+};
+
+// The document as plain text: paragraphs joined by '\n', line breaks as '\n'.
+std::string plainText(const Document& document);
+
+}  // namespace kestrelle::text

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#include "text/document_builder.h"
+
+#include <utility>
+
+namespace kestrelle::text {
+
+void DocumentBuilder::appendText(std::string_view utf8, const CharacterFormat& format) {
+    if (utf8.empty()) return;
+    endsWithCellTab_ = false;
+    if (current_.runs.empty() || current_.runs.back().format != format) {
+        current_.runs.push_back({std::string(utf8), format});
+    } else {
+        current_.runs.back().text.append(utf8);
+    }
+}
+
+void DocumentBuilder::endCell(const CharacterFormat& format) {
+    appendText("\t", format);
+    endsWithCellTab_ = true;
+}
+
+void DocumentBuilder::endRow(const ParagraphFormat& format) {
+    if (endsWithCellTab_) {
+        std::string& text = current_.runs.back().text;
+        text.pop_back();
+        if (text.empty()) current_.runs.pop_back();
+    }
+    endParagraph(format);
+}
+
+void DocumentBuilder::endParagraph(const ParagraphFormat& format) {
+    current_.format = format;
+    sink_(current_);
+    // The runs' room is kept for the next paragraph.
+    current_.runs.clear();
+    endsWithCellTab_ = false;
+}
+
+void DocumentBuilder::finish(const ParagraphFormat& format) {
+    if (!current_.runs.empty()) endParagraph(format);
+}
+
+}  // namespace kestrelle::text

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "text/iconv_converter.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+
+namespace kestrelle::text {
+
+namespace {
+
+const iconv_t kOpenFailed = reinterpret_cast<iconv_t>(-1);
+constexpr std::size_t kConversionFailed = static_cast<std::size_t>(-1);
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+}  // namespace
+
+void IconvConverter::Close::operator()(void* handle) const {
+    iconv_close(static_cast<iconv_t>(handle));
+}
+
+std::optional<IconvConverter> IconvConverter::toUtf8From(const std::string& encoding) {
+    const iconv_t handle = iconv_open("UTF-8", encoding.c_str());
+    if (handle == kOpenFailed) return std::nullopt;
+    return IconvConverter(handle);
+}
+
+std::optional<std::string> IconvConverter::convert(std::string_view bytes) {
+    const auto handle = static_cast<iconv_t>(handle_.get());
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    std::string utf8;
+    // Text in a legacy encoding at most doubles in UTF-8, mostly; room reserved but not yet
+    // written costs no memory.
+    utf8.reserve(2 * bytes.size());
+    std::array<char, kChunk> chunk;
+    char* in = const_cast<char*>(bytes.data());  // iconv's signature; it does not write there
+    std::size_t inLeft = bytes.size();
+    // Once all the input is taken, one more round writes what a stateful encoding still holds.
+    for (bool flushing = false;;) {
+        char* out = chunk.data();
+        std::size_t outLeft = chunk.size();
+        const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &out, &outLeft)
+                                            : iconv(handle, &in, &inLeft, &out, &outLeft);
+        const int error = errno;
+        utf8.append(chunk.data(), out);
+        if (result != kConversionFailed) {
+            if (flushing) return utf8;
+            flushing = true;
+        } else if (error != E2BIG) {
+            return std::nullopt;  // EILSEQ, or EINVAL for a sequence cut off at the end
+        }
+    }
+}
+
+}  // namespace kestrelle::text

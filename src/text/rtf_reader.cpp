@@ -1,0 +1,569 @@
+// SPDX-License-Identifier: MIT
+#include "text/rtf_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "text/code_pages.h"
+#include "text/control_words.h"
+#include "text/document_builder.h"
+#include "text/document_tables.h"
+#include "text/rtf_tokenizer.h"
+#include "text/utf8.h"
+
+namespace kestrelle::text {
+
+namespace {
+
+// Groups nested deeper than this are still counted, so that the braces stay balanced, but
+// nothing inside them is read.
+constexpr std::size_t kMaxGroupDepth = 256;
+
+constexpr int kDefaultHalfPoints = 24;
+constexpr int kSmallestHalfPoints = 2;
+constexpr int kLargestHalfPoints = 3276;    // 1638 points, the largest size word processors offer
+constexpr int kLargestIndentTwips = 31680;  // 22 inches, the widest page RTF describes
+constexpr int kLargestFallbackLength = 255;
+constexpr int kMacRomanCodePage = 10000;
+constexpr int kPcCodePage = 437;
+constexpr int kPcaCodePage = 850;
+
+enum class Destination { Text, FontTable, ColourTable, Skipped };
+
+// The font that \plain and a missing \f stand for: the document's \deff.
+constexpr int kDocumentDefaultFont = -1;
+
+// The character formatting as RTF states it, by font and colour numbers.
+struct CharacterState {
+    int font = kDocumentDefaultFont;
+    int halfPoints = kDefaultHalfPoints;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    VerticalPosition position = VerticalPosition::Baseline;
+    int colourIndex = 0;
+
+    bool operator==(const CharacterState&) const = default;
+};
+
+// What a '{' saves and the matching '}' restores.
+struct GroupState {
+    Destination destination = Destination::Text;
+    CharacterState character;
+    ParagraphFormat paragraph;
+    int fallbackLength = 1;  // \uc: how many characters after each \u stand in for it
+};
+
+// Control characters other than tab are no text, however they are written: a line end inside
+// a run would break the paragraph in two.
+bool isControlCharacter(char32_t c) {
+    return c < 0x20 && c != '\t';
+}
+
+bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+class RtfReader {
+public:
+    RtfReader(std::string_view rtf, const ParagraphSink& sink) : tokens_(rtf), builder_(sink) {}
+
+    void read();
+
+private:
+    GroupState& state() { return groups_.back(); }
+    void startGroup();
+    void endGroup();
+    void controlWord(const Token& token);
+    void controlSymbol(char symbol);
+    void destinationText(std::string_view bytes);
+    void plainBytes(std::string_view bytes);
+    void codePageByte(unsigned char byte);
+    void unicode(std::int32_t value);
+    bool takeFallbackCharacter();
+
+    void output(std::string_view utf8);
+    void outputCharacter(char32_t codePoint);
+    void flushBytes();
+    void flushLoneSurrogate();
+    void endParagraph();
+    void finishFont();
+    void finishColour();
+    int currentCodePage() const;
+    int fontNumber(const CharacterState& character) const {
+        return character.font == kDocumentDefaultFont ? defaultFont_ : character.font;
+    }
+    const CharacterFormat& currentFormat();
+
+    RtfTokenizer tokens_;
+    std::vector<GroupState> groups_;
+    std::size_t groupsTooDeep_ = 0;
+    bool rootClosed_ = false;
+
+    int documentCodePage_ = kWindowsWestern;
+    int defaultFont_ = 0;
+    FontTable fonts_;
+    ColourTable colours_;
+
+    CodePageDecoder decoder_;
+    std::string pendingBytes_;  // code-page bytes not yet decoded, all of pendingCodePage_
+    int pendingCodePage_ = kWindowsWestern;
+    bool awaitingTrailByte_ = false;
+    char32_t highSurrogate_ = 0;
+    int fallbackToSkip_ = 0;
+    std::string decoded_;
+
+    // The format of the text, made from formatSource_ and kept while neither it nor the font
+    // and colour tables change.
+    CharacterFormat format_;
+    std::optional<CharacterState> formatSource_;
+    DocumentBuilder builder_;
+};
+
+void RtfReader::read() {
+    groups_.reserve(kMaxGroupDepth);
+    for (Token token = tokens_.next(); token.kind != TokenKind::End && !rootClosed_;
+         token = tokens_.next()) {
+        if (token.kind != TokenKind::Text && token.kind != TokenKind::HexByte) flushBytes();
+        if (token.kind == TokenKind::GroupStart) {
+            startGroup();
+            continue;
+        }
+        if (token.kind == TokenKind::GroupEnd) {
+            endGroup();
+            continue;
+        }
+        if (groups_.empty() || groupsTooDeep_ > 0) continue;  // outside the document, or too deep
+        switch (token.kind) {
+            case TokenKind::ControlWord:
+                if (!takeFallbackCharacter()) controlWord(token);
+                break;
+            case TokenKind::ControlSymbol:
+                if (!takeFallbackCharacter()) controlSymbol(token.symbol);
+                break;
+            case TokenKind::HexByte:
+                if (!takeFallbackCharacter() && state().destination != Destination::Skipped) {
+                    codePageByte(token.byte);
+                }
+                break;
+            case TokenKind::Binary:
+                takeFallbackCharacter();
+                break;
+            case TokenKind::Text:
+                destinationText(token.word);
+                break;
+            default:
+                break;
+        }
+    }
+    flushBytes();
+    flushLoneSurrogate();
+    builder_.finish(groups_.empty() ? ParagraphFormat{} : state().paragraph);
+}
+
+void RtfReader::startGroup() {
+    fallbackToSkip_ = 0;
+    if (groups_.empty()) {
+        groups_.emplace_back();
+    } else if (groups_.size() < kMaxGroupDepth && groupsTooDeep_ == 0) {
+        groups_.push_back(state());
+    } else {
+        ++groupsTooDeep_;
+    }
+}
+
+void RtfReader::endGroup() {
+    fallbackToSkip_ = 0;
+    if (groupsTooDeep_ > 0) {
+        --groupsTooDeep_;
+        return;
+    }
+    if (groups_.empty()) return;  // a stray '}' before the document starts
+    if (state().destination == Destination::FontTable) finishFont();
+    if (groups_.size() == 1) {
+        rootClosed_ = true;  // what follows the document's last brace is not part of it
+        return;
+    }
+    groups_.pop_back();
+}
+
+// A control word that stands in for the last \u is dropped; true when one was.
+bool RtfReader::takeFallbackCharacter() {
+    if (fallbackToSkip_ == 0) return false;
+    --fallbackToSkip_;
+    return true;
+}
+
+void RtfReader::controlWord(const Token& token) {
+    const ControlWord* word = findControlWord(token.word);
+    if (word == nullptr) return;
+    GroupState& group = state();
+    const std::int32_t parameter = token.parameter;
+    const bool on = !token.hasParameter || parameter != 0;
+    if (group.destination == Destination::Skipped) return;
+    CharacterState& character = group.character;
+    switch (word->action) {
+        case Action::FontTable:
+            group.destination = Destination::FontTable;
+            break;
+        case Action::ColourTable:
+            group.destination = Destination::ColourTable;
+            break;
+        case Action::SkippedDestination:
+            group.destination = Destination::Skipped;
+            break;
+        case Action::AnsiCodePage:
+            documentCodePage_ = kWindowsWestern;
+            break;
+        case Action::MacCodePage:
+            documentCodePage_ = kMacRomanCodePage;
+            break;
+        case Action::PcCodePage:
+            documentCodePage_ = kPcCodePage;
+            break;
+        case Action::PcaCodePage:
+            documentCodePage_ = kPcaCodePage;
+            break;
+        case Action::SetCodePage:
+            if (parameter > 0) documentCodePage_ = parameter;
+            break;
+        case Action::DefaultFont:
+            defaultFont_ = parameter;
+            formatSource_.reset();
+            break;
+        case Action::Font:
+            if (group.destination == Destination::FontTable) {
+                fonts_.startEntry(parameter);
+                formatSource_.reset();
+            } else {
+                character.font = parameter;
+            }
+            break;
+        case Action::FontCharset:
+            fonts_.setCharset(parameter);
+            break;
+        case Action::FontCodePage:
+            fonts_.setCodePage(parameter);
+            break;
+        case Action::Red:
+            colours_.setRed(parameter);
+            break;
+        case Action::Green:
+            colours_.setGreen(parameter);
+            break;
+        case Action::Blue:
+            colours_.setBlue(parameter);
+            break;
+        case Action::Plain:
+            character = {};
+            break;
+        case Action::FontSize:
+            character.halfPoints =
+                token.hasParameter ? std::clamp(parameter, kSmallestHalfPoints, kLargestHalfPoints)
+                                   : kDefaultHalfPoints;
+            break;
+        case Action::Bold:
+            character.bold = on;
+            break;
+        case Action::Italic:
+            character.italic = on;
+            break;
+        case Action::Underline:
+            character.underline = on;
+            break;
+        case Action::UnderlineNone:
+            character.underline = false;
+            break;
+        case Action::Strike:
+            character.strike = on;
+            break;
+        case Action::Superscript:
+            character.position = VerticalPosition::Superscript;
+            break;
+        case Action::Subscript:
+            character.position = VerticalPosition::Subscript;
+            break;
+        case Action::NoSuperSub:
+            character.position = VerticalPosition::Baseline;
+            break;
+        case Action::RaiseBy:
+            character.position =
+                parameter > 0 ? VerticalPosition::Superscript : VerticalPosition::Baseline;
+            break;
+        case Action::LowerBy:
+            character.position =
+                parameter > 0 ? VerticalPosition::Subscript : VerticalPosition::Baseline;
+            break;
+        case Action::ForegroundColour:
+            character.colourIndex = parameter;
+            break;
+        case Action::ParagraphDefaults:
+            group.paragraph = {};
+            break;
+        case Action::AlignLeft:
+            group.paragraph.alignment = Alignment::Left;
+            break;
+        case Action::AlignCentre:
+            group.paragraph.alignment = Alignment::Centre;
+            break;
+        case Action::AlignRight:
+            group.paragraph.alignment = Alignment::Right;
+            break;
+        case Action::AlignJustify:
+            group.paragraph.alignment = Alignment::Justify;
+            break;
+        case Action::LeftIndent:
+            group.paragraph.leftIndentTwips =
+                std::clamp(parameter, -kLargestIndentTwips, kLargestIndentTwips);
+            break;
+        case Action::RightIndent:
+            group.paragraph.rightIndentTwips =
+                std::clamp(parameter, -kLargestIndentTwips, kLargestIndentTwips);
+            break;
+        case Action::FirstLineIndent:
+            group.paragraph.firstLineIndentTwips =
+                std::clamp(parameter, -kLargestIndentTwips, kLargestIndentTwips);
+            break;
+        case Action::ParagraphBreak:
+            endParagraph();
+            break;
+        case Action::SectionBreak:
+            // A section break also ends its paragraph; most writers put a \par before it,
+            // which must not leave an empty paragraph behind.
+            if (!builder_.paragraphEmpty()) endParagraph();
+            break;
+        case Action::CellEnd:
+            if (group.destination == Destination::Text) {
+                flushLoneSurrogate();
+                builder_.endCell(currentFormat());
+            }
+            break;
+        case Action::RowEnd:
+            if (group.destination == Destination::Text) {
+                flushLoneSurrogate();
+                builder_.endRow(group.paragraph);
+            }
+            break;
+        case Action::Character:
+            outputCharacter(word->character);
+            break;
+        case Action::Unicode:
+            unicode(parameter);
+            break;
+        case Action::UnicodeFallbackLength:
+            group.fallbackLength = std::clamp(parameter, 0, kLargestFallbackLength);
+            break;
+    }
+}
+
+void RtfReader::controlSymbol(char symbol) {
+    switch (symbol) {
+        case '*':
+            state().destination = Destination::Skipped;  // a destination we may ignore
+            break;
+        case '\\':
+        case '{':
+        case '}':
+            output(std::string_view(&symbol, 1));
+            break;
+        case '~':
+            outputCharacter(U'\u00A0');
+            break;
+        case '_':
+            outputCharacter(U'\u2011');
+            break;
+        case '\n':
+            if (state().destination == Destination::Text) endParagraph();
+            break;
+        default:
+            break;  // \- (optional hyphen), \: and \| show nothing
+    }
+}
+
+// Text in the font table names the font up to its ';', in the colour table ';' ends an entry,
+// elsewhere it is the document's text.
+void RtfReader::destinationText(std::string_view bytes) {
+    const auto skipped =
+        std::min<std::size_t>(static_cast<std::size_t>(fallbackToSkip_), bytes.size());
+    fallbackToSkip_ -= static_cast<int>(skipped);
+    bytes.remove_prefix(skipped);
+    switch (state().destination) {
+        case Destination::Text:
+            plainBytes(bytes);
+            break;
+        case Destination::FontTable:
+            for (auto end = bytes.find(';'); end != std::string_view::npos; end = bytes.find(';')) {
+                plainBytes(bytes.substr(0, end));
+                flushBytes();
+                finishFont();
+                bytes.remove_prefix(end + 1);
+            }
+            plainBytes(bytes);
+            break;
+        case Destination::ColourTable:
+            for (char c : bytes) {
+                if (c == ';') finishColour();
+            }
+            break;
+        case Destination::Skipped:
+            break;
+    }
+}
+
+// ASCII text goes out as it is; other bytes are decoded through the current code page, as is
+// an ASCII byte that completes a double-byte character.
+void RtfReader::plainBytes(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (awaitingTrailByte_ || byte >= 0x80) {
+            codePageByte(byte);
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < bytes.size()) {
+            const auto c = static_cast<unsigned char>(bytes[end]);
+            if (c >= 0x80 || isControlCharacter(c)) break;
+            ++end;
+        }
+        if (end > i) {
+            flushBytes();
+            output(bytes.substr(i, end - i));
+            i = end;
+        } else {
+            ++i;  // a control character
+        }
+    }
+}
+
+void RtfReader::codePageByte(unsigned char byte) {
+    if (pendingBytes_.empty()) pendingCodePage_ = currentCodePage();
+    pendingBytes_.push_back(static_cast<char>(byte));
+    if (awaitingTrailByte_) {
+        awaitingTrailByte_ = false;
+    } else {
+        awaitingTrailByte_ = isLeadByte(pendingCodePage_, byte);
+    }
+}
+
+void RtfReader::flushBytes() {
+    awaitingTrailByte_ = false;
+    if (pendingBytes_.empty()) return;
+    decoded_.clear();
+    decoder_.decode(pendingCodePage_, pendingBytes_, decoded_);
+    pendingBytes_.clear();
+    std::erase_if(decoded_,
+                  [](char c) { return isControlCharacter(static_cast<unsigned char>(c)); });
+    output(decoded_);
+}
+
+// \uN: N is a UTF-16 unit, written signed or unsigned; a pair of surrogates makes one character.
+void RtfReader::unicode(std::int32_t value) {
+    fallbackToSkip_ = state().fallbackLength;
+    constexpr std::int32_t kUnitsInUtf16 = 0x10000;
+    if (value < -kUnitsInUtf16 / 2 || value >= kUnitsInUtf16) {
+        outputCharacter(kReplacementCharacter);
+        return;
+    }
+    const auto unit = static_cast<char32_t>(value < 0 ? value + kUnitsInUtf16 : value);
+    if (isHighSurrogate(unit)) {
+        flushLoneSurrogate();
+        highSurrogate_ = unit;
+    } else if (isLowSurrogate(unit) && highSurrogate_ != 0) {
+        const char32_t codePoint = 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (unit - 0xDC00);
+        highSurrogate_ = 0;
+        outputCharacter(codePoint);
+    } else if (unit != 0) {
+        outputCharacter(unit);  // a lone low surrogate becomes U+FFFD there
+    }
+}
+
+void RtfReader::flushLoneSurrogate() {
+    if (highSurrogate_ == 0) return;
+    highSurrogate_ = 0;
+    outputCharacter(kReplacementCharacter);
+}
+
+void RtfReader::outputCharacter(char32_t codePoint) {
+    if (isControlCharacter(codePoint)) return;
+    std::string utf8;
+    appendUtf8(utf8, codePoint);
+    output(utf8);
+}
+
+void RtfReader::output(std::string_view utf8) {
+    const Destination destination = state().destination;
+    if (destination != Destination::Text && destination != Destination::FontTable) return;
+    flushLoneSurrogate();
+    if (destination == Destination::FontTable) {
+        fonts_.appendToName(utf8);
+    } else {
+        builder_.appendText(utf8, currentFormat());
+    }
+}
+
+void RtfReader::endParagraph() {
+    if (state().destination != Destination::Text) return;
+    flushLoneSurrogate();
+    builder_.endParagraph(state().paragraph);
+}
+
+// A new entry in a table may change the format of text already formatted with its number.
+void RtfReader::finishFont() {
+    fonts_.finishEntry();
+    formatSource_.reset();
+}
+
+void RtfReader::finishColour() {
+    colours_.finishEntry();
+    formatSource_.reset();
+}
+
+int RtfReader::currentCodePage() const {
+    const GroupState& group = groups_.back();
+    const int codePage = group.destination == Destination::FontTable
+                             ? fonts_.entryCodePage()
+                             : fonts_.codePage(fontNumber(group.character));
+    return codePage > 0 ? codePage : documentCodePage_;
+}
+
+const CharacterFormat& RtfReader::currentFormat() {
+    const CharacterState& character = state().character;
+    if (formatSource_ == character) return format_;
+    format_.fontFamily = fonts_.family(fontNumber(character));
+    format_.pointSize = character.halfPoints / 2.0;
+    format_.bold = character.bold;
+    format_.italic = character.italic;
+    format_.underline = character.underline;
+    format_.strike = character.strike;
+    format_.position = character.position;
+    format_.colour = colours_.colour(character.colourIndex);
+    formatSource_ = character;
+    return format_;
+}
+
+}  // namespace
+
+void readRtf(std::string_view rtf, const ParagraphSink& sink) {
+    RtfReader(rtf, sink).read();
+}
+
+Document readRtf(std::string_view rtf) {
+    Document document;
+    readRtf(rtf, [&document](Paragraph& paragraph) {
+        document.paragraphs.push_back(std::move(paragraph));
+    });
+    return document;
+}
+
+}  // namespace kestrelle::text

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "text/document.h"
+
+namespace kestrelle::text {
+
+// Receives each paragraph as soon as it has been read; what it leaves in the paragraph is
+// dropped after the call.
+using ParagraphSink = std::function<void(Paragraph&)>;
+
+// Reads RTF into the neutral model, handing the paragraphs over one by one, so that a reader of
+// a large document never holds all of it. Any bytes are accepted: broken or truncated input
+// gives what could be read, and time and memory stay linear in the input's size. Nothing that
+// the document names (files, links, objects) is opened. Only the first top-level group is read.
+void readRtf(std::string_view rtf, const ParagraphSink& sink);
+// The whole document at once.
+Document readRtf(std::string_view rtf);
+
+}  // namespace kestrelle::text

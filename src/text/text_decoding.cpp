@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "text/text_decoding.h"
+
+#include <uchardet.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "text/iconv_converter.h"
+#include "text/utf8.h"
+
+namespace kestrelle::text {
+
+namespace {
+
+constexpr std::string_view kRichTextStart = "{\\rtf";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+// The detector reads this much of the text, from its first byte outside ASCII: enough for its
+// statistics, and bounded because it is slow (a second for a megabyte of noise).
+constexpr std::size_t kDetectionSample = 16 * 1024;
+
+// The detector's name for Latin-1, which is read as its superset Windows-1252: the two differ
+// only where Latin-1 has C1 controls that no text uses, so a quotation mark beyond the
+// detector's sample still reads as one.
+constexpr std::string_view kLatin1 = "ISO-8859-1";
+
+// Windows-1252's characters for the bytes 0x80 to 0x9F; from 0xA0 on it agrees with Latin-1.
+// The five bytes it leaves undefined keep the C1 control of the same value, as browsers read them.
+constexpr unsigned char kFirstWindows1252Special = 0x80;
+constexpr std::array<char32_t, 32> kWindows1252Specials = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+bool isAscii(char byte) {
+    return static_cast<unsigned char>(byte) < 0x80;
+}
+
+enum class ByteOrder { LittleEndian, BigEndian };
+
+char32_t utf16Unit(std::string_view bytes, std::size_t at, ByteOrder order) {
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return order == ByteOrder::LittleEndian ? first | second << 8 : first << 8 | second;
+}
+
+bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// A surrogate without its partner, and an odd byte at the end, become U+FFFD.
+std::string decodeUtf16(std::string_view bytes, ByteOrder order) {
+    std::string utf8;
+    utf8.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t at = 0;
+    for (; at + 1 < bytes.size(); at += 2) {
+        const char32_t unit = utf16Unit(bytes, at, order);
+        const bool paired = isHighSurrogate(unit) && at + 3 < bytes.size() &&
+                            isLowSurrogate(utf16Unit(bytes, at + 2, order));
+        if (paired) {
+            const char32_t low = utf16Unit(bytes, at + 2, order);
+            appendUtf8(utf8, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            at += 2;
+        } else {
+            appendUtf8(utf8, unit);
+        }
+    }
+    if (at < bytes.size()) appendUtf8(utf8, kReplacementCharacter);
+    return utf8;
+}
+
+std::string decodeWindows1252(std::string_view bytes) {
+    std::string utf8;
+    utf8.reserve(2 * bytes.size());
+    auto at = bytes.begin();
+    while (at != bytes.end()) {
+        const auto asciiEnd = std::find_if_not(at, bytes.end(), isAscii);
+        utf8.append(at, asciiEnd);
+        if (asciiEnd == bytes.end()) break;
+        const auto code = static_cast<unsigned char>(*asciiEnd);
+        const bool special = code < kFirstWindows1252Special + kWindows1252Specials.size();
+        appendUtf8(utf8, special ? kWindows1252Specials[code - kFirstWindows1252Special] : code);
+        at = asciiEnd + 1;
+    }
+    return utf8;
+}
+
+// The encoding uchardet names for the bytes, in iconv's spelling; empty when it has no answer.
+std::string detectedEncoding(std::string_view bytes) {
+    const auto outsideAscii = std::find_if_not(bytes.begin(), bytes.end(), isAscii);
+    const std::string_view sample =
+        bytes.substr(static_cast<std::size_t>(outsideAscii - bytes.begin()), kDetectionSample);
+    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, decltype(&uchardet_delete)> detector(
+        uchardet_new(), &uchardet_delete);
+    if (!detector || uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0) {
+        return {};
+    }
+    uchardet_data_end(detector.get());
+    return uchardet_get_charset(detector.get());
+}
+
+}  // namespace
+
+bool isRichText(std::string_view bytes) {
+    return bytes.starts_with(kRichTextStart);
+}
+
+DecodedText decodeText(std::string bytes) {
+    if (isValidUtf8(bytes)) {
+        if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.erase(0, kUtf8ByteOrderMark.size());
+        return {std::move(bytes), std::string(kUtf8)};
+    }
+    const std::string_view view(bytes);
+    if (view.starts_with(kUtf16LittleEndianMark)) {
+        return {decodeUtf16(view.substr(kUtf16LittleEndianMark.size()), ByteOrder::LittleEndian),
+                std::string(kUtf16LittleEndian)};
+    }
+    if (view.starts_with(kUtf16BigEndianMark)) {
+        return {decodeUtf16(view.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian),
+                std::string(kUtf16BigEndian)};
+    }
+    const std::string encoding = detectedEncoding(view);
+    if (!encoding.empty() && encoding != kLatin1) {
+        if (auto converter = IconvConverter::toUtf8From(encoding)) {
+            if (auto utf8 = converter->convert(view)) return {std::move(*utf8), encoding};
+        }
+    }
+    return {decodeWindows1252(view), std::string(kWindows1252)};
+}
+
+}  // namespace kestrelle::text

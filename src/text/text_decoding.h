@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kestrelle::text {
+
+// The names under which the decoder reports the encodings it reads by itself; others come
+// from the encoding detector, in iconv's spelling ("ISO-8859-1", "BIG5").
+inline constexpr std::string_view kUtf8 = "UTF-8";
+inline constexpr std::string_view kUtf16LittleEndian = "UTF-16LE";
+inline constexpr std::string_view kUtf16BigEndian = "UTF-16BE";
+inline constexpr std::string_view kWindows1252 = "WINDOWS-1252";
+
+struct DecodedText {
+    std::string utf8;
+    std::string encoding;  // the encoding the bytes were read in
+};
+
+// True when the bytes are an RTF document, for the rich-text reader rather than the decoder.
+bool isRichText(std::string_view bytes);
+
+// Decodes the whole of a plain-text file to UTF-8. The bytes are read as UTF-8 when they are
+// valid UTF-8 (a leading byte order mark dropped), as UTF-16 when they begin with its byte
+// order mark, in the encoding that uchardet detects when they decode in it without a fault
+// (Latin-1 read as its superset Windows-1252), and as Windows-1252 otherwise, which reads any
+// bytes. Never fails on the content.
+DecodedText decodeText(std::string bytes);
+
+}  // namespace kestrelle::text
