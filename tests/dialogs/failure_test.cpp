@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "dialog_fixture.h"
-#include "failing_disk.h"
+#include "support/faulty_files.h"
 
 namespace kestrelle::dialogs_test {
 namespace {
@@ -43,7 +43,8 @@ TEST_P(FailingWork, ShowsWhyLeavesTheFolderAsItWasAndUnloads) {
     const FailureCase& row = GetParam();
     row.prepare(desktop, folder);
     const auto before = contents(folder);
-    FailingDisk disk(row.diskFailsAfter.value_or(SIZE_MAX));
+    test_support::FaultyFiles disk;
+    disk.failWriteAtByte = row.diskFailsAfter;
     auto dialog = make(row.kind, disk);
     desktop.willChooseFile(folder.path(row.chosen));
     dialog->Load();
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                     folder.write("letter.txt", kLetter);
                     folder.write("letter.kst", kOlder);
                 },
-                "letter.txt", 10, "no space left"},
+                "letter.txt", 10, "No space left"},
     FailureCase{"ProtectAFileThatWouldBeReplacedByItsOwnProtection", kProtectDialog,
                 [](fake::FakePlatform&, const test_support::TempFolder& folder) {
                     folder.write("notes.kst", kLetter);
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                     protectedLetterOnly(desktop, folder);
                     folder.write("letter.txt", kOlder);
                 },
-                "letter.kst", 10, "no space left"},
+                "letter.kst", 10, "No space left"},
     FailureCase{"UnprotectAFileNameWithoutADot", kUnprotectDialog,
                 [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     protectedLetterOnly(desktop, folder);
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                     folder.write("letter.txt", kLetter);
                     folder.write("letter.txt.age", kOlder);
                 },
-                "letter.txt", 10, "no space left"},
+                "letter.txt", 10, "No space left"},
     FailureCase{"DecryptADamagedFile", kDecryptDialog, encryptedLetterDamaged,
                 "letter.txt.age", std::nullopt, "damaged"},
     FailureCase{"DecryptAFileCutShort", kDecryptDialog, encryptedLetterCutShort,
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                     encryptedLetter(desktop, folder);
                     folder.write("letter.txt", kOlder);
                 },
-                "letter.txt.age", 10, "no space left"}),
+                "letter.txt.age", 10, "No space left"}),
     [](const auto& info) { return info.param.story; });
 // clang-format on
 

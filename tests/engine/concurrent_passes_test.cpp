@@ -14,11 +14,13 @@
 #include "engine/file_work.h"
 #include "engine/line_splitter.h"
 #include "engine_test_support.h"
-#include "faulty_files.h"
 #include "same_bytes.h"
+#include "support/faulty_files.h"
 
 namespace kestrelle::engine::testing {
 namespace {
+
+using test_support::FaultyFiles;
 
 constexpr int kLines = 200'000;  // about 12 blocks
 

@@ -13,7 +13,7 @@
 
 #include "files/files.h"
 
-namespace kestrelle::engine::testing {
+namespace kestrelle::test_support {
 
 // The real files with faults injected where a test asks for them.
 class FaultyFiles final : public files::Files {
@@ -43,4 +43,4 @@ private:
     bool outputGivenUp_ = false;
 };
 
-}  // namespace kestrelle::engine::testing
+}  // namespace kestrelle::test_support

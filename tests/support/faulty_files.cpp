@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "faulty_files.h"
+#include "support/faulty_files.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
 
-#include "engine/file_work.h"
+#include "files/files.h"
 
-namespace kestrelle::engine::testing {
+namespace kestrelle::test_support {
 namespace {
 
 class FaultyOutput final : public files::OutputFile {
@@ -126,4 +126,4 @@ std::unique_ptr<files::OutputFile> FaultyFiles::createReplacing(
         files::systemFiles().createReplacing(path, newFilePermissions), *this);
 }
 
-}  // namespace kestrelle::engine::testing
+}  // namespace kestrelle::test_support
