@@ -32,9 +32,6 @@ public:
         const platform::PassphraseQuestion& question) override {
         return inner_.askPassphrase(question);
     }
-    std::string readWholeFile(const std::string& path) override {
-        return inner_.readWholeFile(path);
-    }
     void showHelp(const std::string& helpFile) override { inner_.showHelp(helpFile); }
     platform::Printer& printer() override { return inner_.printer(); }
     void showPrinter(platform::CommonDialog& dialog) override { inner_.showPrinter(dialog); }

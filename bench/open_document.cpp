@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "editor/frmMain.h"
+#include "files/whole_file.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
@@ -185,7 +186,7 @@ Measurement measureControl(const std::string& path, bool typing) {
         *static_cast<qt::QtMainWindow&>(*main).widget().findChild<QTextEdit*>("RichTextBox1");
 
     const auto start = Clock::now();
-    document.setTextRTF(platform.readWholeFile(path));
+    document.setTextRTF(kestrelle::files::readWholeFile(kestrelle::files::systemFiles(), path));
     edit.viewport()->repaint();
     Measurement measured{.loadMs = millisecondsSince(start)};
     if (typing) {

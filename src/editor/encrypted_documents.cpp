@@ -42,18 +42,6 @@ std::string passphrasePrompt(const std::string& path) {
 
 }  // namespace
 
-void frmMain::readChosenFile() {
-    std::string content = platform_.readWholeFile(cdbOpenFile.FileName);
-    const bool encrypted = age::looksLikeAgeFile(bytesOf(content));
-    if (encrypted) {
-        std::optional<std::string> text = decryptChosenFile(content);
-        if (!text) return;
-        content = std::move(*text);
-    }
-    document_.RichTextBox1().setTextRTF(content);
-    setDocumentEncrypted(encrypted);
-}
-
 // Asks for the passphrase until it opens the file or the user gives up. A wrong one is said and
 // asked again; a damaged file gets the open failure message with its reason.
 std::optional<std::string> frmMain::decryptChosenFile(const std::string& file) {
@@ -89,7 +77,7 @@ void frmMain::saveEncryptedDocument(const std::string& path) {
             platform::kAnswerYes) {
             abandonSave("the document stays encrypted");
         }
-        document_.RichTextBox1().SaveFile(path, platform::RichTextFileFormat::PlainText);
+        saveDocumentText(path);
         return;
     }
     const platform::PassphraseQuestion question{

@@ -5,6 +5,7 @@
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "editor/toolbar_buttons.h"
+#include "files/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
 
@@ -46,8 +47,21 @@ void frmMain::saveDocument() {
         saveEncryptedDocument(cdbSaveFile.FileName);
         return;
     }
-    document_.RichTextBox1().SaveFile(cdbSaveFile.FileName,
-                                      platform::RichTextFileFormat::PlainText);
+    saveDocumentText(cdbSaveFile.FileName);
+}
+
+// The document as a plain-text file, whole or not at all. A new file may be read and written
+// by whoever the user's umask lets, as every editor's are.
+void frmMain::saveDocumentText(const std::string& path) {
+    using enum std::filesystem::perms;
+    constexpr std::filesystem::perms kNewFilePermissions =
+        owner_read | owner_write | group_read | group_write | others_read | others_write;
+    try {
+        files::writeWholeFile(files_, path, document_.RichTextBox1().plainTextFile(),
+                              kNewFilePermissions);
+    } catch (const files::FileError& error) {
+        throw platform::PlatformError(platform::kGeneralFailure, error.what());
+    }
 }
 
 void frmMain::mnuFileNew_Click() {

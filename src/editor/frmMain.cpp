@@ -38,10 +38,11 @@ constexpr const char* kHelpFile = "kestrelle.hlp";
 
 }  // namespace
 
-frmMain::frmMain(platform::Platform& platform)
+frmMain::frmMain(platform::Platform& platform, files::Files& files)
     : cdbOpenFile(openFileDialog()),
       cdbSaveFile(saveFileDialog()),
       platform_(platform),
+      files_(files),
       document_(platform, *this) {}
 
 frmMain::~frmMain() = default;

@@ -10,6 +10,7 @@
 #include "dialogs/frmProtect.h"
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
+#include "files/files.h"
 #include "platform/common_dialog.h"
 #include "platform/main_window.h"
 #include "platform/platform.h"
@@ -22,7 +23,8 @@ namespace kestrelle::editor {
 // commands they run.
 class frmMain {
 public:
-    explicit frmMain(platform::Platform& platform);
+    // Open and Save read and write through `files`.
+    explicit frmMain(platform::Platform& platform, files::Files& files = files::systemFiles());
     ~frmMain();
     frmMain(const frmMain&) = delete;
     frmMain& operator=(const frmMain&) = delete;
@@ -86,12 +88,14 @@ private:
     bool saveOfferLetsUsLeave();
     bool chooseFileToOpen();
     void readChosenFile();
+    std::optional<std::string> readChosenBytes();
     void openFailed(const platform::PlatformError& error);
     void showOpenFailure(const std::string& reason);
     void emptyDocument();
     void setDocumentEncrypted(bool encrypted);
     std::optional<std::string> decryptChosenFile(const std::string& file);
     void saveDocument();
+    void saveDocumentText(const std::string& path);
     void saveEncryptedDocument(const std::string& path);
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText);
     // The dialog of that kind, made when first asked for and kept for the rest of the run.
@@ -100,6 +104,7 @@ private:
     windows::frmAbout& aboutWindow();
 
     platform::Platform& platform_;
+    files::Files& files_;
     // Declared before the windows inside it, so that it is destroyed after them.
     std::unique_ptr<platform::MainWindow> window_;
     RTFPrint document_;

@@ -43,10 +43,6 @@ public:
     // typed and take any length.
     virtual std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) = 0;
 
-    // The whole file's bytes in one piece. Throws PlatformError(kFileNotFound) when it does not
-    // exist, and PlatformError with another code when it cannot be read.
-    virtual std::string readWholeFile(const std::string& path) = 0;
-
     // Opens the help viewer on a help file at its contents and returns at once. A relative
     // name is looked for in the current folder, then where the program's data is installed.
     // A file that cannot be read is the viewer's to report: this never throws for it.

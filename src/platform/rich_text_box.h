@@ -4,11 +4,9 @@
 #include <string>
 
 #include "platform/geometry.h"
+#include "text/decoded_document.h"
 
 namespace kestrelle::platform {
-
-// How SaveFile writes the document.
-enum class RichTextFileFormat { RichText = 0, PlainText = 1 };
 
 // The document control: a multi-line rich-text edit control. Its events (MouseUp, SelChange,
 // Change) are the handlers of its ControlSpec. Texts are UTF-8; positions and lengths count
@@ -22,10 +20,14 @@ public:
     // True when Text() holds nothing but space characters (code 32), the blank document. The
     // same as looking through Text(), without making the whole text at every keystroke.
     virtual bool isBlank() const { return Text().find_first_not_of(' ') == std::string::npos; }
-    // Replaces the whole content, formatting included. "" empties the control. A content that
-    // begins with "{\rtf" is read as rich text; any other is text in any common encoding, shown
-    // as plain text.
-    virtual void setTextRTF(const std::string& content) = 0;
+    // Replaces the whole content with a document as it was read: rich text with its formatting,
+    // or plain text in the control's own font, its lines broken at CR LF, LF and a lone CR.
+    virtual void showDocument(const text::DecodedDocument& document) = 0;
+    // Replaces the whole content with what the bytes hold, read as a file's bytes are. ""
+    // empties the control.
+    void setTextRTF(const std::string& content) {
+        showDocument(text::DecodedDocument::fromBytes(content));
+    }
 
     virtual std::string SelText() const = 0;
     // Replaces the selection, or inserts at the caret; "" deletes the selection.
@@ -35,10 +37,7 @@ public:
     virtual void setSelFontName(const std::string& name) = 0;
     virtual void setSelFontSize(double points) = 0;
 
-    // Writes the whole content as UTF-8 plain text, every line ending in CR LF, whole or not at
-    // all. Throws PlatformError when it cannot.
-    virtual void SaveFile(const std::string& path, RichTextFileFormat format) = 0;
-    // The bytes that SaveFile writes as plain text, for a caller that writes them its own way.
+    // The whole content as the bytes of a plain-text file: UTF-8, every line ending in CR LF.
     virtual std::string plainTextFile() const = 0;
 
     virtual void Move(const TwipRect& place) = 0;

@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, ACancelledOpenDialogEndsOpenAndLeavesTheDocument) {
 
     EXPECT_EQ(main.document().Text(), "More. Dear Ann,");
     EXPECT_THAT(desktop.messages(), IsEmpty());
-    EXPECT_EQ(fake::linesAfter(desktop.journal(), "read ").size(), 1u);
+    EXPECT_EQ(fake::linesAfter(desktop.journal(), "TextRTF ").size(), 1u);
     // The last file chosen is still the one proposed for saving.
     desktop.willAnswer(platform::kAnswerYes);
     desktop.willCancelFileDialog();
@@ -151,10 +151,11 @@ TEST_F(MainWindowTest, AfterAFailedSaveExitKeepsTheProgramSoTheUserCanSaveElsewh
     documentBox().typeAtCaret("draft");
     desktop.willAnswer(platform::kAnswerYes);
     desktop.willChooseFile(folder.path("draft.txt"));
-    documentBox().failNextSave(platform::kGeneralFailure);
+    disk.failCommit = true;
     window().choose("mnuFileExit");
     EXPECT_FALSE(desktop.ended());
     EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure));
+    disk.failCommit = false;
 
     desktop.willAnswer(platform::kAnswerYes);
     desktop.willChooseFile(folder.path("draft.txt"));

@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, ADialogStartsAfterAFailedSaveWithTheDocumentKept) {
     documentBox().type("draft");
     desktop.willAnswer(platform::kAnswerYes);
     desktop.willChooseFile(folder.path("draft.txt"));
-    documentBox().failNextSave(platform::kGeneralFailure);
+    disk.failCommit = true;
     desktop.willCancelFileDialog();
 
     window().press("F2");

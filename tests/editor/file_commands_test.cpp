@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -13,7 +14,9 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 enum class Routine { New, Open, Save, Exit, saveit };
 // What the user does with the save offer.
@@ -71,7 +74,7 @@ protected:
         } else if (offer == Offer::CancelSaveDialog) {
             desktop.willCancelFileDialog();
         }
-        if (offer == Offer::SaveFails) documentBox().failNextSave(platform::kGeneralFailure);
+        disk.failCommit = offer == Offer::SaveFails;
     }
 };
 
@@ -249,11 +252,13 @@ TEST_F(MainWindowTest, OpenOfAMissingFileIsSilentAndOtherReadFailuresAreShown) {
     window().choose("mnuFileOpen");
     EXPECT_THAT(desktop.messages(), IsEmpty());
 
-    folder.write("locked.txt", "secret");
-    desktop.failNextRead(platform::kGeneralFailure);
-    desktop.willChooseFile(folder.path("locked.txt"));
+    // A FIFO once kept Open waiting for a writer for ever: it is refused at once, saying why.
+    ASSERT_EQ(::mkfifo(folder.path("pipe.txt").c_str(), 0600), 0);
+    desktop.willChooseFile(folder.path("pipe.txt"));
     window().choose("mnuFileOpen");
-    EXPECT_THAT(desktop.messages(), ElementsAre(kOpenFailure));
+    ASSERT_EQ(desktop.messages().size(), 1u);
+    EXPECT_THAT(desktop.messages().front().text, StartsWith(kOpenFailure.text + "\n"));
+    EXPECT_THAT(desktop.messages().front().text, HasSubstr("not a regular file"));
 
     EXPECT_EQ(main.document().Text(), "draft");
 }
@@ -268,8 +273,7 @@ TEST_F(MainWindowTest, OpenOfAnEmptyFileEmptiesTheDocument) {
     window().clickButton(toolbar::kOpen);
 
     EXPECT_EQ(main.document().Text(), "");
-    EXPECT_TRUE(fake::inOrder(desktop.journal(), {"read " + folder.path("empty.txt"),
-                                                  "TextRTF RTFPrint.RichTextBox1 = "}));
+    EXPECT_TRUE(fake::inOrder(desktop.journal(), {"TextRTF RTFPrint.RichTextBox1 = "}));
 }
 
 TEST_F(MainWindowTest, OpenAnsweredNoLeavesTheDocumentChangedSoTheNextCommandAsksAgain) {
@@ -295,8 +299,6 @@ TEST_F(MainWindowTest, SaveWritesTheTextWithCrLfLineEndsAsUtf8) {
     window().press("Ctrl+S");
 
     EXPECT_EQ(folder.read("letter.txt"), "Grüße\r\naus Köln\r\n\r\n");
-    EXPECT_TRUE(fake::inOrder(
-        desktop.journal(), {"SaveFile RTFPrint.RichTextBox1 " + folder.path("letter.txt") + " 1"}));
 }
 
 TEST_F(MainWindowTest, SaveIntoAFolderThatIsGoneShowsTheFailureAndKeepsTheDocument) {
@@ -311,6 +313,28 @@ TEST_F(MainWindowTest, SaveIntoAFolderThatIsGoneShowsTheFailureAndKeepsTheDocume
     EXPECT_EQ(main.document().Text(), "draft");
     EXPECT_EQ(main.DocDirty, "Y");
     EXPECT_THAT(folder.names(), ElementsAre());
+}
+
+// Open decides what a file holds, so the document shows the same text over any platform.
+TEST_F(MainWindowTest, OpenShowsRichTextAndWindows1252TextAsTheirCharacters) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    } files[] = {
+        {"letter.rtf", "{\\rtf1\\ansi\\ansicpg1252 Dear \\b Sir\\b0 ,\\par caf\\'e9}",
+         "Dear Sir,\ncaf\xC3\xA9"},
+        {"prices.txt", "\x80 5 \x96 \x93quoted\x94\r\nnext",
+         "\xE2\x82\xAC 5 \xE2\x80\x93 \xE2\x80\x9Cquoted\xE2\x80\x9D\nnext"},
+    };
+    start();
+    for (const auto& [name, bytes, shown] : files) {
+        folder.write(name, bytes);
+        desktop.willChooseFile(folder.path(name));
+        window().choose("mnuFileOpen");
+        EXPECT_EQ(main.document().Text(), shown) << name;
+    }
+    EXPECT_THAT(desktop.messages(), IsEmpty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "editor/frmMain.h"
 #include "editor/toolbar_buttons.h"
 #include "fake/fake_platform.h"
+#include "support/faulty_files.h"
 #include "support/temp_folder.h"
 
 namespace kestrelle::editor_test {
@@ -36,7 +37,8 @@ protected:
 
     test_support::TempFolder folder;
     fake::FakePlatform desktop;
-    editor::frmMain main{desktop};
+    test_support::FaultyFiles disk;  // the real files, failing where a test says
+    editor::frmMain main{desktop, disk};
 };
 
 }  // namespace kestrelle::editor_test

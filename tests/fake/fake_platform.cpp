@@ -112,24 +112,6 @@ void FakePlatform::showPrinter(platform::CommonDialog& dialog) {
     if (answer) printer_.deviceName = *answer;
 }
 
-std::string FakePlatform::readWholeFile(const std::string& path) {
-    journal_.push_back("read " + path);
-    if (readFailure_) {
-        const int code = *readFailure_;
-        readFailure_.reset();
-        throw platform::PlatformError(code, "reading failed as scripted");
-    }
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing)) {
-        throw platform::PlatformError(platform::kFileNotFound, "file not found: " + path);
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open() || std::filesystem::is_directory(path)) {
-        throw platform::PlatformError(platform::kGeneralFailure, "cannot read " + path);
-    }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void FakePlatform::showHelp(const std::string& helpFile) {
     journal_.push_back("help " + helpFile);
 }

@@ -58,7 +58,6 @@ public:
     // Journaled as "passphrase <caption>".
     std::optional<platform::TypedPassphrase> askPassphrase(
         const platform::PassphraseQuestion& question) override;
-    std::string readWholeFile(const std::string& path) override;
     void showHelp(const std::string& helpFile) override;
     FakePrinter& printer() override { return printer_; }
     // Journaled as "printer setup"; the scripted printer becomes the current one.
@@ -89,8 +88,6 @@ public:
     // Answers to the printer dialog: a printer's name, or a cancel.
     void willChoosePrinter(std::string name) { printerAnswers_.push_back(std::move(name)); }
     void willCancelPrinterDialog() { printerAnswers_.push_back(std::nullopt); }
-    // The next readWholeFile fails with this code, whatever the file.
-    void failNextRead(int code) { readFailure_ = code; }
     std::string clipboard;
     platform::TwipSize screen{28800, 16200};  // 1920 x 1080 pixels at 96 per inch
 
@@ -128,7 +125,6 @@ private:
     std::vector<platform::CommonDialog> printerDialogs_;
     Journal journal_;
     FakePrinter printer_{journal_};
-    std::optional<int> readFailure_;
     bool ended_ = false;
 };
 

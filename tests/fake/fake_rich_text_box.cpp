@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "fake/fake_rich_text_box.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "fake/characters.h"
-#include "platform/platform_error.h"
 
 namespace kestrelle::fake {
 
@@ -77,9 +74,19 @@ void FakeRichTextBox::setText(const std::string& text) {
     raise(design_.selChange);
 }
 
-void FakeRichTextBox::setTextRTF(const std::string& content) {
-    record("TextRTF " + path_ + " = " + content);
-    text_ = withNewlines(content);
+// Rich text shows as its plain text, as the real control's Text() gives it.
+void FakeRichTextBox::showDocument(const text::DecodedDocument& document) {
+    std::string shown;
+    if (document.isRichText()) {
+        text::Document read;
+        document.readParagraphs(
+            [&read](text::Paragraph& paragraph) { read.paragraphs.push_back(paragraph); });
+        shown = text::plainText(read);
+    } else {
+        shown = withNewlines(document.plainText());
+    }
+    record("TextRTF " + path_ + " = " + shown);
+    text_ = std::move(shown);
     selStart_ = selLength_ = 0;
     undoStack_.clear();  // as the real control forgets its undo steps
     redoStack_.clear();
@@ -111,36 +118,6 @@ void FakeRichTextBox::setSelFontSize(double points) {
 
 std::string FakeRichTextBox::plainTextFile() const {
     return withCrLf(text_);
-}
-
-void FakeRichTextBox::SaveFile(const std::string& path, platform::RichTextFileFormat format) {
-    record("SaveFile " + path_ + " " + path + " " + std::to_string(static_cast<int>(format)));
-    if (format != platform::RichTextFileFormat::PlainText) {
-        throw std::logic_error("the fake saves plain text only");
-    }
-    if (saveFailure_) {
-        const int code = *saveFailure_;
-        saveFailure_.reset();
-        throw platform::PlatformError(code, "the save failed as scripted");
-    }
-    // Whole or not at all, as the real control writes.
-    const std::string partial = path + ".saving";
-    {
-        std::ofstream out(partial, std::ios::binary);
-        out << plainTextFile();
-        if (!out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            throw platform::PlatformError(platform::kGeneralFailure, "cannot write " + path);
-        }
-    }
-    std::error_code renamed;
-    std::filesystem::rename(partial, path, renamed);
-    if (renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw platform::PlatformError(platform::kGeneralFailure, "cannot write " + path);
-    }
 }
 
 void FakeRichTextBox::Move(const platform::TwipRect& place) {
@@ -219,10 +196,6 @@ bool FakeRichTextBox::restore(std::vector<State>& from, std::vector<State>& to) 
     raise(design_.change);
     raise(design_.selChange);
     return true;
-}
-
-void FakeRichTextBox::failNextSave(int code) {
-    saveFailure_ = code;
 }
 
 }  // namespace kestrelle::fake

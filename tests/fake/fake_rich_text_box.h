@@ -2,7 +2,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,13 +27,12 @@ public:
     // The program's side.
     void setText(const std::string& text) override;
     std::string Text() const override { return text_; }
-    void setTextRTF(const std::string& content) override;
+    void showDocument(const text::DecodedDocument& document) override;
     std::string SelText() const override;
     void setSelText(const std::string& text) override;
     long SelLength() const override { return selLength_; }
     void setSelFontName(const std::string& name) override;
     void setSelFontSize(double points) override;
-    void SaveFile(const std::string& path, platform::RichTextFileFormat format) override;
     std::string plainTextFile() const override;
     void Move(const platform::TwipRect& place) override;
 
@@ -48,9 +46,6 @@ public:
     void drop(std::string_view text);  // text dragged in from another program, at the caret
     bool undo();                       // false when there is nothing to undo
     bool redo();                       // false when there is nothing undone to redo
-
-    // The script: the next SaveFile fails with this code and writes nothing.
-    void failNextSave(int code);
 
     // What the user sees.
     long selStart() const { return selStart_; }
@@ -83,7 +78,6 @@ private:
     platform::TwipRect place_;
     std::vector<State> undoStack_;
     std::vector<State> redoStack_;
-    std::optional<int> saveFailure_;
 };
 
 }  // namespace kestrelle::fake

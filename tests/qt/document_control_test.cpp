@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,16 +11,15 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "files/whole_file.h"
 #include "modal_answer.h"
 #include "platform/platform_error.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
-#include "support/permissions_bind_root.h"
 #include "support/temp_folder.h"
 
 namespace kestrelle::platform::qt {
@@ -192,7 +190,7 @@ TEST_F(DocumentControl, RichTextFileShowsItsBoldTextAndItsColour) {
                   "\\pard\\f0\\fs24 Dear \\b Sir\\b0 ,\\par\r\n"
                   "\\cf2 red\\cf0  plain\\par\r\n}");
     control().setSelFontName("Courier New");
-    control().setTextRTF(platform_.readWholeFile(folder_.path("letter.rtf")));
+    control().setTextRTF(files::readWholeFile(files::systemFiles(), folder_.path("letter.rtf")));
     EXPECT_EQ(control().Text(), "Dear Sir,\nred plain");
     EXPECT_EQ(formatAt(7).fontWeight(), QFont::Bold);                 // "Sir"
     EXPECT_NE(formatAt(3).fontWeight(), QFont::Bold);                 // "Dear"
@@ -221,55 +219,18 @@ TEST_F(DocumentControl, TextFilesOfOtherEncodingsShowTheirCharacters) {
     };
     for (const auto& [name, bytes, text] : files) {
         folder_.write(name, bytes);
-        control().setTextRTF(platform_.readWholeFile(folder_.path(name)));
+        control().setTextRTF(files::readWholeFile(files::systemFiles(), folder_.path(name)));
         EXPECT_EQ(control().Text(), text) << name;
     }
 }
 
-TEST_F(DocumentControl, SaveWritesUtf8WithCrLfAfterEveryLineBreak) {
+TEST_F(DocumentControl, SavedBytesAreUtf8WithCrLfAfterEveryLineBreak) {
     control().setTextRTF(
         "caf\xC3\xA9\n\xE2\x82\xAC 1\xC2\xA0"
         "000\r\n\nend");
-    const std::string path = folder_.path("saved.txt");
-    control().SaveFile(path, RichTextFileFormat::PlainText);
-    EXPECT_EQ(folder_.read("saved.txt"),
+    EXPECT_EQ(control().plainTextFile(),
               "caf\xC3\xA9\r\n\xE2\x82\xAC 1\xC2\xA0"
               "000\r\n\r\nend");
-    EXPECT_EQ(folder_.names(), std::vector<std::string>{"saved.txt"});
-}
-
-TEST_F(DocumentControl, SaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-    const test_support::PermissionsBindRoot bound;
-    if (!bound.holds()) GTEST_SKIP() << "root's capabilities cannot be lowered here";
-    folder_.write("letter.txt", "old");
-    std::filesystem::permissions(folder_.root(), std::filesystem::perms(0555));
-    control().setTextRTF("new");
-    EXPECT_THROW(control().SaveFile(folder_.path("letter.txt"), RichTextFileFormat::PlainText),
-                 PlatformError);
-    std::filesystem::permissions(folder_.root(), std::filesystem::perms(0755));
-    EXPECT_EQ(folder_.read("letter.txt"), "old");
-    EXPECT_EQ(folder_.names(), std::vector<std::string>{"letter.txt"});
-}
-
-// A disk that fills up half way, which binds root as well: a file size limit.
-TEST_F(DocumentControl, SaveThatCannotWriteEveryByteFailsAndKeepsTheOldFile) {
-    folder_.write("letter.txt", "old");
-    control().setTextRTF(std::string(100000, 'x'));
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    const rlimit small{.rlim_cur = 4096, .rlim_max = previous.rlim_max};
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    try {
-        control().SaveFile(folder_.path("letter.txt"), RichTextFileFormat::PlainText);
-        ADD_FAILURE() << "the save did not fail";
-    } catch (const PlatformError& error) {
-        EXPECT_NE(error.code(), kFileNotFound);
-    }
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
-    EXPECT_EQ(folder_.read("letter.txt"), "old");
-    EXPECT_EQ(folder_.names(), std::vector<std::string>{"letter.txt"});
 }
 
 TEST_F(DocumentControl, LinesWrapAtThePrinterLineWidthWhateverTheControlsWidth) {
@@ -427,25 +388,6 @@ TEST_F(DocumentControl, PrinterGivesAWholePageWithoutReachingAnyPrinter) {
     EXPECT_GE(offset, 0);
     EXPECT_LT(offset, 1440);
     EXPECT_GE(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetY), 0);
-}
-
-TEST_F(DocumentControl, WholeFileComesInOnePieceOrFailsWithItsCode) {
-    const std::string bytes("first\0second\r\n\xFF", 15);
-    folder_.write("binary.dat", bytes);
-    EXPECT_EQ(platform_.readWholeFile(folder_.path("binary.dat")), bytes);
-    folder_.write("empty.txt", "");
-    EXPECT_EQ(platform_.readWholeFile(folder_.path("empty.txt")), "");
-
-    const auto codeOf = [this](const std::string& path) {
-        try {
-            platform_.readWholeFile(path);
-        } catch (const PlatformError& error) {
-            return error.code();
-        }
-        return 0;
-    };
-    EXPECT_EQ(codeOf(folder_.path("missing.txt")), kFileNotFound);
-    EXPECT_EQ(codeOf(folder_.root().string()), kGeneralFailure);
 }
 
 }  // namespace

@@ -173,16 +173,24 @@ TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
         fake::FakePlatform desktop;
         start::frmStart welcome(desktop, folder.path(file.name));
         welcome.Show();
-        EXPECT_TRUE(fake::linesAfter(desktop.journal(), "read ").empty());
+        EXPECT_TRUE(fake::linesAfter(desktop.journal(), "TextRTF ").empty());
 
         desktop.window("frmStart").click("cmdStart");
 
-        EXPECT_TRUE(
-            fake::inOrder(desktop.journal(), {"show frmMain", "show RTFPrint", "unload frmStart",
-                                              "read " + folder.path(file.name)}));
+        if (!file.expectedText.empty()) {
+            EXPECT_TRUE(fake::inOrder(desktop.journal(),
+                                      {"show frmMain", "show RTFPrint", "unload frmStart",
+                                       "TextRTF RTFPrint.RichTextBox1 = " + file.expectedText}));
+        }
         EXPECT_EQ(welcome.main()->document().Text(), file.expectedText);
         EXPECT_EQ(welcome.main()->cdbOpenFile.FileName, folder.path(file.name));
-        EXPECT_EQ(desktop.messages(), file.expectedMessages);
+        ASSERT_EQ(desktop.messages().size(), file.expectedMessages.size());
+        for (std::size_t i = 0; i < file.expectedMessages.size(); ++i) {
+            // The open failure message, then the reason on a line of its own.
+            EXPECT_TRUE(
+                desktop.messages()[i].text.starts_with(file.expectedMessages[i].text + "\n"))
+                << desktop.messages()[i].text;
+        }
         EXPECT_EQ(welcome.main()->DocDirty, "N");
     }
 }

@@ -17,7 +17,6 @@
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/twips.h"
-#include "platform/qt/whole_file.h"
 
 namespace kestrelle::platform::qt {
 
@@ -80,10 +79,6 @@ void QtPlatform::showHelp(const std::string& helpFile) {
         helpViewer_ = std::make_unique<HelpViewer>();
     }
     helpViewer_->open(findHelpFile(QFile::decodeName(helpFile.c_str()), installedDataFolder()));
-}
-
-std::string QtPlatform::readWholeFile(const std::string& path) {
-    return qt::readWholeFile(path);
 }
 
 QtPrinter& QtPlatform::printer() {

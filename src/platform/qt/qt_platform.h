@@ -28,7 +28,6 @@ public:
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;
     void showHelp(const std::string& helpFile) override;
 
-    std::string readWholeFile(const std::string& path) override;
     QtPrinter& printer() override;
     void showPrinter(CommonDialog& dialog) override;
 

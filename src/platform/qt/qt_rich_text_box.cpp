@@ -1,18 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/qt_rich_text_box.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
 
-#include "platform/platform_error.h"
 #include "platform/qt/document_text.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
-#include "text/rtf_reader.h"
-#include "text/text_decoding.h"
 
 namespace kestrelle::platform::qt {
 
@@ -64,27 +59,29 @@ bool QtRichTextBox::isBlank() const {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
-void QtRichTextBox::setTextRTF(const std::string& content) {
+void QtRichTextBox::showDocument(const text::DecodedDocument& document) {
     if (edit_ == nullptr) {
         return;
     }
-    if (text::isRichText(content)) {
-        showRichText(richTextDocument(content));
+    if (document.isRichText()) {
+        showRichText(richTextDocument(document));
     } else {
-        showPlainText(fromUtf8(text::decodeText(content).utf8));
+        showPlainText(fromUtf8(document.plainText()));
     }
 }
 
 // The document is built apart from the control and then handed to it: built inside it, every
 // paragraph would be laid out as it arrives, which costs more than the building. Each paragraph
 // goes in as soon as it is read, so the whole model is never held beside the document.
-QTextDocument* QtRichTextBox::richTextDocument(std::string_view rtf) const {
-    auto* built = new QTextDocument(edit_);
+// Should reading fail, the control keeps what it showed.
+std::unique_ptr<QTextDocument> QtRichTextBox::richTextDocument(
+    const text::DecodedDocument& document) const {
+    auto built = std::make_unique<QTextDocument>();
     built->setDefaultFont(edit_->font());
     built->setUndoRedoEnabled(false);
     {
         RichTextWriter writer(*built);
-        text::readRtf(rtf, [&writer](text::Paragraph& paragraph) { writer.add(paragraph); });
+        document.readParagraphs([&writer](text::Paragraph& paragraph) { writer.add(paragraph); });
     }
     built->setUndoRedoEnabled(true);
     return built;
@@ -92,11 +89,13 @@ QTextDocument* QtRichTextBox::richTextDocument(std::string_view rtf) const {
 
 // The document's own formatting, in place of whatever the caret had; the undo history starts
 // afresh, as for plain text.
-void QtRichTextBox::showRichText(QTextDocument* built) {
+void QtRichTextBox::showRichText(std::unique_ptr<QTextDocument> built) {
     // Qt deletes the document that the control made itself, but not one handed to it.
     QTextDocument* previous = edit_->document();
     const bool previousIsOurs = previous->parent() == edit_;
-    edit_->changeAsProgram([this, built] { edit_->setDocument(built); });
+    built->setParent(edit_);
+    QTextDocument* shown = built.release();
+    edit_->changeAsProgram([this, shown] { edit_->setDocument(shown); });
     if (previousIsOurs) {
         delete previous;
     }
@@ -149,18 +148,6 @@ void QtRichTextBox::setSelFontSize(double points) {
 void QtRichTextBox::mergeSelectionFormat(const QTextCharFormat& format) {
     if (edit_ != nullptr) {
         edit_->changeAsProgram([this, &format] { edit_->mergeCurrentCharFormat(format); });
-    }
-}
-
-void QtRichTextBox::SaveFile(const std::string& path, RichTextFileFormat format) {
-    if (format != RichTextFileFormat::PlainText) {
-        throw PlatformError(kGeneralFailure, "Only plain text can be saved");
-    }
-    const QByteArray bytes = savedBytes();
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw PlatformError(kGeneralFailure,
-                            "Cannot save " + path + ": " + file.errorString().toStdString());
     }
 }
 

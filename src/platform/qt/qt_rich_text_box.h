@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QMetaObject>
 #include <QPointer>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -24,13 +25,12 @@ public:
 
     std::string Text() const override;
     bool isBlank() const override;
-    void setTextRTF(const std::string& content) override;
+    void showDocument(const text::DecodedDocument& document) override;
     std::string SelText() const override;
     void setSelText(const std::string& text) override;
     long SelLength() const override;
     void setSelFontName(const std::string& name) override;
     void setSelFontSize(double points) override;
-    void SaveFile(const std::string& path, RichTextFileFormat format) override;
     std::string plainTextFile() const override;
     void Move(const TwipRect& place) override;
 
@@ -42,8 +42,8 @@ public:
 private:
     QByteArray savedBytes() const;
     void showPlainText(const QString& text);
-    QTextDocument* richTextDocument(std::string_view rtf) const;
-    void showRichText(QTextDocument* built);
+    std::unique_ptr<QTextDocument> richTextDocument(const text::DecodedDocument& document) const;
+    void showRichText(std::unique_ptr<QTextDocument> built);
     void mergeSelectionFormat(const QTextCharFormat& format);
 
     QPointer<DocumentTextEdit> edit_;

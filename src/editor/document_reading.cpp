@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// frmMain's reading of the file that Open chose: its bytes through the files, its kind, and the
+// document the control shows.
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "age/age_files.h"
+#include "editor/frmMain.h"
+#include "files/bytes.h"
+#include "files/whole_file.h"
+#include "text/decoded_document.h"
+
+namespace kestrelle::editor {
+
+// What kind of file Open read is decided here: an age file by its first line, then rich or
+// plain text by what the decrypted or read bytes hold.
+void frmMain::readChosenFile() {
+    std::optional<std::string> read = readChosenBytes();
+    if (!read) return;
+    std::string content = std::move(*read);
+    const bool encrypted = age::looksLikeAgeFile(files::bytesOf(content));
+    if (encrypted) {
+        std::optional<std::string> text = decryptChosenFile(content);
+        if (!text) return;
+        content = std::move(*text);
+    }
+    try {
+        document_.RichTextBox1().showDocument(text::DecodedDocument::fromBytes(std::move(content)));
+    } catch (const std::exception& error) {
+        // A document that cannot be read (or is too large for memory) is refused, and the
+        // control keeps what it showed.
+        showOpenFailure(error.what());
+        return;
+    }
+    setDocumentEncrypted(encrypted);
+}
+
+// None when the file cannot be read: a missing file silently, as the open dialog may offer a
+// name that is gone; anything else with the open failure message and the reason.
+std::optional<std::string> frmMain::readChosenBytes() {
+    try {
+        return files::readWholeFile(files_, cdbOpenFile.FileName);
+    } catch (const files::MissingFile&) {
+        return std::nullopt;
+    } catch (const files::FileError& error) {
+        showOpenFailure(error.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace kestrelle::editor

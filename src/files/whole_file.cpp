@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#include "files/whole_file.h"
+
+#include <system_error>
+
+#include "files/block.h"
+#include "files/bytes.h"
+#include "files/source_reader.h"
+
+namespace kestrelle::files {
+
+std::string readWholeFile(Files& files, const std::string& path) {
+    std::unique_ptr<InputFile> file;
+    try {
+        file = files.openForReading(path);
+    } catch (const FileError& error) {
+        std::error_code unknown;
+        const bool nothingThere =
+            std::filesystem::symlink_status(path, unknown).type() ==
+                std::filesystem::file_type::not_found ||
+            (std::filesystem::is_symlink(path, unknown) && !std::filesystem::exists(path, unknown));
+        if (nothingThere) throw MissingFile(error.what());
+        throw;
+    }
+    std::string bytes;
+    bytes.reserve(file->lengthWhenOpened());
+    SourceReader reader(*file, path);
+    Block block;
+    for (auto piece = reader.next(block); !piece.empty(); piece = reader.next(block)) {
+        bytes.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+    }
+    return bytes;
+}
+
+void writeWholeFile(Files& files, const std::string& path, std::string_view bytes,
+                    std::filesystem::perms newFilePermissions) {
+    const auto output = files.createReplacing(path, newFilePermissions);
+    output->write(bytesOf(bytes));
+    output->commit();
+}
+
+}  // namespace kestrelle::files

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "text/rtf_reader.h"
+
+namespace kestrelle::text {
+
+// A document as it was read from a file's bytes, ready to be shown: plain text decoded to
+// UTF-8, or rich text handed over paragraph by paragraph. The one place that tells the two
+// kinds apart and picks the encoding, so that every control shows a file alike.
+class DecodedDocument {
+public:
+    // Rich text when the bytes begin as RTF does; otherwise plain text in whatever common
+    // encoding they are in.
+    static DecodedDocument fromBytes(std::string bytes);
+
+    bool isRichText() const { return richText_; }
+    // Plain text: the text in UTF-8, its line ends as the file had them.
+    const std::string& plainText() const { return text_; }
+    // Plain text: the encoding it was read in.
+    const std::string& encoding() const { return encoding_; }
+    // Rich text: reads the document and hands each paragraph to the sink in turn, so that the
+    // whole model is never held at once.
+    void readParagraphs(const ParagraphSink& sink) const;
+
+private:
+    DecodedDocument(bool richText, std::string text, std::string encoding);
+
+    bool richText_;
+    std::string text_;  // the UTF-8 text, or the RTF
+    std::string encoding_;
+};
+
+}  // namespace kestrelle::text
