@@ -28,19 +28,21 @@ std::string shortPassphraseWarning() {
 
 bool passphraseTyped(platform::Platform& platform, std::string_view passphrase) {
     if (!passphrase.empty()) return true;
-    platform.msgBox(age::messages::kNoPassphrase, platform::kExclamation, kPassphraseErrorTitle);
+    platform.msgBox(age::messages::kNoPassphrase, platform::MessageStyle::Exclamation,
+                    kPassphraseErrorTitle);
     return false;
 }
 
 bool newPassphraseAccepted(platform::Platform& platform, const platform::TypedPassphrase& typed) {
     if (!passphraseTyped(platform, typed.passphrase)) return false;
     if (typed.confirmation != typed.passphrase) {
-        platform.msgBox(passphrasesDiffer(), platform::kExclamation, kPassphraseErrorTitle);
+        platform.msgBox(passphrasesDiffer(), platform::MessageStyle::Exclamation,
+                        kPassphraseErrorTitle);
         return false;
     }
     if (!age::isShortPassphrase(typed.passphrase)) return true;
-    return platform.msgBox(shortPassphraseWarning(), platform::kWarningYesNo,
-                           kShortPassphraseTitle) == platform::kAnswerYes;
+    return platform.msgBox(shortPassphraseWarning(), platform::MessageStyle::WarningYesNo,
+                           kShortPassphraseTitle) == platform::Answer::Yes;
 }
 
 }  // namespace kestrelle::dialogs

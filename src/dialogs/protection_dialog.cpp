@@ -108,8 +108,8 @@ void ProtectionDialog::cmdYes_Click() {
 bool ProtectionDialog::followsPasswordRules(engine::PasswordUse use, const std::string& typed) {
     const auto refusal = engine::refusePassword(use, typed);
     if (refusal) {
-        platform_.msgBox(engine::messages::passwordRefusal(*refusal), platform::kExclamation,
-                         kPasswordErrorTitle);
+        platform_.msgBox(engine::messages::passwordRefusal(*refusal),
+                         platform::MessageStyle::Exclamation, kPasswordErrorTitle);
     }
     return !refusal;
 }
@@ -118,15 +118,16 @@ void ProtectionDialog::showOutcome(const WorkResult& result) {
     switch (result.outcome) {
         case WorkResult::Outcome::WrongPassword:
             // The dialog stays open, its password as typed, for another try.
-            platform_.msgBox(design_.wrongPasswordText, platform::kCritical,
+            platform_.msgBox(design_.wrongPasswordText, platform::MessageStyle::Critical,
                              design_.passwordErrorTitle);
             return;
         case WorkResult::Outcome::Completed:
-            platform_.msgBox(design_.completeText, platform::kInformation, design_.completeTitle);
+            platform_.msgBox(design_.completeText, platform::MessageStyle::Information,
+                             design_.completeTitle);
             break;
         case WorkResult::Outcome::Failed:
             platform_.msgBox(failureMessage(design_.failureText, result.reason),
-                             platform::kCritical, kFailureTitle);
+                             platform::MessageStyle::Critical, kFailureTitle);
             break;
     }
     Unload();

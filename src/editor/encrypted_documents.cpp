@@ -37,7 +37,7 @@ std::string passphrasePrompt(const std::string& path) {
 
 // Leaves the save as a cancelled save dialog does: silently, with nothing written.
 [[noreturn]] void abandonSave(const std::string& why) {
-    throw platform::PlatformError(platform::kCancelError, why);
+    throw platform::PlatformError(platform::Failure::Declined, why);
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ std::optional<std::string> frmMain::decryptChosenFile(const std::string& file) {
             case age::Outcome::Completed:
                 return std::move(opened.text);
             case age::Outcome::WrongPassphrase:
-                platform_.msgBox(age::messages::kPassphraseIncorrect, platform::kCritical,
-                                 dialogs::kPassphraseErrorTitle);
+                platform_.msgBox(age::messages::kPassphraseIncorrect,
+                                 platform::MessageStyle::Critical, dialogs::kPassphraseErrorTitle);
                 continue;
             case age::Outcome::Damaged:
             case age::Outcome::Truncated:
@@ -73,8 +73,8 @@ std::optional<std::string> frmMain::decryptChosenFile(const std::string& file) {
 // all; under a name without ".age" only as plain text that the user asked for.
 void frmMain::saveEncryptedDocument(const std::string& path) {
     if (age::decryptedPath(path).empty()) {
-        if (platform_.msgBox(kSavePlainQuestion, platform::kQuestionYesNo, kSaveTitle) !=
-            platform::kAnswerYes) {
+        if (platform_.msgBox(kSavePlainQuestion, platform::MessageStyle::QuestionYesNo,
+                             kSaveTitle) != platform::Answer::Yes) {
             abandonSave("the document stays encrypted");
         }
         saveDocumentText(path);
@@ -90,7 +90,7 @@ void frmMain::saveEncryptedDocument(const std::string& path) {
     const age::Result result = age::encryptFromMemory(
         bytesOf(document_.RichTextBox1().plainTextFile()), path, typed->passphrase);
     if (result.outcome != age::Outcome::Completed) {
-        throw platform::PlatformError(platform::kGeneralFailure, result.reason);
+        throw platform::PlatformError(platform::Failure::General, result.reason);
     }
 }
 

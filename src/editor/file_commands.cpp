@@ -20,9 +20,11 @@ constexpr const char* kOpenFailure =
     "An error occured opening the file.  Ensure it is a valid (.TXT) file and is not in use by "
     "another program.";
 
-// A failure after the user asked for the save, other than the cancelled save dialog.
+// A failure after the user asked for the save, other than the cancelled save dialog or a step
+// the user declined.
 bool saveFailed(const platform::PlatformError& error, bool saveAccepted) {
-    return saveAccepted && error.code() != platform::kCancelError;
+    return saveAccepted && error.failure() != platform::Failure::Cancelled &&
+           error.failure() != platform::Failure::Declined;
 }
 
 }  // namespace
@@ -30,8 +32,8 @@ bool saveFailed(const platform::PlatformError& error, bool saveAccepted) {
 // The save offer. `saveAccepted` becomes true as soon as the user answers Yes; a cancelled
 // save dialog and a failing save throw.
 void frmMain::makeSaveOffer(bool& saveAccepted) {
-    if (platform_.msgBox(kSaveQuestion, platform::kQuestionYesNo, kSaveTitle) !=
-        platform::kAnswerYes) {
+    if (platform_.msgBox(kSaveQuestion, platform::MessageStyle::QuestionYesNo, kSaveTitle) !=
+        platform::Answer::Yes) {
         return;
     }
     saveAccepted = true;
@@ -60,7 +62,7 @@ void frmMain::saveDocumentText(const std::string& path) {
         files::writeWholeFile(files_, path, document_.RichTextBox1().plainTextFile(),
                               kNewFilePermissions);
     } catch (const files::FileError& error) {
-        throw platform::PlatformError(platform::kGeneralFailure, error.what());
+        throw platform::PlatformError(platform::Failure::General, error.what());
     }
 }
 
@@ -72,7 +74,8 @@ void frmMain::mnuFileNew_Click() {
         DocDirty = "N";
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::kCritical, dialogs::kFailureTitle);
+            platform_.msgBox(kSaveFailure, platform::MessageStyle::Critical,
+                             dialogs::kFailureTitle);
             return;  // the document the user wanted saved stays
         }
         emptyDocument();
@@ -106,14 +109,14 @@ void frmMain::openFile(const std::string& path) {
 
 // Open's failure path: a missing file is silent.
 void frmMain::openFailed(const platform::PlatformError& error) {
-    if (error.code() != platform::kFileNotFound) showOpenFailure({});
+    if (error.failure() != platform::Failure::FileNotFound) showOpenFailure({});
 }
 
 // The open failure message, with what went wrong below it on a line of its own when known.
 void frmMain::showOpenFailure(const std::string& reason) {
     std::string message = kOpenFailure;
     if (!reason.empty()) message += "\n" + reason;
-    platform_.msgBox(message, platform::kCritical, dialogs::kFailureTitle);
+    platform_.msgBox(message, platform::MessageStyle::Critical, dialogs::kFailureTitle);
 }
 
 // Gives false when the user cancelled the open dialog.
@@ -122,7 +125,7 @@ bool frmMain::chooseFileToOpen() {
     try {
         platform_.showOpen(cdbOpenFile);
     } catch (const platform::PlatformError& error) {
-        if (error.code() == platform::kCancelError) return false;
+        if (error.failure() == platform::Failure::Cancelled) return false;
         throw;
     }
     return true;
@@ -136,7 +139,8 @@ void frmMain::mnuFileSave_Click() {
         DocDirty = "N";
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::kCritical, dialogs::kFailureTitle);
+            platform_.msgBox(kSaveFailure, platform::MessageStyle::Critical,
+                             dialogs::kFailureTitle);
         }
     }
 }
@@ -160,7 +164,8 @@ bool frmMain::saveOfferLetsUsLeave() {
         if (DocDirty == "Y") makeSaveOffer(saveAccepted);
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::kCritical, dialogs::kFailureTitle);
+            platform_.msgBox(kSaveFailure, platform::MessageStyle::Critical,
+                             dialogs::kFailureTitle);
             return false;
         }
     }
@@ -175,7 +180,8 @@ void frmMain::saveit() {
         DocDirty = "N";
     } catch (const platform::PlatformError& error) {
         if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::kCritical, dialogs::kFailureTitle);
+            platform_.msgBox(kSaveFailure, platform::MessageStyle::Critical,
+                             dialogs::kFailureTitle);
         }
     }
 }

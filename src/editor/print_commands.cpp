@@ -37,7 +37,8 @@ void frmMain::mnuFilePrint_Click() {
     window_->setStatusText(dialogs::kReadyText);
     window_->refreshStatusBar();
     if (!failure.empty()) {
-        platform_.msgBox(kPrintFailure + failure, platform::kCritical, dialogs::kFailureTitle);
+        platform_.msgBox(kPrintFailure + failure, platform::MessageStyle::Critical,
+                         dialogs::kFailureTitle);
     }
 }
 

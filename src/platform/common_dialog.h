@@ -19,7 +19,7 @@ struct CommonDialog {
     std::string Filter;      // description|pattern pairs: "Text Files (*.txt)|*.txt"
     std::string DefaultExt;  // ".txt"
     std::string DialogTitle;
-    bool CancelError = false;  // true: a cancel throws PlatformError(kCancelError)
+    bool CancelError = false;  // true: a cancel throws PlatformError(Failure::Cancelled)
 };
 
 }  // namespace kestrelle::platform

@@ -1,24 +1,43 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
+
 namespace kestrelle::platform {
 
-// Message box styles: an icon with its buttons.
-inline constexpr int kCritical = 16;       // stop icon, OK
-inline constexpr int kQuestionYesNo = 36;  // question icon, Yes and No
-inline constexpr int kExclamation = 48;    // exclamation icon, OK
-inline constexpr int kInformation = 64;    // information icon, OK
-inline constexpr int kWarningYesNo = 52;   // exclamation icon, Yes and No
+// What a message box shows: an icon with its buttons.
+enum class MessageStyle { Critical, QuestionYesNo, Exclamation, Information, WarningYesNo };
+enum class MessageIcon { Stop, Question, Exclamation, Information };
+enum class MessageButtons { Ok, YesNo };
 
-// Whether a style's buttons are Yes and No, whatever its icon.
-inline constexpr bool asksYesOrNo(int style) {
-    constexpr int kButtons = 0x0F;
-    return (style & kButtons) == (kQuestionYesNo & kButtons);
+// The user's answer; a Yes-or-No box closed any other way answers No.
+enum class Answer { Ok, Yes, No };
+
+// Each style as the windows' code numbers it (the icon's value plus the buttons'), and what it
+// shows: the one table of those numbers.
+struct MessageStyleRow {
+    MessageStyle style;
+    int code;
+    MessageIcon icon;
+    MessageButtons buttons;
+};
+inline constexpr std::array<MessageStyleRow, 5> kMessageStyles{{
+    {MessageStyle::Critical, 16, MessageIcon::Stop, MessageButtons::Ok},
+    {MessageStyle::QuestionYesNo, 36, MessageIcon::Question, MessageButtons::YesNo},
+    {MessageStyle::Exclamation, 48, MessageIcon::Exclamation, MessageButtons::Ok},
+    {MessageStyle::Information, 64, MessageIcon::Information, MessageButtons::Ok},
+    {MessageStyle::WarningYesNo, 52, MessageIcon::Exclamation, MessageButtons::YesNo},
+}};
+
+constexpr const MessageStyleRow& rowOf(MessageStyle style) {
+    for (const MessageStyleRow& row : kMessageStyles) {
+        if (row.style == style) return row;
+    }
+    return kMessageStyles.front();  // unreachable: every style has its row
 }
 
-// Answers; any answer but Yes counts as No.
-inline constexpr int kAnswerOk = 1;
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
+constexpr bool asksYesOrNo(MessageStyle style) {
+    return rowOf(style).buttons == MessageButtons::YesNo;
+}
 
 }  // namespace kestrelle::platform

@@ -10,6 +10,7 @@
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
 #include "platform/main_window.h"
+#include "platform/message_box.h"
 #include "platform/passphrase_question.h"
 #include "platform/printer.h"
 #include "platform/window.h"
@@ -30,11 +31,11 @@ public:
     // returned window lives.
     virtual std::unique_ptr<Window> loadWindow(const FormSpec& design) = 0;
 
-    // Modal; returns the answer (kAnswerYes, kAnswerNo, kAnswerOk).
-    virtual int msgBox(std::string_view text, int style, std::string_view title) = 0;
+    // Modal; returns the answer.
+    virtual Answer msgBox(std::string_view text, MessageStyle style, std::string_view title) = 0;
 
     // Modal file dialogs. After OK, dialog.FileName holds the chosen path. After a cancel
-    // they throw PlatformError(kCancelError) when dialog.CancelError is set and otherwise
+    // they throw PlatformError(Failure::Cancelled) when dialog.CancelError is set and otherwise
     // return with FileName unchanged.
     virtual void showOpen(CommonDialog& dialog) = 0;
     virtual void showSave(CommonDialog& dialog) = 0;

@@ -6,20 +6,24 @@
 
 namespace kestrelle::platform {
 
-// Error codes that callers tell apart; every other failure carries some other code.
-inline constexpr int kCancelError = 32755;  // a file dialog that reports cancelling was cancelled
-inline constexpr int kFileNotFound = 53;    // a file opened for reading does not exist
-inline constexpr int kGeneralFailure = 75;  // any other failing platform operation
+// The failures that callers tell apart; every other failure is General.
+enum class Failure {
+    Cancelled,     // a file dialog that reports cancelling was cancelled
+    Declined,      // the user declined a step that a command needs, and nothing was done
+    FileNotFound,  // a file opened for reading does not exist
+    General,       // any other failing operation
+};
 
-// Thrown by a failing platform operation. A command catches it once, at its top,
-// and runs its failure path with the code.
+// Thrown by a failing platform operation. A command catches it once, at its top, and runs its
+// failure path for the kind of failure.
 class PlatformError : public std::runtime_error {
 public:
-    PlatformError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
-    int code() const { return code_; }
+    PlatformError(Failure failure, const std::string& what)
+        : std::runtime_error(what), failure_(failure) {}
+    Failure failure() const { return failure_; }
 
 private:
-    int code_;
+    Failure failure_;
 };
 
 }  // namespace kestrelle::platform

@@ -61,7 +61,7 @@ void PrintDocument(platform::Printer& printer, platform::RichTextBox& control,
         if (next >= length) break;
         // Another page would take no more than this one did, and so on without end.
         if (next <= range.cpMin)
-            throw platform::PlatformError(platform::kGeneralFailure, kPageHoldsNoLine);
+            throw platform::PlatformError(platform::Failure::General, kPageHoldsNoLine);
         range.cpMin = next;
         printer.NewPage();
         printer.Print(" ");

@@ -16,7 +16,7 @@ std::int32_t wholeTwips(double twips) {
     if (fraction == 0.5 && std::fmod(below, 2) == 0) rounded = below;
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
           rounded <= std::numeric_limits<std::int32_t>::max())) {
-        throw platform::PlatformError(platform::kGeneralFailure,
+        throw platform::PlatformError(platform::Failure::General,
                                       "The printer's page size is out of range.");
     }
     return static_cast<std::int32_t>(rounded);

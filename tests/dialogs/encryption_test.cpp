@@ -34,7 +34,7 @@ TEST_F(DialogTest, EncryptsTheLetterUnderAShortPassphraseOnceTheWarningIsAccepte
     folder.write("letter.txt", kLetter);
     dialogs::frmEncrypt dialog(desktop, *main, *document);
     open(dialog, "letter.txt");
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     answer(kEncryptDialog, "Sesame");
 
     EXPECT_THAT(desktop.messages(), ElementsAre(kShortWarning, kEncrypted));
@@ -73,7 +73,7 @@ TEST_F(DialogTest, EncryptWritesNothingForPassphrasesItCannotTake) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.story);
         const std::size_t before = desktop.messages().size();
-        if (row.shown.front() == kShortWarning) desktop.willAnswer(platform::kAnswerNo);
+        if (row.shown.front() == kShortWarning) desktop.willAnswer(platform::Answer::No);
         shown.type("txtPassphrase", row.passphrase);
         shown.type("txtConfirmPassphrase", row.confirmation);
         shown.click("cmdYes");
@@ -128,7 +128,7 @@ TEST_P(PassphraseDialog, RefusesOnlyAnEmptyPassphrase) {
                 ElementsAre(Message{"No Passphrase Entered!", 48, "Passphrase Error"}));
     ASSERT_TRUE(dialog->loaded());
 
-    if (!kind.confirmBox.empty()) desktop.willAnswer(platform::kAnswerNo);  // short: declined
+    if (!kind.confirmBox.empty()) desktop.willAnswer(platform::Answer::No);  // short: declined
     answer(kind, "   ");
     EXPECT_NE(desktop.messages().back().text, "No Passphrase Entered!");
 }

@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, OpeningAFileIsNoChange) {
 TEST_F(MainWindowTest, TypedTextIsOfferedForSavingBeforeNewThrowsItAway) {
     start();
     documentBox().typeAtCaret("a letter typed from the keyboard alone");
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("letter.txt"));
 
     window().press("Ctrl+N");
@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, ACancelledOpenDialogEndsOpenAndLeavesTheDocument) {
     EXPECT_THAT(desktop.messages(), IsEmpty());
     EXPECT_EQ(fake::linesAfter(desktop.journal(), "TextRTF ").size(), 1u);
     // The last file chosen is still the one proposed for saving.
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willCancelFileDialog();
     window().choose("mnuFileSave");
     EXPECT_EQ(desktop.fileDialogs().back().FileName, "letter.txt");
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, ACancelledOpenDialogEndsOpenAndLeavesTheDocument) {
 TEST_F(MainWindowTest, AfterAFailedSaveExitKeepsTheProgramSoTheUserCanSaveElsewhere) {
     start();
     documentBox().typeAtCaret("draft");
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("draft.txt"));
     disk.failCommit = true;
     window().choose("mnuFileExit");
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, AfterAFailedSaveExitKeepsTheProgramSoTheUserCanSaveElsewh
     EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure));
     disk.failCommit = false;
 
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("draft.txt"));
     window().choose("mnuFileExit");
     EXPECT_EQ(folder.read("draft.txt"), "draft");

@@ -29,14 +29,14 @@ TEST_F(MainWindowTest, ClosingAnUnchangedDocumentEndsTheProgramAtOnce) {
 TEST_F(MainWindowTest, ClosingAChangedDocumentOffersToSaveItFirst) {
     struct Row {
         const char* story;
-        int answer;
+        platform::Answer answer;
         bool chooseFile;
         bool saved;
     };
     const Row rows[] = {
-        {"answered No", platform::kAnswerNo, false, false},
-        {"saved", platform::kAnswerYes, true, true},
-        {"save dialog cancelled", platform::kAnswerYes, false, false},
+        {"answered No", platform::Answer::No, false, false},
+        {"saved", platform::Answer::Yes, true, true},
+        {"save dialog cancelled", platform::Answer::Yes, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.story);
@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, ClosingAChangedDocumentOffersToSaveItFirst) {
         desktop.willAnswer(row.answer);
         if (row.chooseFile) {
             desktop.willChooseFile(files.path("draft.txt"));
-        } else if (row.answer == platform::kAnswerYes) {
+        } else if (row.answer == platform::Answer::Yes) {
             desktop.willCancelFileDialog();
         }
 
@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, ClosingAChangedDocumentOffersToSaveItFirst) {
 TEST_F(MainWindowTest, ClosingAfterAFailedSaveKeepsTheProgramAndTheWork) {
     start();
     documentBox().type("draft");
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("gone/draft.txt"));
 
     EXPECT_FALSE(window().close());
@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, ClosingAfterAFailedSaveKeepsTheProgramAndTheWork) {
     EXPECT_EQ(main.DocDirty, "Y");
 
     // The user saves elsewhere and closes again.
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("draft.txt"));
     EXPECT_TRUE(window().close());
     EXPECT_EQ(folder.read("draft.txt"), "draft");

@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, AChangedDocumentIsOfferedForSavingBeforeADialogStarts) {
         SCOPED_TRACE("DocDirty \"" + row.docDirty + "\", " + row.shortcut);
         document().type("RichTextBox1", "draft");
         main.DocDirty = row.docDirty;
-        if (row.offered) desktop.willAnswer(platform::kAnswerNo);
+        if (row.offered) desktop.willAnswer(platform::Answer::No);
         desktop.willCancelFileDialog();
         window().press(row.shortcut);
 
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, AChangedDocumentIsOfferedForSavingBeforeADialogStarts) {
 TEST_F(MainWindowTest, ADialogStartsAfterAFailedSaveWithTheDocumentKept) {
     start();
     documentBox().type("draft");
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("draft.txt"));
     disk.failCommit = true;
     desktop.willCancelFileDialog();

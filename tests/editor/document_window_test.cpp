@@ -66,7 +66,7 @@ TEST(DocumentWindowWithoutPrinter, OpensAtTheLetterLineWidthWithoutAWord) {
         SCOPED_TRACE(failing);
         fake::FakePlatform desktop;
         desktop.printer().paperWidth = 11905.5;
-        desktop.printer().failCall(failing, platform::kGeneralFailure);
+        desktop.printer().failCall(failing, platform::Failure::General);
         editor::frmMain main(desktop);
 
         main.Start();

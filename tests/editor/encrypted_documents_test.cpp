@@ -47,7 +47,7 @@ protected:
     }
     // Save answered Yes, `name` chosen in the save dialog.
     void saveAs(const std::string& name) {
-        desktop.willAnswer(platform::kAnswerYes);
+        desktop.willAnswer(platform::Answer::Yes);
         desktop.willChooseFile(folder.path(name));
         window().press("Ctrl+S");
     }
@@ -155,17 +155,17 @@ TEST_F(EncryptedDocument, ACancelledPassphraseWritesNothingAndKeepsTheDocumentCh
 TEST_F(EncryptedDocument, SavingUnderANameWithoutAgeAsksWhetherToSavePlainText) {
     start();
     openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
-    for (const int answer : {platform::kAnswerNo, platform::kAnswerYes}) {
-        SCOPED_TRACE(answer == platform::kAnswerYes ? "Yes" : "No");
+    for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+        SCOPED_TRACE(answer == platform::Answer::Yes ? "Yes" : "No");
         main.DocDirty = "Y";
-        desktop.willAnswer(platform::kAnswerYes);
+        desktop.willAnswer(platform::Answer::Yes);
         desktop.willChooseFile(folder.path("letter.txt"));
         desktop.willAnswer(answer);
         window().press("Ctrl+S");
 
         EXPECT_EQ(desktop.messages().back(), kPlainQuestion);
-        EXPECT_EQ(folder.exists("letter.txt"), answer == platform::kAnswerYes);
-        EXPECT_EQ(main.DocDirty, answer == platform::kAnswerYes ? "N" : "Y");
+        EXPECT_EQ(folder.exists("letter.txt"), answer == platform::Answer::Yes);
+        EXPECT_EQ(main.DocDirty, answer == platform::Answer::Yes ? "N" : "Y");
     }
     EXPECT_EQ(folder.read("letter.txt"), kLetterOnDisk);
     EXPECT_THAT(desktop.passphraseQuestions(), testing::SizeIs(1));  // Open's only
@@ -204,7 +204,7 @@ TEST_F(EncryptedDocument, NewAndOpeningAPlainFileEndTheEncryptedDocument) {
         EXPECT_FALSE(main.documentEncrypted());
         EXPECT_EQ(window().caption(), "Kestrelle v1.2");
     }
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willCancelFileDialog();
     window().press("Ctrl+S");
     EXPECT_EQ(desktop.fileDialogs().back().Filter, "Text Files (*.txt)|*.txt");

@@ -68,7 +68,7 @@ protected:
 
     void script(Offer offer) {
         if (offer == Offer::NotMade) return;
-        desktop.willAnswer(offer == Offer::AnswerNo ? platform::kAnswerNo : platform::kAnswerYes);
+        desktop.willAnswer(offer == Offer::AnswerNo ? platform::Answer::No : platform::Answer::Yes);
         if (offer == Offer::SaveIt || offer == Offer::SaveFails) {
             desktop.willChooseFile(folder.path("saved.txt"));
         } else if (offer == Offer::CancelSaveDialog) {
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, NewWithACancelledSaveEmptiesTheDocumentAndTakesSaveAway) 
     start();
     documentBox().type("draft");
     documentBox().releaseMouseButton();  // Save and Print buttons enabled
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willCancelFileDialog();
 
     window().clickButton(toolbar::kNew);
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
     folder.write("letter.txt", "Dear Ann,");
     desktop.willChooseFile(folder.path("letter.txt"));
     window().press("Ctrl+O");
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willCancelFileDialog();
     window().press("Ctrl+S");
 
@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, TheSaveDialogProposesTheLastOpenedFileWithoutItsFolder) {
             desktop.willChooseFile(opened);  // none exists: Open ends silently
             window().choose("mnuFileOpen");
         }
-        desktop.willAnswer(platform::kAnswerYes);
+        desktop.willAnswer(platform::Answer::Yes);
         desktop.willCancelFileDialog();
         window().choose("mnuFileSave");
         EXPECT_EQ(desktop.fileDialogs().back().FileName, proposed);
@@ -280,12 +280,12 @@ TEST_F(MainWindowTest, OpenAnsweredNoLeavesTheDocumentChangedSoTheNextCommandAsk
     start();
     documentBox().type("draft");
     folder.write("letter.txt", "Dear Ann,");
-    desktop.willAnswer(platform::kAnswerNo);
+    desktop.willAnswer(platform::Answer::No);
     desktop.willChooseFile(folder.path("letter.txt"));
     window().choose("mnuFileOpen");
     EXPECT_EQ(main.DocDirty, "Y");
 
-    desktop.willAnswer(platform::kAnswerNo);
+    desktop.willAnswer(platform::Answer::No);
     window().choose("mnuFileNew");
     EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveQuestion));
 }
@@ -293,7 +293,7 @@ TEST_F(MainWindowTest, OpenAnsweredNoLeavesTheDocumentChangedSoTheNextCommandAsk
 TEST_F(MainWindowTest, SaveWritesTheTextWithCrLfLineEndsAsUtf8) {
     start();
     documentBox().type("Grüße\naus Köln\r\n\n");
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("letter.txt"));
 
     window().press("Ctrl+S");
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, SaveWritesTheTextWithCrLfLineEndsAsUtf8) {
 TEST_F(MainWindowTest, SaveIntoAFolderThatIsGoneShowsTheFailureAndKeepsTheDocument) {
     start();
     documentBox().type("draft");
-    desktop.willAnswer(platform::kAnswerYes);
+    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("gone/letter.txt"));
 
     window().choose("mnuFileSave");

@@ -57,12 +57,13 @@ FakeWindow& FakePlatform::window(std::string_view name) {
     return *window->second;
 }
 
-int FakePlatform::msgBox(std::string_view text, int style, std::string_view title) {
+platform::Answer FakePlatform::msgBox(std::string_view text, platform::MessageStyle style,
+                                      std::string_view title) {
     journal_.push_back("message " + std::string(text));
-    messages_.push_back({std::string(text), style, std::string(title)});
-    if (!platform::asksYesOrNo(style)) return platform::kAnswerOk;
+    messages_.push_back({std::string(text), platform::rowOf(style).code, std::string(title)});
+    if (!platform::asksYesOrNo(style)) return platform::Answer::Ok;
     if (answers_.empty()) throw std::logic_error("unscripted question: " + std::string(text));
-    const int answer = answers_.front();
+    const platform::Answer answer = answers_.front();
     answers_.pop_front();
     return answer;
 }
@@ -78,7 +79,8 @@ void FakePlatform::showFileDialog(platform::CommonDialog& dialog) {
     if (answer) {
         dialog.FileName = *answer;
     } else if (dialog.CancelError) {
-        throw platform::PlatformError(platform::kCancelError, "the file dialog was cancelled");
+        throw platform::PlatformError(platform::Failure::Cancelled,
+                                      "the file dialog was cancelled");
     }
 }
 

@@ -17,6 +17,7 @@
 
 namespace kestrelle::fake {
 
+// A message box as the user saw it; its style by the windows' code for it.
 struct Message {
     std::string text;
     int style = 0;
@@ -52,7 +53,8 @@ public:
     std::unique_ptr<platform::MainWindow> loadMainWindow(
         const platform::MainWindowSpec& design) override;
     std::unique_ptr<platform::Window> loadWindow(const platform::FormSpec& design) override;
-    int msgBox(std::string_view text, int style, std::string_view title) override;
+    platform::Answer msgBox(std::string_view text, platform::MessageStyle style,
+                            std::string_view title) override;
     void showOpen(platform::CommonDialog& dialog) override;
     void showSave(platform::CommonDialog& dialog) override;
     // Journaled as "passphrase <caption>".
@@ -84,7 +86,7 @@ public:
     }
     void willCancelPassphrase() { passphraseAnswers_.push_back(std::nullopt); }
     // Answers to Yes/No questions; an OK box needs none.
-    void willAnswer(int answer) { answers_.push_back(answer); }
+    void willAnswer(platform::Answer answer) { answers_.push_back(answer); }
     // Answers to the printer dialog: a printer's name, or a cancel.
     void willChoosePrinter(std::string name) { printerAnswers_.push_back(std::move(name)); }
     void willCancelPrinterDialog() { printerAnswers_.push_back(std::nullopt); }
@@ -116,7 +118,7 @@ private:
     FakeMainWindow* mainWindow_ = nullptr;
     std::map<std::string, FakeWindow*, std::less<>> windows_;
     std::deque<std::optional<std::string>> fileAnswers_;
-    std::deque<int> answers_;
+    std::deque<platform::Answer> answers_;
     std::deque<std::optional<platform::TypedPassphrase>> passphraseAnswers_;
     std::vector<platform::PassphraseQuestion> passphraseQuestions_;
     std::vector<Message> messages_;

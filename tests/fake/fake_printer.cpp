@@ -35,8 +35,8 @@ void FakePrinter::call(const std::string& member, const std::string& arguments) 
     }
 }
 
-void FakePrinter::failCall(const std::string& member, int code) {
-    failures_[member] = code;
+void FakePrinter::failCall(const std::string& member, platform::Failure failure) {
+    failures_[member] = failure;
 }
 
 void FakePrinter::Print(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake/journal.h"
+#include "platform/platform_error.h"
 #include "platform/printer.h"
 
 namespace kestrelle::fake {
@@ -48,7 +49,7 @@ public:
     std::string deviceName = "Default Printer";  // what Print Setup chose
     // The named member ("Print", "GetDeviceCaps", "setTargetDevice"...) throws PlatformError
     // with this code, as a printer service that fails.
-    void failCall(const std::string& member, int code);
+    void failCall(const std::string& member, platform::Failure failure);
 
     // What the program did.
     bool jobOpen() const { return jobOpen_; }
@@ -60,7 +61,7 @@ private:
     void call(const std::string& member, const std::string& arguments = "") const;
 
     Journal& journal_;
-    std::map<std::string, int> failures_;
+    std::map<std::string, platform::Failure> failures_;
     bool jobOpen_ = false;
     int targetLineWidth_ = 0;
     std::vector<std::string> jobPages_;  // the open job's pages, the current one last

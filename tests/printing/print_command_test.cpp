@@ -100,11 +100,11 @@ TEST_F(PrintCommandTest, APrinterFailureIsToldAndTheProgramGoesOn) {
     const Failure failures[] = {
         {"the job cannot start",
          [](fake::FakePrinter& printer) {
-             printer.failCall("FormatRange", platform::kGeneralFailure);
+             printer.failCall("FormatRange", platform::Failure::General);
          },
          "the printer failed in FormatRange"},
         {"the job cannot end",
-         [](fake::FakePrinter& printer) { printer.failCall("EndDoc", platform::kGeneralFailure); },
+         [](fake::FakePrinter& printer) { printer.failCall("EndDoc", platform::Failure::General); },
          "the printer failed in EndDoc"},
         {"the page holds no line", [](fake::FakePrinter& printer) { printer.paperHeight = 2000; },
          kPageHoldsNoLine},
@@ -122,7 +122,7 @@ TEST_F(PrintCommandTest, APrinterFailureIsToldAndTheProgramGoesOn) {
 
         EXPECT_THAT(desktop.messages(), ElementsAre(fake::Message{
                                             "The document could not be printed.  " + failure.reason,
-                                            platform::kCritical, "Protection Error"}));
+                                            16, "Protection Error"}));
         // Nothing of the job is printed, and the user is back where they were.
         EXPECT_FALSE(desktop.printer().jobOpen());
         EXPECT_TRUE(desktop.printer().printedPages().empty());

@@ -198,7 +198,7 @@ TEST_F(PrintDocumentTest, AFailingPrinterAbandonsTheJobAndPassesItsFailureOn) {
         fake::FakePlatform desktop;
         auto window = desktop.loadWindow(documentWindow());
         desktop.printer().charactersPerPage = 10;
-        desktop.printer().failCall(failing.member, platform::kGeneralFailure);
+        desktop.printer().failCall(failing.member, platform::Failure::General);
         window->richTextBox("RichTextBox1").setTextRTF("more than one page of text");
 
         EXPECT_THROW(PrintDocument(desktop.printer(), window->richTextBox("RichTextBox1"), 1440,
@@ -215,7 +215,7 @@ TEST_F(PrintDocumentTest, AFailingPrinterAbandonsTheJobAndPassesItsFailureOn) {
 }
 
 TEST_F(PrintDocumentTest, AJobThatCannotBeginLeavesNothingToAbandon) {
-    printer().failCall("Print", platform::kGeneralFailure);
+    printer().failCall("Print", platform::Failure::General);
 
     EXPECT_THROW(print("text"), platform::PlatformError);
     EXPECT_THAT(printerCalls(), ElementsAre("Print \" \""));

@@ -77,7 +77,7 @@ TEST_F(SetTargetDeviceTest, AFailingPrinterPassesItsFailureOnAndLeavesNoJobBegun
         SCOPED_TRACE(member);
         fake::FakePlatform desktop;
         auto window = desktop.loadWindow(documentWindow());
-        desktop.printer().failCall(member, platform::kGeneralFailure);
+        desktop.printer().failCall(member, platform::Failure::General);
 
         EXPECT_THROW(
             SetTargetDevice(desktop.printer(), window->richTextBox("RichTextBox1"), 1440, 1440),

@@ -44,7 +44,7 @@ TEST(FileDialog, CancelIsAnErrorOnlyWhenTheDialogReportsCancelling) {
             EXPECT_FALSE(cancelError);
         } catch (const PlatformError& error) {
             EXPECT_TRUE(cancelError);
-            EXPECT_EQ(error.code(), kCancelError);
+            EXPECT_EQ(error.failure(), Failure::Cancelled);
         }
         EXPECT_EQ(dialog.FileName, "*.txt");
         EXPECT_EQ(title, "Choose a Text File");

@@ -16,7 +16,7 @@ namespace {
 
 struct Message {
     const char* text;
-    int style;
+    MessageStyle style;
     const char* title;
 };
 
@@ -33,9 +33,9 @@ int leastTitleBarWidth(const QMessageBox& box) {
 // short texts.
 TEST(MessageBox, IsWideEnoughForItsWholeTitle) {
     for (const Message& message :
-         {Message{"Protection Complete!", kInformation, "Protection Request"},
-          Message{"Password Incorrect!", kExclamation, "Password Error"},
-          Message{"Save Current Creation?", kQuestionYesNo, "Kestrelle"}}) {
+         {Message{"Protection Complete!", MessageStyle::Information, "Protection Request"},
+          Message{"Password Incorrect!", MessageStyle::Exclamation, "Password Error"},
+          Message{"Save Current Creation?", MessageStyle::QuestionYesNo, "Kestrelle"}}) {
         int width = 0;
         int needed = 0;
         qt_testing::answerNextModal([&](QWidget& modal) {

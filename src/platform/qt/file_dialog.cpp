@@ -42,7 +42,7 @@ void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMod
 
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
         if (dialog.CancelError) {
-            throw PlatformError(kCancelError, "The file dialog was cancelled");
+            throw PlatformError(Failure::Cancelled, "The file dialog was cancelled");
         }
         return;
     }

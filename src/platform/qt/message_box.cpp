@@ -15,28 +15,22 @@ namespace kestrelle::platform::qt {
 
 namespace {
 
-constexpr int kButtonsMask = 0x0F;
-constexpr int kIconMask = 0xF0;
-constexpr int kYesNoButtons = kQuestionYesNo & kButtonsMask;
-constexpr int kQuestionIcon = kQuestionYesNo & kIconMask;
-
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QMessageBox::Icon iconOf(int style) {
-    switch (style & kIconMask) {
-        case kCritical:
+QMessageBox::Icon iconOf(MessageStyle style) {
+    switch (rowOf(style).icon) {
+        case MessageIcon::Stop:
             return QMessageBox::Critical;
-        case kQuestionIcon:
+        case MessageIcon::Question:
             return QMessageBox::Question;
-        case kExclamation:
+        case MessageIcon::Exclamation:
             return QMessageBox::Warning;
-        case kInformation:
+        case MessageIcon::Information:
             return QMessageBox::Information;
-        default:
-            return QMessageBox::NoIcon;
     }
+    return QMessageBox::NoIcon;
 }
 
 // The window manager draws the title, usually in a bold face, beside the window's icon and
@@ -64,19 +58,20 @@ void fitTitle(QMessageBox& box) {
 
 }  // namespace
 
-int runMessageBox(QWidget* parent, std::string_view text, int style, std::string_view title) {
-    const bool yesNo = (style & kButtonsMask) == kYesNoButtons;
+Answer runMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
+                     std::string_view title) {
+    const bool yesNo = asksYesOrNo(style);
     QMessageBox box(iconOf(style), fromUtf8(title), fromUtf8(text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     fitTitle(box);
     switch (box.exec()) {
         case QMessageBox::Yes:
-            return kAnswerYes;
+            return Answer::Yes;
         case QMessageBox::No:
-            return kAnswerNo;
+            return Answer::No;
         default:
-            return yesNo ? kAnswerNo : kAnswerOk;
+            return yesNo ? Answer::No : Answer::Ok;
     }
 }
 

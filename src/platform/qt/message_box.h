@@ -3,12 +3,14 @@
 
 #include <string_view>
 
+#include "platform/message_box.h"
+
 class QWidget;
 
 namespace kestrelle::platform::qt {
 
-// A modal message box with the icon and buttons of the style code; returns the answer
-// code (kAnswerYes, kAnswerNo or kAnswerOk).
-int runMessageBox(QWidget* parent, std::string_view text, int style, std::string_view title);
+// A modal message box with the icon and buttons of the style; returns the answer.
+Answer runMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
+                     std::string_view title);
 
 }  // namespace kestrelle::platform::qt

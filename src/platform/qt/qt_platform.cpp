@@ -58,7 +58,7 @@ QWidget* QtPlatform::dialogParent() const {
     return mainWindow_;
 }
 
-int QtPlatform::msgBox(std::string_view text, int style, std::string_view title) {
+Answer QtPlatform::msgBox(std::string_view text, MessageStyle style, std::string_view title) {
     return runMessageBox(dialogParent(), text, style, title);
 }
 
@@ -111,7 +111,7 @@ std::string QtPlatform::programFolder() const {
 
 void QtPlatform::changeFolder(const std::string& path) {
     if (!QDir::setCurrent(QFile::decodeName(path.c_str()))) {
-        throw PlatformError(kGeneralFailure, "Cannot change the current folder to " + path);
+        throw PlatformError(Failure::General, "Cannot change the current folder to " + path);
     }
 }
 

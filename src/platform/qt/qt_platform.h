@@ -22,7 +22,7 @@ public:
     // A child of the main window needs the main window, in whose document area it lives.
     std::unique_ptr<Window> loadWindow(const FormSpec& design) override;
 
-    int msgBox(std::string_view text, int style, std::string_view title) override;
+    Answer msgBox(std::string_view text, MessageStyle style, std::string_view title) override;
     void showOpen(CommonDialog& dialog) override;
     void showSave(CommonDialog& dialog) override;
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;

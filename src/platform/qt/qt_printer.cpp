@@ -65,7 +65,7 @@ void QtPrinter::Print(const std::string& /*text*/) {
 void QtPrinter::NewPage() {
     pagePainter();
     if (!printer_.newPage()) {
-        throw PlatformError(kGeneralFailure, "The printer stopped in the middle of the job.");
+        throw PlatformError(Failure::General, "The printer stopped in the middle of the job.");
     }
     ++page_;
 }
@@ -77,7 +77,7 @@ void QtPrinter::EndDoc() {
     const bool finished = painter_->end() && printer_.printerState() != QPrinter::Error;
     finishJob();
     if (!finished) {
-        throw PlatformError(kGeneralFailure, "The printer could not finish the job.");
+        throw PlatformError(Failure::General, "The printer could not finish the job.");
     }
 }
 
@@ -118,7 +118,7 @@ QPainter& QtPrinter::pagePainter() {
             printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty();
         auto painter = std::make_unique<QPainter>();
         if (noPrinter || !painter->begin(&printer_)) {
-            throw PlatformError(kGeneralFailure, whyNoJob().toStdString());
+            throw PlatformError(Failure::General, whyNoJob().toStdString());
         }
         painter_ = std::move(painter);
     }
@@ -198,7 +198,7 @@ long QtPrinter::FormatRange(RichTextBox& control, Formatting formatting,
                             const FormatRangeRecord& range) {
     const QTextDocument* document = dynamic_cast<QtRichTextBox&>(control).document();
     if (document == nullptr) {
-        throw PlatformError(kGeneralFailure, "The document is no longer there to print.");
+        throw PlatformError(Failure::General, "The document is no longer there to print.");
     }
     const QRectF area = toDevice(range.rc);
     if (formatting_ == nullptr || !formatting_->laidOutFor(*document, area.width())) {
