@@ -23,9 +23,10 @@ ControlSpec rowLabel(const std::string& name, const std::string& text, double to
             .text = text};
 }
 
-ControlSpec passwordBox(const DialogLayout& layout, const std::string& name, double top) {
+ControlSpec passwordBox(const DialogLayout& layout, platform::ControlName<platform::TextBox> box,
+                        double top) {
     return {.kind = ControlKind::TextBox,
-            .name = name,
+            .name = box.name,
             .place = {1890, top, 1485, 300},
             .passwordChar = "*",
             .maxLength = layout.passwordMaxLength};
@@ -35,7 +36,7 @@ ControlSpec passwordBox(const DialogLayout& layout, const std::string& name, dou
 
 platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
     const double passwordTop = kPasswordTop + layout.lowered;
-    const bool confirms = !layout.confirmBox.empty();
+    const bool confirms = layout.confirmBox.name != nullptr;
     // Everything below the password rows.
     const double below = layout.lowered + (confirms ? kConfirmRow : 0);
 
@@ -77,7 +78,7 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
                                          .text = "Progress Indicator",
                                          .foreColour = kBlue},
                                         {.kind = ControlKind::ProgressBar,
-                                         .name = "ProgressBar1",
+                                         .name = kProgressBar.name,
                                          .place = {540, layout.progressTop + below, 2820, 375}},
                                     });
     return {

@@ -7,8 +7,12 @@
 #include "platform/common_dialog.h"
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
+#include "platform/window.h"
 
 namespace kestrelle::dialogs {
+
+// The progress bar of every protection dialog.
+inline constexpr platform::ControlName<platform::ProgressBar> kProgressBar{"ProgressBar1"};
 
 // Where the protection and encryption windows differ; the rest of them is the same.
 struct DialogLayout {
@@ -19,11 +23,11 @@ struct DialogLayout {
     std::string note;
     std::string passwordFrame;
     std::string passwordLabel = "Enter a Password:";
-    std::string passwordBox;
+    platform::ControlName<platform::TextBox> passwordBox{};
     int passwordMaxLength = static_cast<int>(engine::kMaxPasswordCharacters);  // 0: any length
-    // A second box, below the first, to type a new passphrase again; none when empty.
+    // A second box, below the first, to type a new passphrase again; none without a name.
     std::string confirmLabel;
-    std::string confirmBox;
+    platform::ControlName<platform::TextBox> confirmBox{};
     std::string continueFrame;
     double yesLeft = 0;
     double noLeft = 0;

@@ -24,7 +24,7 @@ DialogDesign design() {
             "to it as a plain file, which keeps nothing from anyone who finds it.",
         .passwordFrame = "Passphrase Entry",
         .passwordLabel = "Passphrase:",
-        .passwordBox = "txtGetPassphrase",
+        .passwordBox = {"txtGetPassphrase"},
         .passwordMaxLength = 0,
         .continueFrame = "Continue with Decryption?",
         .yesLeft = 525,

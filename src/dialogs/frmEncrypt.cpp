@@ -12,8 +12,8 @@ namespace kestrelle::dialogs {
 
 namespace {
 
-constexpr const char* kPassphraseBox = "txtPassphrase";
-constexpr const char* kConfirmBox = "txtConfirmPassphrase";
+constexpr platform::ControlName<platform::TextBox> kPassphraseBox{"txtPassphrase"};
+constexpr platform::ControlName<platform::TextBox> kConfirmBox{"txtConfirmPassphrase"};
 
 DialogDesign design() {
     const DialogLayout layout{
@@ -56,7 +56,7 @@ frmEncrypt::frmEncrypt(platform::Platform& platform, platform::MainWindow& main,
     : ProtectionDialog(platform, main, document, files, design()) {}
 
 bool frmEncrypt::accepts(const std::string& typed) {
-    return newPassphraseAccepted(platform_, {typed, window().textBox(kConfirmBox).text()});
+    return newPassphraseAccepted(platform_, {typed, window().control(kConfirmBox).text()});
 }
 
 WorkResult frmEncrypt::work(const std::string& path, std::string_view password,

@@ -17,7 +17,7 @@ DialogDesign design() {
         .notePlace = {465, 195, 2910, 540},
         .note = "Ensure that your Password is unique.  Remember, capitilization is important...",
         .passwordFrame = "Password Selection",
-        .passwordBox = "txtPassword",
+        .passwordBox = {"txtPassword"},
         .continueFrame = "Continue with Encryption?",
         .yesLeft = 540,
         .noLeft = 2145,

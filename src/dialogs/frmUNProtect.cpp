@@ -19,7 +19,7 @@ DialogDesign design() {
             "Ensure that you enter the Password that was given to you by the other party.  "
             "Remember, capitilization is important...",
         .passwordFrame = "Password Entry",
-        .passwordBox = "txtGetPassword",
+        .passwordBox = {"txtGetPassword"},
         .continueFrame = "Continue with UnEncryption?",
         .yesLeft = 525,
         .noLeft = 2175,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "dialogs/dialog_layout.h"
 #include "dialogs/failure_title.h"
 #include "dialogs/password_texts.h"
 #include "dialogs/progress_bar_sink.h"
@@ -82,12 +83,12 @@ void ProtectionDialog::Form_Load() {
     window_->hide();  // only the file dialog is seen while the file is chosen
 
     fileDialog_ = design_.fileDialog;  // every load asks afresh
-    fileDialog_.Flags =
-        platform::CommonDialog::kFileMustExist | platform::CommonDialog::kHideReadOnly;
+    fileDialog_.Flags = platform::DialogFlags{platform::DialogFlag::FileMustExist,
+                                              platform::DialogFlag::HideReadOnly};
     try {
         platform_.showOpen(fileDialog_);
         window_->show();
-        window_->progressBar("ProgressBar1").setVisible(true);
+        window_->control(kProgressBar).setVisible(true);
     } catch (const platform::PlatformError&) {
         // No file, no dialog: unloading gives the document window and the status text back,
         // and the next command asks for a file again. A cancel is not reported.
@@ -96,10 +97,10 @@ void ProtectionDialog::Form_Load() {
 }
 
 void ProtectionDialog::cmdYes_Click() {
-    const std::string typed = window_->textBox(design_.passwordBox).text();
+    const std::string typed = window_->control(design_.passwordBox).text();
     if (!accepts(typed)) return;
     window_->setMousePointer(platform::MousePointer::Hourglass);
-    ProgressBarSink progress(window_->progressBar("ProgressBar1"));
+    ProgressBarSink progress(window_->control(kProgressBar));
     const WorkResult result = work(fileDialog_.FileName, typed, progress);
     window_->setMousePointer(platform::MousePointer::Default);
     showOutcome(result);

@@ -28,7 +28,7 @@ WorkResult toWorkResult(const files::Result& result);
 struct DialogDesign {
     platform::FormSpec form;  // the cmdYes and cmdNo clicks and the close box are bound here
     platform::CommonDialog fileDialog;
-    std::string passwordBox;
+    platform::ControlName<platform::TextBox> passwordBox{};
     std::string_view completeText;
     std::string completeTitle;
     std::string_view failureText;

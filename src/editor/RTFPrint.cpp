@@ -10,7 +10,7 @@ namespace kestrelle::editor {
 
 namespace {
 
-constexpr const char* kRichText = "RichTextBox1";
+constexpr platform::ControlName<platform::RichTextBox> kRichText{"RichTextBox1"};
 
 // Typed and pasted text takes this font.
 constexpr const char* kTypingFont = "Courier New";
@@ -37,7 +37,7 @@ void RTFPrint::Load() {
         .maxButton = false,
         .showInTaskbar = false,
         .controls = {{.kind = platform::ControlKind::RichText,
-                      .name = kRichText,
+                      .name = kRichText.name,
                       .place = {0, 0, area.width, area.height},
                       .mouseUp = [this] { RichTextBox1_MouseUp(); },
                       .selChange = [this] { RichTextBox1_SelChange(); },
@@ -102,7 +102,7 @@ void RTFPrint::RichTextBox1_MouseUp() {
 void RTFPrint::RichTextBox1_SelChange() {
     platform::MainWindow& main = main_.window();
     const bool selected = RichTextBox1().SelLength() > 0;
-    for (int button : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
+    for (std::string_view button : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
         main.setButtonEnabled(button, selected);
     }
     for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
@@ -143,11 +143,11 @@ void RTFPrint::Delete() {
 }
 
 platform::RichTextBox& RTFPrint::RichTextBox1() {
-    return window_->richTextBox(kRichText);
+    return window_->control(kRichText);
 }
 
 std::string RTFPrint::Text() const {
-    return window_->richTextBox(kRichText).Text();
+    return window_->control(kRichText).Text();
 }
 
 void RTFPrint::Clear() {
@@ -156,7 +156,7 @@ void RTFPrint::Clear() {
 
 // Asked at every keystroke: the control answers without making the whole text.
 bool RTFPrint::isBlank() const {
-    return window_->richTextBox(kRichText).isBlank();
+    return window_->control(kRichText).isBlank();
 }
 
 }  // namespace kestrelle::editor

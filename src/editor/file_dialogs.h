@@ -8,10 +8,10 @@
 namespace kestrelle::editor {
 
 // Flags set before each showing.
-inline constexpr int kOpenFileFlags =
-    platform::CommonDialog::kFileMustExist + platform::CommonDialog::kHideReadOnly;
-inline constexpr int kSaveFileFlags =
-    platform::CommonDialog::kOverwritePrompt + platform::CommonDialog::kHideReadOnly;
+inline constexpr platform::DialogFlags kOpenFileFlags =
+    platform::DialogFlags{platform::DialogFlag::FileMustExist, platform::DialogFlag::HideReadOnly};
+inline constexpr platform::DialogFlags kSaveFileFlags = platform::DialogFlags{
+    platform::DialogFlag::OverwritePrompt, platform::DialogFlag::HideReadOnly};
 
 // The title of the save dialog and of the questions asked about saving.
 inline constexpr const char* kSaveTitle = "Save File";

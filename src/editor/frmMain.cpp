@@ -14,23 +14,23 @@ using dialogs::kReadyText;
 
 // The toolbar runs the command of the first key that matches, compared exactly.
 struct ToolbarCommand {
-    const char* key;
+    std::string_view key;
     void (frmMain::*command)();
 };
 constexpr ToolbarCommand kToolbarCommands[] = {
-    {"New", &frmMain::mnuFileNew_Click},
-    {"Open", &frmMain::mnuFileOpen_Click},
-    {"Save", &frmMain::mnuFileSave_Click},
-    {"Print", &frmMain::mnuFilePrint_Click},
-    {"Cut", &frmMain::mnuEditCut_Click},
-    {"Copy", &frmMain::mnuEditCopy_Click},
-    {"Paste", &frmMain::mnuEditPaste_Click},
-    {"Delete", &frmMain::mnuEditDelete_Click},
-    {"Protect", &frmMain::mnuProtectProtect_Click},
-    {"Unprotect", &frmMain::mnuProtectUNProtect_Click},
-    {"Encrypt", &frmMain::mnuProtectEncrypt_Click},
-    {"Decrypt", &frmMain::mnuProtectDecrypt_Click},
-    {"Help", &frmMain::mnuHelpHelp_Click},
+    {toolbar::kNew, &frmMain::mnuFileNew_Click},
+    {toolbar::kOpen, &frmMain::mnuFileOpen_Click},
+    {toolbar::kSave, &frmMain::mnuFileSave_Click},
+    {toolbar::kPrint, &frmMain::mnuFilePrint_Click},
+    {toolbar::kCut, &frmMain::mnuEditCut_Click},
+    {toolbar::kCopy, &frmMain::mnuEditCopy_Click},
+    {toolbar::kPaste, &frmMain::mnuEditPaste_Click},
+    {toolbar::kDelete, &frmMain::mnuEditDelete_Click},
+    {toolbar::kProtect, &frmMain::mnuProtectProtect_Click},
+    {toolbar::kUnprotect, &frmMain::mnuProtectUNProtect_Click},
+    {toolbar::kEncrypt, &frmMain::mnuProtectEncrypt_Click},
+    {toolbar::kDecrypt, &frmMain::mnuProtectDecrypt_Click},
+    {toolbar::kHelp, &frmMain::mnuHelpHelp_Click},
 };
 
 // Found in the program's folder, which the help command makes the current folder.
@@ -68,8 +68,8 @@ void frmMain::Form_Load() {
     window_->setCaption(kMainCaption);
     window_->setStatusText(kReadyText);  // not shown yet: no repaint needed
     DocDirty = "N";
-    for (int button : {toolbar::kSave, toolbar::kPrint, toolbar::kCut, toolbar::kCopy,
-                       toolbar::kPaste, toolbar::kDelete}) {
+    for (std::string_view button : {toolbar::kSave, toolbar::kPrint, toolbar::kCut, toolbar::kCopy,
+                                    toolbar::kPaste, toolbar::kDelete}) {
         window_->setButtonEnabled(button, false);
     }
     window_->setMousePointer(platform::MousePointer::Default);

@@ -2,6 +2,7 @@
 #include "editor/main_window_design.h"
 
 #include "editor/frmMain.h"
+#include "editor/toolbar_buttons.h"
 
 namespace kestrelle::editor {
 
@@ -101,26 +102,25 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
         .pictures = {"document-new", "document-open", "document-save", "edit-cut", "edit-copy",
                      "edit-paste", "edit-delete", "document-print", "help-contents",
                      "changes-prevent", "changes-allow", "document-encrypt", "document-decrypt"},
-        // In the places that toolbar_buttons.h names.
         .buttons =
             {
                 {},
-                {"New", "New Text File", 1},
-                {"Open", "Open an Existing Text File", 2},
-                {"Save", "Save Current File", 3},
-                {"Print", "Print Text File", 8},
+                {std::string(toolbar::kNew), "New Text File", 1},
+                {std::string(toolbar::kOpen), "Open an Existing Text File", 2},
+                {std::string(toolbar::kSave), "Save Current File", 3},
+                {std::string(toolbar::kPrint), "Print Text File", 8},
                 {},
-                {"Cut", "Cut Text", 4},
-                {"Copy", "Copy Text", 5},
-                {"Paste", "Paste Text", 6},
-                {"Delete", "Delete Text", 7},
+                {std::string(toolbar::kCut), "Cut Text", 4},
+                {std::string(toolbar::kCopy), "Copy Text", 5},
+                {std::string(toolbar::kPaste), "Paste Text", 6},
+                {std::string(toolbar::kDelete), "Delete Text", 7},
                 {},
-                {"Protect", "Protect a Text File", 10},
-                {"Unprotect", "UnProtect a .KST File", 11},
-                {"Encrypt", "Encrypt a Text File", 12},
-                {"Decrypt", "Decrypt an Encrypted File", 13},
+                {std::string(toolbar::kProtect), "Protect a Text File", 10},
+                {std::string(toolbar::kUnprotect), "UnProtect a .KST File", 11},
+                {std::string(toolbar::kEncrypt), "Encrypt a Text File", 12},
+                {std::string(toolbar::kDecrypt), "Decrypt an Encrypted File", 13},
                 {},
-                {"Help", "Kestrelle Help", 9},
+                {std::string(toolbar::kHelp), "Kestrelle Help", 9},
             },
         .buttonClick = [&form](const std::string& key) { form.Toolbar1_ButtonClick(key); },
         .closed = [&form] { return form.Form_Unload(); },

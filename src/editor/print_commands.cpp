@@ -16,7 +16,7 @@ constexpr const char* kPrintFailure = "The document could not be printed.  ";
 }  // namespace
 
 void frmMain::mnuFilePrintSetup_Click() {
-    cdbPrint.Flags = platform::CommonDialog::kPrintSetup;
+    cdbPrint.Flags = platform::DialogFlags{platform::DialogFlag::PrintSetup};
     platform_.showPrinter(cdbPrint);
 }
 

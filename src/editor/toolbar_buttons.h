@@ -1,24 +1,26 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string_view>
+
 namespace kestrelle::editor {
 
-// The main window's toolbar buttons by their place, 1-based, separators counted: the code
-// enables and disables them by place.
+// The main window's toolbar buttons by their keys: the keys the toolbar's click passes, and by
+// which the code enables and disables them.
 namespace toolbar {
-inline constexpr int kNew = 2;
-inline constexpr int kOpen = 3;
-inline constexpr int kSave = 4;
-inline constexpr int kPrint = 5;
-inline constexpr int kCut = 7;
-inline constexpr int kCopy = 8;
-inline constexpr int kPaste = 9;
-inline constexpr int kDelete = 10;
-inline constexpr int kProtect = 12;
-inline constexpr int kUnprotect = 13;
-inline constexpr int kEncrypt = 14;
-inline constexpr int kDecrypt = 15;
-inline constexpr int kHelp = 17;
+inline constexpr std::string_view kNew = "New";
+inline constexpr std::string_view kOpen = "Open";
+inline constexpr std::string_view kSave = "Save";
+inline constexpr std::string_view kPrint = "Print";
+inline constexpr std::string_view kCut = "Cut";
+inline constexpr std::string_view kCopy = "Copy";
+inline constexpr std::string_view kPaste = "Paste";
+inline constexpr std::string_view kDelete = "Delete";
+inline constexpr std::string_view kProtect = "Protect";
+inline constexpr std::string_view kUnprotect = "Unprotect";
+inline constexpr std::string_view kEncrypt = "Encrypt";
+inline constexpr std::string_view kDecrypt = "Decrypt";
+inline constexpr std::string_view kHelp = "Help";
 }  // namespace toolbar
 
 }  // namespace kestrelle::editor

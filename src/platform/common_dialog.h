@@ -1,20 +1,42 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace kestrelle::platform {
+
+// What a file or printer dialog does beyond choosing; each flag's value is the number the
+// windows' code gives it.
+enum class DialogFlag : unsigned {
+    OverwritePrompt = 2,   // Save asks before replacing an existing file
+    HideReadOnly = 4,      // no read-only check box
+    PrintSetup = 64,       // the printer dialog in its printer-setup form
+    FileMustExist = 4096,  // Open takes only a file that exists
+};
+
+// A set of dialog flags: DialogFlags{DialogFlag::FileMustExist, DialogFlag::HideReadOnly}.
+class DialogFlags {
+public:
+    constexpr DialogFlags() = default;
+    constexpr DialogFlags(std::initializer_list<DialogFlag> flags) {
+        for (const DialogFlag flag : flags) bits_ |= static_cast<unsigned>(flag);
+    }
+
+    constexpr bool has(DialogFlag flag) const { return (bits_ & static_cast<unsigned>(flag)) != 0; }
+    // The sum of the flags' numbers.
+    constexpr unsigned number() const { return bits_; }
+    constexpr bool operator==(const DialogFlags&) const = default;
+
+private:
+    unsigned bits_ = 0;
+};
 
 // Settings of one file or printer dialog, kept by the window that owns it. The caller sets
 // Flags (and FileName) just before Platform::showOpen, showSave or showPrinter; after OK,
 // FileName holds the full path of the chosen file.
 struct CommonDialog {
-    static constexpr int kFileMustExist = 4096;
-    static constexpr int kOverwritePrompt = 2;
-    static constexpr int kHideReadOnly = 4;
-    static constexpr int kPrintSetup = 64;  // the printer dialog in its printer-setup form
-
-    int Flags = 0;
+    DialogFlags Flags;
     std::string FileName;
     std::string Filter;      // description|pattern pairs: "Text Files (*.txt)|*.txt"
     std::string DefaultExt;  // ".txt"

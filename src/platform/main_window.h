@@ -58,8 +58,9 @@ public:
 
     virtual bool menuEnabled(std::string_view name) const = 0;
     virtual void setMenuEnabled(std::string_view name, bool enabled) = 0;
-    virtual bool buttonEnabled(int index) const = 0;  // 1-based, separators included
-    virtual void setButtonEnabled(int index, bool enabled) = 0;
+    // Toolbar buttons by their keys; an unknown key throws std::out_of_range.
+    virtual bool buttonEnabled(std::string_view key) const = 0;
+    virtual void setButtonEnabled(std::string_view key, bool enabled) = 0;
 
     virtual std::string statusText() const = 0;
     virtual void setStatusText(const std::string& text) = 0;

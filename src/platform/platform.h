@@ -51,7 +51,7 @@ public:
 
     // The current printer.
     virtual Printer& printer() = 0;
-    // The modal printer dialog (dialog.Flags kPrintSetup: its setup form). The printer chosen
+    // The modal printer dialog (with DialogFlag::PrintSetup: its setup form). The printer chosen
     // in it, or a PDF file where the platform offers one, becomes the current printer for the
     // jobs that follow; a cancel changes nothing and returns normally.
     virtual void showPrinter(CommonDialog& dialog) = 0;

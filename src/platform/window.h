@@ -9,6 +9,17 @@
 
 namespace kestrelle::platform {
 
+class TextBox;
+class ProgressBar;
+
+// A control's name together with its kind, declared once by its form and used both in the
+// form's design and wherever the form reaches the control: a misspelt name or the wrong kind
+// is then a compile error, not a failure at run time.
+template <class Control>
+struct ControlName {
+    const char* name;
+};
+
 enum class MousePointer { Default = 0, Hourglass = 11 };
 
 class TextBox {
@@ -62,6 +73,11 @@ public:
     virtual TextBox& textBox(std::string_view name) = 0;
     virtual ProgressBar& progressBar(std::string_view name) = 0;
     virtual RichTextBox& richTextBox(std::string_view name) = 0;
+
+    // The same by a name declared with its kind, as the forms do.
+    TextBox& control(ControlName<TextBox> name) { return textBox(name.name); }
+    ProgressBar& control(ControlName<ProgressBar> name) { return progressBar(name.name); }
+    RichTextBox& control(ControlName<RichTextBox> name) { return richTextBox(name.name); }
 };
 
 }  // namespace kestrelle::platform

@@ -24,7 +24,7 @@ TEST_P(DialogLifecycle, AsksForItsFileBeforeItShowsItself) {
                                           "open " + kind.fileDialogTitle, "show " + kind.form}));
     ASSERT_EQ(desktop.fileDialogs().size(), 1u);
     const platform::CommonDialog& asked = desktop.fileDialogs().front();
-    EXPECT_EQ(asked.Flags, 4100);
+    EXPECT_EQ(asked.Flags.number(), 4100u);
     EXPECT_EQ(asked.FileName, kind.fileNamePattern);
     EXPECT_TRUE(asked.CancelError);
     EXPECT_TRUE(window(kind).visible());

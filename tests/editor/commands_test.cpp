@@ -49,7 +49,7 @@ const auto choose = [](const char* entry) {
 const auto press = [](const char* key) {
     return [key](fake::FakeMainWindow& window) { return window.press(key); };
 };
-const auto click = [](int button) {
+const auto click = [](std::string_view button) {
     return [button](fake::FakeMainWindow& window) { return window.clickButton(button); };
 };
 
@@ -80,20 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
             "Choose an Encrypted File"}),
     [](const auto& info) { return info.param.story; });
 
-// The code enables buttons by place: each named place must hold the button of its name.
-TEST_F(MainWindowTest, ToolbarPlacesHoldTheButtonsTheyAreNamedAfter) {
+// The code enables buttons by key: each key it names must be a button of the toolbar.
+TEST_F(MainWindowTest, EveryToolbarKeyTheCodeNamesIsAButton) {
     using namespace toolbar;
-    const std::pair<int, std::string> places[] = {{kNew, "New"},         {kOpen, "Open"},
-                                                  {kSave, "Save"},       {kPrint, "Print"},
-                                                  {kCut, "Cut"},         {kCopy, "Copy"},
-                                                  {kPaste, "Paste"},     {kDelete, "Delete"},
-                                                  {kProtect, "Protect"}, {kUnprotect, "Unprotect"},
-                                                  {kEncrypt, "Encrypt"}, {kDecrypt, "Decrypt"},
-                                                  {kHelp, "Help"}};
     start();
-    const std::vector<platform::ToolButtonSpec>& buttons = window().design().buttons;
-    ASSERT_EQ(buttons.size(), static_cast<std::size_t>(kHelp));  // Help is the last
-    for (const auto& [place, key] : places) EXPECT_EQ(buttons[place - 1].key, key) << place;
+    for (const std::string_view key : {kNew, kOpen, kSave, kPrint, kCut, kCopy, kPaste, kDelete,
+                                       kProtect, kUnprotect, kEncrypt, kDecrypt, kHelp}) {
+        EXPECT_NO_THROW(window().buttonEnabled(key)) << key;
+    }
 }
 
 TEST_F(MainWindowTest, ToolbarKeysThatNameNoCommandDoNothing) {

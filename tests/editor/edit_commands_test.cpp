@@ -26,7 +26,7 @@ const auto entry = [](const char* name) {
 const auto key = [](const char* shortcut) {
     return [shortcut](fake::FakeMainWindow& window) { return window.press(shortcut); };
 };
-const auto button = [](int index) {
+const auto button = [](std::string_view index) {
     return [index](fake::FakeMainWindow& window) { return window.clickButton(index); };
 };
 
@@ -48,7 +48,7 @@ TEST_P(EditCommand, CutPutsTheSelectionOnTheClipboardAndRemovesIt) {
     EXPECT_EQ(desktop.clipboard, "quick");
     EXPECT_EQ(main.document().Text(), "the  fox");
     // The selection is gone, and with it Cut, Copy and Delete.
-    for (int index : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
+    for (std::string_view index : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
         EXPECT_FALSE(window().buttonEnabled(index)) << index;
     }
     for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, CutCopyAndDeleteAreOfferedExactlyWhileTextIsSelected) {
     for (const auto& [start, length] : {std::pair{4L, 5L}, {0L, 0L}, {13L, 0L}, {0L, 13L}}) {
         documentBox().select(start, length);
         const bool selected = length > 0;
-        for (int index : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
+        for (std::string_view index : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
             EXPECT_EQ(window().buttonEnabled(index), selected) << index << " " << length;
         }
         for (const char* name : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {

@@ -206,13 +206,13 @@ TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
     ASSERT_EQ(desktop.fileDialogs().size(), 2u);
     const platform::CommonDialog& open = desktop.fileDialogs()[0];
     EXPECT_EQ(open.DialogTitle, "Open File");
-    EXPECT_EQ(open.Flags, 4100);
+    EXPECT_EQ(open.Flags.number(), 4100u);
     EXPECT_EQ(open.FileName, "*.txt");
     EXPECT_EQ(open.Filter, "Text Files (*.txt)|*.txt");
     EXPECT_EQ(open.DefaultExt, ".txt");
     const platform::CommonDialog& save = desktop.fileDialogs()[1];
     EXPECT_EQ(save.DialogTitle, "Save File");
-    EXPECT_EQ(save.Flags, 6);
+    EXPECT_EQ(save.Flags.number(), 6u);
     EXPECT_EQ(save.FileName, "letter.txt");
     EXPECT_EQ(save.Filter, "Text Files (*.txt)|*.txt");
     EXPECT_EQ(save.DefaultExt, ".txt");

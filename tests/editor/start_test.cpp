@@ -21,10 +21,10 @@ TEST(MainWindowStart, StartsWithOnlyTheCommandsThatNeedNoDocumentEnabled) {
         fake::FakeMainWindow& window = desktop.mainWindow();
 
         using namespace toolbar;
-        const std::set<int> enabledButtons{kNew,     kOpen,    kProtect, kUnprotect,
-                                           kEncrypt, kDecrypt, kHelp};
-        for (int button : {kNew, kOpen, kSave, kPrint, kCut, kCopy, kPaste, kDelete, kProtect,
-                           kUnprotect, kEncrypt, kDecrypt, kHelp}) {
+        const std::set<std::string_view> enabledButtons{kNew,     kOpen,    kProtect, kUnprotect,
+                                                        kEncrypt, kDecrypt, kHelp};
+        for (std::string_view button : {kNew, kOpen, kSave, kPrint, kCut, kCopy, kPaste, kDelete,
+                                        kProtect, kUnprotect, kEncrypt, kDecrypt, kHelp}) {
             EXPECT_EQ(window.buttonEnabled(button), enabledButtons.contains(button)) << button;
         }
         EXPECT_EQ(window.menuEnabled("mnuEditPaste"), !clipboard.empty());

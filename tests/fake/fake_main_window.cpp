@@ -69,21 +69,20 @@ void FakeMainWindow::setMenuEnabled(std::string_view name, bool enabled) {
     entry->second = enabled;
 }
 
-const platform::ToolButtonSpec& FakeMainWindow::button(int index) const {
-    if (index < 1 || index > static_cast<int>(design_.buttons.size())) {
-        throw std::logic_error("no toolbar button " + std::to_string(index));
+// A button's place in the design; separators have no key, so no key finds them.
+std::size_t FakeMainWindow::button(std::string_view key) const {
+    for (std::size_t place = 0; place < design_.buttons.size(); ++place) {
+        if (!key.empty() && design_.buttons[place].key == key) return place;
     }
-    return design_.buttons[index - 1];
+    throw std::out_of_range("no toolbar button " + std::string(key));
 }
 
-bool FakeMainWindow::buttonEnabled(int index) const {
-    button(index);
-    return buttonEnabled_[index - 1];
+bool FakeMainWindow::buttonEnabled(std::string_view key) const {
+    return buttonEnabled_[button(key)];
 }
 
-void FakeMainWindow::setButtonEnabled(int index, bool enabled) {
-    button(index);
-    buttonEnabled_[index - 1] = enabled;
+void FakeMainWindow::setButtonEnabled(std::string_view key, bool enabled) {
+    buttonEnabled_[button(key)] = enabled;
 }
 
 std::string FakeMainWindow::statusText() const {
@@ -124,11 +123,10 @@ bool FakeMainWindow::press(std::string_view shortcut) {
     return choose(entry->name);
 }
 
-bool FakeMainWindow::clickButton(int index) {
-    const platform::ToolButtonSpec& clicked = button(index);
-    if (clicked.key.empty()) throw std::logic_error("a separator cannot be clicked");
-    if (!buttonEnabled_[index - 1]) return false;
-    design_.buttonClick(clicked.key);
+bool FakeMainWindow::clickButton(std::string_view key) {
+    const std::size_t place = button(key);
+    if (!buttonEnabled_[place]) return false;
+    design_.buttonClick(design_.buttons[place].key);
     return true;
 }
 

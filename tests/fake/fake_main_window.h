@@ -30,8 +30,8 @@ public:
     platform::TwipSize scaleSize() const override { return documentArea; }
     bool menuEnabled(std::string_view name) const override;
     void setMenuEnabled(std::string_view name, bool enabled) override;
-    bool buttonEnabled(int index) const override;
-    void setButtonEnabled(int index, bool enabled) override;
+    bool buttonEnabled(std::string_view key) const override;
+    void setButtonEnabled(std::string_view key, bool enabled) override;
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;
     void refreshStatusBar() override;
@@ -40,8 +40,8 @@ public:
     void openMenu(std::string_view name);   // a top-level menu
     bool choose(std::string_view name);     // a menu entry
     bool press(std::string_view shortcut);  // "F2", "Ctrl+N"
-    bool clickButton(int index);            // 1-based, separators count
-    bool close();                           // the close box; false when the program refused
+    bool clickButton(std::string_view key);
+    bool close();  // the close box; false when the program refused
 
     // What the user sees.
     bool shown() const { return shown_; }
@@ -52,7 +52,7 @@ public:
     platform::TwipSize documentArea{19200, 10800};  // what scaleSize() gives
 
 private:
-    const platform::ToolButtonSpec& button(int index) const;
+    std::size_t button(std::string_view key) const;
 
     platform::MainWindowSpec design_;
     Journal& journal_;

@@ -144,7 +144,8 @@ TEST_F(PrintCommandTest, PrintSetupShowsThePrinterDialogInItsSetupFormAndKeepsTh
     ASSERT_TRUE(window().choose("mnuFilePrintSetup"));
 
     ASSERT_EQ(desktop_.printerDialogs().size(), 1u);
-    EXPECT_EQ(desktop_.printerDialogs()[0].Flags, platform::CommonDialog::kPrintSetup);
+    EXPECT_EQ(desktop_.printerDialogs()[0].Flags,
+              platform::DialogFlags{platform::DialogFlag::PrintSetup});
     EXPECT_EQ(printer().deviceName, "Office Laser");
 
     desktop_.willCancelPrinterDialog();

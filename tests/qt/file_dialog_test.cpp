@@ -14,7 +14,7 @@ namespace {
 
 CommonDialog chooseTextFile() {
     CommonDialog dialog;
-    dialog.Flags = CommonDialog::kFileMustExist | CommonDialog::kHideReadOnly;
+    dialog.Flags = DialogFlags{DialogFlag::FileMustExist, DialogFlag::HideReadOnly};
     dialog.FileName = "*.txt";
     dialog.Filter = "Text Files (*.txt)|*.txt";
     dialog.DefaultExt = ".txt";
@@ -70,7 +70,7 @@ TEST(FileDialog, SavedNameWithoutExtensionGetsTheDefaultOne) {
     const QTemporaryDir folder;
     QtPlatform platform;
     CommonDialog dialog;
-    dialog.Flags = CommonDialog::kOverwritePrompt | CommonDialog::kHideReadOnly;
+    dialog.Flags = DialogFlags{DialogFlag::OverwritePrompt, DialogFlag::HideReadOnly};
     dialog.Filter = "Text Files (*.txt)|*.txt";
     dialog.DefaultExt = ".txt";
     dialog.DialogTitle = "Save File";

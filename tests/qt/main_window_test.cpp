@@ -62,19 +62,18 @@ TEST_F(MainWindow, ToolbarDrawsItsMembersInOrderWithoutALeadingSeparator) {
     EXPECT_TRUE(members[1]->isSeparator());
     EXPECT_EQ(members[2]->toolTip(), "Copy Text");
     EXPECT_FALSE(members[2]->icon().isNull());
-    EXPECT_NO_THROW(main_->setButtonEnabled(1, false));
 }
 
 TEST_F(MainWindow, ButtonPassesItsKeyAndIsEnabledApartFromTheMenuEntry) {
     QAction& copyButton = *widget().findChild<QToolBar*>()->actions()[2];
     main_->setMenuEnabled("mnuEditCopy", false);
     copyButton.trigger();
-    EXPECT_TRUE(main_->buttonEnabled(4));
+    EXPECT_TRUE(main_->buttonEnabled("Copy"));
     EXPECT_EQ(clicks_, std::vector<std::string>{"button Copy"});
 
-    main_->setButtonEnabled(4, false);
+    main_->setButtonEnabled("Copy", false);
     copyButton.trigger();
-    EXPECT_FALSE(main_->buttonEnabled(4));
+    EXPECT_FALSE(main_->buttonEnabled("Copy"));
     EXPECT_EQ(clicks_.size(), 1u);
 }
 
@@ -122,8 +121,8 @@ TEST(MaximisedMainWindow, RestoresToAPlaceCentredWellInsideTheScreen) {
 
 TEST_F(MainWindow, UnknownMenuEntryOrButtonIsRefused) {
     EXPECT_THROW(main_->setMenuEnabled("mnuNothing", false), std::out_of_range);
-    EXPECT_THROW(main_->buttonEnabled(5), std::out_of_range);
-    EXPECT_THROW(main_->buttonEnabled(0), std::out_of_range);
+    EXPECT_THROW(main_->buttonEnabled("Nothing"), std::out_of_range);
+    EXPECT_THROW(main_->buttonEnabled(""), std::out_of_range);
 }
 
 TEST(Pictures, EveryToolbarPictureIsShippedWithTheProgram) {

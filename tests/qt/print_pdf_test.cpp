@@ -205,7 +205,7 @@ TEST_F(PrintToPdf, AJobThatFailsIsToldLeavesNoFileAndTheNextJobPrints) {
 TEST_F(PrintToPdf, PrintSetupMakesTheChosenPdfFileTheCurrentPrinterAndACancelChangesNothing) {
     QPrinter& device = platform_.printer().device();
     CommonDialog cdbPrint;
-    cdbPrint.Flags = CommonDialog::kPrintSetup;
+    cdbPrint.Flags = DialogFlags{DialogFlag::PrintSetup};
     const QString chosen = folder_.filePath("chosen.pdf");
     qt_testing::answerNextModal([&chosen](QWidget& dialog) {
         auto* printers = dialog.findChild<QComboBox*>("printers");

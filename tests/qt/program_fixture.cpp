@@ -68,13 +68,16 @@ void ProgramFixture::answerMessageBox() {
     });
 }
 
-// The first member, a separator at the bar's edge, is not drawn, so the bar's actions start with
-// the second.
-void ProgramFixture::clickToolbarButton(int place) {
-    constexpr int kFirstDrawn = 2;
+// The toolbar's button of that key, which is also its action's text.
+void ProgramFixture::clickToolbarButton(std::string_view key) {
     QToolBar& toolbar = *mainWindow().findChild<QToolBar*>();
-    QTest::mouseClick(toolbar.widgetForAction(toolbar.actions().at(place - kFirstDrawn)),
-                      Qt::LeftButton);
+    for (QAction* action : toolbar.actions()) {
+        if (action->text().toStdString() == key) {
+            QTest::mouseClick(toolbar.widgetForAction(action), Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no toolbar button " << key;
 }
 
 }  // namespace kestrelle::qt_testing

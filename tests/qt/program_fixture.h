@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
@@ -33,7 +35,7 @@ protected:
     void answerMessageBox();
     // Clicks the toolbar button at this place (1-based, separators counted, as the program
     // names them).
-    void clickToolbarButton(int place);
+    void clickToolbarButton(std::string_view key);
 
     QTemporaryDir folder_;
     platform::qt::QtPlatform platform_;

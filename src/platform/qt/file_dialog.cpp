@@ -21,9 +21,9 @@ void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMod
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(mode);
     const bool mustExist =
-        mode == QFileDialog::AcceptOpen && (dialog.Flags & CommonDialog::kFileMustExist) != 0;
+        mode == QFileDialog::AcceptOpen && dialog.Flags.has(DialogFlag::FileMustExist);
     box.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (mode == QFileDialog::AcceptSave && (dialog.Flags & CommonDialog::kOverwritePrompt) == 0) {
+    if (mode == QFileDialog::AcceptSave && !dialog.Flags.has(DialogFlag::OverwritePrompt)) {
         box.setOption(QFileDialog::DontConfirmOverwrite);
     }
     if (!dialog.Filter.empty()) {

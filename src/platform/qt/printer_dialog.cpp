@@ -7,7 +7,7 @@ namespace kestrelle::platform::qt {
 
 void runPrinterDialog(QWidget* parent, const CommonDialog& dialog, QPrinter& printer) {
     QPrintDialog chooser(&printer, parent);
-    if ((dialog.Flags & CommonDialog::kPrintSetup) != 0) {
+    if (dialog.Flags.has(DialogFlag::PrintSetup)) {
         chooser.setWindowTitle(QStringLiteral("Print Setup"));
         chooser.setOptions(QAbstractPrintDialog::PrintToFile |
                            QAbstractPrintDialog::PrintShowPageSize);

@@ -10,7 +10,7 @@ namespace kestrelle::platform::qt {
 
 // Shows the printer dialog, modal, over `printer`: the choice made in it (a printer, or on
 // Linux a PDF file) is kept in `printer` for later jobs; a cancel leaves it as it was.
-// With CommonDialog::kPrintSetup in dialog.Flags it is the setup form: a printer and its
+// With DialogFlag::PrintSetup in dialog.Flags it is the setup form: a printer and its
 // paper are chosen, no pages or copies.
 void runPrinterDialog(QWidget* parent, const CommonDialog& dialog, QPrinter& printer);
 

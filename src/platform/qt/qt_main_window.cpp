@@ -27,12 +27,6 @@ constexpr int kClockIntervalMs = 1000;
 constexpr int kPictureSize = 16;
 constexpr double kNormalShareOfScreen = 0.75;
 
-QAction* unshownSeparator(QToolBar& bar) {
-    auto* separator = new QAction(&bar);
-    separator->setSeparator(true);
-    return separator;
-}
-
 // Where the window goes when the user restores it from maximised: well inside the free
 // area, so that its title bar is on the screen.
 QRect normalPlace(const QRect& available) {
@@ -131,10 +125,10 @@ void QtMainWindow::addToolBar(const MainWindowSpec& design) {
     bar->setIconSize(QSize(kPictureSize, kPictureSize));
     for (const ToolButtonSpec& buttonSpec : design.buttons) {
         if (buttonSpec.key.empty()) {
-            // A separator before the first button would only be a gap at the bar's edge: it
-            // keeps its index but is not drawn.
-            buttons_.push_back(bar->actions().isEmpty() ? unshownSeparator(*bar)
-                                                        : bar->addSeparator());
+            // A separator before the first button would only be a gap at the bar's edge.
+            if (!bar->actions().isEmpty()) {
+                bar->addSeparator();
+            }
             continue;
         }
         const bool hasPicture = buttonSpec.picture >= 1 &&
@@ -144,7 +138,7 @@ void QtMainWindow::addToolBar(const MainWindowSpec& design) {
                        : QIcon(),
             QString::fromStdString(buttonSpec.key));
         action->setToolTip(QString::fromStdString(buttonSpec.tooltip));
-        buttons_.push_back(action);
+        buttons_.emplace(buttonSpec.key, action);
         if (design.buttonClick) {
             handlers_.push_back(QObject::connect(
                 action, &QAction::triggered,
@@ -229,11 +223,12 @@ QAction& QtMainWindow::menuAction(std::string_view name) const {
     return *found->second;
 }
 
-QAction& QtMainWindow::button(int index) const {
-    if (index < 1 || index > static_cast<int>(buttons_.size())) {
-        throw std::out_of_range("no toolbar button " + std::to_string(index));
+QAction& QtMainWindow::button(std::string_view key) const {
+    const auto found = buttons_.find(key);
+    if (found == buttons_.end()) {
+        throw std::out_of_range("no toolbar button " + std::string(key));
     }
-    return *buttons_[static_cast<std::size_t>(index - 1)];
+    return *found->second;
 }
 
 bool QtMainWindow::menuEnabled(std::string_view name) const {
@@ -244,12 +239,12 @@ void QtMainWindow::setMenuEnabled(std::string_view name, bool enabled) {
     menuAction(name).setEnabled(enabled);
 }
 
-bool QtMainWindow::buttonEnabled(int index) const {
-    return button(index).isEnabled();
+bool QtMainWindow::buttonEnabled(std::string_view key) const {
+    return button(key).isEnabled();
 }
 
-void QtMainWindow::setButtonEnabled(int index, bool enabled) {
-    button(index).setEnabled(enabled);
+void QtMainWindow::setButtonEnabled(std::string_view key, bool enabled) {
+    button(key).setEnabled(enabled);
 }
 
 std::string QtMainWindow::statusText() const {

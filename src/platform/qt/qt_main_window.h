@@ -46,8 +46,8 @@ public:
 
     bool menuEnabled(std::string_view name) const override;
     void setMenuEnabled(std::string_view name, bool enabled) override;
-    bool buttonEnabled(int index) const override;
-    void setButtonEnabled(int index, bool enabled) override;
+    bool buttonEnabled(std::string_view key) const override;
+    void setButtonEnabled(std::string_view key, bool enabled) override;
 
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;
@@ -59,7 +59,7 @@ private:
     void addToolBar(const MainWindowSpec& design);
     void addStatusBar();
     QAction& menuAction(std::string_view name) const;
-    QAction& button(int index) const;
+    QAction& button(std::string_view key) const;
 
     QPointer<MainWindowWidget> window_;
     QMdiArea* area_ = nullptr;
@@ -67,7 +67,7 @@ private:
     QLabel* statusText_ = nullptr;
     bool maximised_ = false;
     std::map<std::string, QAction*, std::less<>> menuActions_;
-    std::vector<QAction*> buttons_;
+    std::map<std::string, QAction*, std::less<>> buttons_;
     std::vector<QMetaObject::Connection> handlers_;
     MousePointer pointer_ = MousePointer::Default;
 };
