@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,9 +41,13 @@ struct ParagraphFormat {
     bool operator==(const ParagraphFormat&) const = default;
 };
 
+// A format shared by the runs that have it: a reader keeps one object for each distinct format,
+// so that a format (with its font name) costs its memory once however many runs it has.
+using SharedCharacterFormat = std::shared_ptr<const CharacterFormat>;
+
 struct Run {
-    std::string text;  // UTF-8; tabs as '\t', line breaks as kLineSeparator
-    CharacterFormat format;
+    std::string text;              // UTF-8; tabs as '\t', line breaks as kLineSeparator
+    SharedCharacterFormat format;  // never null
 };
 
 struct Paragraph {

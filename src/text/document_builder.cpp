@@ -5,7 +5,7 @@
 
 namespace kestrelle::text {
 
-void DocumentBuilder::appendText(std::string_view utf8, const CharacterFormat& format) {
+void DocumentBuilder::appendText(std::string_view utf8, const SharedCharacterFormat& format) {
     if (utf8.empty()) return;
     endsWithCellTab_ = false;
     if (current_.runs.empty() || current_.runs.back().format != format) {
@@ -15,7 +15,7 @@ void DocumentBuilder::appendText(std::string_view utf8, const CharacterFormat& f
     }
 }
 
-void DocumentBuilder::endCell(const CharacterFormat& format) {
+void DocumentBuilder::endCell(const SharedCharacterFormat& format) {
     appendText("\t", format);
     endsWithCellTab_ = true;
 }

@@ -9,14 +9,15 @@
 namespace kestrelle::text {
 
 // Collects text into paragraphs and runs, joining text of the same format into one run, and
-// hands each paragraph to the sink when it ends.
+// hands each paragraph to the sink when it ends. Formats come interned: the same format is the
+// same object.
 class DocumentBuilder {
 public:
     explicit DocumentBuilder(const ParagraphSink& sink) : sink_(sink) {}
 
-    void appendText(std::string_view utf8, const CharacterFormat& format);
+    void appendText(std::string_view utf8, const SharedCharacterFormat& format);
     // A table cell ends in a tab; the tab after a row's last cell is dropped when the row ends.
-    void endCell(const CharacterFormat& format);
+    void endCell(const SharedCharacterFormat& format);
     void endRow(const ParagraphFormat& format);
     void endParagraph(const ParagraphFormat& format);
     bool paragraphEmpty() const { return current_.runs.empty(); }

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "text/control_words.h"
 #include "text/document_builder.h"
 #include "text/document_tables.h"
+#include "text/interned_formats.h"
 #include "text/rtf_tokenizer.h"
 #include "text/utf8.h"
 
@@ -19,6 +22,7 @@ namespace kestrelle::text {
 
 namespace {
 
+// Word processors nest groups a few dozen deep; each level holds a copy of the group's state.
 // Groups nested deeper than this are still counted, so that the braces stay balanced, but
 // nothing inside them is read.
 constexpr std::size_t kMaxGroupDepth = 256;
@@ -33,6 +37,8 @@ constexpr int kPcCodePage = 437;
 constexpr int kPcaCodePage = 850;
 
 enum class Destination { Text, FontTable, ColourTable, Skipped };
+
+constexpr const char* kOutOfMemory = "There is not enough memory to read the document.";
 
 // The font that \plain and a missing \f stand for: the document's \deff.
 constexpr int kDocumentDefaultFont = -1;
@@ -102,7 +108,7 @@ private:
     int fontNumber(const CharacterState& character) const {
         return character.font == kDocumentDefaultFont ? defaultFont_ : character.font;
     }
-    const CharacterFormat& currentFormat();
+    const SharedCharacterFormat& currentFormat();
 
     RtfTokenizer tokens_;
     std::vector<GroupState> groups_;
@@ -124,7 +130,8 @@ private:
 
     // The format of the text, made from formatSource_ and kept while neither it nor the font
     // and colour tables change.
-    CharacterFormat format_;
+    InternedFormats formats_;
+    SharedCharacterFormat format_;
     std::optional<CharacterState> formatSource_;
     DocumentBuilder builder_;
 };
@@ -537,17 +544,19 @@ int RtfReader::currentCodePage() const {
     return codePage > 0 ? codePage : documentCodePage_;
 }
 
-const CharacterFormat& RtfReader::currentFormat() {
+const SharedCharacterFormat& RtfReader::currentFormat() {
     const CharacterState& character = state().character;
     if (formatSource_ == character) return format_;
-    format_.fontFamily = fonts_.family(fontNumber(character));
-    format_.pointSize = character.halfPoints / 2.0;
-    format_.bold = character.bold;
-    format_.italic = character.italic;
-    format_.underline = character.underline;
-    format_.strike = character.strike;
-    format_.position = character.position;
-    format_.colour = colours_.colour(character.colourIndex);
+    CharacterFormat format;
+    format.fontFamily = fonts_.family(fontNumber(character));
+    format.pointSize = character.halfPoints / 2.0;
+    format.bold = character.bold;
+    format.italic = character.italic;
+    format.underline = character.underline;
+    format.strike = character.strike;
+    format.position = character.position;
+    format.colour = colours_.colour(character.colourIndex);
+    format_ = formats_.intern(format);
     formatSource_ = character;
     return format_;
 }
@@ -555,7 +564,13 @@ const CharacterFormat& RtfReader::currentFormat() {
 }  // namespace
 
 void readRtf(std::string_view rtf, const ParagraphSink& sink) {
-    RtfReader(rtf, sink).read();
+    try {
+        RtfReader(rtf, sink).read();
+    } catch (const std::bad_alloc&) {
+        throw RtfReadError(kOutOfMemory);
+    } catch (const std::length_error&) {
+        throw RtfReadError(kOutOfMemory);  // a string or table beyond what the library can hold
+    }
 }
 
 Document readRtf(std::string_view rtf) {

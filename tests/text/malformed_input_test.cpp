@@ -52,7 +52,7 @@ TEST(RtfMalformedInput, ShowsWhatCouldBeRead) {
 TEST(RtfMalformedInput, ColourComponentsOutOfRangeAreClamped) {
     const Document document = readRtf(R"({\rtf1{\colortbl;\red300\green-5\blue7;}\cf1 A})");
     ASSERT_EQ(document.paragraphs.size(), 1u);
-    EXPECT_EQ(document.paragraphs[0].runs[0].format.colour, 0xFF0007u);
+    EXPECT_EQ(document.paragraphs[0].runs[0].format->colour, 0xFF0007u);
 }
 
 TEST(RtfMalformedInput, DeepNestingIsSkippedWithoutExhaustingTheStack) {
