@@ -131,8 +131,10 @@ DecodedText decodeText(std::string bytes) {
         return {decodeUtf16(view.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian),
                 std::string(kUtf16BigEndian)};
     }
+    // The bytes are not UTF-8 by our strict check, whatever the detector says: its check is
+    // laxer, and glibc's decoder would let sequences beyond U+10FFFF through.
     const std::string encoding = detectedEncoding(view);
-    if (!encoding.empty() && encoding != kLatin1) {
+    if (!encoding.empty() && encoding != kLatin1 && encoding != kUtf8) {
         if (auto converter = IconvConverter::toUtf8From(encoding)) {
             if (auto utf8 = converter->convert(view)) return {std::move(*utf8), encoding};
         }

@@ -41,6 +41,10 @@ TEST(RtfMalformedInput, ShowsWhatCouldBeRead) {
         {"a control byte where a trail byte belongs", R"({\rtf1\ansicpg936 A\'d6\'03B})",
          "A\uFFFDB"},
         {"a font table without its closing", R"({\rtf1{\fonttbl{\f0 Arial)", ""},
+        {"UTF-8 beyond U+10FFFF in the UTF-8 code page",
+         R"({\rtf1\ansi\ansicpg65001 a\'f4\'b6\'bf\'80b})", "a\uFFFD\uFFFD\uFFFD\uFFFDb"},
+        {"a UTF-8 surrogate in the UTF-8 code page", "{\\rtf1\\ansicpg65001 a\xED\xA0\x80}",
+         "a\uFFFD\uFFFD\uFFFD"},
     };
     for (const BrokenRow& row : rows) {
         const Document document = readRtf(row.rtf);

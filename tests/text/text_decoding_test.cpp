@@ -144,6 +144,32 @@ TEST(TextDecoding, Windows1252ReadsAsIconvAndKeepsItsUndefinedBytes) {
     EXPECT_EQ(decoded.encoding, kWindows1252);
 }
 
+// The detector once called some of these UTF-8 (uchardet does, and glibc decodes them).
+TEST(TextDecoding, SequencesThatAreNoUnicodeAreNotCalledUtf8) {
+    const std::pair<const char*, std::string> rows[] = {
+        {"beyond U+10FFFF",
+         "a\xF4\x90\x80\x80"
+         "b"},
+        {"beyond U+10FFFF, as RTF once let it through",
+         "a\xF4\xB6\xBF\x80"
+         "b"},
+        {"a five-byte form",
+         "a\xF8\x88\x80\x80\x80"
+         "b"},
+        {"a surrogate",
+         "a\xED\xA0\x80"
+         "b"},
+        {"an overlong slash",
+         "a\xC0\xAF"
+         "b"},
+    };
+    for (const auto& [what, bytes] : rows) {
+        const DecodedText decoded = decodeText(bytes);
+        EXPECT_NE(decoded.encoding, kUtf8) << what;
+        EXPECT_TRUE(isValidUtf8(decoded.utf8)) << what;
+    }
+}
+
 TEST(TextDecoding, BinaryFilesStillReadAsText) {
     std::mt19937 generator(7);
     std::string noise(64 * 1024, '\0');
