@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "text/document.h"
@@ -15,7 +16,10 @@ class DocumentBuilder {
 public:
     explicit DocumentBuilder(const ParagraphSink& sink) : sink_(sink) {}
 
-    void appendText(std::string_view utf8, const SharedCharacterFormat& format);
+    // `paragraph` is the format of the paragraph the text is in, for a paragraph that its line
+    // breaks end: one beyond kMostLineBreaksInParagraph ends the paragraph instead.
+    void appendText(std::string_view utf8, const SharedCharacterFormat& format,
+                    const ParagraphFormat& paragraph);
     // A table cell ends in a tab; the tab after a row's last cell is dropped when the row ends.
     void endCell(const SharedCharacterFormat& format);
     void endRow(const ParagraphFormat& format);
@@ -26,8 +30,11 @@ public:
     void finish(const ParagraphFormat& format);
 
 private:
+    void appendRun(std::string_view utf8, const SharedCharacterFormat& format);
+
     const ParagraphSink& sink_;
     Paragraph current_;
+    std::size_t lineBreaks_ = 0;  // in current_
     bool endsWithCellTab_ = false;
 };
 

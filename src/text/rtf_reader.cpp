@@ -515,7 +515,7 @@ void RtfReader::output(std::string_view utf8) {
     if (destination == Destination::FontTable) {
         fonts_.appendToName(utf8);
     } else {
-        builder_.appendText(utf8, currentFormat());
+        builder_.appendText(utf8, currentFormat(), state().paragraph);
     }
 }
 
