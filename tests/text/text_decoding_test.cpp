@@ -97,6 +97,39 @@ TEST(TextDecoding, ReadsLegacyTextInTheDetectedEncoding) {
     }
 }
 
+// 7-bit ISO-2022 text is valid UTF-8, and was shown as its escape codes.
+TEST(TextDecoding, Iso2022TextIsReadInItsEncodingNotAsEscapeCodes) {
+    const std::string data = KESTRELLE_TEXT_TEST_DATA;
+    const auto file = [&data](const char* name) {
+        return test_support::readFile(data + "/" + name);
+    };
+    const Case cases[] = {
+        {"ISO-2022-JP", file("ja_wagahai.iso-2022-jp.txt"), file("ja_wagahai.utf-8.txt"),
+         "ISO-2022-JP-2"},
+        {"ISO-2022-JP-2 with GB 2312, KS C 5601 and JIS X 0212",
+         file("mixed_cjk.iso-2022-jp-2.txt"), file("mixed_cjk.utf-8.txt"), "ISO-2022-JP-2"},
+        {"ISO-2022-KR", file("ko_hangul.iso-2022-kr.txt"), file("ko_hangul.utf-8.txt"),
+         "ISO-2022-KR"},
+        {"ISO-2022-CN, which the detector misses", file("zh_daodejing.iso-2022-cn.txt"),
+         file("zh_daodejing.utf-8.txt"), "ISO-2022-CN-EXT"},
+        {"GB 2312 alone, which the detector misses", "\x1B$AUbJG", "\u8FD9\u662F", "ISO-2022-JP-2"},
+        {"JIS X 0201 Roman", "\x1B(J\\100~\x1B(B\\",
+         "\u00A5"
+         "100\u203E\\",
+         "ISO-2022-JP-2"},
+        {"escapes of no ISO-2022 encoding", "ls \x1B[31mred\x1B[0m\n", "ls \x1B[31mred\x1B[0m\n",
+         kUtf8},
+        {"escapes in text beyond 7 bits", "caf\xC3\xA9 \x1B$B8c\x1B(B",
+         "caf\xC3\xA9 \x1B$B8c\x1B(B", kUtf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedText decoded = decodeText(c.bytes);
+        EXPECT_EQ(decoded.utf8, c.utf8);
+        EXPECT_EQ(decoded.encoding, c.encoding);
+    }
+}
+
 TEST(TextDecoding, QuotationMarkBeyondTheDetectorsSampleIsNoControlCode) {
     std::string latin1;
     std::string utf8;
