@@ -119,6 +119,7 @@ bench)
     status=0
     bench/run build-release/src/cli/kestrelle-cli || status=1
     bench/age build-release/src/cli/kestrelle-cli || status=1
+    build-release/bench/read_rtf || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/dialog_protect || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/open_document || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/print_document || status=1

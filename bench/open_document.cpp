@@ -2,16 +2,17 @@
 // Opens text files of 1, 20 and 50 MiB and a 5 MiB RTF file through the editor's reading path
 // (whole-file read, then the document control's TextRTF) into the real control, wrapped at the
 // printer line width, and compares in the same run with a bare QTextEdit::setPlainText of the
-// same text in the same font, wrapped at the same width. Then types at the end of the 20 MiB
-// document, and, for the record, of a document that is one 1 MiB line. Each measurement runs in a
-// process of its own, so that each peak memory is its own.
+// same text in the same font, wrapped at the same width; and an RTF file of about the same size
+// that is one paragraph of 480,000 line breaks against the 5 MiB one. Then types at the end of
+// the 20 MiB document, and, for the record, of a document that is one 1 MiB line. Each
+// measurement runs in a process of its own, so that each peak memory is its own.
 //   open_document                              (run it offscreen or under an X server)
 //   open_document measure <way> <file>         one measurement; <way>: bare, control, typing
 //                                              (the control), program (the whole program)
 // Goals (exit 1 when one is missed): text at most 1.3 x the bare widget's time, RTF at most
-// 2 x the same text opened as plain text, peak memory at most 1.5 x the bare widget's, and a
-// typed character shown within 16 ms at the end of the 20 MiB document (median of 50
-// keystrokes).
+// 2 x the same text opened as plain text, the line breaks at most 2 x the 5 MiB RTF, peak memory
+// at most 1.5 x the bare widget's, and a typed character shown within 16 ms at the end of the
+// 20 MiB document (median of 50 keystrokes).
 
 #include <sys/resource.h>
 
@@ -110,6 +111,15 @@ std::string someRichText(std::size_t bytes, std::string& plain) {
     }
     rtf += "}";
     return rtf;
+}
+
+// One paragraph of short lines ended by \line, as many as Qt 6.4's layout hangs on when they
+// reach it as one paragraph.
+std::string lineBreaksRichText() {
+    constexpr std::size_t kLineBreaks = 480'000;
+    std::string rtf = "{\\rtf1\\ansi\\pard ";
+    for (std::size_t i = 0; i < kLineBreaks; ++i) rtf += "line\\line ";
+    return rtf + "end}";
 }
 
 void writeFile(const QString& path, const std::string& bytes) {
@@ -292,6 +302,7 @@ int compareAll(const std::string& self) {
     writeFile(folder.filePath("5.rtf"), someRichText(std::size_t{5} << 20, richPlain));
     writeFile(folder.filePath("5-plain.txt"), richPlain);
     writeFile(folder.filePath("line.txt"), someText(std::size_t{1} << 20, true));
+    writeFile(folder.filePath("line-breaks.rtf"), lineBreaksRichText());
 
     bool met = true;
     for (std::size_t i = 0; i < std::size(textNames); ++i) {
@@ -308,16 +319,23 @@ int compareAll(const std::string& self) {
 
     const auto measured = runInTurns(self, {{"control", folder.filePath("5.rtf")},
                                             {"control", folder.filePath("5-plain.txt")},
-                                            {"bare", folder.filePath("5-plain.txt")}});
+                                            {"bare", folder.filePath("5-plain.txt")},
+                                            {"control", folder.filePath("line-breaks.rtf")}});
     const Measurement& rich = measured[0];
     const Measurement& plain = measured[1];
     const Measurement& bare = measured[2];
+    const Measurement& lineBreaks = measured[3];
     std::printf("5 MiB RTF: %.0f ms, %ld KiB; its text as plain text %.0f ms, bare %ld KiB\n",
                 rich.loadMs, rich.peakKiB, plain.loadMs, bare.peakKiB);
     met &=
         check("time, RTF / its text as plain text", rich.loadMs / plain.loadMs, kRichTextGoal, "x");
     met &= check("peak memory, RTF / bare widget with its text",
                  static_cast<double>(rich.peakKiB) / bare.peakKiB, kMemoryGoal, "x");
+    // Qt 6.4 hangs on a paragraph of that many line breaks; the reader breaks it.
+    std::printf("RTF of one paragraph of 480,000 line breaks: %.0f ms, %ld KiB\n",
+                lineBreaks.loadMs, lineBreaks.peakKiB);
+    met &= check("time, line-break RTF / 5 MiB RTF", lineBreaks.loadMs / rich.loadMs, kRichTextGoal,
+                 "x");
 
     std::printf("Typing at the end (median of %d keystrokes):\n", kKeystrokes);
     met &=

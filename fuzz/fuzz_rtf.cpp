@@ -28,8 +28,8 @@ bool isWellFormed(const kestrelle::text::Document& document) {
             const kestrelle::text::Run& run = paragraph.runs[i];
             if (run.text.empty() || !kestrelle::text::isValidUtf8(run.text)) return false;
             if (holdsControlCharacters(run.text)) return false;
-            if (!kestrelle::text::isValidUtf8(run.format.fontFamily)) return false;
-            if (i > 0 && run.format == paragraph.runs[i - 1].format) return false;
+            if (!run.format || !kestrelle::text::isValidUtf8(run.format->fontFamily)) return false;
+            if (i > 0 && *run.format == *paragraph.runs[i - 1].format) return false;
         }
     }
     return kestrelle::text::isValidUtf8(kestrelle::text::plainText(document));

@@ -21,7 +21,9 @@ public:
     // same as looking through Text(), without making the whole text at every keystroke.
     virtual bool isBlank() const { return Text().find_first_not_of(' ') == std::string::npos; }
     // Replaces the whole content with a document as it was read: rich text with its formatting,
-    // or plain text in the control's own font, its lines broken at CR LF, LF and a lone CR.
+    // or plain text in the control's own font, its lines broken at CR LF, LF and a lone CR. A rich
+    // text that needs more memory than there is throws text::RtfReadError, and the control keeps
+    // what it showed.
     virtual void showDocument(const text::DecodedDocument& document) = 0;
     // Replaces the whole content with what the bytes hold, read as a file's bytes are. ""
     // empties the control.

@@ -68,7 +68,6 @@ constexpr std::array<int, 32> kKnownCodePages = {
 
 std::string iconvName(int codePage) {
     if (codePage == kMacRoman) return "MACINTOSH";
-    if (codePage == kUtf8) return "UTF-8";
     return "CP" + std::to_string(codePage);
 }
 
@@ -79,8 +78,8 @@ bool composes(int codePage) {
 }
 
 bool isKnown(int codePage) {
-    return codePage == kUtf8 || std::find(kKnownCodePages.begin(), kKnownCodePages.end(),
-                                          codePage) != kKnownCodePages.end();
+    return std::find(kKnownCodePages.begin(), kKnownCodePages.end(), codePage) !=
+           kKnownCodePages.end();
 }
 
 }  // namespace
@@ -135,7 +134,7 @@ const CodePageDecoder::ByteTable* CodePageDecoder::byteTable(int codePage) {
     // Keyed by the code page actually used, so that a document cannot make us build more
     // tables than there are known code pages.
     if (!isKnown(codePage)) codePage = kWindowsWestern;
-    if (isDoubleByte(codePage) || composes(codePage) || codePage == kUtf8) return nullptr;
+    if (isDoubleByte(codePage) || composes(codePage)) return nullptr;
     auto found = byteTables_.find(codePage);
     if (found == byteTables_.end()) {
         ByteTable table;
@@ -149,6 +148,12 @@ const CodePageDecoder::ByteTable* CodePageDecoder::byteTable(int codePage) {
 }
 
 void CodePageDecoder::decode(int codePage, std::string_view bytes, std::string& utf8) {
+    // glibc's UTF-8 decoder lets sequences beyond U+10FFFF through; ours lets nothing through
+    // that is not Unicode.
+    if (codePage == kUtf8) {
+        utf8 += toValidUtf8(bytes);
+        return;
+    }
     if (const ByteTable* table = byteTable(codePage)) {
         for (char byte : bytes) utf8 += (*table)[static_cast<unsigned char>(byte)];
         return;
@@ -157,6 +162,15 @@ void CodePageDecoder::decode(int codePage, std::string_view bytes, std::string& 
 }
 
 void CodePageDecoder::decodeThroughIconv(int codePage, std::string_view bytes, std::string& utf8) {
+    const std::size_t start = utf8.size();
+    appendThroughIconv(codePage, bytes, utf8);
+    // What glibc writes is checked, not trusted: some of its decoders write values beyond
+    // Unicode. Such a sequence becomes U+FFFD, as a byte that does not decode does.
+    const std::string_view written = std::string_view(utf8).substr(start);
+    if (!isValidUtf8(written)) utf8.replace(start, written.size(), toValidUtf8(written));
+}
+
+void CodePageDecoder::appendThroughIconv(int codePage, std::string_view bytes, std::string& utf8) {
     const iconv_t handle = converter(codePage);
     if (handle == kNoConverter) {
         for (char byte : bytes) {

@@ -25,7 +25,8 @@ bool isLeadByte(int codePage, unsigned char byte);
 // whole document; a single-byte code page is asked once for each of its bytes, and its text is
 // then decoded through that table, since words with an accent each cost a call otherwise. Code
 // pages outside the known Windows and Mac set are read as Windows-1252, so that a document cannot
-// make us load arbitrary converters; a byte that does not decode becomes U+FFFD.
+// make us load arbitrary converters; a byte that does not decode becomes U+FFFD, and the text
+// given back is always valid UTF-8. Code page 65001 is UTF-8 itself.
 class CodePageDecoder {
 public:
     CodePageDecoder() = default;
@@ -41,6 +42,7 @@ private:
     iconv_t converter(int codePage);
     const ByteTable* byteTable(int codePage);
     void decodeThroughIconv(int codePage, std::string_view bytes, std::string& utf8);
+    void appendThroughIconv(int codePage, std::string_view bytes, std::string& utf8);
 
     std::map<int, iconv_t> converters_;  // a failed open is kept too, as (iconv_t)-1
     std::map<int, ByteTable> byteTables_;

@@ -11,6 +11,9 @@ enum class Action {
     FontTable,
     ColourTable,
     SkippedDestination,
+    // Fields: the group of one, and its instruction.
+    Field,
+    FieldInstruction,
     // The document's code page.
     AnsiCodePage,
     MacCodePage,

@@ -22,7 +22,8 @@ public:
     // Plain text: the encoding it was read in.
     const std::string& encoding() const { return encoding_; }
     // Rich text: reads the document and hands each paragraph to the sink in turn, so that the
-    // whole model is never held at once.
+    // whole model is never held at once. Throws RtfReadError when it needs more memory than
+    // there is.
     void readParagraphs(const ParagraphSink& sink) const;
 
 private:

@@ -1,24 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "text/document.h"
 
-#include "text/utf8.h"
-
 namespace kestrelle::text {
 
 std::string plainText(const Document& document) {
-    std::string lineSeparator;
-    appendUtf8(lineSeparator, kLineSeparator);
-
     std::string text;
     for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
         if (i > 0) text.push_back('\n');
         for (const Run& run : document.paragraphs[i].runs) {
             std::string_view rest = run.text;
-            for (auto at = rest.find(lineSeparator); at != std::string_view::npos;
-                 at = rest.find(lineSeparator)) {
+            for (auto at = rest.find(kLineSeparatorUtf8); at != std::string_view::npos;
+                 at = rest.find(kLineSeparatorUtf8)) {
                 text.append(rest.substr(0, at));
                 text.push_back('\n');
-                rest.remove_prefix(at + lineSeparator.size());
+                rest.remove_prefix(at + kLineSeparatorUtf8.size());
             }
             text.append(rest);
         }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrelle::text {
@@ -13,6 +16,12 @@ namespace kestrelle::text {
 // A line break inside a paragraph, as in RTF's \line: Unicode's LINE SEPARATOR, so that a
 // run's text never holds '\n' and a paragraph stays one paragraph.
 inline constexpr char32_t kLineSeparator = U'\u2028';
+inline constexpr std::string_view kLineSeparatorUtf8 = "\xE2\x80\xA8";
+// A paragraph holds at most this many line breaks; the next one ends it instead, which shows the
+// same: the text goes on on a new line. Qt 6.4 lays a paragraph out whole, and hangs on one of
+// some 480,000 line breaks (400,000 take half a second); a few thousand lines are already pages
+// of text, and keep each keystroke's layout short.
+inline constexpr std::size_t kMostLineBreaksInParagraph = 4096;
 inline constexpr double kDefaultPointSize = 12.0;
 
 enum class Alignment { Left, Centre, Right, Justify };
@@ -40,14 +49,19 @@ struct ParagraphFormat {
     bool operator==(const ParagraphFormat&) const = default;
 };
 
+// A format shared by the runs that have it: a reader keeps one object for each distinct format,
+// so that a format (with its font name) costs its memory once however many runs it has.
+using SharedCharacterFormat = std::shared_ptr<const CharacterFormat>;
+
 struct Run {
-    std::string text;  // UTF-8; tabs as '\t', line breaks as kLineSeparator
-    CharacterFormat format;
+    std::string text;              // UTF-8; tabs as '\t', line breaks as kLineSeparator
+    SharedCharacterFormat format;  // never null
 };
 
 struct Paragraph {
     ParagraphFormat format;
-    std::vector<Run> runs;  // neighbouring runs always differ in format
+    // Neighbouring runs always differ in format; kMostLineBreaksInParagraph line breaks at most.
+    std::vector<Run> runs;
 };
 
 struct Document {

@@ -5,7 +5,23 @@
 
 namespace kestrelle::text {
 
-void DocumentBuilder::appendText(std::string_view utf8, const CharacterFormat& format) {
+void DocumentBuilder::appendText(std::string_view utf8, const SharedCharacterFormat& format,
+                                 const ParagraphFormat& paragraph) {
+    for (auto at = utf8.find(kLineSeparatorUtf8); at != std::string_view::npos;
+         at = utf8.find(kLineSeparatorUtf8)) {
+        if (lineBreaks_ < kMostLineBreaksInParagraph) {
+            ++lineBreaks_;
+            appendRun(utf8.substr(0, at + kLineSeparatorUtf8.size()), format);
+        } else {
+            appendRun(utf8.substr(0, at), format);
+            endParagraph(paragraph);
+        }
+        utf8.remove_prefix(at + kLineSeparatorUtf8.size());
+    }
+    appendRun(utf8, format);
+}
+
+void DocumentBuilder::appendRun(std::string_view utf8, const SharedCharacterFormat& format) {
     if (utf8.empty()) return;
     endsWithCellTab_ = false;
     if (current_.runs.empty() || current_.runs.back().format != format) {
@@ -15,8 +31,8 @@ void DocumentBuilder::appendText(std::string_view utf8, const CharacterFormat& f
     }
 }
 
-void DocumentBuilder::endCell(const CharacterFormat& format) {
-    appendText("\t", format);
+void DocumentBuilder::endCell(const SharedCharacterFormat& format) {
+    appendRun("\t", format);
     endsWithCellTab_ = true;
 }
 
@@ -34,6 +50,7 @@ void DocumentBuilder::endParagraph(const ParagraphFormat& format) {
     sink_(current_);
     // The runs' room is kept for the next paragraph.
     current_.runs.clear();
+    lineBreaks_ = 0;
     endsWithCellTab_ = false;
 }
 

@@ -5,17 +5,22 @@
 #include <utility>
 
 #include "text/code_pages.h"
+#include "text/utf8.h"
 
 namespace kestrelle::text {
 
 namespace {
 
 constexpr int kLargestColourComponent = 255;
+constexpr std::string_view kBlanks = " \t";
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+std::string_view withoutLeadingBlanks(std::string_view text) {
+    return text.substr(std::min(text.find_first_not_of(kBlanks), text.size()));
+}
+
+std::string withoutTrailingBlanks(std::string_view text) {
+    const auto last = text.find_last_not_of(kBlanks);
+    return std::string(text.substr(0, last == std::string_view::npos ? 0 : last + 1));
 }
 
 }  // namespace
@@ -35,14 +40,17 @@ void FontTable::setCodePage(int codePage) {
     codePage_ = std::max(codePage, 0);
 }
 
+// Blanks before the name are dropped as they come, so that they do not count against its bound.
 void FontTable::appendToName(std::string_view utf8) {
-    name_.append(utf8);
+    if (name_.empty()) utf8 = withoutLeadingBlanks(utf8);
+    name_.append(utf8Prefix(utf8, kLongestFontName - name_.size()));
 }
 
 void FontTable::finishEntry() {
-    std::string family = trimmed(name_);
+    std::string family = withoutTrailingBlanks(name_);
     name_.clear();
-    if (!family.empty()) fonts_[number_] = {std::move(family), entryCodePage()};
+    if (family.empty() || (fonts_.size() >= kMostFonts && !fonts_.contains(number_))) return;
+    fonts_[number_] = {std::move(family), entryCodePage()};
 }
 
 int FontTable::entryCodePage() const {
@@ -75,10 +83,10 @@ void ColourTable::setBlue(int value) {
 }
 
 void ColourTable::finishEntry() {
-    if (given_) {
-        colours_.push_back(static_cast<std::uint32_t>((red_ << 16) | (green_ << 8) | blue_));
-    } else {
-        colours_.push_back(std::nullopt);
+    if (colours_.size() < kMostColours) {
+        colours_.push_back(
+            given_ ? std::optional(static_cast<std::uint32_t>((red_ << 16) | (green_ << 8) | blue_))
+                   : std::nullopt);
     }
     red_ = green_ = blue_ = 0;
     given_ = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +11,14 @@
 
 namespace kestrelle::text {
 
+// Font names are a few dozen characters at most (Windows keeps 31); a longer one is cut where a
+// character ends, so that a name costs no more than this however long the document makes it.
+inline constexpr std::size_t kLongestFontName = 256;
+// Word processors write tens of fonts and colours; entries beyond these many are dropped, so
+// that the tables stay small whatever the document holds.
+inline constexpr std::size_t kMostFonts = 4096;
+inline constexpr std::size_t kMostColours = 4096;
+
 // The fonts of \fonttbl, read entry by entry: each number's family name and code page.
 class FontTable {
 public:
@@ -17,7 +26,9 @@ public:
     void setCharset(int charset);
     void setCodePage(int codePage);  // \cpgN, which wins over the charset
     void appendToName(std::string_view utf8);
-    void finishEntry();  // at ';' or at the end of the entry's group; a nameless entry is dropped
+    // At ';' or at the end of the entry's group; a nameless entry is dropped, and so is a new one
+    // beyond kMostFonts.
+    void finishEntry();
 
     // Code pages: 0 stands for the document's own.
     int entryCodePage() const;
@@ -44,7 +55,7 @@ public:
     void setRed(int value);
     void setGreen(int value);
     void setBlue(int value);
-    void finishEntry();  // at ';'
+    void finishEntry();  // at ';'; one beyond kMostColours is dropped
 
     std::optional<std::uint32_t> colour(int index) const;  // 0xRRGGBB
 

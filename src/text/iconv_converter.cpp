@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cerrno>
+#include <utility>
+
+#include "text/utf8.h"
 
 namespace kestrelle::text {
 
@@ -14,6 +17,12 @@ const iconv_t kOpenFailed = reinterpret_cast<iconv_t>(-1);
 constexpr std::size_t kConversionFailed = static_cast<std::size_t>(-1);
 
 constexpr std::size_t kChunk = 64 * 1024;
+
+// Some of glibc's decoders (UTF-8, UCS-4) write values beyond U+10FFFF as they find them; each
+// byte of such a sequence becomes U+FFFD, so that what is given back is always valid UTF-8.
+std::string validated(std::string utf8) {
+    return isValidUtf8(utf8) ? std::move(utf8) : toValidUtf8(utf8);
+}
 
 }  // namespace
 
@@ -46,7 +55,7 @@ std::optional<std::string> IconvConverter::convert(std::string_view bytes) {
         const int error = errno;
         utf8.append(chunk.data(), out);
         if (result != kConversionFailed) {
-            if (flushing) return utf8;
+            if (flushing) return validated(std::move(utf8));
             flushing = true;
         } else if (error != E2BIG) {
             return std::nullopt;  // EILSEQ, or EINVAL for a sequence cut off at the end

@@ -14,8 +14,8 @@ public:
     // None when iconv does not know the encoding.
     static std::optional<IconvConverter> toUtf8From(const std::string& encoding);
 
-    // The bytes in UTF-8, or none when they hold a sequence that is not of the encoding
-    // (or end inside one).
+    // The bytes in valid UTF-8, or none when they hold a sequence that is not of the encoding
+    // (or end inside one). A value the encoding holds beyond Unicode becomes U+FFFD.
     std::optional<std::string> convert(std::string_view bytes);
 
 private:

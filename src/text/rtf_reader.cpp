@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "text/control_words.h"
 #include "text/document_builder.h"
 #include "text/document_tables.h"
+#include "text/fields.h"
+#include "text/interned_formats.h"
 #include "text/rtf_tokenizer.h"
 #include "text/utf8.h"
 
@@ -19,6 +23,7 @@ namespace kestrelle::text {
 
 namespace {
 
+// Word processors nest groups a few dozen deep; each level holds a copy of the group's state.
 // Groups nested deeper than this are still counted, so that the braces stay balanced, but
 // nothing inside them is read.
 constexpr std::size_t kMaxGroupDepth = 256;
@@ -32,7 +37,9 @@ constexpr int kMacRomanCodePage = 10000;
 constexpr int kPcCodePage = 437;
 constexpr int kPcaCodePage = 850;
 
-enum class Destination { Text, FontTable, ColourTable, Skipped };
+enum class Destination { Text, FontTable, ColourTable, FieldInstruction, Skipped };
+
+constexpr const char* kOutOfMemory = "There is not enough memory to read the document.";
 
 // The font that \plain and a missing \f stand for: the document's \deff.
 constexpr int kDocumentDefaultFont = -1;
@@ -83,7 +90,8 @@ private:
     GroupState& state() { return groups_.back(); }
     void startGroup();
     void endGroup();
-    void controlWord(const Token& token);
+    void controlWord(const Token& token, bool starred);
+    void startFieldInstruction(GroupState& group, bool inText);
     void controlSymbol(char symbol);
     void destinationText(std::string_view bytes);
     void plainBytes(std::string_view bytes);
@@ -102,10 +110,11 @@ private:
     int fontNumber(const CharacterState& character) const {
         return character.font == kDocumentDefaultFont ? defaultFont_ : character.font;
     }
-    const CharacterFormat& currentFormat();
+    const SharedCharacterFormat& currentFormat();
 
     RtfTokenizer tokens_;
     std::vector<GroupState> groups_;
+    bool starred_ = false;  // the token before was \* in the text
     std::size_t groupsTooDeep_ = 0;
     bool rootClosed_ = false;
 
@@ -122,9 +131,13 @@ private:
     int fallbackToSkip_ = 0;
     std::string decoded_;
 
+    Fields fields_;
+    std::size_t shown_ = 0;  // bytes of text handed to the builder
+
     // The format of the text, made from formatSource_ and kept while neither it nor the font
     // and colour tables change.
-    CharacterFormat format_;
+    InternedFormats formats_;
+    SharedCharacterFormat format_;
     std::optional<CharacterState> formatSource_;
     DocumentBuilder builder_;
 };
@@ -133,6 +146,7 @@ void RtfReader::read() {
     groups_.reserve(kMaxGroupDepth);
     for (Token token = tokens_.next(); token.kind != TokenKind::End && !rootClosed_;
          token = tokens_.next()) {
+        const bool starred = std::exchange(starred_, false);
         if (token.kind != TokenKind::Text && token.kind != TokenKind::HexByte) flushBytes();
         if (token.kind == TokenKind::GroupStart) {
             startGroup();
@@ -145,7 +159,7 @@ void RtfReader::read() {
         if (groups_.empty() || groupsTooDeep_ > 0) continue;  // outside the document, or too deep
         switch (token.kind) {
             case TokenKind::ControlWord:
-                if (!takeFallbackCharacter()) controlWord(token);
+                if (!takeFallbackCharacter()) controlWord(token, starred);
                 break;
             case TokenKind::ControlSymbol:
                 if (!takeFallbackCharacter()) controlSymbol(token.symbol);
@@ -189,6 +203,8 @@ void RtfReader::endGroup() {
     }
     if (groups_.empty()) return;  // a stray '}' before the document starts
     if (state().destination == Destination::FontTable) finishFont();
+    const std::string shownInsteadOfAResult = fields_.end(groups_.size(), shown_);
+    if (!shownInsteadOfAResult.empty()) output(shownInsteadOfAResult);
     if (groups_.size() == 1) {
         rootClosed_ = true;  // what follows the document's last brace is not part of it
         return;
@@ -203,13 +219,17 @@ bool RtfReader::takeFallbackCharacter() {
     return true;
 }
 
-void RtfReader::controlWord(const Token& token) {
+void RtfReader::controlWord(const Token& token, bool starred) {
     const ControlWord* word = findControlWord(token.word);
     if (word == nullptr) return;
     GroupState& group = state();
     const std::int32_t parameter = token.parameter;
     const bool on = !token.hasParameter || parameter != 0;
-    if (group.destination == Destination::Skipped) return;
+    if (group.destination == Destination::Skipped) {
+        // \* skips a destination unless we read it: a field's instruction is one.
+        if (starred && word->action == Action::FieldInstruction) startFieldInstruction(group, true);
+        return;
+    }
     CharacterState& character = group.character;
     switch (word->action) {
         case Action::FontTable:
@@ -220,6 +240,12 @@ void RtfReader::controlWord(const Token& token) {
             break;
         case Action::SkippedDestination:
             group.destination = Destination::Skipped;
+            break;
+        case Action::Field:
+            if (group.destination == Destination::Text) fields_.start(groups_.size(), shown_);
+            break;
+        case Action::FieldInstruction:
+            startFieldInstruction(group, group.destination == Destination::Text);
             break;
         case Action::AnsiCodePage:
             documentCodePage_ = kWindowsWestern;
@@ -368,6 +394,7 @@ void RtfReader::controlWord(const Token& token) {
 void RtfReader::controlSymbol(char symbol) {
     switch (symbol) {
         case '*':
+            starred_ = state().destination == Destination::Text;
             state().destination = Destination::Skipped;  // a destination we may ignore
             break;
         case '\\':
@@ -398,6 +425,7 @@ void RtfReader::destinationText(std::string_view bytes) {
     bytes.remove_prefix(skipped);
     switch (state().destination) {
         case Destination::Text:
+        case Destination::FieldInstruction:
             plainBytes(bytes);
             break;
         case Destination::FontTable:
@@ -503,13 +531,22 @@ void RtfReader::outputCharacter(char32_t codePoint) {
 
 void RtfReader::output(std::string_view utf8) {
     const Destination destination = state().destination;
-    if (destination != Destination::Text && destination != Destination::FontTable) return;
+    if (destination == Destination::ColourTable || destination == Destination::Skipped) return;
     flushLoneSurrogate();
     if (destination == Destination::FontTable) {
         fonts_.appendToName(utf8);
+    } else if (destination == Destination::FieldInstruction) {
+        fields_.appendToInstruction(utf8);
     } else {
-        builder_.appendText(utf8, currentFormat());
+        builder_.appendText(utf8, currentFormat(), state().paragraph);
+        shown_ += utf8.size();
     }
+}
+
+// The instruction of the field being read, when the group is in the text; skipped otherwise.
+void RtfReader::startFieldInstruction(GroupState& group, bool inText) {
+    group.destination =
+        inText && fields_.any() ? Destination::FieldInstruction : Destination::Skipped;
 }
 
 void RtfReader::endParagraph() {
@@ -537,17 +574,19 @@ int RtfReader::currentCodePage() const {
     return codePage > 0 ? codePage : documentCodePage_;
 }
 
-const CharacterFormat& RtfReader::currentFormat() {
+const SharedCharacterFormat& RtfReader::currentFormat() {
     const CharacterState& character = state().character;
     if (formatSource_ == character) return format_;
-    format_.fontFamily = fonts_.family(fontNumber(character));
-    format_.pointSize = character.halfPoints / 2.0;
-    format_.bold = character.bold;
-    format_.italic = character.italic;
-    format_.underline = character.underline;
-    format_.strike = character.strike;
-    format_.position = character.position;
-    format_.colour = colours_.colour(character.colourIndex);
+    CharacterFormat format;
+    format.fontFamily = fonts_.family(fontNumber(character));
+    format.pointSize = character.halfPoints / 2.0;
+    format.bold = character.bold;
+    format.italic = character.italic;
+    format.underline = character.underline;
+    format.strike = character.strike;
+    format.position = character.position;
+    format.colour = colours_.colour(character.colourIndex);
+    format_ = formats_.intern(format);
     formatSource_ = character;
     return format_;
 }
@@ -555,7 +594,13 @@ const CharacterFormat& RtfReader::currentFormat() {
 }  // namespace
 
 void readRtf(std::string_view rtf, const ParagraphSink& sink) {
-    RtfReader(rtf, sink).read();
+    try {
+        RtfReader(rtf, sink).read();
+    } catch (const std::bad_alloc&) {
+        throw RtfReadError(kOutOfMemory);
+    } catch (const std::length_error&) {
+        throw RtfReadError(kOutOfMemory);  // a string or table beyond what the library can hold
+    }
 }
 
 Document readRtf(std::string_view rtf) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -21,8 +22,9 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
-// The detector reads this much of the text, from its first byte outside ASCII: enough for its
-// statistics, and bounded because it is slow (a second for a megabyte of noise).
+// The detector reads this much of the text, from its first byte outside ASCII (or its first
+// escape): enough for its statistics, and bounded because it is slow (a second for a megabyte of
+// noise).
 constexpr std::size_t kDetectionSample = 16 * 1024;
 
 // The detector's name for Latin-1, which is read as its superset Windows-1252: the two differ
@@ -38,6 +40,32 @@ constexpr std::array<char32_t, 32> kWindows1252Specials = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr char kEscape = '\x1B';
+
+// The ISO-2022 encodings the detector names, and the supersets of them that they are read in.
+constexpr std::pair<std::string_view, std::string_view> kIso2022Supersets[] = {
+    {"ISO-2022-JP", "ISO-2022-JP-2"},
+    {"ISO-2022-KR", "ISO-2022-KR"},
+    {"ISO-2022-CN", "ISO-2022-CN-EXT"},
+};
+
+// Designations the detector does not know, and the encoding that has them. uchardet 0.0.7 never
+// names ISO-2022-CN (its table for it gives '$' no class, so no designation matches), nor does it
+// know the Chinese and Korean sets that ISO-2022-JP-2 adds; no other library here detects them.
+constexpr std::pair<std::string_view, std::string_view> kDesignationsTheDetectorMisses[] = {
+    {"\x1B$)A", "ISO-2022-CN-EXT"},  // GB 2312 into G1
+    {"\x1B$)G", "ISO-2022-CN-EXT"},  // CNS 11643 plane 1 into G1
+    {"\x1B$*H", "ISO-2022-CN-EXT"},  // CNS 11643 plane 2 into G2
+    {"\x1B$)E", "ISO-2022-CN-EXT"},  // ISO-IR-165 into G1
+    {"\x1B$+I", "ISO-2022-CN-EXT"},  // CNS 11643 plane 3 into G3
+    {"\x1B$+J", "ISO-2022-CN-EXT"},  // plane 4
+    {"\x1B$+K", "ISO-2022-CN-EXT"},  // plane 5
+    {"\x1B$+L", "ISO-2022-CN-EXT"},  // plane 6
+    {"\x1B$+M", "ISO-2022-CN-EXT"},  // plane 7
+    {"\x1B$A", "ISO-2022-JP-2"},     // GB 2312 into G0
+    {"\x1B$(C", "ISO-2022-JP-2"},    // KS C 5601 into G0
 };
 
 bool isAscii(char byte) {
@@ -97,11 +125,8 @@ std::string decodeWindows1252(std::string_view bytes) {
     return utf8;
 }
 
-// The encoding uchardet names for the bytes, in iconv's spelling; empty when it has no answer.
-std::string detectedEncoding(std::string_view bytes) {
-    const auto outsideAscii = std::find_if_not(bytes.begin(), bytes.end(), isAscii);
-    const std::string_view sample =
-        bytes.substr(static_cast<std::size_t>(outsideAscii - bytes.begin()), kDetectionSample);
+// The encoding uchardet names for the sample, in iconv's spelling; empty when it has no answer.
+std::string detectedEncoding(std::string_view sample) {
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, decltype(&uchardet_delete)> detector(
         uchardet_new(), &uchardet_delete);
     if (!detector || uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0) {
@@ -109,6 +134,41 @@ std::string detectedEncoding(std::string_view bytes) {
     }
     uchardet_data_end(detector.get());
     return uchardet_get_charset(detector.get());
+}
+
+// The detector's sample of the bytes from `start` on.
+std::string_view sampleFrom(std::string_view bytes, std::size_t start) {
+    return bytes.substr(std::min(start, bytes.size()), kDetectionSample);
+}
+
+// The ISO-2022 encoding, in iconv's name, of 7-bit text whose sample starts at its first escape;
+// empty when it is in none. The detector's answers are read as their supersets, which glibc
+// knows: ISO-2022-JP as ISO-2022-JP-2 (uchardet names JIS X 0212's ESC $ ( D ISO-2022-JP too).
+std::string iso2022Encoding(std::string_view sample) {
+    const std::string detected = detectedEncoding(sample);
+    for (const auto& [name, superset] : kIso2022Supersets) {
+        if (detected == name) return std::string(superset);
+    }
+    for (const auto& [designation, encoding] : kDesignationsTheDetectorMisses) {
+        if (sample.find(designation) != std::string_view::npos) return std::string(encoding);
+    }
+    return {};
+}
+
+// 7-bit text that holds escape sequences may be in an ISO-2022 encoding: valid UTF-8 byte for
+// byte, but meaning other characters. None when it is not, or does not decode in it.
+std::optional<DecodedText> decodeIso2022(std::string_view bytes) {
+    const auto escape = bytes.find(kEscape);
+    if (escape == std::string_view::npos || !std::all_of(bytes.begin(), bytes.end(), isAscii)) {
+        return std::nullopt;
+    }
+    std::string encoding = iso2022Encoding(sampleFrom(bytes, escape));
+    if (encoding.empty()) return std::nullopt;
+    auto converter = IconvConverter::toUtf8From(encoding);
+    if (!converter) return std::nullopt;
+    auto utf8 = converter->convert(bytes);
+    if (!utf8) return std::nullopt;
+    return DecodedText{std::move(*utf8), std::move(encoding)};
 }
 
 }  // namespace
@@ -119,6 +179,7 @@ bool isRichText(std::string_view bytes) {
 
 DecodedText decodeText(std::string bytes) {
     if (isValidUtf8(bytes)) {
+        if (auto iso2022 = decodeIso2022(bytes)) return std::move(*iso2022);
         if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.erase(0, kUtf8ByteOrderMark.size());
         return {std::move(bytes), std::string(kUtf8)};
     }
@@ -131,8 +192,12 @@ DecodedText decodeText(std::string bytes) {
         return {decodeUtf16(view.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian),
                 std::string(kUtf16BigEndian)};
     }
-    const std::string encoding = detectedEncoding(view);
-    if (!encoding.empty() && encoding != kLatin1) {
+    // The bytes are not UTF-8 by our strict check, whatever the detector says: its check is
+    // laxer, and glibc's decoder would let sequences beyond U+10FFFF through.
+    const auto outsideAscii = std::find_if_not(view.begin(), view.end(), isAscii);
+    const std::string encoding =
+        detectedEncoding(sampleFrom(view, static_cast<std::size_t>(outsideAscii - view.begin())));
+    if (!encoding.empty() && encoding != kLatin1 && encoding != kUtf8) {
         if (auto converter = IconvConverter::toUtf8From(encoding)) {
             if (auto utf8 = converter->convert(view)) return {std::move(*utf8), encoding};
         }

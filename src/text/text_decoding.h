@@ -21,11 +21,13 @@ struct DecodedText {
 // True when the bytes are an RTF document, for the rich-text reader rather than the decoder.
 bool isRichText(std::string_view bytes);
 
-// Decodes the whole of a plain-text file to UTF-8. The bytes are read as UTF-8 when they are
-// valid UTF-8 (a leading byte order mark dropped), as UTF-16 when they begin with its byte
-// order mark, in the encoding that uchardet detects when they decode in it without a fault
-// (Latin-1 read as its superset Windows-1252), and as Windows-1252 otherwise, which reads any
-// bytes. Never fails on the content.
+// Decodes the whole of a plain-text file to UTF-8. 7-bit text with the escape sequences of an
+// ISO-2022 encoding (Japanese, Korean, Chinese) is read in that encoding, as the detector or its
+// designations name it. Other bytes are read as UTF-8 when they are valid UTF-8 (a leading byte
+// order mark dropped), as UTF-16 when they begin with its byte order mark, in the encoding that
+// uchardet detects when they decode in it without a fault (Latin-1 read as its superset
+// Windows-1252), and as Windows-1252 otherwise, which reads any bytes. Never fails on the
+// content.
 DecodedText decodeText(std::string bytes);
 
 }  // namespace kestrelle::text

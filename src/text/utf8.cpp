@@ -107,6 +107,12 @@ std::string toValidUtf8(std::string_view bytes) {
     return text;
 }
 
+std::string_view utf8Prefix(std::string_view utf8, std::size_t bytes) {
+    if (utf8.size() <= bytes) return utf8;
+    while (bytes > 0 && isContinuation(static_cast<unsigned char>(utf8[bytes]))) --bytes;
+    return utf8.substr(0, bytes);
+}
+
 std::size_t countCodePoints(std::string_view utf8) {
     return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char byte) {
         return !isContinuation(static_cast<unsigned char>(byte));

@@ -22,6 +22,9 @@ bool isValidUtf8(std::string_view bytes);
 // The bytes with every byte that starts no well-formed sequence replaced by U+FFFD.
 std::string toValidUtf8(std::string_view bytes);
 
+// The longest start of UTF-8 text that is at most `bytes` long and does not cut a character.
+std::string_view utf8Prefix(std::string_view utf8, std::size_t bytes);
+
 // The number of code points in UTF-8 text: every byte but a continuation byte starts one.
 std::size_t countCodePoints(std::string_view utf8);
 

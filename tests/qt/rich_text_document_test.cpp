@@ -6,6 +6,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/rich_text_document.h"
@@ -19,6 +22,10 @@ std::vector<QTextFragment> fragmentsOf(const QTextBlock& block) {
     std::vector<QTextFragment> fragments;
     for (auto it = block.begin(); !it.atEnd(); ++it) fragments.push_back(it.fragment());
     return fragments;
+}
+
+text::Run run(std::string text, const text::CharacterFormat& format) {
+    return {std::move(text), std::make_shared<const text::CharacterFormat>(format)};
 }
 
 void showRichText(QTextDocument& document, const text::Document& model) {
@@ -48,8 +55,8 @@ text::Document twoParagraphs() {
     indented.firstLineIndentTwips = -360;
 
     text::Document model;
-    model.paragraphs.push_back({centred, {{"Hello", boldRed}, {" world", plain}}});
-    model.paragraphs.push_back({indented, {{"note", decorated}}});
+    model.paragraphs.push_back({centred, {run("Hello", boldRed), run(" world", plain)}});
+    model.paragraphs.push_back({indented, {run("note", decorated)}});
     return model;
 }
 
@@ -96,8 +103,9 @@ TEST(RichTextDocument, RunsThatDifferInOneDetailKeepTheirOwnFormats) {
     larger.pointSize = 13;
     const text::CharacterFormat plain;
     text::Document model;
-    model.paragraphs.push_back({{}, {{"a", black}, {"b", plain}, {"c", larger}, {"d", black}}});
-    model.paragraphs.push_back({{}, {{"e", plain}}});
+    model.paragraphs.push_back(
+        {{}, {run("a", black), run("b", plain), run("c", larger), run("d", black)}});
+    model.paragraphs.push_back({{}, {run("e", plain)}});
     QTextDocument document;
     showRichText(document, model);
 

@@ -64,7 +64,7 @@ TEST(RtfCharacterFormat, EachControlWordGivesItsFormat) {
         ASSERT_EQ(document.paragraphs.size(), 1u) << row.body;
         ASSERT_EQ(document.paragraphs[0].runs.size(), 1u) << row.body;
         EXPECT_EQ(document.paragraphs[0].runs[0].text, "x") << row.body;
-        EXPECT_EQ(document.paragraphs[0].runs[0].format, row.format) << row.body;
+        EXPECT_EQ(*document.paragraphs[0].runs[0].format, row.format) << row.body;
     }
 }
 
@@ -90,7 +90,7 @@ TEST(RtfCharacterFormat, RunsSplitWhereTheFormatChangesAndJoinWhereItDoesNot) {
     ASSERT_EQ(runs.size(), expected.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].text, expected[i].first) << i;
-        EXPECT_EQ(runs[i].format, expected[i].second) << i;
+        EXPECT_EQ(*runs[i].format, expected[i].second) << i;
     }
 
     ASSERT_EQ(document.paragraphs[1].runs.size(), 1u);

@@ -29,5 +29,32 @@ TEST(IconvConverter, RefusesWhatIsNotOfTheEncoding) {
     EXPECT_FALSE(IconvConverter::toUtf8From("NO-SUCH-ENCODING"));
 }
 
+// glibc's UTF-8 and UCS-4 decoders write values beyond U+10FFFF as they find them.
+TEST(IconvConverter, GivesValidUtf8WhereGlibcWritesValuesBeyondUnicode) {
+    using namespace std::string_literals;
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Row {
+        const char* encoding;
+        std::string bytes;
+        std::string utf8;
+    };
+    const Row rows[] = {
+        {"UTF-8",
+         "a\xF4\xB6\xBF\x80"
+         "b",
+         "a" + replacement + replacement + replacement + replacement + "b"},
+        {"UTF-8", "\xF8\x88\x80\x80\x80",
+         replacement + replacement + replacement + replacement + replacement},
+        {"UCS-4BE", "\0\0\0a\0\x11\0\0"s,
+         "a" + replacement + replacement + replacement + replacement},
+        {"UCS-4LE", "\0\0\x11\0"s, replacement + replacement + replacement + replacement},
+    };
+    for (const Row& row : rows) {
+        auto converter = IconvConverter::toUtf8From(row.encoding);
+        ASSERT_TRUE(converter) << row.encoding;
+        EXPECT_EQ(converter->convert(row.bytes), row.utf8) << row.encoding;
+    }
+}
+
 }  // namespace
 }  // namespace kestrelle::text

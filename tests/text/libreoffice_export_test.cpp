@@ -56,8 +56,8 @@ TEST(RtfLibreOfficeDocument, ParagraphsKeepTheirPreformattedFont) {
     const Paragraph& heading = document.paragraphs[1];
     ASSERT_EQ(heading.runs.size(), 1u);
     EXPECT_EQ(heading.runs[0].text, "UTF-8 encoded sample plain-text file");
-    EXPECT_EQ(heading.runs[0].format.fontFamily, "DejaVu Sans Mono");
-    EXPECT_EQ(heading.runs[0].format.pointSize, 10);
+    EXPECT_EQ(heading.runs[0].format->fontFamily, "DejaVu Sans Mono");
+    EXPECT_EQ(heading.runs[0].format->pointSize, 10);
     EXPECT_EQ(heading.format.alignment, Alignment::Left);
 }
 

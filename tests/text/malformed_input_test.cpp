@@ -41,6 +41,14 @@ TEST(RtfMalformedInput, ShowsWhatCouldBeRead) {
         {"a control byte where a trail byte belongs", R"({\rtf1\ansicpg936 A\'d6\'03B})",
          "A\uFFFDB"},
         {"a font table without its closing", R"({\rtf1{\fonttbl{\f0 Arial)", ""},
+        {"a field's instruction in the field's own group",
+         R"({\rtf1 A{\field\*\fldinst MACROBUTTON M x}B})", "AB"},
+        {"a field cut off inside its instruction", R"({\rtf1 A{\field{\*\fldinst MACROBUTTON M x)",
+         "A"},
+        {"UTF-8 beyond U+10FFFF in the UTF-8 code page",
+         R"({\rtf1\ansi\ansicpg65001 a\'f4\'b6\'bf\'80b})", "a\uFFFD\uFFFD\uFFFD\uFFFDb"},
+        {"a UTF-8 surrogate in the UTF-8 code page", "{\\rtf1\\ansicpg65001 a\xED\xA0\x80}",
+         "a\uFFFD\uFFFD\uFFFD"},
     };
     for (const BrokenRow& row : rows) {
         const Document document = readRtf(row.rtf);
@@ -52,7 +60,7 @@ TEST(RtfMalformedInput, ShowsWhatCouldBeRead) {
 TEST(RtfMalformedInput, ColourComponentsOutOfRangeAreClamped) {
     const Document document = readRtf(R"({\rtf1{\colortbl;\red300\green-5\blue7;}\cf1 A})");
     ASSERT_EQ(document.paragraphs.size(), 1u);
-    EXPECT_EQ(document.paragraphs[0].runs[0].format.colour, 0xFF0007u);
+    EXPECT_EQ(document.paragraphs[0].runs[0].format->colour, 0xFF0007u);
 }
 
 TEST(RtfMalformedInput, DeepNestingIsSkippedWithoutExhaustingTheStack) {

@@ -64,9 +64,9 @@ TEST(RtfPlainText, ADocumentAsMacOSTextEditWritesIt) {
         "{\\f1 World} \\uc0\\u8364 }");
     EXPECT_EQ(plainText(document), "Hello\nWorld \u20AC");
     ASSERT_EQ(document.paragraphs.size(), 2u);
-    EXPECT_EQ(document.paragraphs[0].runs[0].format.fontFamily, "Helvetica");
-    EXPECT_EQ(document.paragraphs[1].runs[0].format.fontFamily, "Menlo-Regular");
-    EXPECT_FALSE(document.paragraphs[1].runs[0].format.colour);  // \cf0: the empty first entry
+    EXPECT_EQ(document.paragraphs[0].runs[0].format->fontFamily, "Helvetica");
+    EXPECT_EQ(document.paragraphs[1].runs[0].format->fontFamily, "Menlo-Regular");
+    EXPECT_FALSE(document.paragraphs[1].runs[0].format->colour);  // \cf0: the empty first entry
 }
 
 TEST(RtfPlainText, UnicodeWithItsFallbacksSkipped) {

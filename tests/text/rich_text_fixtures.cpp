@@ -38,8 +38,9 @@ bool isWellFormed(const Document& document) {
         for (std::size_t i = 0; i < paragraph.runs.size(); ++i) {
             const Run& run = paragraph.runs[i];
             if (run.text.empty() || !isValidUtf8(run.text)) return false;
+            if (!run.format || !isValidUtf8(run.format->fontFamily)) return false;
             if (holdsControlCharacters(run.text)) return false;
-            if (i > 0 && run.format == paragraph.runs[i - 1].format) return false;
+            if (i > 0 && *run.format == *paragraph.runs[i - 1].format) return false;
         }
     }
     return true;

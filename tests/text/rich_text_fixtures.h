@@ -14,8 +14,8 @@ namespace kestrelle::text::fixtures {
 // Colours: 1 red, 2 blue.
 std::string documentWithBody(std::string_view body);
 
-// Every run's text is valid UTF-8, not empty and free of control characters but tab, and no two
-// neighbouring runs share a format.
+// Every run's text is valid UTF-8, not empty and free of control characters but tab, every run
+// has a format whose font name is valid UTF-8, and no two neighbouring runs share a format.
 bool isWellFormed(const Document& document);
 
 }  // namespace kestrelle::text::fixtures

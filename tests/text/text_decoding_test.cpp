@@ -97,6 +97,39 @@ TEST(TextDecoding, ReadsLegacyTextInTheDetectedEncoding) {
     }
 }
 
+// 7-bit ISO-2022 text is valid UTF-8, and was shown as its escape codes.
+TEST(TextDecoding, Iso2022TextIsReadInItsEncodingNotAsEscapeCodes) {
+    const std::string data = KESTRELLE_TEXT_TEST_DATA;
+    const auto file = [&data](const char* name) {
+        return test_support::readFile(data + "/" + name);
+    };
+    const Case cases[] = {
+        {"ISO-2022-JP", file("ja_wagahai.iso-2022-jp.txt"), file("ja_wagahai.utf-8.txt"),
+         "ISO-2022-JP-2"},
+        {"ISO-2022-JP-2 with GB 2312, KS C 5601 and JIS X 0212",
+         file("mixed_cjk.iso-2022-jp-2.txt"), file("mixed_cjk.utf-8.txt"), "ISO-2022-JP-2"},
+        {"ISO-2022-KR", file("ko_hangul.iso-2022-kr.txt"), file("ko_hangul.utf-8.txt"),
+         "ISO-2022-KR"},
+        {"ISO-2022-CN, which the detector misses", file("zh_daodejing.iso-2022-cn.txt"),
+         file("zh_daodejing.utf-8.txt"), "ISO-2022-CN-EXT"},
+        {"GB 2312 alone, which the detector misses", "\x1B$AUbJG", "\u8FD9\u662F", "ISO-2022-JP-2"},
+        {"JIS X 0201 Roman", "\x1B(J\\100~\x1B(B\\",
+         "\u00A5"
+         "100\u203E\\",
+         "ISO-2022-JP-2"},
+        {"escapes of no ISO-2022 encoding", "ls \x1B[31mred\x1B[0m\n", "ls \x1B[31mred\x1B[0m\n",
+         kUtf8},
+        {"escapes in text beyond 7 bits", "caf\xC3\xA9 \x1B$B8c\x1B(B",
+         "caf\xC3\xA9 \x1B$B8c\x1B(B", kUtf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedText decoded = decodeText(c.bytes);
+        EXPECT_EQ(decoded.utf8, c.utf8);
+        EXPECT_EQ(decoded.encoding, c.encoding);
+    }
+}
+
 TEST(TextDecoding, QuotationMarkBeyondTheDetectorsSampleIsNoControlCode) {
     std::string latin1;
     std::string utf8;
@@ -142,6 +175,32 @@ TEST(TextDecoding, Windows1252ReadsAsIconvAndKeepsItsUndefinedBytes) {
     iconv_close(windows1252);
     EXPECT_EQ(decoded.utf8, expected);
     EXPECT_EQ(decoded.encoding, kWindows1252);
+}
+
+// The detector once called some of these UTF-8 (uchardet does, and glibc decodes them).
+TEST(TextDecoding, SequencesThatAreNoUnicodeAreNotCalledUtf8) {
+    const std::pair<const char*, std::string> rows[] = {
+        {"beyond U+10FFFF",
+         "a\xF4\x90\x80\x80"
+         "b"},
+        {"beyond U+10FFFF, as RTF once let it through",
+         "a\xF4\xB6\xBF\x80"
+         "b"},
+        {"a five-byte form",
+         "a\xF8\x88\x80\x80\x80"
+         "b"},
+        {"a surrogate",
+         "a\xED\xA0\x80"
+         "b"},
+        {"an overlong slash",
+         "a\xC0\xAF"
+         "b"},
+    };
+    for (const auto& [what, bytes] : rows) {
+        const DecodedText decoded = decodeText(bytes);
+        EXPECT_NE(decoded.encoding, kUtf8) << what;
+        EXPECT_TRUE(isValidUtf8(decoded.utf8)) << what;
+    }
 }
 
 TEST(TextDecoding, BinaryFilesStillReadAsText) {

@@ -122,7 +122,7 @@ void RichTextWriter::add(const text::Paragraph& paragraph) {
     // An empty paragraph still takes its height from a character format: the first run's, or
     // the default one.
     const QTextCharFormat& blockCharFormat = formats_->of(
-        paragraph.runs.empty() ? text::CharacterFormat{} : paragraph.runs.front().format);
+        paragraph.runs.empty() ? text::CharacterFormat{} : *paragraph.runs.front().format);
     const QTextBlockFormat& blockFormat = formats_->of(paragraph.format);
     if (first_) {
         cursor_.setBlockFormat(blockFormat);
@@ -132,7 +132,7 @@ void RichTextWriter::add(const text::Paragraph& paragraph) {
         cursor_.insertBlock(blockFormat, blockCharFormat);
     }
     for (const text::Run& run : paragraph.runs) {
-        cursor_.insertText(QString::fromStdString(run.text), formats_->of(run.format));
+        cursor_.insertText(QString::fromStdString(run.text), formats_->of(*run.format));
     }
 }
 
