@@ -39,7 +39,8 @@ public:
     virtual void setSelFontName(const std::string& name) = 0;
     virtual void setSelFontSize(double points) = 0;
 
-    // The whole content as the bytes of a plain-text file: UTF-8, every line ending in CR LF.
+    // The whole content as the bytes of a plain-text file: UTF-8, each "\n" of Text() as CR LF.
+    // Nothing is added after the last line, so a file of CR LF lines comes back byte for byte.
     virtual std::string plainTextFile() const = 0;
 
     virtual void Move(const TwipRect& place) = 0;

@@ -50,6 +50,11 @@ void FakeRichTextBox::raise(const std::function<void()>& handler) {
     if (handler) handler();
 }
 
+// The real control tells of a move only: a selection put back where it was raises nothing.
+void FakeRichTextBox::raiseSelChangeIfMoved(const State& before) {
+    if (selStart_ != before.selStart || selLength_ != before.selLength) raise(design_.selChange);
+}
+
 void FakeRichTextBox::requireUsable(std::string_view action) const {
     if (!usable_()) {
         throw std::logic_error(std::string(action) + ": " + path_ + " is hidden or disabled");
@@ -67,11 +72,12 @@ void FakeRichTextBox::replaceSelection(std::string_view text) {
 
 void FakeRichTextBox::setText(const std::string& text) {
     record("text " + path_ + " = " + text);
+    const State before = state();
     text_ = withNewlines(text);
     selStart_ = selLength_ = 0;
     undoStack_.clear();
     redoStack_.clear();
-    raise(design_.selChange);
+    raiseSelChangeIfMoved(before);
 }
 
 // Rich text shows as its plain text, as the real control's Text() gives it.
@@ -86,11 +92,12 @@ void FakeRichTextBox::showDocument(const text::DecodedDocument& document) {
         shown = withNewlines(document.plainText());
     }
     record("TextRTF " + path_ + " = " + shown);
+    const State before = state();
     text_ = std::move(shown);
     selStart_ = selLength_ = 0;
     undoStack_.clear();  // as the real control forgets its undo steps
     redoStack_.clear();
-    raise(design_.selChange);
+    raiseSelChangeIfMoved(before);
 }
 
 std::string FakeRichTextBox::SelText() const {
@@ -100,8 +107,9 @@ std::string FakeRichTextBox::SelText() const {
 
 void FakeRichTextBox::setSelText(const std::string& text) {
     record("SelText " + path_ + " = " + text);
+    const State before = state();
     edited(text);
-    raise(design_.selChange);
+    raiseSelChangeIfMoved(before);
 }
 
 void FakeRichTextBox::setSelFontName(const std::string& name) {
@@ -136,21 +144,38 @@ void FakeRichTextBox::edited(std::string_view text) {
 }
 
 void FakeRichTextBox::userEdit(std::string_view text) {
+    const State before = state();
     edited(text);
     raise(design_.change);
-    raise(design_.selChange);
+    raiseSelChangeIfMoved(before);
 }
 
 void FakeRichTextBox::type(std::string_view typed) {
     requireUsable("type into " + path_);
-    selStart_ = 0;
-    selLength_ = characterCount(text_);
-    userEdit(typed);
+    select(0, characterCount(text_));
+    if (typed.empty()) {
+        userEdit("");  // Delete, which empties the box as the plain box's typing does
+    } else {
+        typeAtCaret(typed);
+    }
 }
 
+// Each key is an edit of its own and moves the caret, as on the real control; undo takes
+// back the whole typing at once, as the real control merges typed characters. CR LF, LF and
+// a lone CR are each one Enter.
 void FakeRichTextBox::typeAtCaret(std::string_view typed) {
     requireUsable("type into " + path_);
-    userEdit(typed);
+    if (typed.empty()) return;
+    undoStack_.push_back(state());
+    redoStack_.clear();
+    const std::string keys = withNewlines(typed);
+    for (long i = 0; i < characterCount(keys); ++i) {
+        const std::size_t from = byteOffset(keys, i);
+        const State before = state();
+        replaceSelection(std::string_view(keys).substr(from, byteOffset(keys, i + 1) - from));
+        raise(design_.change);
+        raiseSelChangeIfMoved(before);
+    }
 }
 
 void FakeRichTextBox::select(long start, long length) {
@@ -159,9 +184,10 @@ void FakeRichTextBox::select(long start, long length) {
     if (start < 0 || length < 0 || start + length > count) {
         throw std::logic_error("no such range in " + path_);
     }
+    const State before = state();
     selStart_ = start;
     selLength_ = length;
-    raise(design_.selChange);
+    raiseSelChangeIfMoved(before);
 }
 
 void FakeRichTextBox::releaseMouseButton() {
@@ -187,14 +213,15 @@ bool FakeRichTextBox::redo() {
 // Takes the state on top of `from` back, keeping the present one on `to`; the user's edit.
 bool FakeRichTextBox::restore(std::vector<State>& from, std::vector<State>& to) {
     if (from.empty()) return false;
-    to.push_back(state());
+    const State before = state();
+    to.push_back(before);
     const State taken = from.back();
     from.pop_back();
     text_ = taken.content;
     selStart_ = taken.selStart;
     selLength_ = taken.selLength;
     raise(design_.change);
-    raise(design_.selChange);
+    raiseSelChangeIfMoved(before);
     return true;
 }
 

@@ -13,8 +13,9 @@ namespace kestrelle::fake {
 
 // The document control. It journals the program's calls ("RTFPrint.RichTextBox1.SelText = x")
 // and lets a test act as the user, raising the control's events as the real one does:
-// SelChange whenever the selection or the caret moves, by the user or the program; Change only
-// for the user's edits; MouseUp when a mouse button is released over it. It reads no rich
+// SelChange whenever the selection or the caret moves, by the user or the program, and not
+// when it stays where it was; Change only for the user's edits, one for each key typed;
+// MouseUp when a mouse button is released over it. It reads no rich
 // text: whatever TextRTF is given is shown as its text, every line end as "\n". Positions and
 // lengths count characters, not bytes. As a plain text box (FakeWindow::textBox) it gives and
 // takes the whole text.
@@ -39,7 +40,7 @@ public:
     // What the user does; each throws std::logic_error when the control cannot be reached.
     // Selects all and types `typed` (as the plain text box's user does).
     void type(std::string_view typed) override;
-    // Types at the caret, over the selection.
+    // Types at the caret, over the selection, one key for each character.
     void typeAtCaret(std::string_view typed);
     void select(long start, long length);  // by keyboard or mouse
     void releaseMouseButton();
@@ -69,6 +70,7 @@ private:
     bool restore(std::vector<State>& from, std::vector<State>& to);
     void record(const std::string& line);
     void raise(const std::function<void()>& handler);
+    void raiseSelChangeIfMoved(const State& before);
 
     std::function<bool()> usable_;
     long selStart_ = 0;

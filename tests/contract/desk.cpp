@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#include "desk.h"
+
+namespace kestrelle::contract {
+
+namespace {
+
+platform::MenuSpec menuEntry(const char* name, const char* caption, const char* shortcut) {
+    platform::MenuSpec entry;
+    entry.name = name;
+    entry.caption = caption;
+    entry.shortcut = shortcut;
+    if (entry.caption != "-") entry.click = [] {};
+    return entry;
+}
+
+platform::ToolButtonSpec toolButton(const char* key) {
+    platform::ToolButtonSpec button;
+    button.key = key;
+    button.tooltip = key;
+    return button;
+}
+
+platform::ControlSpec control(platform::ControlKind kind, const char* name,
+                              platform::TwipRect place) {
+    platform::ControlSpec spec;
+    spec.kind = kind;
+    spec.name = name;
+    spec.place = place;
+    return spec;
+}
+
+}  // namespace
+
+platform::MainWindowSpec DeskDesign::mainWindowDesign() {
+    platform::MenuSpec edit = menuEntry("mnuEdit", "&Edit", "");
+    edit.click = nullptr;
+    edit.entries = {menuEntry("mnuEditCut", "Cu&t", "Ctrl+X"), menuEntry("mnuEditBar", "-", ""),
+                    menuEntry("mnuEditCopy", "&Copy", "Ctrl+C")};
+    platform::MainWindowSpec design;
+    design.caption = "Desk";
+    design.menus = {edit};
+    design.buttons = {toolButton("Cut"), toolButton(""), toolButton("Copy")};
+    design.buttonClick = [this](const std::string& key) { events.clicks.push_back(key); };
+    return design;
+}
+
+platform::FormSpec DeskDesign::formDesign() {
+    using platform::ControlKind;
+    platform::ControlSpec document =
+        control(ControlKind::RichText, kDocument, {120, 120, 6000, 2400});
+    document.mouseUp = [this] { ++events.mouseUp; };
+    document.selChange = [this] { ++events.selChange; };
+    document.change = [this] { ++events.change; };
+    platform::ControlSpec button = control(ControlKind::Button, kButton, {3240, 2640, 1200, 360});
+    button.text = "Go";
+    button.click = [this] { events.clicks.push_back(kButton); };
+
+    platform::FormSpec design;
+    design.name = kForm;
+    design.caption = "Desk form";
+    design.size = {7200, 4800};
+    design.controls = {document, control(ControlKind::TextBox, kTextBox, {120, 2640, 3000, 300}),
+                       button};
+    return design;
+}
+
+}  // namespace kestrelle::contract

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/form_spec.h"
+#include "platform/main_window.h"
+
+namespace kestrelle::contract {
+
+// What the desk's windows raised, counted.
+struct Events {
+    int selChange = 0;
+    int change = 0;
+    int mouseUp = 0;
+    std::vector<std::string> clicks;  // the form's button and the toolbar's keys, in order
+};
+
+// One desk, whichever platform it stands on: a main window with an Edit menu and a toolbar, and
+// a form with the document control, a text box and a button, every event counted in events.
+// Each platform's desk adds the user's actions:
+//   show()                  the main window and the form shown, the form active
+//   type(text)              typed into the document control at the caret, "\n" as Enter
+//   select(start, length)   one move of the document's selection, in characters
+//   rightClick()            the right mouse button pressed and released over the document
+//   typeIntoTextBox(text)   the text box's content selected and typed over
+//   clickButton()           the form's button clicked
+//   clickToolButton(index)  a toolbar button clicked, 1-based
+//   willCancelFileDialog()  the next file dialog is cancelled
+//   clipboardHoldsPicture() another program puts a picture, and no text, on the clipboard
+// An action that the user cannot do (the window disabled, say) does nothing.
+class DeskDesign {
+public:
+    static constexpr const char* kForm = "frmDesk";
+    static constexpr const char* kDocument = "Document";
+    static constexpr const char* kTextBox = "Name";
+    static constexpr const char* kButton = "Go";
+    // Toolbar: "Cut", a separator, "Copy".
+    static constexpr int kCutButton = 1;
+    static constexpr int kCopyButton = 3;
+
+    DeskDesign() = default;
+    DeskDesign(const DeskDesign&) = delete;
+    DeskDesign& operator=(const DeskDesign&) = delete;
+
+    Events events;
+
+protected:
+    platform::MainWindowSpec mainWindowDesign();
+    platform::FormSpec formDesign();
+};
+
+}  // namespace kestrelle::contract

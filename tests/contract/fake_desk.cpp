@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#include "fake_desk.h"
+
+namespace kestrelle::contract {
+
+FakeDesk::FakeDesk() {
+    main_ = platform_.loadMainWindow(mainWindowDesign());
+    window_ = platform_.loadWindow(formDesign());
+}
+
+// The scripted platform refuses what the user could not do, to tell the test; on the desk, as
+// on a real desktop, it is nothing done.
+bool FakeDesk::formUsable() const {
+    return window_->visible() && window_->enabled();
+}
+
+void FakeDesk::show() {
+    main_->show();
+    window_->show();
+}
+
+void FakeDesk::type(std::string_view typed) {
+    if (formUsable()) box().typeAtCaret(typed);
+}
+
+void FakeDesk::select(long start, long length) {
+    if (formUsable()) box().select(start, length);
+}
+
+void FakeDesk::rightClick() {
+    if (formUsable()) box().releaseMouseButton();
+}
+
+void FakeDesk::typeIntoTextBox(std::string_view typed) {
+    if (formUsable()) form().type(kTextBox, typed);
+}
+
+void FakeDesk::clickButton() {
+    if (formUsable()) form().click(kButton);
+}
+
+void FakeDesk::clickToolButton(int index) {
+    platform_.mainWindow().clickButton(index);
+}
+
+void FakeDesk::willCancelFileDialog() {
+    platform_.willCancelFileDialog();
+}
+
+void FakeDesk::clipboardHoldsPicture() {
+    platform_.clipboard.clear();  // the scripted clipboard holds text only
+}
+
+}  // namespace kestrelle::contract

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "desk.h"
+#include "fake/fake_platform.h"
+
+namespace kestrelle::contract {
+
+// The desk on the scripted platform: the user's actions are its script.
+class FakeDesk : public DeskDesign {
+public:
+    static constexpr const char* kName = "Fake";
+
+    FakeDesk();
+
+    platform::Platform& platform() { return platform_; }
+    platform::MainWindow& mainWindow() { return *main_; }
+    platform::Window& window() { return *window_; }
+    platform::RichTextBox& document() { return window_->richTextBox(kDocument); }
+
+    void show();
+    void type(std::string_view typed);
+    void select(long start, long length);
+    void rightClick();
+    void typeIntoTextBox(std::string_view typed);
+    void clickButton();
+    void clickToolButton(int index);
+    void willCancelFileDialog();
+    void clipboardHoldsPicture();
+
+private:
+    bool formUsable() const;
+    fake::FakeWindow& form() { return platform_.window(kForm); }
+    fake::FakeRichTextBox& box() { return form().richTextBox(kDocument); }
+
+    fake::FakePlatform platform_;
+    std::unique_ptr<platform::MainWindow> main_;
+    std::unique_ptr<platform::Window> window_;
+};
+
+}  // namespace kestrelle::contract

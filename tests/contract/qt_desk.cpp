@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: MIT
+#include "qt_desk.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <stdexcept>
+
+#include "modal_answer.h"
+#include "platform/qt/qt_main_window.h"
+
+namespace kestrelle::contract {
+
+namespace {
+
+template <typename Widget>
+Widget& child(QWidget& parent, const char* name) {
+    auto* found = parent.findChild<Widget*>(QString::fromLatin1(name));
+    if (found == nullptr) throw std::logic_error(std::string("no widget ") + name);
+    return *found;
+}
+
+// Qt counts UTF-16 units where the seam counts characters.
+int utf16Position(const QTextEdit& edit, long characters) {
+    const QString text = edit.toPlainText();
+    int position = 0;
+    for (long i = 0; i < characters && position < text.size(); ++i) {
+        position += text.at(position).isHighSurrogate() ? 2 : 1;
+    }
+    return position;
+}
+
+// One key for each character, "\n" as Enter.
+void typeKeys(QWidget& widget, std::string_view typed) {
+    const QString text = QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\n') {
+            QTest::keyClick(&widget, Qt::Key_Return);
+        } else if (text.at(i).unicode() < 0x80) {
+            QTest::keyClick(&widget, static_cast<char>(text.at(i).unicode()));
+        } else {
+            // A character beyond the keyboard's keys, as an input method hands it over.
+            const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, text.mid(i, length),
+                                Qt::NoModifier);
+            i += length - 1;
+        }
+    }
+}
+
+}  // namespace
+
+QtDesk::QtDesk() {
+    main_ = platform_.loadMainWindow(mainWindowDesign());
+    window_ = platform_.loadWindow(formDesign());
+}
+
+QtDesk::~QtDesk() {
+    window_.reset();
+    main_.reset();
+    qt_testing::deletePendingWidgets();
+}
+
+QMainWindow& QtDesk::mainWidget() {
+    return static_cast<platform::qt::QtMainWindow&>(*main_).widget();
+}
+
+QWidget& QtDesk::form() {
+    return child<QMdiSubWindow>(mainWidget(), kForm);
+}
+
+QTextEdit& QtDesk::edit() {
+    return child<QTextEdit>(form(), kDocument);
+}
+
+QLineEdit& QtDesk::textBox() {
+    return child<QLineEdit>(form(), kTextBox);
+}
+
+void QtDesk::show() {
+    main_->show();
+    window_->show();
+    mainWidget().activateWindow();
+    if (!QTest::qWaitForWindowActive(&mainWidget())) {
+        throw std::runtime_error("the main window did not become active");
+    }
+}
+
+void QtDesk::type(std::string_view typed) {
+    typeKeys(edit(), typed);
+}
+
+void QtDesk::select(long start, long length) {
+    QTextEdit& control = edit();
+    QTextCursor cursor(control.document());
+    cursor.setPosition(utf16Position(control, start));
+    cursor.setPosition(utf16Position(control, start + length), QTextCursor::KeepAnchor);
+    control.setTextCursor(cursor);
+}
+
+void QtDesk::rightClick() {
+    QTest::mouseClick(edit().viewport(), Qt::RightButton);
+}
+
+void QtDesk::typeIntoTextBox(std::string_view typed) {
+    QLineEdit& box = textBox();
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(box, typed);
+}
+
+void QtDesk::clickButton() {
+    QTest::mouseClick(&child<QPushButton>(form(), kButton), Qt::LeftButton);
+}
+
+void QtDesk::clickToolButton(int index) {
+    const std::string key = mainWindowDesign().buttons.at(static_cast<std::size_t>(index - 1)).key;
+    QToolBar& bar = child<QToolBar>(mainWidget(), "Toolbar1");
+    for (QAction* action : bar.actions()) {
+        if (action->text() == QString::fromStdString(key)) {
+            QTest::mouseClick(bar.widgetForAction(action), Qt::LeftButton);
+            return;
+        }
+    }
+    throw std::logic_error("no toolbar button " + key);
+}
+
+void QtDesk::willCancelFileDialog() {
+    qt_testing::answerNextModal([](QWidget& modal) { static_cast<QDialog&>(modal).reject(); });
+}
+
+void QtDesk::clipboardHoldsPicture() {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+}
+
+}  // namespace kestrelle::contract

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "desk.h"
+#include "platform/qt/qt_platform.h"
+
+class QLineEdit;
+class QMainWindow;
+class QTextEdit;
+class QWidget;
+
+namespace kestrelle::contract {
+
+// The desk on the Qt platform: the user's actions are Qt's own input events on the real
+// widgets, offscreen.
+class QtDesk : public DeskDesign {
+public:
+    static constexpr const char* kName = "Qt";
+
+    QtDesk();
+    ~QtDesk();
+
+    platform::Platform& platform() { return platform_; }
+    platform::MainWindow& mainWindow() { return *main_; }
+    platform::Window& window() { return *window_; }
+    platform::RichTextBox& document() { return window_->richTextBox(kDocument); }
+
+    void show();
+    void type(std::string_view typed);
+    void select(long start, long length);
+    void rightClick();
+    void typeIntoTextBox(std::string_view typed);
+    void clickButton();
+    void clickToolButton(int index);
+    void willCancelFileDialog();
+    void clipboardHoldsPicture();
+
+private:
+    QMainWindow& mainWidget();
+    QWidget& form();
+    QTextEdit& edit();
+    QLineEdit& textBox();
+
+    platform::qt::QtPlatform platform_;
+    std::unique_ptr<platform::MainWindow> main_;
+    std::unique_ptr<platform::Window> window_;
+};
+
+}  // namespace kestrelle::contract

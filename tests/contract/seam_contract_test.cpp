@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: MIT
+// The promises of the platform seam, checked alike on the scripted platform that the form tests
+// run on and on the Qt platform that the program runs on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fake_desk.h"
+#include "platform/platform_error.h"
+#include "qt_desk.h"
+
+namespace kestrelle::contract {
+namespace {
+
+using platform::CommonDialog;
+using platform::Failure;
+using platform::PlatformError;
+
+std::string withCrLf(const std::string& text) {
+    std::string file;
+    for (char c : text) {
+        if (c == '\n') file += '\r';
+        file += c;
+    }
+    return file;
+}
+
+// The document control's events that one step raised.
+struct Counts {
+    int selChange;
+    int change;
+    int mouseUp;
+    bool operator==(const Counts&) const = default;
+};
+
+void PrintTo(const Counts& counts, std::ostream* out) {
+    *out << "SelChange " << counts.selChange << ", Change " << counts.change << ", MouseUp "
+         << counts.mouseUp;
+}
+
+template <typename Desk>
+class Seam : public ::testing::Test {
+protected:
+    Desk desk;
+};
+
+TYPED_TEST_SUITE_P(Seam);
+
+TYPED_TEST_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile) {
+    auto& desk = this->desk;
+    const struct {
+        std::string content;
+        std::string text;
+    } cases[] = {
+        {"one\r\ntwo\r\n", "one\ntwo\n"},
+        {"one\ntwo", "one\ntwo"},
+        {"one\rtwo\r\rthree", "one\ntwo\n\nthree"},
+        {"mixed\r\nends\nand\ronly\n\r", "mixed\nends\nand\nonly\n\n"},
+        {"caf\xC3\xA9\r\n\xF0\x9F\x98\x80", "caf\xC3\xA9\n\xF0\x9F\x98\x80"},
+        {"", ""},
+        {"{\\rtf1\\ansi one\\par two\\line three}", "one\ntwo\nthree"},
+    };
+    for (const auto& [content, text] : cases) {
+        desk.document().setTextRTF(content);
+        EXPECT_EQ(desk.document().Text(), text) << content;
+        EXPECT_EQ(desk.document().plainTextFile(), withCrLf(text)) << content;
+    }
+
+    desk.show();
+    desk.document().setTextRTF("");
+    desk.type("typed\nlines\n");
+    EXPECT_EQ(desk.document().Text(), "typed\nlines\n");
+    EXPECT_EQ(desk.document().plainTextFile(), "typed\r\nlines\r\n");
+}
+
+TYPED_TEST_P(Seam, OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace) {
+    auto& desk = this->desk;
+    const struct {
+        std::string content;
+        bool blank;
+    } cases[] = {
+        {"", true},
+        {"   ", true},
+        {" x", false},
+        {"\n", false},
+        {" \r\n ", false},
+        {"\t", false},
+        {"\xC2\xA0", false},  // a no-break space
+        {"{\\rtf1\\ansi   }", true},
+        {"{\\rtf1\\ansi  \\line  }", false},
+        {"{\\rtf1\\ansi  \\par}", true},  // the last paragraph's end starts no line
+        {"{\\rtf1\\ansi  \\par  }", false},
+    };
+    for (const auto& [content, blank] : cases) {
+        desk.document().setTextRTF(content);
+        EXPECT_EQ(desk.document().isBlank(), blank) << content;
+    }
+}
+
+// Counted from the step's start: what the step raised, and nothing else.
+TYPED_TEST_P(Seam, SelChangeFollowsEveryMoveOfTheSelectionAndChangeOnlyTheUsersEdits) {
+    using Desk = TypeParam;
+    const std::function<void(Desk&)> nothing = [](Desk&) {};
+    const auto selecting = [](long start, long length) {
+        return std::function<void(Desk&)>([=](Desk& desk) { desk.select(start, length); });
+    };
+    const struct {
+        const char* step;
+        std::function<void(Desk&)> before;
+        std::function<void(Desk&)> action;
+        Counts counts;
+    } cases[] = {
+        {"the user types two characters", nothing, [](Desk& d) { d.type("ab"); }, {2, 2, 0}},
+        {"the user types over a selection",
+         selecting(0, 4),
+         [](Desk& d) { d.type("x"); },
+         {1, 1, 0}},
+        {"the user presses Enter", nothing, [](Desk& d) { d.type("\n"); }, {1, 1, 0}},
+        {"the user selects", nothing, [](Desk& d) { d.select(5, 5); }, {1, 0, 0}},
+        {"the user moves the caret", selecting(2, 3), [](Desk& d) { d.select(7, 0); }, {1, 0, 0}},
+        {"the user selects what is selected",
+         selecting(5, 5),
+         [](Desk& d) { d.select(5, 5); },
+         {0, 0, 0}},
+        {"the user right-clicks", nothing, [](Desk& d) { d.rightClick(); }, {0, 0, 1}},
+        {"setTextRTF with the caret at the start",
+         nothing,
+         [](Desk& d) { d.document().setTextRTF("new\r\ntext"); },
+         {0, 0, 0}},
+        {"setTextRTF with a selection",
+         selecting(2, 3),
+         [](Desk& d) { d.document().setTextRTF("new\r\ntext"); },
+         {1, 0, 0}},
+        {"setTextRTF with the caret further on",
+         selecting(4, 0),
+         [](Desk& d) { d.document().setTextRTF(""); },
+         {1, 0, 0}},
+        {"showDocument of rich text with a selection",
+         selecting(2, 3),
+         [](Desk& d) {
+             d.document().showDocument(text::DecodedDocument::fromBytes("{\\rtf1 \\b bold}"));
+         },
+         {1, 0, 0}},
+        {"setSelText at the caret",
+         selecting(4, 0),
+         [](Desk& d) { d.document().setSelText("!"); },
+         {1, 0, 0}},
+        {"setSelText over a selection",
+         selecting(0, 4),
+         [](Desk& d) { d.document().setSelText("all"); },
+         {1, 0, 0}},
+        {"setSelText of nothing at the caret",
+         selecting(4, 0),
+         [](Desk& d) { d.document().setSelText(""); },
+         {0, 0, 0}},
+        {"setSelText of nothing over a selection",
+         selecting(0, 4),
+         [](Desk& d) { d.document().setSelText(""); },
+         {1, 0, 0}},
+        {"showDocument of rich text with the caret at the start",
+         nothing,
+         [](Desk& d) {
+             d.document().showDocument(text::DecodedDocument::fromBytes("{\\rtf1 \\b bold}"));
+         },
+         {0, 0, 0}},
+        {"setSelFontName over a selection",
+         selecting(0, 4),
+         [](Desk& d) { d.document().setSelFontName("Courier New"); },
+         {0, 0, 0}},
+    };
+    for (const auto& [step, before, action, counts] : cases) {
+        Desk desk;
+        desk.show();
+        desk.document().setTextRTF("some words");
+        before(desk);
+        desk.events = {};
+        action(desk);
+        const Counts raised{desk.events.selChange, desk.events.change, desk.events.mouseUp};
+        EXPECT_EQ(raised, counts) << step;
+    }
+}
+
+TYPED_TEST_P(Seam, CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName) {
+    using Desk = TypeParam;
+    const struct {
+        const char* dialog;
+        void (platform::Platform::*show)(CommonDialog&);
+    } dialogs[] = {{"Open", &platform::Platform::showOpen},
+                   {"Save", &platform::Platform::showSave}};
+    for (const auto& [name, show] : dialogs) {
+        for (const bool cancelError : {true, false}) {
+            Desk& desk = this->desk;
+            CommonDialog dialog;
+            dialog.FileName = "*.txt";
+            dialog.Filter = "Text Files (*.txt)|*.txt";
+            dialog.DialogTitle = name;
+            dialog.CancelError = cancelError;
+            desk.willCancelFileDialog();
+            bool cancelled = false;
+            try {
+                (desk.platform().*show)(dialog);
+            } catch (const PlatformError& error) {
+                cancelled = error.failure() == Failure::Cancelled;
+            }
+            EXPECT_EQ(cancelled, cancelError) << name;
+            EXPECT_EQ(dialog.FileName, "*.txt") << name;
+        }
+    }
+}
+
+TYPED_TEST_P(Seam, ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText) {
+    platform::Platform& platform = this->desk.platform();
+    for (const std::string text :
+         {"plain", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "two\r\nlines\n", "  ", ""}) {
+        platform.setClipboardText(text);
+        EXPECT_EQ(platform.clipboardText(), text);
+    }
+    platform.setClipboardText("text");
+    this->desk.clipboardHoldsPicture();
+    EXPECT_EQ(platform.clipboardText(), "");
+}
+
+TYPED_TEST_P(Seam, EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag) {
+    using Desk = TypeParam;
+    const struct {
+        const char* name;
+        std::function<void(Desk&, bool)> set;
+        std::function<bool(Desk&)> get;
+    } targets[] = {
+        {"window", [](Desk& d, bool on) { d.window().setEnabled(on); },
+         [](Desk& d) { return d.window().enabled(); }},
+        {"menu", [](Desk& d, bool on) { d.mainWindow().setMenuEnabled("mnuEdit", on); },
+         [](Desk& d) { return d.mainWindow().menuEnabled("mnuEdit"); }},
+        {"menu entry", [](Desk& d, bool on) { d.mainWindow().setMenuEnabled("mnuEditCut", on); },
+         [](Desk& d) { return d.mainWindow().menuEnabled("mnuEditCut"); }},
+        {"other menu entry",
+         [](Desk& d, bool on) { d.mainWindow().setMenuEnabled("mnuEditCopy", on); },
+         [](Desk& d) { return d.mainWindow().menuEnabled("mnuEditCopy"); }},
+        {"toolbar button",
+         [](Desk& d, bool on) { d.mainWindow().setButtonEnabled(Desk::kCutButton, on); },
+         [](Desk& d) { return d.mainWindow().buttonEnabled(Desk::kCutButton); }},
+        {"other toolbar button",
+         [](Desk& d, bool on) { d.mainWindow().setButtonEnabled(Desk::kCopyButton, on); },
+         [](Desk& d) { return d.mainWindow().buttonEnabled(Desk::kCopyButton); }},
+    };
+    const std::vector<bool> sequences[] = {{false}, {false, true}, {false, false, true}, {true}};
+    for (const auto& target : targets) {
+        for (const std::vector<bool>& sequence : sequences) {
+            Desk desk;
+            desk.show();
+            for (const bool on : sequence) target.set(desk, on);
+            for (const auto& other : targets) {
+                const bool expected = &other == &target ? sequence.back() : true;
+                EXPECT_EQ(other.get(desk), expected)
+                    << other.name << " after setting the " << target.name << " to "
+                    << ::testing::PrintToString(sequence);
+            }
+        }
+    }
+}
+
+TYPED_TEST_P(Seam, DisabledWindowAndToolbarButtonTakeNoInput) {
+    auto& desk = this->desk;
+    desk.show();
+    for (const bool enabled : {false, true}) {
+        desk.window().setEnabled(enabled);
+        desk.mainWindow().setButtonEnabled(TypeParam::kCutButton, enabled);
+        desk.events = {};
+        desk.type("x");
+        desk.typeIntoTextBox("y");
+        desk.clickButton();
+        desk.clickToolButton(TypeParam::kCutButton);
+        desk.clickToolButton(TypeParam::kCopyButton);
+        const std::vector<std::string> clicks = enabled
+                                                    ? std::vector<std::string>{"Go", "Cut", "Copy"}
+                                                    : std::vector<std::string>{"Copy"};
+        EXPECT_EQ(desk.events.clicks, clicks) << enabled;
+        EXPECT_EQ(desk.document().Text(), enabled ? "x" : "") << enabled;
+        EXPECT_EQ(desk.window().textBox(TypeParam::kTextBox).text(), enabled ? "y" : "") << enabled;
+        EXPECT_EQ(desk.events.change, enabled ? 1 : 0) << enabled;
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
+                            OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
+                            SelChangeFollowsEveryMoveOfTheSelectionAndChangeOnlyTheUsersEdits,
+                            CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,
+                            ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,
+                            EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag,
+                            DisabledWindowAndToolbarButtonTakeNoInput);
+
+struct PlatformName {
+    template <typename Desk>
+    static std::string GetName(int /*index*/) {
+        return Desk::kName;
+    }
+};
+
+using Desks = ::testing::Types<FakeDesk, QtDesk>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Platforms, Seam, Desks, PlatformName);
+
+}  // namespace
+}  // namespace kestrelle::contract
