@@ -26,7 +26,7 @@ struct Events {
 //   rightClick()            the right mouse button pressed and released over the document
 //   typeIntoTextBox(text)   the text box's content selected and typed over
 //   clickButton()           the form's button clicked
-//   clickToolButton(index)  a toolbar button clicked, 1-based
+//   clickToolButton(key)    a toolbar button clicked
 //   willCancelFileDialog()  the next file dialog is cancelled
 //   clipboardHoldsPicture() another program puts a picture, and no text, on the clipboard
 // An action that the user cannot do (the window disabled, say) does nothing.
@@ -37,8 +37,8 @@ public:
     static constexpr const char* kTextBox = "Name";
     static constexpr const char* kButton = "Go";
     // Toolbar: "Cut", a separator, "Copy".
-    static constexpr int kCutButton = 1;
-    static constexpr int kCopyButton = 3;
+    static constexpr const char* kCutButton = "Cut";
+    static constexpr const char* kCopyButton = "Copy";
 
     DeskDesign() = default;
     DeskDesign(const DeskDesign&) = delete;

@@ -39,8 +39,8 @@ void FakeDesk::clickButton() {
     if (formUsable()) form().click(kButton);
 }
 
-void FakeDesk::clickToolButton(int index) {
-    platform_.mainWindow().clickButton(index);
+void FakeDesk::clickToolButton(const std::string& key) {
+    platform_.mainWindow().clickButton(key);
 }
 
 void FakeDesk::willCancelFileDialog() {

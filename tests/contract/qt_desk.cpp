@@ -122,8 +122,7 @@ void QtDesk::clickButton() {
     QTest::mouseClick(&child<QPushButton>(form(), kButton), Qt::LeftButton);
 }
 
-void QtDesk::clickToolButton(int index) {
-    const std::string key = mainWindowDesign().buttons.at(static_cast<std::size_t>(index - 1)).key;
+void QtDesk::clickToolButton(const std::string& key) {
     QToolBar& bar = child<QToolBar>(mainWidget(), "Toolbar1");
     for (QAction* action : bar.actions()) {
         if (action->text() == QString::fromStdString(key)) {

@@ -34,7 +34,7 @@ public:
     void rightClick();
     void typeIntoTextBox(std::string_view typed);
     void clickButton();
-    void clickToolButton(int index);
+    void clickToolButton(const std::string& key);
     void willCancelFileDialog();
     void clipboardHoldsPicture();
 
