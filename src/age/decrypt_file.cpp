@@ -16,6 +16,11 @@
 namespace kestrelle::age {
 namespace {
 
+// A new decrypted text is its owner's alone, whoever could read the encrypted file, as the
+// standard age tool makes it.
+constexpr auto kDecryptedTextPermissions =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
 // Writes the text to a file that gets its name only at commit(); the file is created with the
 // first verified chunk, so that a wrong passphrase or a damaged header leaves no trace at all.
 class OutputSink final : public PlainSink {
@@ -88,7 +93,7 @@ Result decryptFile(const std::string& agePath, std::string_view passphrase,
     return reportedWork(outputPath, agePath, [&] {
         const SecureBytes secret = SecureBytes::copyOf(passphrase);
         const auto source = files.openForReading(agePath);
-        OutputSink plain(files, outputPath, source->permissions());
+        OutputSink plain(files, outputPath, kDecryptedTextPermissions);
         readAgeFile(*source, secret, plain, progress, options.maxWorkFactor);
         plain.commit();
     });

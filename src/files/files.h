@@ -48,7 +48,9 @@ public:
     virtual ~Files() = default;
     // Only a regular file opens; a folder, a device or a FIFO is refused without blocking.
     virtual std::unique_ptr<InputFile> openForReading(const std::string& path) = 0;
-    // A new file gets `newFilePermissions`; a replaced one keeps its own.
+    // A new file gets `newFilePermissions` as far as the umask allows; a replaced one keeps its
+    // own. A symbolic link is followed, and its target replaced; anything at the path that is
+    // not a regular file, a link or nothing is refused.
     virtual std::unique_ptr<OutputFile> createReplacing(
         const std::string& path, std::filesystem::perms newFilePermissions) = 0;
 };

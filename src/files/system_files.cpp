@@ -11,6 +11,7 @@
 
 #include "files/background_flush.h"
 #include "files/files.h"
+#include "files/internal/output_target.h"
 #include "files/unfinished_outputs.h"
 #include "files/work.h"
 
@@ -109,22 +110,20 @@ bool refusesUnnamedFiles(int error) {
 // target, which makes the replacement atomic.
 class SystemOutputFile final : public OutputFile {
 public:
-    SystemOutputFile(const std::string& target, std::filesystem::perms newFile)
-        : target_(target), fd_(-1) {
-        struct stat existing {};
-        const mode_t permissions = ::stat(target.c_str(), &existing) == 0
-                                       ? static_cast<mode_t>(existing.st_mode & 0777)
-                                       : static_cast<mode_t>(newFile & std::filesystem::perms::all);
+    SystemOutputFile(const std::string& path, std::filesystem::perms newFile)
+        : target_(path), fd_(-1) {
+        const OutputTarget target = outputTargetOf(path, newFile);
+        replaced_ = target.path;
         // Owner-only until the permissions are set: what is written may be a plain text.
         const mode_t creation = 0600;
-        fd_.reset(::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creation));
+        fd_.reset(::open(folderOf(replaced_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creation));
         if (fd_.get() < 0 && !refusesUnnamedFiles(errno))
-            fail("cannot create a file beside", target, errno);
+            fail("cannot create a file beside", target_, errno);
         if (fd_.get() < 0) createNamed(creation);
-        if (::fchmod(fd_.get(), permissions) != 0) {
+        if (::fchmod(fd_.get(), static_cast<mode_t>(target.permissions)) != 0) {
             const int error = errno;
             discard();
-            fail("cannot set the permissions of", target, error);
+            fail("cannot set the permissions of", target_, error);
         }
     }
 
@@ -165,7 +164,7 @@ public:
         if (::fsync(fd_.get()) != 0) fail("cannot write", target_, errno);
         if (temporary_.empty()) giveName();
         if (fd_.close() != 0) fail("cannot write", target_, errno);
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        if (::rename(temporary_.c_str(), replaced_.c_str()) != 0)
             fail("cannot replace", target_, errno);
         committed_ = true;
         named_.reset();
@@ -175,7 +174,7 @@ public:
 private:
     void createNamed(mode_t creation) {
         for (int attempt = 0; fd_.get() < 0; ++attempt) {
-            temporary_ = temporaryNameFor(target_);
+            temporary_ = temporaryNameFor(replaced_);
             named_.emplace(temporary_);
             fd_.reset(
                 ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creation));
@@ -193,7 +192,7 @@ private:
     void giveName() {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
         for (int attempt = 0;; ++attempt) {
-            const std::string name = temporaryNameFor(target_);
+            const std::string name = temporaryNameFor(replaced_);
             named_.emplace(name);
             int result =
                 ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
@@ -222,11 +221,12 @@ private:
     // not reported: the work is done and the old file is gone either way.
     void syncFolder() const {
         const Descriptor folder(
-            ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            ::open(folderOf(replaced_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder.get() >= 0) ::fsync(folder.get());
     }
 
-    std::string target_;
+    std::string target_;     // as the caller named it, for the messages
+    std::string replaced_;   // the file renamed over: a link's target, not the link
     std::string temporary_;  // empty while the file has no name
     std::optional<UnfinishedOutput> named_;
     Descriptor fd_;

@@ -82,7 +82,8 @@ TEST_F(FileRulesTest, OutputNameTakenByAFolderFails) {
     EXPECT_EQ(folder_.names(), (std::vector<std::string>{"letter", "note", "note.age"}));
 }
 
-TEST_F(FileRulesTest, NewFileTakesItsSourcesPermissionsAndAReplacedOneKeepsItsOwn) {
+// A 0666 .age file under umask 077 once gave a plain text that everyone could read.
+TEST_F(FileRulesTest, EncryptedFileTakesItsSourcesPermissionsANewTextIsItsOwnersAlone) {
     writeFile(folder_.path("letter"), "text");
     fs::permissions(folder_.path("letter"), fs::perms(0640));
     ASSERT_EQ(encrypt("letter").outcome, Outcome::Completed);
@@ -93,7 +94,7 @@ TEST_F(FileRulesTest, NewFileTakesItsSourcesPermissionsAndAReplacedOneKeepsItsOw
     EXPECT_EQ(permissionsOf("letter"), fs::perms(0604)) << "a replaced file keeps its own";
 
     fs::remove(folder_.path("letter"));
-    fs::permissions(folder_.path("letter.age"), fs::perms(0600));
+    fs::permissions(folder_.path("letter.age"), fs::perms(0666));
     ASSERT_EQ(decrypt("letter.age").outcome, Outcome::Completed);
     EXPECT_EQ(permissionsOf("letter"), fs::perms(0600));
 }

@@ -30,16 +30,26 @@ files::Result protect(const std::string& source, files::ProgressSink& progress) 
     return protectFile(source, "pw", clock, random, progress);
 }
 
-// A 0600 letter became a 0644 protected file, and a 0600 .kst a 0644 plain text.
-TEST(OutputPermissions, NewFileTakesThoseOfItsSourceNotTheUmasks) {
+// A 0600 letter became a 0644 protected file, and a 0600 .kst a 0644 plain text; and a 0644
+// letter under umask 077 a 0644 protected file.
+TEST(OutputPermissions, NewFileTakesThoseOfItsSourceAsFarAsTheUmaskAllows) {
     TempFolder folder;
     const mode_t mask = ::umask(0022);
     RecordingProgress progress;
-    for (const auto permissions : {fs::perms(0600), fs::perms(0640), fs::perms(0444)}) {
+    const struct {
+        fs::perms source;
+        mode_t umask;
+        fs::perms output;
+    } cases[] = {{fs::perms(0600), 0022, fs::perms(0600)},
+                 {fs::perms(0640), 0022, fs::perms(0640)},
+                 {fs::perms(0444), 0022, fs::perms(0444)},
+                 {fs::perms(0644), 0077, fs::perms(0600)}};
+    for (const auto& [permissions, umask, output] : cases) {
+        ::umask(umask);
         writeFile(folder.path("letter.txt"), "Dear Sir,\r\n");
         fs::permissions(folder.path("letter.txt"), permissions);
         ASSERT_EQ(protect(folder.path("letter.txt"), progress).outcome, files::Outcome::Completed);
-        EXPECT_EQ(permissionsOf(folder.path("letter.kst")), permissions);
+        EXPECT_EQ(permissionsOf(folder.path("letter.kst")), output);
         fs::remove(folder.path("letter.txt"));
         fs::permissions(folder.path("letter.kst"), fs::perms(0600));
         ASSERT_EQ(unprotectFile(folder.path("letter.kst"), "pw", progress).outcome,

@@ -42,9 +42,9 @@ bool TempFolder::exists(const std::string& name) const {
     return std::filesystem::exists(root_ / name);
 }
 
-std::vector<std::string> TempFolder::names() const {
+std::vector<std::string> TempFolder::names(const std::string& inside) const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(root_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / inside)) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

@@ -21,7 +21,8 @@ public:
     void write(const std::string& name, const std::string& bytes) const;
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
-    std::vector<std::string> names() const;  // sorted, hidden files included
+    // Sorted, hidden files included: of the folder itself, or of a folder inside it.
+    std::vector<std::string> names(const std::string& inside = {}) const;
 
 private:
     std::filesystem::path root_;
