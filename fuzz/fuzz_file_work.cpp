@@ -23,17 +23,17 @@
 #include "engine/line_splitter.h"
 #include "engine/password_rules.h"
 #include "engine/unprotectable_bytes.h"
-#include "memory_files.h"
 #include "require.h"
+#include "support/memory_files.h"
 
 namespace {
 
 namespace engine = kestrelle::engine;
 namespace files = kestrelle::files;
-using kestrelle::fuzz::Bytes;
-using kestrelle::fuzz::MemoryFile;
-using kestrelle::fuzz::MemoryFiles;
 using kestrelle::fuzz::require;
+using kestrelle::test_support::Bytes;
+using kestrelle::test_support::MemoryFile;
+using kestrelle::test_support::MemoryFiles;
 using Perms = std::filesystem::perms;
 
 constexpr unsigned char kPadOption = 0x80;

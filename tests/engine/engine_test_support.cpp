@@ -39,11 +39,6 @@ void RecordingProgress::value(std::int64_t value) {
     events.push_back("value " + std::to_string(value));
 }
 
-double ScriptedRandom::next() {
-    const int digit = digits_.at(std::min(drawn_++, digits_.size() - 1));
-    return (digit - 1) / 3.0 + 0.1;  // inside the third of [0, 1) that gives the digit
-}
-
 void protectUnder(int scheme, const std::string& source, const std::string& password) {
     ScriptedClock clock;
     ScriptedRandom random({scheme});

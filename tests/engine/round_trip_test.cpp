@@ -53,10 +53,10 @@ TEST_P(RoundTrip, Utf8TextInCommonScriptsComesBack) {
 }
 
 TEST_P(RoundTrip, Utf8DemoComesBack) {
-    const std::string crlf = readFile(KESTRELLE_ENGINE_TEST_DATA "/UTF-8-demo.crlf.txt");
+    const std::string crlf = readFile(KESTRELLE_TEST_DATA "/UTF-8-demo.crlf.txt");
     EXPECT_TRUE(sameBytes(roundTrip(crlf), crlf));
     // With LF line ends the whole file is one line, which gains a terminator.
-    const std::string lf = readFile(KESTRELLE_ENGINE_TEST_DATA "/UTF-8-demo.txt");
+    const std::string lf = readFile(KESTRELLE_TEST_DATA "/UTF-8-demo.txt");
     EXPECT_TRUE(sameBytes(roundTrip(lf), lf + "\r\n"));
 }
 

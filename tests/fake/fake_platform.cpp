@@ -16,14 +16,6 @@ void PrintTo(const Message& message, std::ostream* out) {
     *out << '"' << message.text << "\", " << message.style << ", \"" << message.title << '"';
 }
 
-double FakeRandom::next() {
-    if (!values.empty()) {
-        last_ = values.front();
-        values.pop_front();
-    }
-    return last_;
-}
-
 std::unique_ptr<platform::MainWindow> FakePlatform::loadMainWindow(
     const platform::MainWindowSpec& design) {
     auto window = std::make_unique<FakeMainWindow>(design, journal_);

@@ -14,6 +14,7 @@
 #include "fake/fake_window.h"
 #include "fake/journal.h"
 #include "platform/platform.h"
+#include "support/scripted_services.h"
 
 namespace kestrelle::fake {
 
@@ -25,24 +26,6 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 void PrintTo(const Message& message, std::ostream* out);
-
-class FakeClock : public services::Clock {
-public:
-    double secondsSinceMidnight() const override { return seconds; }
-    double seconds = 43200.5;
-};
-
-// Gives the scripted values in order, then the last one again.
-class FakeRandom : public services::RandomNumbers {
-public:
-    void randomize(double seed) override { seeds.push_back(seed); }
-    double next() override;
-    std::deque<double> values;
-    std::vector<double> seeds;
-
-private:
-    double last_ = 0;
-};
 
 class FakePlatform : public platform::Platform {
 public:
@@ -69,8 +52,8 @@ public:
     platform::TwipSize screenSize() const override { return screen; }
     std::string programFolder() const override { return "program-folder"; }
     void changeFolder(const std::string& path) override;
-    FakeClock& clock() override { return clock_; }
-    FakeRandom& random() override { return random_; }
+    test_support::ScriptedClock& clock() override { return clock_; }
+    test_support::ScriptedRandom& random() override { return random_; }
     void endProgram() override;
 
     // The script.
@@ -113,8 +96,8 @@ private:
     void forget(const FakeWindow& window);
     void showFileDialog(platform::CommonDialog& dialog);
 
-    FakeClock clock_;
-    FakeRandom random_;
+    test_support::ScriptedClock clock_;
+    test_support::ScriptedRandom random_;
     FakeMainWindow* mainWindow_ = nullptr;
     std::map<std::string, FakeWindow*, std::less<>> windows_;
     std::deque<std::optional<std::string>> fileAnswers_;

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "memory_files.h"
+#include "support/memory_files.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "require.h"
 
-namespace kestrelle::fuzz {
+namespace kestrelle::test_support {
 namespace {
 
 // The name an output to `target` has while it is written.
@@ -108,4 +108,4 @@ void MemoryFiles::remove(const std::string& path) {
     files_.erase(path);
 }
 
-}  // namespace kestrelle::fuzz
+}  // namespace kestrelle::test_support

@@ -10,7 +10,7 @@
 
 #include "files/files.h"
 
-namespace kestrelle::fuzz {
+namespace kestrelle::test_support {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -20,7 +20,7 @@ struct MemoryFile {
     std::filesystem::perms permissions{};
 };
 
-// A folder in memory behind the engine's file seam: no disk and no sync, so that a fuzzer runs
+// A folder in memory behind the file seam: no disk and no sync, so that a fuzzer runs
 // thousands of inputs a second. An output being written shows in the folder under a name of
 // its own until it is committed or dropped, as a named temporary file does on a disk, so that
 // one left behind is seen.
@@ -44,4 +44,4 @@ private:
     std::map<std::string, MemoryFile> files_;
 };
 
-}  // namespace kestrelle::fuzz
+}  // namespace kestrelle::test_support
