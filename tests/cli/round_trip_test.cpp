@@ -70,7 +70,7 @@ TEST_F(CliTest, ClosedStandardOutputStillCompletes) {
 }
 
 TEST_F(CliTest, Utf8TextInManyScriptsComesBackByteForByte) {
-    const std::filesystem::path data = KESTRELLE_CLI_DATA;
+    const std::filesystem::path data = KESTRELLE_TEST_DATA;
     const std::string crlf = readFile(data / "UTF-8-demo.crlf.txt");
     EXPECT_EQ(protectAndUnprotect(*this, crlf), crlf);
 
