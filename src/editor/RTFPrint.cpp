@@ -93,10 +93,19 @@ void RTFPrint::RichTextBox1_MouseUp() {
     const bool clipboardHasText = !platform_.clipboardText().empty();
     main.setButtonEnabled(toolbar::kPaste, clipboardHasText);
     main.setMenuEnabled("mnuEditPaste", clipboardHasText);
+    if (showWhetherThereIsText()) main_.DocDirty = "Y";
+}
+
+// Save and Print, on the toolbar and in the menu, follow the document at every change, so that
+// Ctrl+S after typing saves instead of doing nothing.
+bool RTFPrint::showWhetherThereIsText() {
+    platform::MainWindow& main = main_.window();
     const bool hasText = !isBlank();
     main.setButtonEnabled(toolbar::kSave, hasText);
     main.setButtonEnabled(toolbar::kPrint, hasText);
-    if (hasText) main_.DocDirty = "Y";
+    main.setMenuEnabled("mnuFileSave", hasText);
+    main.setMenuEnabled("mnuFilePrint", hasText);
+    return hasText;
 }
 
 void RTFPrint::RichTextBox1_SelChange() {
@@ -112,6 +121,7 @@ void RTFPrint::RichTextBox1_SelChange() {
 
 void RTFPrint::RichTextBox1_Change() {
     countUserEdit();
+    showWhetherThereIsText();
 }
 
 // Any edit by the user that leaves text counts as a change, so that the commands that discard

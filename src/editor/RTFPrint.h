@@ -46,6 +46,9 @@ public:
     void Clear();              // empties the document, text and formatting
     // Blank: nothing but spaces (code 32 only; tabs and line breaks count as text).
     bool isBlank() const;
+    // Enables Save and Print when the document has text, disables them when it is blank; gives
+    // whether it has text.
+    bool showWhetherThereIsText();
 
 private:
     int bindToPrinter();

@@ -34,7 +34,9 @@ void frmMain::readChosenFile() {
         showOpenFailure(error.what());
         return;
     }
+    document_.showWhetherThereIsText();
     setDocumentEncrypted(encrypted);
+    documentPath_ = cdbOpenFile.FileName;
 }
 
 // None when the file cannot be read: a missing file silently, as the open dialog may offer a

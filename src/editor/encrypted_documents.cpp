@@ -73,7 +73,7 @@ std::optional<std::string> frmMain::decryptChosenFile(const std::string& file) {
 // all; under a name without ".age" only as plain text that the user asked for.
 void frmMain::saveEncryptedDocument(const std::string& path) {
     if (age::decryptedPath(path).empty()) {
-        if (platform_.msgBox(kSavePlainQuestion, platform::MessageStyle::QuestionYesNo,
+        if (platform_.msgBox(kSavePlainQuestion, platform::MessageStyle::QuestionYesNoDefaultNo,
                              kSaveTitle) != platform::Answer::Yes) {
             abandonSave("the document stays encrypted");
         }
@@ -96,7 +96,9 @@ void frmMain::saveEncryptedDocument(const std::string& path) {
 
 void frmMain::emptyDocument() {
     document_.Clear();
+    document_.showWhetherThereIsText();
     setDocumentEncrypted(false);
+    documentPath_.clear();
 }
 
 void frmMain::setDocumentEncrypted(bool encrypted) {

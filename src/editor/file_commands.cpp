@@ -4,7 +4,6 @@
 #include "dialogs/failure_title.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
-#include "editor/toolbar_buttons.h"
 #include "files/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
@@ -20,28 +19,48 @@ constexpr const char* kOpenFailure =
     "An error occured opening the file.  Ensure it is a valid (.TXT) file and is not in use by "
     "another program.";
 
-// A failure after the user asked for the save, other than the cancelled save dialog or a step
-// the user declined.
-bool saveFailed(const platform::PlatformError& error, bool saveAccepted) {
-    return saveAccepted && error.failure() != platform::Failure::Cancelled &&
-           error.failure() != platform::Failure::Declined;
-}
-
 }  // namespace
 
-// The save offer. `saveAccepted` becomes true as soon as the user answers Yes; a cancelled
-// save dialog and a failing save throw.
-void frmMain::makeSaveOffer(bool& saveAccepted) {
-    if (platform_.msgBox(kSaveQuestion, platform::MessageStyle::QuestionYesNo, kSaveTitle) !=
-        platform::Answer::Yes) {
-        return;
+// The save question; on Yes, the save dialog and the save.
+frmMain::SaveOffer frmMain::offerToSave() {
+    switch (
+        platform_.msgBox(kSaveQuestion, platform::MessageStyle::QuestionYesNoCancel, kSaveTitle)) {
+        case platform::Answer::Yes:
+            return saveWithDialog() ? SaveOffer::Saved : SaveOffer::Abandoned;
+        case platform::Answer::No:
+            return SaveOffer::Declined;
+        default:
+            return SaveOffer::Abandoned;
     }
-    saveAccepted = true;
-    cdbSaveFile.FileName = proposedSaveName(cdbOpenFile.FileName);
+}
+
+// False when nothing was saved: the dialog was cancelled, a step of the save was declined, or
+// the save failed, which is told with its reason.
+bool frmMain::saveWithDialog() {
+    cdbSaveFile.FileName = proposedSavePath(documentPath_, platform_.documentsFolder());
     cdbSaveFile.Flags = kSaveFileFlags;
     offerFilesOfKind(cdbSaveFile, documentEncrypted_);
-    platform_.showSave(cdbSaveFile);
-    saveDocument();
+    try {
+        platform_.showSave(cdbSaveFile);
+        saveDocument();
+    } catch (const platform::PlatformError& error) {
+        if (error.failure() != platform::Failure::Cancelled &&
+            error.failure() != platform::Failure::Declined) {
+            platform_.msgBox(std::string(kSaveFailure) + "\n" + error.what(),
+                             platform::MessageStyle::Critical, dialogs::kFailureTitle);
+        }
+        return false;
+    }
+    documentPath_ = cdbSaveFile.FileName;
+    DocDirty = "N";
+    return true;
+}
+
+// Before a command that discards the document: true when it may go on, because nothing is
+// unsaved or the user saved it or chose not to. A cancel or a failed save keeps the document,
+// and the command does nothing.
+bool frmMain::unsavedWorkSettled() {
+    return DocDirty != "Y" || offerToSave() != SaveOffer::Abandoned;
 }
 
 void frmMain::saveDocument() {
@@ -67,30 +86,14 @@ void frmMain::saveDocumentText(const std::string& path) {
 }
 
 void frmMain::mnuFileNew_Click() {
-    bool saveAccepted = false;
-    try {
-        if (DocDirty == "Y") makeSaveOffer(saveAccepted);
-        emptyDocument();
-        DocDirty = "N";
-    } catch (const platform::PlatformError& error) {
-        if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::MessageStyle::Critical,
-                             dialogs::kFailureTitle);
-            return;  // the document the user wanted saved stays
-        }
-        emptyDocument();
-        DocDirty = "N";
-        window_->setMenuEnabled("mnuFileSave", false);
-        window_->setButtonEnabled(toolbar::kSave, false);
-    }
+    if (!unsavedWorkSettled()) return;
+    emptyDocument();
+    DocDirty = "N";
 }
 
 void frmMain::mnuFileOpen_Click() {
+    if (!unsavedWorkSettled()) return;
     try {
-        if (DocDirty == "Y") {
-            bool saveAccepted = false;  // Open shows its own message whatever failed
-            makeSaveOffer(saveAccepted);
-        }
         if (!chooseFileToOpen()) return;
         readChosenFile();
     } catch (const platform::PlatformError& error) {
@@ -132,58 +135,25 @@ bool frmMain::chooseFileToOpen() {
 }
 
 void frmMain::mnuFileSave_Click() {
-    bool saveAccepted = false;
-    try {
-        makeSaveOffer(saveAccepted);
-        if (!saveAccepted) return;
-        DocDirty = "N";
-    } catch (const platform::PlatformError& error) {
-        if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::MessageStyle::Critical,
-                             dialogs::kFailureTitle);
-        }
-    }
+    offerToSave();
 }
 
 void frmMain::mnuFileExit_Click() {
-    if (saveOfferLetsUsLeave()) platform_.endProgram();
+    if (unsavedWorkSettled()) platform_.endProgram();
 }
 
 bool frmMain::Form_Unload() {
-    if (!saveOfferLetsUsLeave()) return false;
+    if (!unsavedWorkSettled()) return false;
     document_.Unload();
     platform_.endProgram();
     return true;
 }
 
-// The save offer before the program ends, when the document changed. Gives false when a save
-// that the user asked for failed: the program then goes on, with the work.
-bool frmMain::saveOfferLetsUsLeave() {
-    bool saveAccepted = false;
-    try {
-        if (DocDirty == "Y") makeSaveOffer(saveAccepted);
-    } catch (const platform::PlatformError& error) {
-        if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::MessageStyle::Critical,
-                             dialogs::kFailureTitle);
-            return false;
-        }
-    }
+bool frmMain::saveit() {
+    if (offerToSave() == SaveOffer::Abandoned) return false;
+    emptyDocument();
+    DocDirty = "N";
     return true;
-}
-
-void frmMain::saveit() {
-    bool saveAccepted = false;
-    try {
-        makeSaveOffer(saveAccepted);
-        emptyDocument();
-        DocDirty = "N";
-    } catch (const platform::PlatformError& error) {
-        if (saveFailed(error, saveAccepted)) {
-            platform_.msgBox(kSaveFailure, platform::MessageStyle::Critical,
-                             dialogs::kFailureTitle);
-        }
-    }
 }
 
 }  // namespace kestrelle::editor

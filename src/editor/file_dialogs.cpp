@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/file_dialogs.h"
 
+#include <filesystem>
+
 #include "dialogs/file_filters.h"
 
 namespace kestrelle::editor {
@@ -10,13 +12,18 @@ using dialogs::kEncryptedFilesFilter;
 using dialogs::kTextFilesFilter;
 constexpr const char* kTextExtension = ".txt";
 constexpr const char* kEncryptedExtension = ".age";
+constexpr const char* kNewDocumentName = "Untitled.txt";
+constexpr const char* kRichTextFilesFilter = "Rich Text Files (*.rtf)|*.rtf";
+constexpr const char* kAllFilesFilter = "All Files (*)|*";
 }  // namespace
 
 platform::CommonDialog openFileDialog() {
     return {
         .Flags = kOpenFileFlags,
         .FileName = "*.txt",
-        .Filter = kTextFilesFilter,
+        // Every kind of file Open reads, text files first.
+        .Filter = std::string(kTextFilesFilter) + "|" + kRichTextFilesFilter + "|" +
+                  kEncryptedFilesFilter + "|" + kAllFilesFilter,
         .DefaultExt = kTextExtension,
         .DialogTitle = "Open File",
         // A cancel ends Open; without it, Open would read the last file chosen again over
@@ -40,10 +47,9 @@ void offerFilesOfKind(platform::CommonDialog& saveDialog, bool encrypted) {
     saveDialog.DefaultExt = encrypted ? kEncryptedExtension : kTextExtension;
 }
 
-std::string proposedSaveName(const std::string& openFileName) {
-    const std::size_t lastSeparator = openFileName.find_last_of("\\/");
-    return lastSeparator == std::string::npos ? openFileName
-                                              : openFileName.substr(lastSeparator + 1);
+std::string proposedSavePath(const std::string& documentPath, const std::string& documentsFolder) {
+    if (!documentPath.empty()) return documentPath;
+    return (std::filesystem::path(documentsFolder) / kNewDocumentName).string();
 }
 
 }  // namespace kestrelle::editor

@@ -24,8 +24,9 @@ platform::CommonDialog saveFileDialog();
 // files for an encrypted document, text files for any other.
 void offerFilesOfKind(platform::CommonDialog& saveDialog, bool encrypted);
 
-// The name that the save dialog proposes: the open dialog's file name without its folder,
-// whether "\" or "/" separates it.
-std::string proposedSaveName(const std::string& openFileName);
+// The file that the save dialog proposes: the one the document was last opened from or saved
+// to, so that Save goes back where the file came from; for a new document, "Untitled.txt" in
+// the documents folder.
+std::string proposedSavePath(const std::string& documentPath, const std::string& documentsFolder);
 
 }  // namespace kestrelle::editor

@@ -80,9 +80,7 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::mnuFile_Click() {
-    const bool hasText = !document_.isBlank();
-    window_->setMenuEnabled("mnuFileSave", hasText);
-    window_->setMenuEnabled("mnuFilePrint", hasText);
+    document_.showWhetherThereIsText();
 }
 
 void frmMain::Toolbar1_ButtonClick(const std::string& key) {
@@ -127,7 +125,7 @@ void frmMain::mnuProtectDecrypt_Click() {
 }
 
 void frmMain::startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText) {
-    if (DocDirty == "Y") saveit();
+    if (DocDirty == "Y" && !saveit()) return;
     window_->setMousePointer(platform::MousePointer::Hourglass);
     window_->setStatusText(statusText);
     window_->refreshStatusBar();

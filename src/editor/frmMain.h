@@ -47,8 +47,9 @@ public:
     // The printer dialog; what is chosen in it goes to the platform's current printer.
     platform::CommonDialog cdbPrint;
 
-    // Offers to save the document, then empties it; a failed or cancelled save keeps it.
-    void saveit();
+    // Offers to save the document, then empties it. Gives false, with the document kept, when
+    // the user cancelled or the save failed.
+    bool saveit();
 
     // Opens a file as Open does once its dialog has chosen it: for the file named when the
     // program starts.
@@ -60,7 +61,8 @@ public:
 
     void Form_Load();
     // The user closes the window: the save offer when the document changed, then the end of
-    // the program. Gives false, and the program goes on, when a save the user asked for failed.
+    // the program. Gives false, and the program goes on, when the user cancelled or the save
+    // failed.
     bool Form_Unload();
     void mnuFile_Click();
     void mnuFileNew_Click();
@@ -84,8 +86,10 @@ public:
     void Toolbar1_ButtonClick(const std::string& key);
 
 private:
-    void makeSaveOffer(bool& saveAccepted);
-    bool saveOfferLetsUsLeave();
+    enum class SaveOffer { Saved, Declined, Abandoned };
+    SaveOffer offerToSave();
+    bool saveWithDialog();
+    bool unsavedWorkSettled();
     bool chooseFileToOpen();
     void readChosenFile();
     std::optional<std::string> readChosenBytes();
@@ -114,6 +118,8 @@ private:
     std::unique_ptr<dialogs::frmEncrypt> encrypt_;
     std::unique_ptr<dialogs::frmDecrypt> decrypt_;
     bool documentEncrypted_ = false;
+    // The file the document was last opened from or saved to; empty for a new document.
+    std::string documentPath_;
 };
 
 }  // namespace kestrelle::editor

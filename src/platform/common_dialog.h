@@ -41,6 +41,9 @@ struct CommonDialog {
     std::string Filter;      // description|pattern pairs: "Text Files (*.txt)|*.txt"
     std::string DefaultExt;  // ".txt"
     std::string DialogTitle;
+    // The folder a file dialog starts in when FileName names none; empty: the folder of the
+    // file last chosen in a file dialog, or before any, the user's documents folder.
+    std::string InitDir;
     bool CancelError = false;  // true: a cancel throws PlatformError(Failure::Cancelled)
 };
 

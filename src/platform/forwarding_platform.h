@@ -38,6 +38,7 @@ public:
     TwipSize screenSize() const override { return inner_.screenSize(); }
     std::string programFolder() const override { return inner_.programFolder(); }
     void changeFolder(const std::string& path) override { inner_.changeFolder(path); }
+    std::string documentsFolder() const override { return inner_.documentsFolder(); }
     services::Clock& clock() override { return inner_.clock(); }
     services::RandomNumbers& random() override { return inner_.random(); }
     void endProgram() override { inner_.endProgram(); }

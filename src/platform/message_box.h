@@ -6,24 +6,39 @@
 namespace kestrelle::platform {
 
 // What a message box shows: an icon with its buttons.
-enum class MessageStyle { Critical, QuestionYesNo, Exclamation, Information, WarningYesNo };
+enum class MessageStyle {
+    Critical,
+    QuestionYesNo,
+    QuestionYesNoCancel,
+    QuestionYesNoDefaultNo,
+    Exclamation,
+    Information,
+    WarningYesNo,
+};
 enum class MessageIcon { Stop, Question, Exclamation, Information };
-enum class MessageButtons { Ok, YesNo };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+// The button that Enter presses before the user moves the focus.
+enum class DefaultButton { First, Second };
 
-// The user's answer; a Yes-or-No box closed any other way answers No.
-enum class Answer { Ok, Yes, No };
+// The user's answer. A Yes-or-No box closed any other way answers No; a box with Cancel answers
+// Cancel.
+enum class Answer { Ok, Yes, No, Cancel };
 
-// Each style as the windows' code numbers it (the icon's value plus the buttons'), and what it
-// shows: the one table of those numbers.
+// Each style as the windows' code numbers it (the icon's value plus the buttons', plus 256 when
+// the second button is the default), and what it shows: the one table of those numbers.
 struct MessageStyleRow {
     MessageStyle style;
     int code;
     MessageIcon icon;
     MessageButtons buttons;
+    DefaultButton defaultButton = DefaultButton::First;
 };
-inline constexpr std::array<MessageStyleRow, 5> kMessageStyles{{
+inline constexpr std::array<MessageStyleRow, 7> kMessageStyles{{
     {MessageStyle::Critical, 16, MessageIcon::Stop, MessageButtons::Ok},
     {MessageStyle::QuestionYesNo, 36, MessageIcon::Question, MessageButtons::YesNo},
+    {MessageStyle::QuestionYesNoCancel, 35, MessageIcon::Question, MessageButtons::YesNoCancel},
+    {MessageStyle::QuestionYesNoDefaultNo, 292, MessageIcon::Question, MessageButtons::YesNo,
+     DefaultButton::Second},
     {MessageStyle::Exclamation, 48, MessageIcon::Exclamation, MessageButtons::Ok},
     {MessageStyle::Information, 64, MessageIcon::Information, MessageButtons::Ok},
     {MessageStyle::WarningYesNo, 52, MessageIcon::Exclamation, MessageButtons::YesNo},
@@ -36,8 +51,9 @@ constexpr const MessageStyleRow& rowOf(MessageStyle style) {
     return kMessageStyles.front();  // unreachable: every style has its row
 }
 
-constexpr bool asksYesOrNo(MessageStyle style) {
-    return rowOf(style).buttons == MessageButtons::YesNo;
+// True when the box asks the user to choose, rather than only telling.
+constexpr bool asksQuestion(MessageStyle style) {
+    return rowOf(style).buttons != MessageButtons::Ok;
 }
 
 }  // namespace kestrelle::platform

@@ -63,6 +63,8 @@ public:
 
     virtual std::string programFolder() const = 0;
     virtual void changeFolder(const std::string& path) = 0;
+    // Where the user keeps documents: where a new document is proposed to be saved.
+    virtual std::string documentsFolder() const = 0;
 
     virtual services::Clock& clock() = 0;
     virtual services::RandomNumbers& random() = 0;

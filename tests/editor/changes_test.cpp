@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, ACancelledOpenDialogEndsOpenAndLeavesTheDocument) {
     desktop.willAnswer(platform::Answer::Yes);
     desktop.willCancelFileDialog();
     window().choose("mnuFileSave");
-    EXPECT_EQ(desktop.fileDialogs().back().FileName, "letter.txt");
+    EXPECT_EQ(desktop.fileDialogs().back().FileName, folder.path("letter.txt"));
 }
 
 // The regression: after a failed save, Exit ended the program and the work was gone.

@@ -11,6 +11,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 TEST_F(MainWindowTest, ClosingAnUnchangedDocumentEndsTheProgramAtOnce) {
     start();
@@ -25,18 +26,21 @@ TEST_F(MainWindowTest, ClosingAnUnchangedDocumentEndsTheProgramAtOnce) {
     EXPECT_THAT(desktop.fileDialogs(), IsEmpty());
 }
 
-// Closing the window makes the same save offer as Exit, so typed work is not lost by surprise.
+// Closing the window makes the same save offer as Exit, so typed work is not lost by surprise;
+// a cancel keeps the window open.
 TEST_F(MainWindowTest, ClosingAChangedDocumentOffersToSaveItFirst) {
     struct Row {
         const char* story;
         platform::Answer answer;
         bool chooseFile;
         bool saved;
+        bool ended;
     };
     const Row rows[] = {
-        {"answered No", platform::Answer::No, false, false},
-        {"saved", platform::Answer::Yes, true, true},
-        {"save dialog cancelled", platform::Answer::Yes, false, false},
+        {"answered No", platform::Answer::No, false, false, true},
+        {"saved", platform::Answer::Yes, true, true, true},
+        {"answered Cancel", platform::Answer::Cancel, false, false, false},
+        {"save dialog cancelled", platform::Answer::Yes, false, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.story);
@@ -52,12 +56,12 @@ TEST_F(MainWindowTest, ClosingAChangedDocumentOffersToSaveItFirst) {
             desktop.willCancelFileDialog();
         }
 
-        EXPECT_TRUE(desktop.mainWindow().close());
+        EXPECT_EQ(desktop.mainWindow().close(), row.ended);
 
         EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));
         EXPECT_EQ(files.exists("draft.txt"), row.saved);
-        EXPECT_TRUE(desktop.ended());
-        EXPECT_FALSE(desktop.loaded("RTFPrint"));
+        EXPECT_EQ(desktop.ended(), row.ended);
+        EXPECT_EQ(desktop.loaded("RTFPrint"), !row.ended);
     }
 }
 
@@ -69,7 +73,8 @@ TEST_F(MainWindowTest, ClosingAfterAFailedSaveKeepsTheProgramAndTheWork) {
 
     EXPECT_FALSE(window().close());
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure));
+    ASSERT_EQ(desktop.messages().size(), 2u);
+    EXPECT_THAT(desktop.messages()[1].text, StartsWith(saveFailure("").text));
     EXPECT_FALSE(desktop.ended());
     EXPECT_EQ(main.document().Text(), "draft");
     EXPECT_EQ(main.DocDirty, "Y");

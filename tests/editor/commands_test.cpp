@@ -129,20 +129,23 @@ TEST_F(MainWindowTest, AChangedDocumentIsOfferedForSavingBeforeADialogStarts) {
     }
 }
 
-TEST_F(MainWindowTest, ADialogStartsAfterAFailedSaveWithTheDocumentKept) {
+// A cancel or a failed save in the offer before a dialog keeps the document, and the dialog
+// does not start.
+TEST_F(MainWindowTest, ADialogDoesNotStartAfterACancelOrAFailedSave) {
     start();
     documentBox().type("draft");
     desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("draft.txt"));
     disk.failCommit = true;
-    desktop.willCancelFileDialog();
-
     window().press("F2");
+    desktop.willAnswer(platform::Answer::Cancel);
+    window().press("F3");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure));
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure, kSaveQuestion));
     EXPECT_EQ(main.document().Text(), "draft");
     EXPECT_EQ(main.DocDirty, "Y");
-    EXPECT_TRUE(fake::inOrder(desktop.journal(), {"load frmProtect", "open Choose a Text File"}));
+    EXPECT_FALSE(desktop.loaded("frmProtect"));
+    EXPECT_FALSE(desktop.loaded("frmUNProtect"));
 }
 
 TEST_F(MainWindowTest, ProtectsALetterFromTheMainWindow) {

@@ -174,16 +174,5 @@ TEST_F(MainWindowTest, AMouseReleaseSetsPasteSaveAndPrintFromTheClipboardAndTheT
     }
 }
 
-TEST_F(MainWindowTest, AMouseReleaseLeavesTheFileMenusSaveAndPrintEntriesAlone) {
-    start();
-    window().setMenuEnabled("mnuFileSave", false);
-    documentBox().type("text");
-
-    documentBox().releaseMouseButton();
-
-    EXPECT_FALSE(window().menuEnabled("mnuFileSave"));
-    EXPECT_TRUE(window().menuEnabled("mnuFilePrint"));
-}
-
 }  // namespace
 }  // namespace kestrelle::editor_test

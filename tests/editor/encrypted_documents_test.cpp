@@ -26,7 +26,7 @@ const fake::Message kIncorrect{"Passphrase Incorrect!", 16, "Passphrase Error"};
 const fake::Message kPlainQuestion{
     "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
     "the file can read?",
-    36, "Save File"};
+    292, "Save File"};  // No is the default
 
 using files::bytesOf;
 
@@ -121,7 +121,7 @@ TEST_F(EncryptedDocument, SaveEncryptsTheDocumentAgainUnderItsAgeNameAndWritesNo
     saveAs("letter.txt.age");
 
     const platform::CommonDialog& saveDialog = desktop.fileDialogs().back();
-    EXPECT_EQ(saveDialog.FileName, "letter.txt.age");
+    EXPECT_EQ(saveDialog.FileName, folder.path("letter.txt.age"));
     EXPECT_EQ(saveDialog.Filter, "Encrypted Files (*.age)|*.age");
     EXPECT_EQ(saveDialog.DefaultExt, ".age");
     const platform::PassphraseQuestion& asked = desktop.passphraseQuestions().back();
@@ -179,7 +179,8 @@ TEST_F(EncryptedDocument, ASaveThatCannotBeWrittenIsToldAndKeepsTheDocumentChang
     desktop.willTypePassphrase(kPassphrase);
     saveAs("no such folder/letter.txt.age");
 
-    EXPECT_EQ(desktop.messages().back(), kSaveFailure);
+    EXPECT_THAT(desktop.messages().back().text, StartsWith(saveFailure("").text));
+    EXPECT_THAT(desktop.messages().back().text, HasSubstr("No such file or directory"));
     EXPECT_EQ(main.DocDirty, "Y");
 }
 

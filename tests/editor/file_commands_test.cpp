@@ -20,8 +20,8 @@ using testing::StartsWith;
 
 enum class Routine { New, Open, Save, Exit, saveit };
 // What the user does with the save offer.
-enum class Offer { NotMade, AnswerNo, SaveIt, CancelSaveDialog, SaveFails };
-enum class Shown { Nothing, SaveFailure, OpenFailure };
+enum class Offer { NotMade, AnswerNo, AnswerCancel, SaveIt, CancelSaveDialog, SaveFails };
+enum class Shown { Nothing, SaveFailure };
 enum class Document { Kept, Emptied, Opened };
 
 // One run of a file command: the situation, then what the user sees afterwards.
@@ -68,7 +68,9 @@ protected:
 
     void script(Offer offer) {
         if (offer == Offer::NotMade) return;
-        desktop.willAnswer(offer == Offer::AnswerNo ? platform::Answer::No : platform::Answer::Yes);
+        desktop.willAnswer(offer == Offer::AnswerNo       ? platform::Answer::No
+                           : offer == Offer::AnswerCancel ? platform::Answer::Cancel
+                                                          : platform::Answer::Yes);
         if (offer == Offer::SaveIt || offer == Offer::SaveFails) {
             desktop.willChooseFile(folder.path("saved.txt"));
         } else if (offer == Offer::CancelSaveDialog) {
@@ -78,8 +80,9 @@ protected:
     }
 };
 
-// The five routines side by side, with the departures that keep the user's work: a failed
-// save keeps the document in New and keeps the program running in Exit.
+// The five routines side by side, with the departures that keep the user's work: Cancel in the
+// save question or in the save dialog, or a failed save, abandons the command, so that the
+// document, DocDirty and the program stay as they were; a saved document is no longer changed.
 TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
     const Story& story = GetParam();
     start();
@@ -94,15 +97,15 @@ TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
     std::vector<fake::Message> messages;
     if (story.offer != Offer::NotMade) messages.push_back(kSaveQuestion);
     if (story.shown == Shown::SaveFailure) messages.push_back(kSaveFailure);
-    if (story.shown == Shown::OpenFailure) messages.push_back(kOpenFailure);
     EXPECT_THAT(desktop.messages(), ElementsAreArray(messages));
 
     std::vector<std::string> dialogs;
-    if (story.offer != Offer::NotMade && story.offer != Offer::AnswerNo) {
+    if (story.offer != Offer::NotMade && story.offer != Offer::AnswerNo &&
+        story.offer != Offer::AnswerCancel) {
         dialogs.push_back("Save File");
     }
-    // After a failed or cancelled save, Open ends before its dialog.
-    if (story.routine == Routine::Open && story.shown == Shown::Nothing) {
+    // After a cancel or a failed save, Open ends before its dialog.
+    if (story.routine == Routine::Open && story.document == Document::Opened) {
         dialogs.push_back("Open File");
     }
     EXPECT_THAT(fake::linesAfter(desktop.journal(), "open "), ElementsAreArray(dialogs));
@@ -127,10 +130,12 @@ INSTANTIATE_TEST_SUITE_P(Editor, FileCommand,
                                    Shown::Nothing, Document::Emptied, "N", false},
                              Story{"NewAnsweredNo", Routine::New, "Y", Offer::AnswerNo,
                                    Shown::Nothing, Document::Emptied, "N", false},
+                             Story{"NewAnsweredCancel", Routine::New, "Y", Offer::AnswerCancel,
+                                   Shown::Nothing, Document::Kept, "Y", false},
                              Story{"NewSaved", Routine::New, "Y", Offer::SaveIt, Shown::Nothing,
                                    Document::Emptied, "N", false},
                              Story{"NewSaveCancelled", Routine::New, "Y", Offer::CancelSaveDialog,
-                                   Shown::Nothing, Document::Emptied, "N", false},
+                                   Shown::Nothing, Document::Kept, "Y", false},
                              Story{"NewSaveFailed", Routine::New, "Y", Offer::SaveFails,
                                    Shown::SaveFailure, Document::Kept, "Y", false},
                              // Open
@@ -138,16 +143,20 @@ INSTANTIATE_TEST_SUITE_P(Editor, FileCommand,
                                    Shown::Nothing, Document::Opened, "N", false},
                              Story{"OpenAnsweredNo", Routine::Open, "Y", Offer::AnswerNo,
                                    Shown::Nothing, Document::Opened, "Y", false},
+                             Story{"OpenAnsweredCancel", Routine::Open, "Y", Offer::AnswerCancel,
+                                   Shown::Nothing, Document::Kept, "Y", false},
                              Story{"OpenSaved", Routine::Open, "Y", Offer::SaveIt, Shown::Nothing,
-                                   Document::Opened, "Y", false},
+                                   Document::Opened, "N", false},
                              Story{"OpenSaveCancelled", Routine::Open, "Y", Offer::CancelSaveDialog,
-                                   Shown::OpenFailure, Document::Kept, "Y", false},
+                                   Shown::Nothing, Document::Kept, "Y", false},
                              Story{"OpenSaveFailed", Routine::Open, "Y", Offer::SaveFails,
-                                   Shown::OpenFailure, Document::Kept, "Y", false},
+                                   Shown::SaveFailure, Document::Kept, "Y", false},
                              // Save, which offers whatever DocDirty holds
                              Story{"SaveUnchangedAnsweredNo", Routine::Save, "N", Offer::AnswerNo,
                                    Shown::Nothing, Document::Kept, "N", false},
                              Story{"SaveAnsweredNo", Routine::Save, "Y", Offer::AnswerNo,
+                                   Shown::Nothing, Document::Kept, "Y", false},
+                             Story{"SaveAnsweredCancel", Routine::Save, "Y", Offer::AnswerCancel,
                                    Shown::Nothing, Document::Kept, "Y", false},
                              Story{"SaveSaved", Routine::Save, "Y", Offer::SaveIt, Shown::Nothing,
                                    Document::Kept, "N", false},
@@ -160,15 +169,19 @@ INSTANTIATE_TEST_SUITE_P(Editor, FileCommand,
                                    Shown::Nothing, Document::Kept, "N", true},
                              Story{"ExitAnsweredNo", Routine::Exit, "Y", Offer::AnswerNo,
                                    Shown::Nothing, Document::Kept, "Y", true},
+                             Story{"ExitAnsweredCancel", Routine::Exit, "Y", Offer::AnswerCancel,
+                                   Shown::Nothing, Document::Kept, "Y", false},
                              Story{"ExitSaved", Routine::Exit, "Y", Offer::SaveIt, Shown::Nothing,
-                                   Document::Kept, "Y", true},
+                                   Document::Kept, "N", true},
                              Story{"ExitSaveCancelled", Routine::Exit, "Y", Offer::CancelSaveDialog,
-                                   Shown::Nothing, Document::Kept, "Y", true},
+                                   Shown::Nothing, Document::Kept, "Y", false},
                              Story{"ExitSaveFailed", Routine::Exit, "Y", Offer::SaveFails,
                                    Shown::SaveFailure, Document::Kept, "Y", false},
                              // saveit, which its callers run only for a changed document
                              Story{"saveitAnsweredNo", Routine::saveit, "Y", Offer::AnswerNo,
                                    Shown::Nothing, Document::Emptied, "N", false},
+                             Story{"saveitAnsweredCancel", Routine::saveit, "Y",
+                                   Offer::AnswerCancel, Shown::Nothing, Document::Kept, "Y", false},
                              Story{"saveitSaved", Routine::saveit, "Y", Offer::SaveIt,
                                    Shown::Nothing, Document::Emptied, "N", false},
                              Story{"saveitSaveCancelled", Routine::saveit, "Y",
@@ -178,20 +191,25 @@ INSTANTIATE_TEST_SUITE_P(Editor, FileCommand,
                                    Shown::SaveFailure, Document::Kept, "Y", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowTest, NewWithACancelledSaveEmptiesTheDocumentAndTakesSaveAway) {
+// Save and Print were enabled only by a mouse release, so Ctrl+S after typing did nothing.
+TEST_F(MainWindowTest, SaveAndPrintFollowEveryChangeSoCtrlSIsNeverSilent) {
     start();
+    window().choose("mnuFile");  // a blank document: Save and Print taken away
     documentBox().type("draft");
-    documentBox().releaseMouseButton();  // Save and Print buttons enabled
-    desktop.willAnswer(platform::Answer::Yes);
-    desktop.willCancelFileDialog();
+    for (const char* entry : {"mnuFileSave", "mnuFilePrint"})
+        EXPECT_TRUE(window().menuEnabled(entry));
+    EXPECT_TRUE(window().buttonEnabled(toolbar::kSave));
+    EXPECT_TRUE(window().buttonEnabled(toolbar::kPrint));
+    desktop.willAnswer(platform::Answer::Cancel);
+    window().press("Ctrl+S");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));
 
+    desktop.willAnswer(platform::Answer::No);
     window().clickButton(toolbar::kNew);
-
-    EXPECT_EQ(main.document().Text(), "");
-    EXPECT_EQ(main.DocDirty, "N");
-    EXPECT_FALSE(window().menuEnabled("mnuFileSave"));
+    for (const char* entry : {"mnuFileSave", "mnuFilePrint"})
+        EXPECT_FALSE(window().menuEnabled(entry));
     EXPECT_FALSE(window().buttonEnabled(toolbar::kSave));
-    EXPECT_TRUE(window().buttonEnabled(toolbar::kPrint));  // only Save is taken away
+    EXPECT_FALSE(window().buttonEnabled(toolbar::kPrint));
 }
 
 TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
@@ -208,40 +226,49 @@ TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
     EXPECT_EQ(open.DialogTitle, "Open File");
     EXPECT_EQ(open.Flags.number(), 4100u);
     EXPECT_EQ(open.FileName, "*.txt");
-    EXPECT_EQ(open.Filter, "Text Files (*.txt)|*.txt");
+    EXPECT_EQ(open.Filter,
+              "Text Files (*.txt)|*.txt|Rich Text Files (*.rtf)|*.rtf|Encrypted Files "
+              "(*.age)|*.age|All Files (*)|*");
     EXPECT_EQ(open.DefaultExt, ".txt");
     const platform::CommonDialog& save = desktop.fileDialogs()[1];
     EXPECT_EQ(save.DialogTitle, "Save File");
     EXPECT_EQ(save.Flags.number(), 6u);
-    EXPECT_EQ(save.FileName, "letter.txt");
+    EXPECT_EQ(save.FileName, folder.path("letter.txt"));
     EXPECT_EQ(save.Filter, "Text Files (*.txt)|*.txt");
     EXPECT_EQ(save.DefaultExt, ".txt");
     EXPECT_TRUE(save.CancelError);
 }
 
-TEST_F(MainWindowTest, TheSaveDialogProposesTheLastOpenedFileWithoutItsFolder) {
+// Save proposed only the file's name, so a Save after Open wrote a second copy into the
+// current folder: the program's.
+TEST_F(MainWindowTest, SaveProposesTheFileLastOpenedOrSavedAndANewDocumentUntitledInDocuments) {
     start();
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"", "*.txt"},  // nothing opened yet
-        {"C:\\Letters\\May.txt", "May.txt"},
-        {"C:May.txt", "C:May.txt"},
-        {"C:\\Docs\\", ""},
-        {"/home/ann/letters/june.txt", "june.txt"},
-        {"/home/ann\\odd/july.txt", "july.txt"},
-        {"C:\\Letters/mixed.txt", "mixed.txt"},
-    };
-    for (const auto& [opened, proposed] : cases) {
-        SCOPED_TRACE("opened \"" + opened + "\"");
-        if (!opened.empty()) {
-            desktop.willChooseFile(opened);  // none exists: Open ends silently
-            window().choose("mnuFileOpen");
-        }
+    const std::string untitled = desktop.documents + "/Untitled.txt";
+    const auto proposedSave = [&] {
         desktop.willAnswer(platform::Answer::Yes);
         desktop.willCancelFileDialog();
         window().choose("mnuFileSave");
-        EXPECT_EQ(desktop.fileDialogs().back().FileName, proposed);
-    }
-    EXPECT_THAT(desktop.messages(), testing::Each(kSaveQuestion));
+        return desktop.fileDialogs().back().FileName;
+    };
+    EXPECT_EQ(proposedSave(), untitled);
+
+    folder.write("letter.txt", "Dear Ann,");
+    desktop.willChooseFile(folder.path("letter.txt"));
+    window().choose("mnuFileOpen");
+    EXPECT_EQ(proposedSave(), folder.path("letter.txt"));
+
+    desktop.willAnswer(platform::Answer::Yes);
+    desktop.willChooseFile(folder.path("copy.txt"));
+    window().choose("mnuFileSave");
+    EXPECT_EQ(proposedSave(), folder.path("copy.txt"));
+
+    desktop.willChooseFile(folder.path("gone.txt"));  // a failed Open changes nothing
+    window().choose("mnuFileOpen");
+    EXPECT_EQ(proposedSave(), folder.path("copy.txt"));
+
+    window().choose("mnuFileNew");
+    documentBox().type("new");
+    EXPECT_EQ(proposedSave(), untitled);
 }
 
 TEST_F(MainWindowTest, OpenOfAMissingFileIsSilentAndOtherReadFailuresAreShown) {
@@ -309,7 +336,10 @@ TEST_F(MainWindowTest, SaveIntoAFolderThatIsGoneShowsTheFailureAndKeepsTheDocume
 
     window().choose("mnuFileSave");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure));
+    // The reason below the message, on a line of its own.
+    ASSERT_EQ(desktop.messages().size(), 2u);
+    EXPECT_THAT(desktop.messages()[1].text, StartsWith(saveFailure("").text));
+    EXPECT_THAT(desktop.messages()[1].text, HasSubstr("No such file or directory"));
     EXPECT_EQ(main.document().Text(), "draft");
     EXPECT_EQ(main.DocDirty, "Y");
     EXPECT_THAT(folder.names(), ElementsAre());

@@ -16,10 +16,16 @@ namespace toolbar = editor::toolbar;
 inline const fake::StatusText kReady{"Press F1 to get Help", true};
 
 // The messages of the file commands, as the user reads them.
-inline const fake::Message kSaveQuestion{"Save Current Creation?", 36, "Save File"};
-inline const fake::Message kSaveFailure{
-    "An error occured saving the file.  Ensure that file name is not in use by another program.",
-    16, "Protection Error"};
+inline const fake::Message kSaveQuestion{"Save Current Creation?", 35, "Save File"};
+// A failed save, with its reason on a line of its own: by default the one the faulty disk gives.
+inline fake::Message saveFailure(const std::string& reason = "cannot write: Input/output error") {
+    return {
+        "An error occured saving the file.  Ensure that file name is not in use by another "
+        "program.\n" +
+            reason,
+        16, "Protection Error"};
+}
+inline const fake::Message kSaveFailure = saveFailure();
 inline const fake::Message kOpenFailure{
     "An error occured opening the file.  Ensure it is a valid (.TXT) file and is not in use by "
     "another program.",

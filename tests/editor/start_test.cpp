@@ -66,9 +66,8 @@ TEST_F(MainWindowTest, FileMenuOffersSaveAndPrintOnlyForADocumentThatIsNotBlank)
         window().openMenu("mnuFile");
         EXPECT_EQ(window().menuEnabled("mnuFileSave"), offered) << '"' << text << '"';
         EXPECT_EQ(window().menuEnabled("mnuFilePrint"), offered) << '"' << text << '"';
+        EXPECT_EQ(window().buttonEnabled(toolbar::kSave), offered) << '"' << text << '"';
     }
-    EXPECT_FALSE(window().buttonEnabled(toolbar::kSave));  // the toolbar is not touched
-    EXPECT_FALSE(window().buttonEnabled(toolbar::kPrint));
 }
 
 }  // namespace

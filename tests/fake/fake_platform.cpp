@@ -53,10 +53,14 @@ platform::Answer FakePlatform::msgBox(std::string_view text, platform::MessageSt
                                       std::string_view title) {
     journal_.push_back("message " + std::string(text));
     messages_.push_back({std::string(text), platform::rowOf(style).code, std::string(title)});
-    if (!platform::asksYesOrNo(style)) return platform::Answer::Ok;
+    if (!platform::asksQuestion(style)) return platform::Answer::Ok;
     if (answers_.empty()) throw std::logic_error("unscripted question: " + std::string(text));
     const platform::Answer answer = answers_.front();
     answers_.pop_front();
+    if (answer == platform::Answer::Cancel &&
+        platform::rowOf(style).buttons != platform::MessageButtons::YesNoCancel) {
+        throw std::logic_error("no Cancel button on: " + std::string(text));
+    }
     return answer;
 }
 

@@ -51,6 +51,7 @@ public:
     void setClipboardText(const std::string& text) override { clipboard = text; }
     platform::TwipSize screenSize() const override { return screen; }
     std::string programFolder() const override { return "program-folder"; }
+    std::string documentsFolder() const override { return documents; }
     void changeFolder(const std::string& path) override;
     test_support::ScriptedClock& clock() override { return clock_; }
     test_support::ScriptedRandom& random() override { return random_; }
@@ -74,6 +75,7 @@ public:
     void willChoosePrinter(std::string name) { printerAnswers_.push_back(std::move(name)); }
     void willCancelPrinterDialog() { printerAnswers_.push_back(std::nullopt); }
     std::string clipboard;
+    std::string documents = "documents-folder";
     platform::TwipSize screen{28800, 16200};  // 1920 x 1080 pixels at 96 per inch
 
     // What the program showed.

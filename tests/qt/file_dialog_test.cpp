@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 
 #include "modal_answer.h"
 #include "platform/platform_error.h"
+#include "platform/qt/file_dialog.h"
 #include "platform/qt/qt_platform.h"
 
 namespace kestrelle::platform::qt {
@@ -78,6 +80,37 @@ TEST(FileDialog, SavedNameWithoutExtensionGetsTheDefaultOne) {
     answerFileDialog(folder.filePath("letter"));
     platform.showSave(dialog);
     EXPECT_EQ(dialog.FileName, QFile::encodeName(folder.filePath("letter.txt")).toStdString());
+}
+
+// The dialogs started in the current folder, which the start sets to the program's own: every
+// file dialog now starts where the user last chose a file, or in the documents folder.
+TEST(FileDialog, StartsInTheFolderLastUsedOrInTheDocumentsFolder) {
+    QtPlatform platform;
+    const QTemporaryDir first;
+    const QTemporaryDir second;
+    QFile letter(first.filePath("letter.txt"));
+    ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+    letter.close();
+    const auto startFolder = [&](CommonDialog dialog, const QString& choose) {
+        QString shown;
+        qt_testing::answerNextModal([&](QWidget& modal) {
+            shown = static_cast<QFileDialog&>(modal).directory().absolutePath();
+            if (choose.isEmpty()) {
+                static_cast<QFileDialog&>(modal).reject();
+            } else {
+                qt_testing::chooseFile(modal, choose);
+            }
+        });
+        platform.showOpen(dialog);
+        return shown;
+    };
+
+    EXPECT_EQ(startFolder(chooseTextFile(), letter.fileName()),
+              QDir(documentsLocation()).absolutePath());
+    EXPECT_EQ(startFolder(chooseTextFile(), {}), QDir(first.path()).absolutePath());
+    CommonDialog elsewhere = chooseTextFile();
+    elsewhere.InitDir = QFile::encodeName(second.path()).toStdString();
+    EXPECT_EQ(startFolder(elsewhere, {}), QDir(second.path()).absolutePath());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -46,6 +47,31 @@ TEST(MessageBox, IsWideEnoughForItsWholeTitle) {
         });
         runMessageBox(nullptr, message.text, message.style, message.title);
         EXPECT_GE(width, needed) << message.title;
+    }
+}
+
+// Enter presses the default button, Escape or the close box answers as the box's safe way out:
+// Cancel where there is one, No otherwise.
+TEST(MessageBox, EnterTakesTheDefaultAndEscapeTheWayOut) {
+    const struct {
+        MessageStyle style;
+        Qt::Key key;
+        Answer answer;
+    } cases[] = {
+        {MessageStyle::QuestionYesNoCancel, Qt::Key_Return, Answer::Yes},
+        {MessageStyle::QuestionYesNoCancel, Qt::Key_Escape, Answer::Cancel},
+        {MessageStyle::QuestionYesNo, Qt::Key_Return, Answer::Yes},
+        {MessageStyle::QuestionYesNoDefaultNo, Qt::Key_Return, Answer::No},
+        {MessageStyle::Information, Qt::Key_Escape, Answer::Ok},
+    };
+    for (const auto& row : cases) {
+        qt_testing::answerNextModal([&](QWidget& modal) {
+            QKeyEvent press(QEvent::KeyPress, row.key, Qt::NoModifier);
+            QApplication::sendEvent(&modal, &press);
+        });
+        EXPECT_EQ(runMessageBox(nullptr, "Save Current Creation?", row.style, "Save File"),
+                  row.answer)
+            << rowOf(row.style).code << " " << row.key;
     }
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/file_dialog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "platform/platform_error.h"
 #include "platform/qt/file_filter.h"
@@ -14,9 +17,20 @@ bool hasWildcard(const QString& name) {
     return name.contains('*') || name.contains('?');
 }
 
+QString startFolder(const CommonDialog& dialog, const QString& lastFolder) {
+    if (!dialog.InitDir.empty()) return QFile::decodeName(dialog.InitDir.c_str());
+    return lastFolder.isEmpty() ? documentsLocation() : lastFolder;
+}
+
 }  // namespace
 
-void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMode mode) {
+QString documentsLocation() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMode mode,
+                   QString& lastFolder) {
     QFileDialog box(parent, QString::fromStdString(dialog.DialogTitle));
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(mode);
@@ -34,7 +48,9 @@ void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMod
         suffix.remove(0, 1);
     }
     box.setDefaultSuffix(suffix);
-    // A name with wildcards only narrows the listing, which the filter already does.
+    // A name with wildcards only narrows the listing, which the filter already does. A name
+    // with a folder starts the dialog there.
+    box.setDirectory(startFolder(dialog, lastFolder));
     const QString initial = QFile::decodeName(dialog.FileName.c_str());
     if (!initial.isEmpty() && !hasWildcard(initial)) {
         box.selectFile(initial);
@@ -46,7 +62,9 @@ void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMod
         }
         return;
     }
-    dialog.FileName = QFile::encodeName(box.selectedFiles().constFirst()).toStdString();
+    const QString chosen = box.selectedFiles().constFirst();
+    dialog.FileName = QFile::encodeName(chosen).toStdString();
+    lastFolder = QFileInfo(chosen).absolutePath();
 }
 
 }  // namespace kestrelle::platform::qt

@@ -33,6 +33,18 @@ QMessageBox::Icon iconOf(MessageStyle style) {
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButtons buttonsOf(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::Ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
 // The window manager draws the title, usually in a bold face, beside the window's icon and
 // its minimise, maximise and close buttons, each about as wide as the bar is high.
 constexpr int kTitleBarButtons = 4;
@@ -60,18 +72,25 @@ void fitTitle(QMessageBox& box) {
 
 Answer runMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
                      std::string_view title) {
-    const bool yesNo = asksYesOrNo(style);
-    QMessageBox box(iconOf(style), fromUtf8(title), fromUtf8(text),
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+    const MessageStyleRow& row = rowOf(style);
+    QMessageBox box(iconOf(style), fromUtf8(title), fromUtf8(text), buttonsOf(row.buttons), parent);
     box.setTextFormat(Qt::PlainText);
+    if (row.buttons != MessageButtons::Ok) {
+        box.setDefaultButton(row.defaultButton == DefaultButton::First ? QMessageBox::Yes
+                                                                       : QMessageBox::No);
+    }
     fitTitle(box);
     switch (box.exec()) {
         case QMessageBox::Yes:
             return Answer::Yes;
         case QMessageBox::No:
             return Answer::No;
-        default:
-            return yesNo ? Answer::No : Answer::Ok;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        default:  // closed without a button
+            return row.buttons == MessageButtons::YesNoCancel ? Answer::Cancel
+                   : row.buttons == MessageButtons::YesNo     ? Answer::No
+                                                              : Answer::Ok;
     }
 }
 

@@ -63,11 +63,11 @@ Answer QtPlatform::msgBox(std::string_view text, MessageStyle style, std::string
 }
 
 void QtPlatform::showOpen(CommonDialog& dialog) {
-    runFileDialog(dialogParent(), dialog, QFileDialog::AcceptOpen);
+    runFileDialog(dialogParent(), dialog, QFileDialog::AcceptOpen, lastFileFolder_);
 }
 
 void QtPlatform::showSave(CommonDialog& dialog) {
-    runFileDialog(dialogParent(), dialog, QFileDialog::AcceptSave);
+    runFileDialog(dialogParent(), dialog, QFileDialog::AcceptSave, lastFileFolder_);
 }
 
 std::optional<TypedPassphrase> QtPlatform::askPassphrase(const PassphraseQuestion& question) {
@@ -107,6 +107,10 @@ TwipSize QtPlatform::screenSize() const {
 
 std::string QtPlatform::programFolder() const {
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+}
+
+std::string QtPlatform::documentsFolder() const {
+    return QFile::encodeName(documentsLocation()).toStdString();
 }
 
 void QtPlatform::changeFolder(const std::string& path) {

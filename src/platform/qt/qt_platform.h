@@ -37,6 +37,7 @@ public:
     TwipSize screenSize() const override;
     std::string programFolder() const override;
     void changeFolder(const std::string& path) override;
+    std::string documentsFolder() const override;
 
     services::Clock& clock() override { return clock_; }
     services::RandomNumbers& random() override { return random_; }
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<QObject> programEnded_;  // swallows every event once the program has ended
     // Made when first asked for; one viewer serves every help command.
     std::unique_ptr<HelpViewer> helpViewer_;
+    QString lastFileFolder_;  // of the file last chosen in a file dialog
 };
 
 }  // namespace kestrelle::platform::qt
