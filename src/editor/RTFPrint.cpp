@@ -81,6 +81,12 @@ int RTFPrint::bindToPrinter() {
     return kLetterLineWidth;
 }
 
+void RTFPrint::fitToArea() {
+    if (!window_) return;  // the main window is laid out before the document window loads
+    const platform::TwipRect place = window_->place();
+    window_->move({place.left, place.top, place.width, main_.window().scaleSize().height});
+}
+
 void RTFPrint::Form_Resize() {
     // A platform may report a first size while the window is still being built.
     if (!window_) return;

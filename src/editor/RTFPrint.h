@@ -28,6 +28,9 @@ public:
 
     void Form_Load();
     void Form_Resize();
+    // Keeps the window's width (the printer's line) and takes the height of the main window's
+    // document area, so that no line of the document lies under the status bar.
+    void fitToArea();
     void RichTextBox1_MouseUp();
     void RichTextBox1_SelChange();
     void RichTextBox1_Change();

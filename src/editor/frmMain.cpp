@@ -79,6 +79,10 @@ void frmMain::Form_Load() {
     }
 }
 
+void frmMain::Form_Resize() {
+    document_.fitToArea();
+}
+
 void frmMain::mnuFile_Click() {
     document_.showWhetherThereIsText();
 }

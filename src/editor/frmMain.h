@@ -64,6 +64,8 @@ public:
     // the program. Gives false, and the program goes on, when the user cancelled or the save
     // failed.
     bool Form_Unload();
+    // The document area changed size: the document window follows it.
+    void Form_Resize();
     void mnuFile_Click();
     void mnuFileNew_Click();
     void mnuFileOpen_Click();

@@ -124,6 +124,7 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
             },
         .buttonClick = [&form](const std::string& key) { form.Toolbar1_ButtonClick(key); },
         .closed = [&form] { return form.Form_Unload(); },
+        .resized = [&form] { form.Form_Resize(); },
     };
 }
 

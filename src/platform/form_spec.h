@@ -45,6 +45,7 @@ struct ControlSpec {
     int maxLength = 0;                        // text boxes: greatest length in characters, 0 none
     std::string picture;                      // images: picture name
     std::function<void()> click;              // buttons: the Click handler
+    bool cancel = false;                      // buttons: Escape anywhere in the window presses it
     // Rich text: a mouse button released over the control (any button); the selection or the
     // caret moved (by mouse, keyboard or program); the user changed the content (typing, a
     // drop, undo or redo; not the program's own changes).

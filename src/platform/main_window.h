@@ -39,6 +39,9 @@ struct MainWindowSpec {
     // The user closed the main window by its close box; gives whether the close may go on.
     // Left empty, the window closes.
     std::function<bool()> closed;
+    // The document area (scaleSize) changed size: the window was resized, or a bar took its
+    // room.
+    std::function<void()> resized;
 };
 
 // The multiple-document main window with its menu bar, toolbar and status bar. The

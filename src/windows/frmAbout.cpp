@@ -42,7 +42,8 @@ platform::FormSpec frmAbout::design() {
                  .name = "cmdOK",
                  .place = {2730, 3675, 1215, 345},
                  .text = "&OK",
-                 .click = [this] { cmdOK_Click(); }},
+                 .click = [this] { cmdOK_Click(); },
+                 .cancel = true},
             },
         .closeRequested = [this] { Unload(); },
     };

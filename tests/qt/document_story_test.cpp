@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -96,6 +98,25 @@ TEST_F(DocumentStory, CloseBoxAfterAFailedSaveKeepsTheProgramAndTheWork) {
     EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_EQ(document().toPlainText(), "draft");
     EXPECT_EQ(main_->DocDirty, "Y");
+}
+
+// The document window's bottom 12 pixels lay under the status bar, and the caret's line with
+// them.
+TEST_F(DocumentStory, TheDocumentWindowEndsAboveTheStatusBar) {
+    for (const QSize size :
+         {mainWindow().size(), QSize(800, 600), QSize(640, 420), QSize(1200, 900)}) {
+        mainWindow().resize(size);
+        QApplication::processEvents();
+        const QRect area = mainWindow().findChild<QMdiArea*>()->viewport()->rect();
+        const QRect shown = document().geometry().translated(
+            childWindow("RTFPrint")
+                ->mapTo(mainWindow().findChild<QMdiArea*>()->viewport(), QPoint()));
+        EXPECT_TRUE(area.contains(shown)) << size.width() << "x" << size.height() << ": "
+                                          << shown.bottom() << " below " << area.bottom();
+        const QWidget& status = *mainWindow().statusBar();
+        EXPECT_LE(document().mapToGlobal(QPoint(0, document().height())).y(),
+                  status.mapToGlobal(QPoint()).y());
+    }
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ protected:
         yes.click = [this] { clicks_.push_back("cmdYes"); };
         ControlSpec no = control(ControlKind::Button, "cmdNo", {2145, 3200, 1215, 345}, "&No");
         no.click = [this] { window_.reset(); };
+        no.cancel = true;
 
         FormSpec form;
         form.name = "frmPassword";
@@ -155,6 +156,24 @@ TEST_F(FormWindow, PasswordBoxHasTheFocusWhenShownAndEnterPressesNoButton) {
     EXPECT_TRUE(clicks_.empty());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), &widgetNamed<QPushButton>("cmdYes"));
+}
+
+// Enter did nothing on a button that had the focus, and Escape nothing at all.
+TEST_F(FormWindow, EnterPressesTheFocusedButtonAndEscapeTheCancelOne) {
+    showActive();
+    FormSpec form = passwordForm();
+    for (ControlSpec& control : form.controls) {
+        if (control.name == "cmdNo") control.click = [this] { clicks_.push_back("cmdNo"); };
+    }
+    window_ = platform_.loadWindow(form);
+    window_->show();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // from the password box
+    auto& yes = widgetNamed<QPushButton>("cmdYes");
+    yes.setFocus();
+    QTest::keyClick(&yes, Qt::Key_Return);
+    QTest::keyClick(&yes, Qt::Key_Escape);
+    ASSERT_TRUE(qt_testing::runEventsUntil([&] { return clicks_.size() == 3; }));
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"cmdNo", "cmdYes", "cmdNo"}));
 }
 
 TEST_F(FormWindow, CloseBoxAsksTheFormAndTheWindowStays) {

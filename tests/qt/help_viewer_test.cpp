@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 
 #include "platform/qt/help_viewer.h"
@@ -62,6 +63,17 @@ TEST(HelpViewer, OpensTheFileAtItsTopUnderItsTitleEachTime) {
     viewer.open(path);
     EXPECT_EQ(viewer.verticalScrollBar()->value(), 0);
     EXPECT_EQ(viewer.textCursor().position(), 0);
+}
+
+TEST(HelpViewer, EscapeClosesIt) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("manual.hlp"));
+    write(path, longPage());
+    HelpViewer viewer;
+    viewer.open(path);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    QTest::keyClick(&viewer, Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
 }
 
 TEST(HelpViewer, FileThatCannotBeReadIsReportedInTheViewerByNameAndReason) {

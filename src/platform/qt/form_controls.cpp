@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -104,8 +105,25 @@ QWidget* textBox(const ControlSpec& design, QWidget& parent) {
     return edit;
 }
 
+// A button that Enter presses while it has the focus, as Space does: outside a dialog, Qt's
+// buttons take only Space.
+class FocusedEnterButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            event->modifiers() == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
 QWidget* button(const ControlSpec& design, QWidget& parent) {
-    auto* button = new QPushButton(QString::fromStdString(design.text), &parent);
+    auto* button = new FocusedEnterButton(QString::fromStdString(design.text), &parent);
     // Enter in a text box must not press a button.
     button->setAutoDefault(false);
     button->setDefault(false);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QUrl>
 
 namespace kestrelle::platform::qt {
@@ -22,6 +23,9 @@ HelpViewer::HelpViewer() {
     // The manual's own links are anchors in the same page; nothing outside is ever opened.
     setOpenExternalLinks(false);
     resize(kViewerSize);
+    // Escape closes the manual, as it closes the program's other windows.
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+                     &QWidget::close);
 }
 
 void HelpViewer::open(const QString& path) {

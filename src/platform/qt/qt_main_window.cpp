@@ -41,6 +41,21 @@ QLabel* statusPanel() {
     return panel;
 }
 
+// Tells the program each time the document area changes size.
+class AreaResizeWatcher final : public QObject {
+public:
+    AreaResizeWatcher(QObject* parent, std::function<void()> resized)
+        : QObject(parent), resized_(std::move(resized)) {}
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Resize && resized_) resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 }  // namespace
 
 QtMainWindow::QtMainWindow(const MainWindowSpec& design)
@@ -53,12 +68,17 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& design)
     // in front), not the next one in creation order.
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     window_->setCentralWidget(area_);
+    if (design.resized) {
+        resizeWatcher_ = new AreaResizeWatcher(area_, design.resized);
+        area_->viewport()->installEventFilter(resizeWatcher_);
+    }
     addMenus(design);
     addToolBar(design);
     addStatusBar();
 }
 
 QtMainWindow::~QtMainWindow() {
+    delete resizeWatcher_;
     for (const QMetaObject::Connection& handler : handlers_) {
         QObject::disconnect(handler);
     }

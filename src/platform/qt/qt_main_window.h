@@ -69,6 +69,7 @@ private:
     std::map<std::string, QAction*, std::less<>> menuActions_;
     std::map<std::string, QAction*, std::less<>> buttons_;
     std::vector<QMetaObject::Connection> handlers_;
+    QPointer<QObject> resizeWatcher_;  // goes with this object: it calls into the program
     MousePointer pointer_ = MousePointer::Default;
 };
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QShortcut>
 #include <algorithm>
 #include <stdexcept>
 
@@ -134,13 +135,19 @@ void QtWindow::addControl(const ControlSpec& design, QWidget& content,
             progressBars_.emplace(
                 design.name, std::make_unique<QtProgressBar>(*static_cast<QProgressBar*>(widget)));
             break;
-        case ControlKind::Button:
+        case ControlKind::Button: {
+            auto* button = static_cast<QPushButton*>(widget);
             if (design.click) {
-                clicks_.push_back(QObject::connect(static_cast<QPushButton*>(widget),
-                                                   &QPushButton::clicked,
+                clicks_.push_back(QObject::connect(button, &QPushButton::clicked,
                                                    [click = design.click] { click(); }));
             }
+            if (design.cancel) {
+                auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), subWindow_);
+                escape->setContext(Qt::WidgetWithChildrenShortcut);
+                QObject::connect(escape, &QShortcut::activated, button, &QPushButton::click);
+            }
             break;
+        }
         default:
             break;
     }
