@@ -40,7 +40,7 @@ PageLog $folder/log/page_log
 EOF
     cupsd -f -c "$folder/cupsd.conf" -s "$folder/cups-files.conf" >"$folder/log/cupsd.out" 2>&1 &
     spooler_pid=$!
-    wait_until 20 lpstat -r >/dev/null 2>&1 || fail "the test's cupsd to answer on its socket"
+    wait_until 20 spooler_answers || fail "the test's cupsd to answer on its socket"
 
     local queue=kestrelle-e2e-$$
     queue_config=/etc/cups/cups-pdf-$queue.conf
@@ -53,10 +53,30 @@ GSTmp $folder/cups-pdf
 EOF
     # Debian's default way from PDF to PostScript (Ghostscript) loses the text's character
     # codes, and pdftotext then reads nothing; pdftocairo keeps them.
-    lpadmin -p PDF -E -v "cups-pdf:/$queue" -P "$cups_pdf_ppd" \
-        -o pdftops-renderer-default=pdftocairo 2>>"$folder/log/lpadmin.log" ||
-        fail "lpadmin to add the cups-pdf queue"
-    lpadmin -d PDF 2>>"$folder/log/lpadmin.log" || fail "lpadmin to make the queue the default"
+    administer "lpadmin to add the cups-pdf queue" -p PDF -E -v "cups-pdf:/$queue" \
+        -P "$cups_pdf_ppd" -o pdftops-renderer-default=pdftocairo
+    administer "lpadmin to make the queue the default" -d PDF
+}
+
+# lpstat -r exits 0 whether or not the scheduler answers, and says which in the user's language.
+spooler_answers() {
+    [ "$(LC_ALL=C lpstat -r 2>/dev/null)" = "scheduler is running" ]
+}
+
+# Runs lpadmin, and again up to 4 times a second apart while it fails: a spooler that answers
+# can still drop a connection, as it does while it reloads its configuration. What every try
+# said is kept in log/lpadmin.log, and a failure tells the last.
+administer() {  # administer WHAT_IS_EXPECTED LPADMIN_ARGUMENT...
+    local expected=$1 attempt status said
+    shift
+    for attempt in 1 2 3 4 5; do
+        status=0
+        said=$(lpadmin "$@" 2>&1) || status=$?
+        [ -z "$said" ] || echo "try $attempt, lpadmin $*: $said" >>"$spooler_folder/log/lpadmin.log"
+        [ "$status" -ne 0 ] || return 0
+        [ "$attempt" -eq 5 ] || sleep 1
+    done
+    fail "$expected; it said: $said"
 }
 
 stop_private_spooler() {
@@ -67,7 +87,8 @@ stop_private_spooler() {
 # True once a PDF has arrived and no job is left to print.
 printed_pdf_arrived() {
     printed_pdf=$(find "$printed_folder" -name '*.pdf' | head -n 1)
-    [ -n "$printed_pdf" ] && [ -z "$(lpstat -o 2>/dev/null)" ]
+    local jobs
+    [ -n "$printed_pdf" ] && jobs=$(lpstat -o 2>/dev/null) && [ -z "$jobs" ]
 }
 
 copy_spooler_logs() {  # copy_spooler_logs FOLDER

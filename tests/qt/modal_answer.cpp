@@ -2,7 +2,9 @@
 #include "modal_answer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -42,6 +44,30 @@ void answerNextModal(std::function<void(QWidget& modal)> answer) {
 void chooseFile(QWidget& fileDialog, const QString& path) {
     fileDialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
     static_cast<QDialog&>(fileDialog).accept();
+}
+
+bool printToFile(QWidget& printDialog, const QString& path) {
+    auto& dialog = static_cast<QDialog&>(printDialog);
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (printers != nullptr && fileName != nullptr) {
+        for (int entry = 0; entry < printers->count(); ++entry) {
+            // The separator before the file entry is an entry too, one that cannot be chosen.
+            if (!printers->model()
+                     ->flags(printers->model()->index(entry, 0))
+                     .testFlag(Qt::ItemIsEnabled)) {
+                continue;
+            }
+            printers->setCurrentIndex(entry);
+            if (fileName->isEnabled()) {
+                fileName->setText(path);
+                dialog.accept();
+                return true;
+            }
+        }
+    }
+    dialog.reject();
+    return false;
 }
 
 bool runEventsUntil(const std::function<bool()>& done) {

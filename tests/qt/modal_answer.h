@@ -14,6 +14,12 @@ void answerNextModal(std::function<void(QWidget& modal)> answer);
 // would. (QFileDialog::selectFile leaves the name box alone while it has the focus.)
 void chooseFile(QWidget& fileDialog, const QString& path);
 
+// Chooses the print dialog's entry that prints to a PDF file, types `path` as the file's name
+// and presses OK. The entry is found by what it does, enabling the file name box, not by its
+// name, which a spooler's queue may share ("PDF"). Without such an entry the dialog is
+// cancelled and false returned.
+bool printToFile(QWidget& printDialog, const QString& path);
+
 // Runs events until `done` holds, for at most a few seconds; returns whether it held.
 bool runEventsUntil(const std::function<bool()>& done);
 

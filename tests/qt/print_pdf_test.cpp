@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -207,13 +206,8 @@ TEST_F(PrintToPdf, PrintSetupMakesTheChosenPdfFileTheCurrentPrinterAndACancelCha
     CommonDialog cdbPrint;
     cdbPrint.Flags = DialogFlags{DialogFlag::PrintSetup};
     const QString chosen = folder_.filePath("chosen.pdf");
-    qt_testing::answerNextModal([&chosen](QWidget& dialog) {
-        auto* printers = dialog.findChild<QComboBox*>("printers");
-        ASSERT_NE(printers, nullptr);
-        printers->setCurrentIndex(printers->findText("PDF", Qt::MatchContains));
-        dialog.findChild<QLineEdit*>("filename")->setText(chosen);
-        static_cast<QDialog&>(dialog).accept();
-    });
+    qt_testing::answerNextModal(
+        [&chosen](QWidget& dialog) { EXPECT_TRUE(qt_testing::printToFile(dialog, chosen)); });
     platform_.showPrinter(cdbPrint);
 
     EXPECT_EQ(device.outputFormat(), QPrinter::PdfFormat);

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QDialog>
-#include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
 
@@ -21,12 +18,7 @@ protected:
         return *childWindow("RTFPrint")->findChild<QTextEdit*>("RichTextBox1");
     }
     static void choosePdfInPrintSetup(const QString& path) {
-        answerNextModal([path](QWidget& dialog) {
-            auto* printers = dialog.findChild<QComboBox*>("printers");
-            printers->setCurrentIndex(printers->findText("PDF", Qt::MatchContains));
-            dialog.findChild<QLineEdit*>("filename")->setText(path);
-            static_cast<QDialog&>(dialog).accept();
-        });
+        answerNextModal([path](QWidget& dialog) { EXPECT_TRUE(printToFile(dialog, path)); });
     }
 };
 

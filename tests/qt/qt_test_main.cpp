@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -19,9 +21,24 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
+// The tests print to PDF files only, whatever printers the machine has: libcups is pointed at
+// a spooler socket where nothing listens, and without a spooler it lists no printer and no
+// default, and reads no lpoptions. No default printer is named either.
+void leaveTheMachinesPrintersOut(const QTemporaryDir& folder) {
+    qputenv("CUPS_SERVER", folder.filePath(QStringLiteral("no-spooler.sock")).toLocal8Bit());
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::cerr << "no temporary folder for the tests\n";
+        return 1;
+    }
+    leaveTheMachinesPrintersOut(folder);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new QtApplication);
     return RUN_ALL_TESTS();
