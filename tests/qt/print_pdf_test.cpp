@@ -2,10 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -213,11 +216,23 @@ TEST_F(PrintToPdf, PrintSetupMakesTheChosenPdfFileTheCurrentPrinterAndACancelCha
     EXPECT_EQ(device.outputFormat(), QPrinter::PdfFormat);
     EXPECT_EQ(device.outputFileName(), chosen);
 
-    qt_testing::answerNextModal([](QWidget& dialog) {
-        dialog.findChild<QLineEdit*>("filename")->setText("elsewhere.pdf");
+    // The next Print Setup shows the choice, offers OK rather than Print, and its cancel,
+    // after another printer was picked, changes nothing.
+    QString shownFile;
+    QString okText;
+    qt_testing::answerNextModal([&](QWidget& dialog) {
+        auto* fileName = dialog.findChild<QLineEdit*>("filename");
+        shownFile = fileName->isEnabled() ? fileName->text() : QString();
+        okText = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+        auto* printers = dialog.findChild<QComboBox*>("printers");
+        printers->setCurrentIndex(0);
+        fileName->setText("elsewhere.pdf");
         static_cast<QDialog&>(dialog).reject();
     });
     platform_.showPrinter(cdbPrint);
+    EXPECT_EQ(shownFile, chosen);
+    EXPECT_EQ(okText, "OK");
+    EXPECT_EQ(device.outputFormat(), QPrinter::PdfFormat);
 
     EXPECT_EQ(device.outputFileName(), chosen);
     print("printed where chosen");

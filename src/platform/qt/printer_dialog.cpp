@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/printer_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 
 namespace kestrelle::platform::qt {
 
@@ -11,6 +13,10 @@ void runPrinterDialog(QWidget* parent, const CommonDialog& dialog, QPrinter& pri
         chooser.setWindowTitle(QStringLiteral("Print Setup"));
         chooser.setOptions(QAbstractPrintDialog::PrintToFile |
                            QAbstractPrintDialog::PrintShowPageSize);
+        // Setup only chooses: its button must not promise to print.
+        if (auto* buttons = chooser.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
+        }
     }
     chooser.exec();
 }
