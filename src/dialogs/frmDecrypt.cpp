@@ -48,6 +48,7 @@ DialogDesign design() {
         .failureText = age::messages::kDecryptFailure,
         .wrongPasswordText = age::messages::kPassphraseIncorrect,
         .passwordErrorTitle = kPassphraseErrorTitle,
+        .cascade = 3,
     };
 }
 

@@ -46,6 +46,7 @@ DialogDesign design() {
         .failureText = age::messages::kEncryptFailure,
         .wrongPasswordText = age::messages::kPassphraseIncorrect,
         .passwordErrorTitle = kPassphraseErrorTitle,
+        .cascade = 2,
     };
 }
 

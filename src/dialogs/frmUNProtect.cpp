@@ -41,6 +41,7 @@ DialogDesign design() {
         .failureText = engine::messages::kUNProtectFailure,
         .wrongPasswordText = engine::messages::kPasswordIncorrect,
         .passwordErrorTitle = kPasswordErrorTitle,
+        .cascade = 1,
     };
 }
 

@@ -16,6 +16,9 @@ namespace kestrelle::dialogs {
 
 namespace {
 
+// About a title bar's height: enough to see the window behind.
+constexpr double kCascadeStep = 360;
+
 // The dialog's own failure text, and below it, on a line of its own, what went wrong.
 std::string failureMessage(std::string_view failureText, const std::string& reason) {
     std::string message(failureText);
@@ -76,8 +79,9 @@ void ProtectionDialog::Form_Load() {
     const platform::TwipSize size = design_.form.size;
     // Centred on the screen's width; vertically centred in the main window's document
     // area, but never above its top edge.
-    const double left = (platform_.screenSize().width - size.width) / 2;
-    const double top = std::max(0.0, (main_.scaleSize().height - size.height) / 2);
+    const double step = design_.cascade * kCascadeStep;
+    const double left = (platform_.screenSize().width - size.width) / 2 + step;
+    const double top = std::max(0.0, (main_.scaleSize().height - size.height) / 2) + step;
     window_->move({left, top, size.width, size.height});
     document_.setEnabled(false);
     window_->hide();  // only the file dialog is seen while the file is chosen

@@ -34,6 +34,9 @@ struct DialogDesign {
     std::string_view failureText;
     std::string_view wrongPasswordText;
     std::string passwordErrorTitle;  // of the wrong password's message
+    // Steps down and to the right of the first dialog's place, so that two dialogs open at
+    // once do not hide each other exactly.
+    int cascade = 0;
 };
 
 // The steps that the protection dialogs (frmProtect, frmUNProtect) and the encryption dialogs

@@ -51,6 +51,7 @@ struct Placement {
     std::string shortcutOrEntry;
     double width;
     double height;
+    double cascade = 0;  // down and right, so that two open dialogs do not hide each other
 };
 
 TEST_F(MainWindowTest, WindowsAreCentredOnTheScreensWidthAndInsideTheDocumentArea) {
@@ -59,7 +60,7 @@ TEST_F(MainWindowTest, WindowsAreCentredOnTheScreensWidthAndInsideTheDocumentAre
     folder.write("other.kst", "");
     desktop.screen = {28800, 16200};
     const std::vector<Placement> windows{{"frmProtect", "F2", 3975, 4980},
-                                         {"frmUNProtect", "F3", 3975, 4995},
+                                         {"frmUNProtect", "F3", 3975, 4995, 360},
                                          {"frmAbout", "mnuHelpAbout", 6720, 4230}};
     // A main window narrower than the screen: the left edge still follows the screen.
     for (const double areaHeight : {10800.0, 3000.0}) {
@@ -75,8 +76,9 @@ TEST_F(MainWindowTest, WindowsAreCentredOnTheScreensWidthAndInsideTheDocumentAre
             }
             fake::FakeWindow& shown = desktop.window(expected.window);
             const platform::TwipRect place = shown.place();
-            EXPECT_EQ(place.left, (28800 - expected.width) / 2);
-            EXPECT_EQ(place.top, std::max(0.0, (areaHeight - expected.height) / 2));
+            EXPECT_EQ(place.left, (28800 - expected.width) / 2 + expected.cascade);
+            EXPECT_EQ(place.top,
+                      std::max(0.0, (areaHeight - expected.height) / 2) + expected.cascade);
             EXPECT_EQ(place.width, expected.width);
             EXPECT_EQ(place.height, expected.height);
             shown.pressCloseBox();
