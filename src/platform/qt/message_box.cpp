@@ -33,6 +33,31 @@ QMessageBox::Icon iconOf(MessageStyle style) {
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButtons buttonsOf(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return QMessageBox::Ok;
+        case MessageButtons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+// What a box closed by its title bar's button or Escape answers.
+Answer closedAnswer(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return Answer::Ok;
+        case MessageButtons::YesNo:
+            return Answer::No;
+        case MessageButtons::YesNoCancel:
+            return Answer::Cancel;
+    }
+    return Answer::Ok;
+}
+
 // The window manager draws the title, usually in a bold face, beside the window's icon and
 // its minimise, maximise and close buttons, each about as wide as the bar is high.
 constexpr int kTitleBarButtons = 4;
@@ -60,9 +85,8 @@ void fitTitle(QMessageBox& box) {
 
 Answer runMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
                      std::string_view title) {
-    const bool yesNo = asksYesOrNo(style);
-    QMessageBox box(iconOf(style), fromUtf8(title), fromUtf8(text),
-                    yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+    const MessageButtons buttons = rowOf(style).buttons;
+    QMessageBox box(iconOf(style), fromUtf8(title), fromUtf8(text), buttonsOf(buttons), parent);
     box.setTextFormat(Qt::PlainText);
     fitTitle(box);
     switch (box.exec()) {
@@ -70,8 +94,10 @@ Answer runMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
             return Answer::Yes;
         case QMessageBox::No:
             return Answer::No;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
         default:
-            return yesNo ? Answer::No : Answer::Ok;
+            return closedAnswer(buttons);
     }
 }
 
