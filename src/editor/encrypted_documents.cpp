@@ -71,13 +71,13 @@ std::optional<std::string> frmMain::decryptChosenFile(const std::string& file) {
 
 // An encrypted document is saved encrypted under a passphrase typed twice, whole or not at
 // all; under a name without ".age" only as plain text that the user asked for.
-void frmMain::saveEncryptedDocument(const std::string& path) {
+void frmMain::saveEncryptedDocument(const std::string& path, const std::string& bytes) {
     if (age::decryptedPath(path).empty()) {
         if (platform_.msgBox(kSavePlainQuestion, platform::MessageStyle::QuestionYesNo,
                              kSaveTitle) != platform::Answer::Yes) {
             abandonSave("the document stays encrypted");
         }
-        saveDocumentText(path);
+        saveDocumentText(path, bytes);
         return;
     }
     const platform::PassphraseQuestion question{
@@ -87,8 +87,7 @@ void frmMain::saveEncryptedDocument(const std::string& path) {
         typed = platform_.askPassphrase(question);
         if (!typed) abandonSave("the passphrase window was cancelled");
     } while (!dialogs::newPassphraseAccepted(platform_, *typed));
-    const age::Result result = age::encryptFromMemory(
-        bytesOf(document_.RichTextBox1().plainTextFile()), path, typed->passphrase);
+    const age::Result result = age::encryptFromMemory(bytesOf(bytes), path, typed->passphrase);
     if (result.outcome != age::Outcome::Completed) {
         throw platform::PlatformError(platform::Failure::General, result.reason);
     }
@@ -97,6 +96,8 @@ void frmMain::saveEncryptedDocument(const std::string& path) {
 void frmMain::emptyDocument() {
     document_.Clear();
     setDocumentEncrypted(false);
+    documentForm_ = {};
+    documentRichText_ = false;
 }
 
 void frmMain::setDocumentEncrypted(bool encrypted) {
