@@ -118,6 +118,8 @@ TEST_F(FileForm, AnUnchangedFileIsSavedByteForByteInEveryForm) {
         {"Big5", textSample("zh_guanzi.big5.txt")},
         {"ISO-2022-JP", textSample("ja_wagahai.iso-2022-jp.txt")},
         {"ISO-2022-KR", textSample("ko_hangul.iso-2022-kr.txt")},
+        {"ISO-2022-CN", textSample("zh_daodejing.iso-2022-cn.txt")},
+        {"ISO-2022-JP-2", textSample("mixed_cjk.iso-2022-jp-2.txt")},
         {"UTF-8 with a bad byte", utf8WithOneBadByte()},
         {"UTF-8 cut inside its last character", demo + "\xE2\x82"},
         {"no line end", "one line"},
