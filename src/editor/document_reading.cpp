@@ -27,7 +27,10 @@ void frmMain::readChosenFile() {
         content = std::move(*text);
     }
     try {
-        document_.RichTextBox1().showDocument(text::DecodedDocument::fromBytes(std::move(content)));
+        const auto decoded = text::DecodedDocument::fromBytes(std::move(content));
+        document_.RichTextBox1().showDocument(decoded);
+        documentForm_ = decoded.form();
+        documentRichText_ = decoded.isRichText();
     } catch (const std::exception& error) {
         // A document that cannot be read (or is too large for memory) is refused, and the
         // control keeps what it showed.

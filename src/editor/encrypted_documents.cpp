@@ -35,11 +35,6 @@ std::string passphrasePrompt(const std::string& path) {
     return "Passphrase for " + std::filesystem::path(path).filename().string() + ":";
 }
 
-// Leaves the save as a cancelled save dialog does: silently, with nothing written.
-[[noreturn]] void abandonSave(const std::string& why) {
-    throw platform::PlatformError(platform::Failure::Declined, why);
-}
-
 }  // namespace
 
 // Asks for the passphrase until it opens the file or the user gives up. A wrong one is said and
@@ -71,13 +66,13 @@ std::optional<std::string> frmMain::decryptChosenFile(const std::string& file) {
 
 // An encrypted document is saved encrypted under a passphrase typed twice, whole or not at
 // all; under a name without ".age" only as plain text that the user asked for.
-void frmMain::saveEncryptedDocument(const std::string& path) {
+void frmMain::saveEncryptedDocument(const std::string& path, const std::string& bytes) {
     if (age::decryptedPath(path).empty()) {
         if (platform_.msgBox(kSavePlainQuestion, platform::MessageStyle::QuestionYesNoDefaultNo,
                              kSaveTitle) != platform::Answer::Yes) {
             abandonSave("the document stays encrypted");
         }
-        saveDocumentText(path);
+        saveDocumentText(path, bytes);
         return;
     }
     const platform::PassphraseQuestion question{
@@ -87,8 +82,7 @@ void frmMain::saveEncryptedDocument(const std::string& path) {
         typed = platform_.askPassphrase(question);
         if (!typed) abandonSave("the passphrase window was cancelled");
     } while (!dialogs::newPassphraseAccepted(platform_, *typed));
-    const age::Result result = age::encryptFromMemory(
-        bytesOf(document_.RichTextBox1().plainTextFile()), path, typed->passphrase);
+    const age::Result result = age::encryptFromMemory(bytesOf(bytes), path, typed->passphrase);
     if (result.outcome != age::Outcome::Completed) {
         throw platform::PlatformError(platform::Failure::General, result.reason);
     }
@@ -99,6 +93,8 @@ void frmMain::emptyDocument() {
     document_.showWhetherThereIsText();
     setDocumentEncrypted(false);
     documentPath_.clear();
+    documentForm_ = {};
+    documentRichText_ = false;
 }
 
 void frmMain::setDocumentEncrypted(bool encrypted) {

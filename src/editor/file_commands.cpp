@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // frmMain's file commands: New, Open, Save, Exit and saveit, each with its failure path.
 
+#include <iomanip>
+#include <sstream>
+
 #include "dialogs/failure_title.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "files/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
+#include "text/text_encoding.h"
 
 namespace kestrelle::editor {
 
@@ -15,11 +19,28 @@ namespace {
 constexpr const char* kSaveQuestion = "Save Current Creation?";
 constexpr const char* kSaveFailure =
     "An error occured saving the file.  Ensure that file name is not in use by another program.";
+constexpr const char* kPlainTextQuestion = "Save as plain text? The formatting will be lost.";
 constexpr const char* kOpenFailure =
     "An error occured opening the file.  Ensure it is a valid (.TXT) file and is not in use by "
     "another program.";
 
+// Names the character by its code point too: it may be one that shows as nothing.
+std::string unencodableQuestion(const text::Unencodable& unencodable, const std::string& encoding) {
+    std::ostringstream question;
+    question << "The character \"" << unencodable.character << "\" (U+" << std::hex
+             << std::uppercase << std::setw(4) << std::setfill('0')
+             << static_cast<unsigned long>(unencodable.codePoint) << std::dec << ") on line "
+             << unencodable.line << " cannot be written in " << encoding
+             << ", the encoding of this file.  Save the file as UTF-8 instead?";
+    return question.str();
+}
+
 }  // namespace
+
+// Leaves the save as a cancelled save dialog does: silently, with nothing written.
+void frmMain::abandonSave(const std::string& why) {
+    throw platform::PlatformError(platform::Failure::Declined, why);
+}
 
 // The save question; on Yes, the save dialog and the save.
 frmMain::SaveOffer frmMain::offerToSave() {
@@ -63,23 +84,49 @@ bool frmMain::unsavedWorkSettled() {
     return DocDirty != "Y" || offerToSave() != SaveOffer::Abandoned;
 }
 
+// The document is saved in the form of the file it came from, once the user has agreed to
+// what that form loses; its form is then the saved file's.
 void frmMain::saveDocument() {
-    if (documentEncrypted_) {
-        saveEncryptedDocument(cdbSaveFile.FileName);
-        return;
+    if (documentRichText_ &&
+        platform_.msgBox(kPlainTextQuestion, platform::MessageStyle::QuestionYesNo, kSaveTitle) !=
+            platform::Answer::Yes) {
+        abandonSave("the formatting is kept");
     }
-    saveDocumentText(cdbSaveFile.FileName);
+    text::TextForm form = documentForm_;
+    const std::string bytes = documentFileBytes(form);
+    if (documentEncrypted_) {
+        saveEncryptedDocument(cdbSaveFile.FileName, bytes);
+    } else {
+        saveDocumentText(cdbSaveFile.FileName, bytes);
+    }
+    documentForm_ = form;
+    documentRichText_ = false;
+}
+
+// The document's text as a file of the given form. A character the form's encoding has no
+// place for is named, and the user may have the file as UTF-8 instead (its line ends kept),
+// which then becomes the form.
+std::string frmMain::documentFileBytes(text::TextForm& form) {
+    const std::string shown = document_.RichTextBox1().Text();
+    text::EncodedText encoded = text::encodeText(shown, form);
+    if (!encoded.unencodable) return std::move(encoded.bytes);
+    if (platform_.msgBox(unencodableQuestion(*encoded.unencodable, form.encoding),
+                         platform::MessageStyle::QuestionYesNoCancel,
+                         kSaveTitle) != platform::Answer::Yes) {
+        abandonSave("the character does not fit the file's encoding");
+    }
+    form = text::TextForm{.lineEnd = form.lineEnd};
+    return text::encodeText(shown, form).bytes;
 }
 
 // The document as a plain-text file, whole or not at all. A new file may be read and written
 // by whoever the user's umask lets, as every editor's are.
-void frmMain::saveDocumentText(const std::string& path) {
+void frmMain::saveDocumentText(const std::string& path, const std::string& bytes) {
     using enum std::filesystem::perms;
     constexpr std::filesystem::perms kNewFilePermissions =
         owner_read | owner_write | group_read | group_write | others_read | others_write;
     try {
-        files::writeWholeFile(files_, path, document_.RichTextBox1().plainTextFile(),
-                              kNewFilePermissions);
+        files::writeWholeFile(files_, path, bytes, kNewFilePermissions);
     } catch (const files::FileError& error) {
         throw platform::PlatformError(platform::Failure::General, error.what());
     }

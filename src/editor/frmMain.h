@@ -15,6 +15,7 @@
 #include "platform/main_window.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
+#include "text/text_form.h"
 #include "windows/frmAbout.h"
 
 namespace kestrelle::editor {
@@ -58,6 +59,9 @@ public:
     // True while the document is the text of an encrypted (.age) file: the caption says so, and
     // saving it encrypts it again unless the user asks for plain text.
     bool documentEncrypted() const { return documentEncrypted_; }
+    // The form of the file last opened, which Save writes the text in: its encoding, byte order
+    // mark, line ends and kept bad bytes. A new or emptied document's is the default form.
+    const text::TextForm& documentForm() const { return documentForm_; }
 
     void Form_Load();
     // The user closes the window: the save offer when the document changed, then the end of
@@ -89,6 +93,8 @@ public:
 
 private:
     enum class SaveOffer { Saved, Declined, Abandoned };
+    // Leaves the save as a cancelled save dialog does: silently, with nothing written.
+    [[noreturn]] static void abandonSave(const std::string& why);
     SaveOffer offerToSave();
     bool saveWithDialog();
     bool unsavedWorkSettled();
@@ -101,8 +107,9 @@ private:
     void setDocumentEncrypted(bool encrypted);
     std::optional<std::string> decryptChosenFile(const std::string& file);
     void saveDocument();
-    void saveDocumentText(const std::string& path);
-    void saveEncryptedDocument(const std::string& path);
+    std::string documentFileBytes(text::TextForm& form);
+    void saveDocumentText(const std::string& path, const std::string& bytes);
+    void saveEncryptedDocument(const std::string& path, const std::string& bytes);
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText);
     // The dialog of that kind, made when first asked for and kept for the rest of the run.
     template <typename Dialog>
@@ -122,6 +129,8 @@ private:
     bool documentEncrypted_ = false;
     // The file the document was last opened from or saved to; empty for a new document.
     std::string documentPath_;
+    text::TextForm documentForm_;
+    bool documentRichText_ = false;  // opened from RTF and not yet saved as plain text
 };
 
 }  // namespace kestrelle::editor

@@ -7,13 +7,17 @@
 
 namespace kestrelle::text {
 
-DecodedDocument::DecodedDocument(bool richText, std::string text, std::string encoding)
-    : richText_(richText), text_(std::move(text)), encoding_(std::move(encoding)) {}
+DecodedDocument::DecodedDocument(bool richText, std::string text, TextForm form)
+    : richText_(richText), text_(std::move(text)), form_(std::move(form)) {}
 
 DecodedDocument DecodedDocument::fromBytes(std::string bytes) {
     if (text::isRichText(bytes)) return DecodedDocument(true, std::move(bytes), {});
     DecodedText decoded = decodeText(std::move(bytes));
-    return DecodedDocument(false, std::move(decoded.utf8), std::move(decoded.encoding));
+    TextForm form{.encoding = std::move(decoded.encoding),
+                  .byteOrderMark = decoded.byteOrderMark,
+                  .lineEnd = mostFrequentLineEnd(decoded.utf8),
+                  .invalidBytesKept = decoded.invalidBytesKept};
+    return DecodedDocument(false, std::move(decoded.utf8), std::move(form));
 }
 
 void DecodedDocument::readParagraphs(const ParagraphSink& sink) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "text/rtf_reader.h"
+#include "text/text_form.h"
 
 namespace kestrelle::text {
 
@@ -20,18 +21,21 @@ public:
     // Plain text: the text in UTF-8, its line ends as the file had them.
     const std::string& plainText() const { return text_; }
     // Plain text: the encoding it was read in.
-    const std::string& encoding() const { return encoding_; }
+    const std::string& encoding() const { return form_.encoding; }
+    // Plain text: the form of the file, for writing the text back as it came. Rich text: a new
+    // document's form, as it is saved as plain text.
+    const TextForm& form() const { return form_; }
     // Rich text: reads the document and hands each paragraph to the sink in turn, so that the
     // whole model is never held at once. Throws RtfReadError when it needs more memory than
     // there is.
     void readParagraphs(const ParagraphSink& sink) const;
 
 private:
-    DecodedDocument(bool richText, std::string text, std::string encoding);
+    DecodedDocument(bool richText, std::string text, TextForm form);
 
     bool richText_;
     std::string text_;  // the UTF-8 text, or the RTF
-    std::string encoding_;
+    TextForm form_;
 };
 
 }  // namespace kestrelle::text

@@ -36,13 +36,25 @@ std::optional<IconvConverter> IconvConverter::toUtf8From(const std::string& enco
     return IconvConverter(handle);
 }
 
+std::optional<IconvConverter> IconvConverter::fromUtf8To(const std::string& encoding) {
+    const iconv_t handle = iconv_open(encoding.c_str(), "UTF-8");
+    if (handle == kOpenFailed) return std::nullopt;
+    return IconvConverter(handle);
+}
+
 std::optional<std::string> IconvConverter::convert(std::string_view bytes) {
+    Converted converted = convertAll(bytes);
+    if (converted.failedAt) return std::nullopt;
+    return validated(std::move(converted.bytes));
+}
+
+IconvConverter::Converted IconvConverter::convertAll(std::string_view bytes) {
     const auto handle = static_cast<iconv_t>(handle_.get());
     iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    std::string utf8;
-    // Text in a legacy encoding at most doubles in UTF-8, mostly; room reserved but not yet
-    // written costs no memory.
-    utf8.reserve(2 * bytes.size());
+    std::string converted;
+    // Text in a legacy encoding at most doubles in UTF-8, mostly, and UTF-16 does; room
+    // reserved but not yet written costs no memory.
+    converted.reserve(2 * bytes.size());
     std::array<char, kChunk> chunk;
     char* in = const_cast<char*>(bytes.data());  // iconv's signature; it does not write there
     std::size_t inLeft = bytes.size();
@@ -53,12 +65,13 @@ std::optional<std::string> IconvConverter::convert(std::string_view bytes) {
         const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &out, &outLeft)
                                             : iconv(handle, &in, &inLeft, &out, &outLeft);
         const int error = errno;
-        utf8.append(chunk.data(), out);
+        converted.append(chunk.data(), out);
         if (result != kConversionFailed) {
-            if (flushing) return validated(std::move(utf8));
+            if (flushing) return {std::move(converted), std::nullopt};
             flushing = true;
         } else if (error != E2BIG) {
-            return std::nullopt;  // EILSEQ, or EINVAL for a sequence cut off at the end
+            // EILSEQ, or EINVAL for a sequence cut off at the end
+            return {std::move(converted), static_cast<std::size_t>(in - bytes.data())};
         }
     }
 }

@@ -8,11 +8,20 @@
 
 namespace kestrelle::text {
 
-// A glibc iconv converter from a named encoding to UTF-8, closed when it goes.
+// A glibc iconv converter between a named encoding and UTF-8, closed when it goes.
 class IconvConverter {
 public:
     // None when iconv does not know the encoding.
     static std::optional<IconvConverter> toUtf8From(const std::string& encoding);
+    static std::optional<IconvConverter> fromUtf8To(const std::string& encoding);
+
+    struct Converted {
+        std::string bytes;  // all of them, or those before the failure
+        // Where in the input the first sequence that does not convert starts, if one does not.
+        std::optional<std::size_t> failedAt;
+    };
+    // Converts the whole input, stopping at the first sequence the encoding has no place for.
+    Converted convertAll(std::string_view bytes);
 
     // The bytes in valid UTF-8, or none when they hold a sequence that is not of the encoding
     // (or end inside one). A value the encoding holds beyond Unicode becomes U+FFFD.

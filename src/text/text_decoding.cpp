@@ -4,13 +4,13 @@
 #include <uchardet.h>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
 #include "text/iconv_converter.h"
+#include "text/internal/windows_1252.h"
 #include "text/utf8.h"
 
 namespace kestrelle::text {
@@ -31,16 +31,6 @@ constexpr std::size_t kDetectionSample = 16 * 1024;
 // only where Latin-1 has C1 controls that no text uses, so a quotation mark beyond the
 // detector's sample still reads as one.
 constexpr std::string_view kLatin1 = "ISO-8859-1";
-
-// Windows-1252's characters for the bytes 0x80 to 0x9F; from 0xA0 on it agrees with Latin-1.
-// The five bytes it leaves undefined keep the C1 control of the same value, as browsers read them.
-constexpr unsigned char kFirstWindows1252Special = 0x80;
-constexpr std::array<char32_t, 32> kWindows1252Specials = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 constexpr char kEscape = '\x1B';
 
@@ -171,6 +161,52 @@ std::optional<DecodedText> decodeIso2022(std::string_view bytes) {
     return DecodedText{std::move(*utf8), std::move(encoding)};
 }
 
+bool startsKeptByteCharacter(std::string_view bytes) {
+    // U+EF80 to U+EFFF in UTF-8: EE BE 80 to EE BF BF.
+    return bytes.size() >= 3 && bytes[0] == '\xEE' && (bytes[1] == '\xBE' || bytes[1] == '\xBF');
+}
+
+// Text that is UTF-8 but for a few bytes (a file cut inside its last character, a stray byte
+// from another program) reads as UTF-8 with those bytes kept, rather than whole as
+// Windows-1252, which would show every character beyond ASCII as two or three others. At most
+// one byte in a hundred may be bad, and the valid characters beyond ASCII must outnumber the
+// bad bytes: in a legacy 8-bit text nearly every byte beyond ASCII is bad, for its accented
+// letters seldom happen to form UTF-8 sequences, and a short text with one bad byte in it is too
+// little to tell. A text that already holds characters of the kept-byte range is not read so,
+// since Save would write them as bytes. None when the text is not such.
+std::optional<std::string> decodeKeepingInvalidBytes(std::string_view bytes) {
+    std::size_t bad = 0;
+    std::size_t multibyte = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = sequenceLength(bytes.substr(at));
+        if (length == 0) {
+            ++bad;
+            ++at;
+            continue;
+        }
+        if (length > 1) ++multibyte;
+        if (startsKeptByteCharacter(bytes.substr(at))) return std::nullopt;
+        at += length;
+    }
+    constexpr std::size_t kBytesPerBadByte = 100;
+    if (bad == 0 || bad * kBytesPerBadByte > bytes.size() || multibyte <= bad) {
+        return std::nullopt;
+    }
+    std::string utf8;
+    utf8.reserve(bytes.size() + 2 * bad);
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = sequenceLength(bytes.substr(at));
+        if (length == 0) {
+            appendUtf8(utf8, keptByteCharacter(static_cast<unsigned char>(bytes[at])));
+            ++at;
+        } else {
+            utf8.append(bytes.substr(at, length));
+            at += length;
+        }
+    }
+    return utf8;
+}
+
 }  // namespace
 
 bool isRichText(std::string_view bytes) {
@@ -180,17 +216,23 @@ bool isRichText(std::string_view bytes) {
 DecodedText decodeText(std::string bytes) {
     if (isValidUtf8(bytes)) {
         if (auto iso2022 = decodeIso2022(bytes)) return std::move(*iso2022);
-        if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.erase(0, kUtf8ByteOrderMark.size());
-        return {std::move(bytes), std::string(kUtf8)};
+        const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
+        if (marked) bytes.erase(0, kUtf8ByteOrderMark.size());
+        return {std::move(bytes), std::string(kUtf8), marked};
     }
     const std::string_view view(bytes);
     if (view.starts_with(kUtf16LittleEndianMark)) {
         return {decodeUtf16(view.substr(kUtf16LittleEndianMark.size()), ByteOrder::LittleEndian),
-                std::string(kUtf16LittleEndian)};
+                std::string(kUtf16LittleEndian), true};
     }
     if (view.starts_with(kUtf16BigEndianMark)) {
         return {decodeUtf16(view.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian),
-                std::string(kUtf16BigEndian)};
+                std::string(kUtf16BigEndian), true};
+    }
+    const bool marked = view.starts_with(kUtf8ByteOrderMark);
+    if (auto kept =
+            decodeKeepingInvalidBytes(marked ? view.substr(kUtf8ByteOrderMark.size()) : view)) {
+        return {std::move(*kept), std::string(kUtf8), marked, true};
     }
     // The bytes are not UTF-8 by our strict check, whatever the detector says: its check is
     // laxer, and glibc's decoder would let sequences beyond U+10FFFF through.

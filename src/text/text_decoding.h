@@ -4,18 +4,15 @@
 #include <string>
 #include <string_view>
 
-namespace kestrelle::text {
+#include "text/text_form.h"
 
-// The names under which the decoder reports the encodings it reads by itself; others come
-// from the encoding detector, in iconv's spelling ("ISO-8859-1", "BIG5").
-inline constexpr std::string_view kUtf8 = "UTF-8";
-inline constexpr std::string_view kUtf16LittleEndian = "UTF-16LE";
-inline constexpr std::string_view kUtf16BigEndian = "UTF-16BE";
-inline constexpr std::string_view kWindows1252 = "WINDOWS-1252";
+namespace kestrelle::text {
 
 struct DecodedText {
     std::string utf8;
     std::string encoding;  // the encoding the bytes were read in
+    bool byteOrderMark = false;
+    bool invalidBytesKept = false;  // see TextForm
 };
 
 // True when the bytes are an RTF document, for the rich-text reader rather than the decoder.
@@ -24,7 +21,8 @@ bool isRichText(std::string_view bytes);
 // Decodes the whole of a plain-text file to UTF-8. 7-bit text with the escape sequences of an
 // ISO-2022 encoding (Japanese, Korean, Chinese) is read in that encoding, as the detector or its
 // designations name it. Other bytes are read as UTF-8 when they are valid UTF-8 (a leading byte
-// order mark dropped), as UTF-16 when they begin with its byte order mark, in the encoding that
+// order mark dropped), as UTF-16 when they begin with its byte order mark, as UTF-8 with its bad
+// bytes kept (TextForm) when they are UTF-8 but for a few, in the encoding that
 // uchardet detects when they decode in it without a fault (Latin-1 read as its superset
 // Windows-1252), and as Windows-1252 otherwise, which reads any bytes. Never fails on the
 // content.

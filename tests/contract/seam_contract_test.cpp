@@ -12,6 +12,8 @@
 #include "fake_desk.h"
 #include "platform/platform_error.h"
 #include "qt_desk.h"
+#include "text/decoded_document.h"
+#include "text/utf8.h"
 
 namespace kestrelle::contract {
 namespace {
@@ -75,6 +77,30 @@ TYPED_TEST_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile) {
     desk.type("typed\nlines\n");
     EXPECT_EQ(desk.document().Text(), "typed\nlines\n");
     EXPECT_EQ(desk.document().plainTextFile(), "typed\r\nlines\r\n");
+}
+
+// A byte kept from a file shows as U+FFFD, and is given back as the character that stands for
+// it, through typing beside it, so that Save writes it back.
+TYPED_TEST_P(Seam, KeptBytesShowAsReplacementCharactersAndStayInTheText) {
+    auto& desk = this->desk;
+    std::string file;
+    for (int line = 0; line < 50; ++line) file += "caf\xC3\xA9\n";
+    file += "\xFF!";
+    const auto document = text::DecodedDocument::fromBytes(file);
+    ASSERT_TRUE(document.form().invalidBytesKept);
+    const std::string& text = document.plainText();
+    const long kept = static_cast<long>(text::countCodePoints(text)) - 2;
+
+    desk.document().showDocument(document);
+    desk.show();
+    desk.select(kept, 2);
+    EXPECT_EQ(desk.document().SelText(), "\xEF\xBF\xBD!");
+    desk.select(kept + 1, 0);
+    desk.type("x\xEF\xBF\xBD");
+
+    const std::string typed = text.substr(0, text.size() - 1) + "x\xEF\xBF\xBD!";
+    EXPECT_EQ(desk.document().Text(), typed);
+    EXPECT_EQ(desk.document().plainTextFile(), withCrLf(typed));
 }
 
 TYPED_TEST_P(Seam, OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace) {
@@ -286,6 +312,7 @@ TYPED_TEST_P(Seam, DisabledWindowAndToolbarButtonTakeNoInput) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
+                            KeptBytesShowAsReplacementCharactersAndStayInTheText,
                             OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
                             SelChangeFollowsEveryMoveOfTheSelectionAndChangeOnlyTheUsersEdits,
                             CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,

@@ -12,6 +12,7 @@
 namespace kestrelle::editor_test {
 namespace {
 
+using namespace std::string_literals;
 using testing::AllOf;
 using testing::ElementsAre;
 using testing::Field;
@@ -108,6 +109,27 @@ TEST_F(EncryptedDocument, ADamagedFileGetsTheOpenFailureWithItsReason) {
                                   Field(&fake::Message::style, 16))));
     EXPECT_EQ(main.document().Text(), "draft");
     EXPECT_FALSE(main.documentEncrypted());
+}
+
+// The text goes back encrypted in the form it came in: here UTF-16 with LF line ends.
+TEST_F(EncryptedDocument, SaveEncryptsTheTextInTheFormItCameIn) {
+    const std::string utf16 =
+        "\xFE\xFF"
+        "\0D\0e\0a\0r\0 \0A\0n\0n\0,\0\n\0\xE9\0\n"s;
+    const age::Result made =
+        age::encryptFromMemory(bytesOf(utf16), folder.path("letter.age"), kPassphrase,
+                               files::systemFiles(), {.workFactor = 1});
+    ASSERT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
+    start();
+    openWithPassphrase(folder.path("letter.age"), kPassphrase);
+    main.DocDirty = "Y";
+    desktop.willTypePassphrase("a new passphrase");
+    saveAs("letter.age");
+
+    const age::DecryptedText back = age::decryptBytes(
+        bytesOf(folder.read("letter.age")), folder.path("letter.age"), "a new passphrase");
+    ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+    EXPECT_EQ(back.text, utf16);
 }
 
 // The one story that reads back what Save wrote, at the work factor of every new file.

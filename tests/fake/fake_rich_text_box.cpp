@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "fake/fake_rich_text_box.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
 #include "fake/characters.h"
+#include "text/text_form.h"
+#include "text/utf8.h"
 
 namespace kestrelle::fake {
 
@@ -20,6 +23,24 @@ std::string withNewlines(std::string_view text) {
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
             shown += text[i];
+        }
+    }
+    return shown;
+}
+
+// Each kept-byte character as the U+FFFD it shows as.
+std::string asShown(std::string_view text) {
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = std::max<std::size_t>(1, text::sequenceLength(text.substr(at)));
+        const std::string_view character = text.substr(at, length);
+        at += length;
+        const bool kept = character.size() == 3 && character[0] == '\xEE' &&
+                          (character[1] == '\xBE' || character[1] == '\xBF');
+        if (kept) {
+            text::appendUtf8(shown, text::kReplacementCharacter);
+        } else {
+            shown += character;
         }
     }
     return shown;
@@ -74,6 +95,7 @@ void FakeRichTextBox::setText(const std::string& text) {
     record("text " + path_ + " = " + text);
     const State before = state();
     text_ = withNewlines(text);
+    keptBytes_ = false;
     selStart_ = selLength_ = 0;
     undoStack_.clear();
     redoStack_.clear();
@@ -91,6 +113,7 @@ void FakeRichTextBox::showDocument(const text::DecodedDocument& document) {
     } else {
         shown = withNewlines(document.plainText());
     }
+    keptBytes_ = !document.isRichText() && document.form().invalidBytesKept;
     record("TextRTF " + path_ + " = " + shown);
     const State before = state();
     text_ = std::move(shown);
@@ -102,7 +125,9 @@ void FakeRichTextBox::showDocument(const text::DecodedDocument& document) {
 
 std::string FakeRichTextBox::SelText() const {
     const std::size_t from = byteOffset(text_, selStart_);
-    return text_.substr(from, byteOffset(text_, selStart_ + selLength_) - from);
+    const std::string selected =
+        text_.substr(from, byteOffset(text_, selStart_ + selLength_) - from);
+    return keptBytes_ ? asShown(selected) : selected;
 }
 
 void FakeRichTextBox::setSelText(const std::string& text) {

@@ -17,7 +17,9 @@ namespace kestrelle::fake {
 // when it stays where it was; Change only for the user's edits, one for each key typed;
 // MouseUp when a mouse button is released over it. It reads no rich
 // text: whatever TextRTF is given is shown as its text, every line end as "\n". Positions and
-// lengths count characters, not bytes. As a plain text box (FakeWindow::textBox) it gives and
+// lengths count characters, not bytes. Bytes kept from a file (text::TextForm) stay in Text()
+// as the characters that stand for them and are selected as U+FFFD, as they show on the real
+// control. As a plain text box (FakeWindow::textBox) it gives and
 // takes the whole text.
 class FakeRichTextBox : public FakeTextBox, public platform::RichTextBox {
 public:
@@ -80,6 +82,7 @@ private:
     platform::TwipRect place_;
     std::vector<State> undoStack_;
     std::vector<State> redoStack_;
+    bool keptBytes_ = false;  // the shown file kept bytes, which a selection gives as U+FFFD
 };
 
 }  // namespace kestrelle::fake

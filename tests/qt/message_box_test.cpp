@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -72,6 +74,33 @@ TEST(MessageBox, EnterTakesTheDefaultAndEscapeTheWayOut) {
         EXPECT_EQ(runMessageBox(nullptr, "Save Current Creation?", row.style, "Save File"),
                   row.answer)
             << rowOf(row.style).code << " " << row.key;
+    }
+}
+
+TEST(MessageBox, YesNoCancelAnswersTheButtonClickedAndCancelWhenClosed) {
+    const struct {
+        const char* what;
+        std::function<void(QMessageBox&)> act;
+        Answer answer;
+    } rows[] = {
+        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, Answer::Yes},
+        {"No", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, Answer::No},
+        {"Cancel", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); },
+         Answer::Cancel},
+        {"closed", [](QMessageBox& box) { box.close(); }, Answer::Cancel},
+    };
+    for (const auto& row : rows) {
+        QMessageBox::StandardButtons buttons;
+        qt_testing::answerNextModal([&](QWidget& modal) {
+            auto& box = static_cast<QMessageBox&>(modal);
+            buttons = box.standardButtons();
+            row.act(box);
+        });
+        EXPECT_EQ(runMessageBox(nullptr, "Save it as UTF-8?", MessageStyle::QuestionYesNoCancel,
+                                "Save File"),
+                  row.answer)
+            << row.what;
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << row.what;
     }
 }
 

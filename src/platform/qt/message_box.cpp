@@ -35,14 +35,27 @@ QMessageBox::Icon iconOf(MessageStyle style) {
 
 QMessageBox::StandardButtons buttonsOf(MessageButtons buttons) {
     switch (buttons) {
+        case MessageButtons::Ok:
+            return QMessageBox::Ok;
         case MessageButtons::YesNo:
             return QMessageBox::Yes | QMessageBox::No;
         case MessageButtons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case MessageButtons::Ok:
-            break;
     }
     return QMessageBox::Ok;
+}
+
+// What a box closed by its title bar's button or Escape answers.
+Answer closedAnswer(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::Ok:
+            return Answer::Ok;
+        case MessageButtons::YesNo:
+            return Answer::No;
+        case MessageButtons::YesNoCancel:
+            return Answer::Cancel;
+    }
+    return Answer::Ok;
 }
 
 // The window manager draws the title, usually in a bold face, beside the window's icon and
@@ -87,10 +100,8 @@ Answer runMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
             return Answer::No;
         case QMessageBox::Cancel:
             return Answer::Cancel;
-        default:  // closed without a button
-            return row.buttons == MessageButtons::YesNoCancel ? Answer::Cancel
-                   : row.buttons == MessageButtons::YesNo     ? Answer::No
-                                                              : Answer::Ok;
+        default:
+            return closedAnswer(row.buttons);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "text/text_form.h"
+
 #include "platform/qt/document_text.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
@@ -15,6 +17,17 @@ namespace {
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+constexpr char16_t kReplacementCharacter = u'\uFFFD';
+
+// The kept-byte character that a shown U+FFFD stands for, in its character format: the
+// format, unlike a list of positions, moves with the text through every edit. A kept byte
+// copied or dragged is a U+FFFD, as it shows.
+constexpr int kKeptByteProperty = QTextFormat::UserProperty + 1;
+
+bool isKeptByte(QChar c) {
+    return text::isKeptByte(c.unicode());
 }
 
 // Connects a signal of the control to one of the declaration's handlers, if it has one. The
@@ -33,6 +46,21 @@ QtRichTextBox::QtRichTextBox(DocumentTextEdit& edit, const ControlSpec& design) 
     raise(events_, edit, &DocumentTextEdit::mouseReleased, design.mouseUp);
     raise(events_, edit, &DocumentTextEdit::selectionMoved, design.selChange);
     raise(events_, edit, &DocumentTextEdit::editedByUser, design.change);
+    events_.push_back(
+        QObject::connect(&edit, &QTextEdit::currentCharFormatChanged, &edit,
+                         [this](const QTextCharFormat& format) { typeWithoutKeptByte(format); }));
+}
+
+// Text typed beside a kept byte would take its format, and a U+FFFD typed there would be
+// given back as the byte: the caret's format leaves the kept byte out.
+void QtRichTextBox::typeWithoutKeptByte(const QTextCharFormat& format) {
+    if (!keptBytes_ || edit_ == nullptr || edit_->textCursor().hasSelection() ||
+        !format.hasProperty(kKeptByteProperty)) {
+        return;
+    }
+    QTextCharFormat typed = format;
+    typed.clearProperty(kKeptByteProperty);
+    edit_->setCurrentCharFormat(typed);
 }
 
 QtRichTextBox::~QtRichTextBox() {
@@ -42,7 +70,33 @@ QtRichTextBox::~QtRichTextBox() {
 }
 
 std::string QtRichTextBox::Text() const {
-    return edit_ != nullptr ? plainText(*edit_->document()).toStdString() : std::string();
+    return shownText().toStdString();
+}
+
+// The document's plain text with each kept byte as the character that stands for it.
+QString QtRichTextBox::shownText() const {
+    if (edit_ == nullptr) {
+        return {};
+    }
+    QString text = plainText(*edit_->document());
+    if (!keptBytes_) {
+        return text;
+    }
+    for (QTextBlock block = edit_->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QVariant kept = fragment.fragment().charFormat().property(kKeptByteProperty);
+            if (!kept.isValid()) {
+                continue;
+            }
+            const int end = fragment.fragment().position() + fragment.fragment().length();
+            for (int at = fragment.fragment().position(); at < end && at < text.size(); ++at) {
+                if (text[at] == kReplacementCharacter) {
+                    text[at] = QChar(static_cast<char16_t>(kept.toUInt()));
+                }
+            }
+        }
+    }
+    return text;
 }
 
 // A second paragraph means a line break, which is no space: only a single paragraph of spaces
@@ -65,8 +119,9 @@ void QtRichTextBox::showDocument(const text::DecodedDocument& document) {
     }
     if (document.isRichText()) {
         showRichText(richTextDocument(document));
+        keptBytes_ = false;
     } else {
-        showPlainText(fromUtf8(document.plainText()));
+        showPlainText(fromUtf8(document.plainText()), document.form().invalidBytesKept);
     }
 }
 
@@ -103,12 +158,36 @@ void QtRichTextBox::showRichText(std::unique_ptr<QTextDocument> built) {
 
 // Plain text takes the control's own font, whatever font the caret had. Qt's setPlainText
 // breaks lines at CR LF, LF and a lone CR alike, and forgets the undo history.
-void QtRichTextBox::showPlainText(const QString& text) {
-    edit_->changeAsProgram([this, &text] {
+void QtRichTextBox::showPlainText(const QString& text, bool keptBytes) {
+    edit_->changeAsProgram([this, &text, keptBytes] {
         edit_->setTextCursor(QTextCursor(edit_->document()));
         edit_->setCurrentCharFormat(QTextCharFormat());
         edit_->setPlainText(text);
+        keptBytes_ = keptBytes;
+        if (keptBytes) {
+            markKeptBytes();
+        }
     });
+}
+
+// Each kept-byte character becomes a U+FFFD that carries it, as no undoable edit.
+void QtRichTextBox::markKeptBytes() {
+    QTextDocument& document = *edit_->document();
+    const QString raw = document.toRawText();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    for (qsizetype at = 0; at < raw.size(); ++at) {
+        if (!isKeptByte(raw[at])) {
+            continue;
+        }
+        cursor.setPosition(static_cast<int>(at));
+        cursor.setPosition(static_cast<int>(at) + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setProperty(kKeptByteProperty, static_cast<unsigned>(raw[at].unicode()));
+        cursor.insertText(QString(QChar(kReplacementCharacter)), format);
+    }
+    document.setUndoRedoEnabled(true);
+    edit_->setTextCursor(QTextCursor(&document));
 }
 
 std::string QtRichTextBox::SelText() const {
@@ -152,11 +231,7 @@ void QtRichTextBox::mergeSelectionFormat(const QTextCharFormat& format) {
 }
 
 std::string QtRichTextBox::plainTextFile() const {
-    return savedBytes().toStdString();
-}
-
-QByteArray QtRichTextBox::savedBytes() const {
-    return edit_ != nullptr ? crLfUtf8(plainText(*edit_->document())) : QByteArray();
+    return crLfUtf8(shownText()).toStdString();
 }
 
 void QtRichTextBox::Move(const TwipRect& place) {

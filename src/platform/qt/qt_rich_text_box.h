@@ -40,14 +40,19 @@ public:
     const QTextDocument* document() const;
 
 private:
-    QByteArray savedBytes() const;
-    void showPlainText(const QString& text);
+    QString shownText() const;
+    void showPlainText(const QString& text, bool keptBytes);
+    void markKeptBytes();
+    void typeWithoutKeptByte(const QTextCharFormat& format);
     std::unique_ptr<QTextDocument> richTextDocument(const text::DecodedDocument& document) const;
     void showRichText(std::unique_ptr<QTextDocument> built);
     void mergeSelectionFormat(const QTextCharFormat& format);
 
     QPointer<DocumentTextEdit> edit_;
     std::vector<QMetaObject::Connection> events_;
+    // True while the document may hold bytes kept from its file (text::TextForm), each shown as
+    // U+FFFD and carrying the character that stands for it.
+    bool keptBytes_ = false;
 };
 
 }  // namespace kestrelle::platform::qt

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+#include "text/text_encoding.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "text/iconv_converter.h"
+#include "text/internal/windows_1252.h"
+#include "text/utf8.h"
+
+namespace kestrelle::text {
+
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
+
+std::string_view lineEndBytes(LineEnd end) {
+    switch (end) {
+        case LineEnd::CrLf:
+            return "\r\n";
+        case LineEnd::Lf:
+            return "\n";
+        case LineEnd::Cr:
+            return "\r";
+    }
+    return "\r\n";
+}
+
+std::string withLineEnds(std::string_view text, LineEnd end) {
+    if (end == LineEnd::Lf) return std::string(text);
+    const std::string_view ending = lineEndBytes(end);
+    std::string ended;
+    ended.reserve(text.size() + text.size() / 16);
+    for (std::size_t from = 0;;) {
+        const std::size_t newline = text.find('\n', from);
+        ended.append(text.substr(from, newline - from));
+        if (newline == std::string_view::npos) return ended;
+        ended.append(ending);
+        from = newline + 1;
+    }
+}
+
+// The code point of the valid UTF-8 sequence of `length` bytes at the start of `bytes`.
+char32_t codePointOf(std::string_view bytes, std::size_t length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    switch (length) {
+        case 1:
+            return byte(0);
+        case 2:
+            return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+        case 3:
+            return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+        default:
+            return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
+                   (byte(3) & 0x3F);
+    }
+}
+
+// The character at `at` of text whose line ends are `end`, and its line.
+Unencodable unencodableAt(std::string_view text, std::size_t at, LineEnd end) {
+    const char lineEnd = lineEndBytes(end).back();
+    if (at >= text.size()) return {{}, 0, 1};
+    const auto before = text.substr(0, at);
+    const std::size_t length = std::max<std::size_t>(1, sequenceLength(text.substr(at)));
+    return {std::string(text.substr(at, length)), codePointOf(text.substr(at), length),
+            1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), lineEnd))};
+}
+
+// Each kept-byte character back as the byte it stood for; everything else as it is.
+std::string withKeptBytes(std::string_view utf8) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t length = std::max<std::size_t>(1, sequenceLength(utf8.substr(at)));
+        const char32_t codePoint = codePointOf(utf8.substr(at), length);
+        if (isKeptByte(codePoint)) {
+            bytes.push_back(static_cast<char>(keptByteValue(codePoint)));
+        } else {
+            bytes.append(utf8.substr(at, length));
+        }
+        at += length;
+    }
+    return bytes;
+}
+
+// The decoder's own Windows-1252, inverted, so that the five bytes glibc leaves undefined go
+// back as they came.
+std::optional<unsigned char> windows1252Byte(char32_t codePoint) {
+    if (codePoint < kFirstWindows1252Special || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+        return static_cast<unsigned char>(codePoint);
+    }
+    const auto found =
+        std::find(kWindows1252Specials.begin(), kWindows1252Specials.end(), codePoint);
+    if (found == kWindows1252Specials.end()) return std::nullopt;
+    return static_cast<unsigned char>(kFirstWindows1252Special +
+                                      (found - kWindows1252Specials.begin()));
+}
+
+EncodedText encodeWindows1252(std::string_view text, LineEnd end) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = std::max<std::size_t>(1, sequenceLength(text.substr(at)));
+        const std::optional<unsigned char> byte =
+            windows1252Byte(codePointOf(text.substr(at), length));
+        if (!byte) return {{}, unencodableAt(text, at, end)};
+        bytes.push_back(static_cast<char>(*byte));
+        at += length;
+    }
+    return {std::move(bytes), std::nullopt};
+}
+
+EncodedText encodeWithIconv(std::string_view text, const TextForm& form) {
+    std::optional<IconvConverter> converter = IconvConverter::fromUtf8To(form.encoding);
+    // The encoding came from iconv itself when the file was read, so it knows it; should it
+    // not, the first character stands for the whole text.
+    if (!converter) return {{}, unencodableAt(text, 0, form.lineEnd)};
+    IconvConverter::Converted converted = converter->convertAll(text);
+    if (converted.failedAt) return {{}, unencodableAt(text, *converted.failedAt, form.lineEnd)};
+    if (form.byteOrderMark) {
+        converted.bytes.insert(
+            0, form.encoding == kUtf16BigEndian ? kUtf16BigEndianMark : kUtf16LittleEndianMark);
+    }
+    return {std::move(converted.bytes), std::nullopt};
+}
+
+}  // namespace
+
+EncodedText encodeText(std::string_view text, const TextForm& form) {
+    const std::string ended = withLineEnds(text, form.lineEnd);
+    if (form.encoding == kUtf8) {
+        std::string bytes(form.byteOrderMark ? kUtf8ByteOrderMark : std::string_view());
+        bytes += form.invalidBytesKept ? withKeptBytes(ended) : ended;
+        return {std::move(bytes), std::nullopt};
+    }
+    if (form.encoding == kWindows1252) return encodeWindows1252(ended, form.lineEnd);
+    return encodeWithIconv(ended, form);
+}
+
+}  // namespace kestrelle::text

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text/text_form.h"
+
+namespace kestrelle::text {
+
+// The first character of a text that its file's encoding has no place for.
+struct Unencodable {
+    std::string character;  // in UTF-8
+    char32_t codePoint;
+    std::size_t line;  // counted from 1
+};
+
+struct EncodedText {
+    std::string bytes;                       // the whole file, unless a character did not fit
+    std::optional<Unencodable> unencodable;  // what did not fit; no bytes then
+};
+
+// Writes a text as a file of the given form: its encoding (with the byte order mark when the
+// form has one), its line ends, and, for UTF-8 that kept bad bytes, those bytes as they were.
+// `text` is UTF-8 with "\n" line ends, as the document control gives it.
+EncodedText encodeText(std::string_view text, const TextForm& form);
+
+}  // namespace kestrelle::text
