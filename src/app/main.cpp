@@ -1,37 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QStringList>
-#include <string>
 
+#include "app/command_line.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/qt_platform.h"
 #include "start/frmStart.h"
 
-namespace {
-
-// The file that a file manager names when it opens one with the program ("kestrelle %f"),
-// made absolute now: the welcome window changes the current folder before it is opened.
-std::string fileToOpen(const QStringList& arguments) {
-    if (arguments.size() < 2) {
-        return {};
-    }
-    return QFile::encodeName(QFileInfo(arguments.at(1)).absoluteFilePath()).toStdString();
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
+    // Named before the command line is read: its help and version answers use the names, and
+    // they come before any window, so that they work without a display.
+    QCoreApplication::setApplicationName(QStringLiteral("Kestrelle"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTRELLE_VERSION));
+    const kestrelle::app::Invocation invocation = kestrelle::app::readCommandLine(argc, argv);
+    if (invocation.exitStatus) return *invocation.exitStatus;
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kestrelle"));
     QApplication::setWindowIcon(kestrelle::platform::qt::programIcon());
     // Lets the desktop match the windows with the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrelle"));
     kestrelle::platform::qt::QtPlatform platform;
     int code = 0;
     {
-        kestrelle::start::frmStart welcome(platform, fileToOpen(QCoreApplication::arguments()));
+        kestrelle::start::frmStart welcome(platform, invocation.fileToOpen);
         welcome.Show();
         code = QApplication::exec();
     }

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kestrelle::app {
+
+// What the command line asks of the desktop program.
+struct Invocation {
+    // Set when the program only answers on the terminal (--help, --version, a wrong option)
+    // and ends with this status, before any window.
+    std::optional<int> exitStatus;
+    // The file to open after the welcome window, made absolute: the welcome window changes the
+    // current folder before it is opened.
+    std::string fileToOpen;
+};
+
+// Reads the arguments as Qt's parser does, so that "--help" is an option and not a file name;
+// prints help, the version or the usage error itself.
+Invocation readCommandLine(int argc, char* argv[]);
+
+}  // namespace kestrelle::app

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// "kestrelle --help" once looked for a file named "--help": the options are answered on the
+// terminal, before any window and without a display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Answer {
+    std::string out;
+    int status = -1;
+};
+
+// Runs the program with these arguments (shell words) and no display at all.
+Answer run(const std::string& arguments) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '" +
+                                std::string(KESTRELLE_PROGRAM) + "' " + arguments + " 2>&1";
+    Answer answer;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    for (std::size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        answer.out.append(buffer.data(), count);
+    const int status = ::pclose(pipe);
+    answer.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return answer;
+}
+
+TEST(CommandLine, HelpVersionAndWrongUsageAreAnsweredOnTheTerminal) {
+    const struct {
+        const char* arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--help", 0, "[FILE]"},
+        {"-h", 0, "--version"},
+        {"--version", 0, "Kestrelle " KESTRELLE_VERSION "\n"},
+        {"--frobnicate", 64, "Unknown option 'frobnicate'"},
+        {"one.txt two.txt", 64, "Only one file opens."},
+    };
+    for (const auto& row : cases) {
+        const Answer answer = run(row.arguments);
+        EXPECT_EQ(answer.status, row.status) << row.arguments << ": " << answer.out;
+        EXPECT_NE(answer.out.find(row.says), std::string::npos)
+            << row.arguments << ": " << answer.out;
+    }
+}
+
+}  // namespace
