@@ -145,7 +145,9 @@ no_window_titled "Kestrelle v1.2" || fail "the welcome window alone at start"
 screenshot 1-welcome
 xdotool key alt+o
 await_no_window "Kestrelle v1.2 - Welcome to Kestrelle"
-await_window "Kestrelle v1.2"
+# Typed as soon as the main window shows, without activating it first: the program gives the
+# document the keys itself.
+wait_until "$step_seconds" find_window "Kestrelle v1.2" || fail "the main window"
 readonly main_window=$window
 
 echo "typing"

@@ -203,14 +203,17 @@ void QtMainWindow::show() {
     const QScreen* screen = window_->screen();
     if (!maximised_ || screen == nullptr) {
         window_->show();
-        return;
+    } else {
+        const QRect available = screen->availableGeometry();
+        window_->setGeometry(normalPlace(available));
+        window_->showMaximized();
+        if (window_->size() != available.size()) {
+            window_->layout()->setGeometry(QRect(QPoint(), available.size()));
+        }
     }
-    const QRect available = screen->availableGeometry();
-    window_->setGeometry(normalPlace(available));
-    window_->showMaximized();
-    if (window_->size() != available.size()) {
-        window_->layout()->setGeometry(QRect(QPoint(), available.size()));
-    }
+    // Asks for the keyboard at once, so that keys typed as the window opens reach the document
+    // rather than the window that had the focus before.
+    window_->activateWindow();
 }
 
 std::string QtMainWindow::caption() const {
