@@ -222,6 +222,9 @@ Measurement measureProgram(const std::string& path) {
 }
 
 int measure(int argc, char** argv) {
+    // The program's runs keep their recent files to themselves, not the user's settings.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     const std::string way = argv[2];
     const std::string path = argv[3];

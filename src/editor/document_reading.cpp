@@ -40,6 +40,7 @@ void frmMain::readChosenFile() {
     document_.showWhetherThereIsText();
     setDocumentEncrypted(encrypted);
     documentPath_ = cdbOpenFile.FileName;
+    rememberFile(documentPath_);
 }
 
 // None when the file cannot be read: a missing file silently, as the open dialog may offer a

@@ -4,6 +4,9 @@
 #include <iomanip>
 #include <sstream>
 
+#include <filesystem>
+#include <system_error>
+
 #include "dialogs/failure_title.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
@@ -17,6 +20,8 @@ namespace kestrelle::editor {
 namespace {
 
 constexpr const char* kSaveQuestion = "Save Current Creation?";
+constexpr const char* kRecentFilesMenu = "mnuFileRecent";
+constexpr const char* kRecentFilesTitle = "Recent Files";
 constexpr const char* kSaveFailure =
     "An error occured saving the file.  Ensure that file name is not in use by another program.";
 constexpr const char* kPlainTextQuestion = "Save as plain text? The formatting will be lost.";
@@ -73,6 +78,7 @@ bool frmMain::saveWithDialog() {
         return false;
     }
     documentPath_ = cdbSaveFile.FileName;
+    rememberFile(documentPath_);
     DocDirty = "N";
     return true;
 }
@@ -183,6 +189,37 @@ bool frmMain::chooseFileToOpen() {
 
 void frmMain::mnuFileSave_Click() {
     offerToSave();
+}
+
+// Straight to the save dialog: the user has already said where the document goes.
+void frmMain::mnuFileSaveAs_Click() {
+    saveWithDialog();
+}
+
+void frmMain::mnuFileRecent_Click(std::size_t place) {
+    const std::vector<std::string> paths = recentFiles_.paths();
+    if (place >= paths.size()) return;
+    const std::string path = paths[place];
+    std::error_code unknown;
+    if (!std::filesystem::exists(path, unknown)) {
+        platform_.msgBox("The file " + path + " is no longer there; it leaves the list.",
+                         platform::MessageStyle::Information, kRecentFilesTitle);
+        recentFiles_.remove(path);
+        showRecentFiles();
+        return;
+    }
+    if (!unsavedWorkSettled()) return;
+    openFile(path);
+}
+
+void frmMain::rememberFile(const std::string& path) {
+    recentFiles_.add(path, documentEncrypted_);
+    showRecentFiles();
+}
+
+void frmMain::showRecentFiles() {
+    window_->setMenuList(kRecentFilesMenu, recentFiles_.captions(),
+                         [this](std::size_t place) { mnuFileRecent_Click(place); });
 }
 
 void frmMain::mnuFileExit_Click() {

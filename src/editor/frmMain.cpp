@@ -43,7 +43,8 @@ frmMain::frmMain(platform::Platform& platform, files::Files& files)
       cdbSaveFile(saveFileDialog()),
       platform_(platform),
       files_(files),
-      document_(platform, *this) {}
+      document_(platform, *this),
+      recentFiles_(platform.settings()) {}
 
 frmMain::~frmMain() = default;
 
@@ -77,6 +78,7 @@ void frmMain::Form_Load() {
     for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
         window_->setMenuEnabled(entry, false);
     }
+    showRecentFiles();
 }
 
 void frmMain::Form_Resize() {

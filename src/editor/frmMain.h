@@ -10,6 +10,7 @@
 #include "dialogs/frmProtect.h"
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
+#include "editor/recent_files.h"
 #include "files/files.h"
 #include "platform/common_dialog.h"
 #include "platform/main_window.h"
@@ -74,6 +75,10 @@ public:
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    // Opens the file at that place of the recent files list, after the save offer; a file that
+    // is gone is said so and leaves the list.
+    void mnuFileRecent_Click(std::size_t place);
     void mnuFilePrintSetup_Click();
     // Prints the document inside one-inch margins; a printer failure is told, and the
     // program goes on.
@@ -98,6 +103,8 @@ private:
     SaveOffer offerToSave();
     bool saveWithDialog();
     bool unsavedWorkSettled();
+    void rememberFile(const std::string& path);
+    void showRecentFiles();
     bool chooseFileToOpen();
     void readChosenFile();
     std::optional<std::string> readChosenBytes();
@@ -129,6 +136,7 @@ private:
     bool documentEncrypted_ = false;
     // The file the document was last opened from or saved to; empty for a new document.
     std::string documentPath_;
+    RecentFiles recentFiles_;
     text::TextForm documentForm_;
     bool documentRichText_ = false;  // opened from RTF and not yet saved as plain text
 };

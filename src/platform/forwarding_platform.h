@@ -39,6 +39,7 @@ public:
     std::string programFolder() const override { return inner_.programFolder(); }
     void changeFolder(const std::string& path) override { inner_.changeFolder(path); }
     std::string documentsFolder() const override { return inner_.documentsFolder(); }
+    Settings& settings() override { return inner_.settings(); }
     services::Clock& clock() override { return inner_.clock(); }
     services::RandomNumbers& random() override { return inner_.random(); }
     void endProgram() override { inner_.endProgram(); }

@@ -18,6 +18,7 @@ struct MenuSpec {
     std::string shortcut;         // "Ctrl+N", "F2", "Del"; empty for none
     std::function<void()> click;  // a menu: raised when it opens, before its entries show
     std::vector<MenuSpec> entries;
+    bool list = false;  // a submenu whose entries the program sets with setMenuList
 };
 
 // A toolbar button; an empty key makes a separator.
@@ -64,6 +65,12 @@ public:
     // Toolbar buttons by their keys; an unknown key throws std::out_of_range.
     virtual bool buttonEnabled(std::string_view key) const = 0;
     virtual void setButtonEnabled(std::string_view key, bool enabled) = 0;
+
+    // Replaces the entries of a submenu with these captions (their "&" marks the access key);
+    // choosing one calls `chosen` with its place in the list. An empty list disables the
+    // submenu.
+    virtual void setMenuList(std::string_view menu, const std::vector<std::string>& captions,
+                             std::function<void(std::size_t)> chosen) = 0;
 
     virtual std::string statusText() const = 0;
     virtual void setStatusText(const std::string& text) = 0;

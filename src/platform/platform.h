@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/passphrase_question.h"
 #include "platform/printer.h"
+#include "platform/settings.h"
 #include "platform/window.h"
 #include "services/clock.h"
 
@@ -65,6 +66,7 @@ public:
     virtual void changeFolder(const std::string& path) = 0;
     // Where the user keeps documents: where a new document is proposed to be saved.
     virtual std::string documentsFolder() const = 0;
+    virtual Settings& settings() = 0;
 
     virtual services::Clock& clock() = 0;
     virtual services::RandomNumbers& random() = 0;

@@ -74,6 +74,8 @@ TEST_F(EncryptedDocument, OpensAnEncryptedFileAfterAWrongPassphraseAndSaysItIsEn
         EXPECT_EQ(asked.prompt, "Passphrase for " + name + ":");
         EXPECT_EQ(asked.confirmPrompt, "");
         EXPECT_EQ(main.DocDirty, "N");
+        // Listed among the recent files by its name alone.
+        EXPECT_EQ(window().menuList("mnuFileRecent").front(), "&1 " + name);
     }
 }
 

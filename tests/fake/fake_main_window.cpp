@@ -130,6 +130,26 @@ bool FakeMainWindow::clickButton(std::string_view key) {
     return true;
 }
 
+void FakeMainWindow::setMenuList(std::string_view menu, const std::vector<std::string>& captions,
+                                 std::function<void(std::size_t)> chosen) {
+    if (!this->menu(menu).list) throw std::logic_error(std::string(menu) + " is not a list");
+    lists_.insert_or_assign(std::string(menu), MenuList{captions, std::move(chosen)});
+}
+
+std::vector<std::string> FakeMainWindow::menuList(std::string_view menu) const {
+    const auto found = lists_.find(menu);
+    return found == lists_.end() ? std::vector<std::string>{} : found->second.captions;
+}
+
+bool FakeMainWindow::chooseFromList(std::string_view menu, std::size_t place) {
+    const auto found = lists_.find(menu);
+    if (found == lists_.end() || place >= found->second.captions.size()) return false;
+    // The list may be replaced while its entry runs.
+    const std::function<void(std::size_t)> chosen = found->second.chosen;
+    chosen(place);
+    return true;
+}
+
 bool FakeMainWindow::close() {
     journal_.push_back("close frmMain");
     return !design_.closed || design_.closed();

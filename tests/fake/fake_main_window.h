@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,12 +36,16 @@ public:
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;
     void refreshStatusBar() override;
+    void setMenuList(std::string_view menu, const std::vector<std::string>& captions,
+                     std::function<void(std::size_t)> chosen) override;
 
     // What the user does. A disabled entry or button does nothing and gives false.
     void openMenu(std::string_view name);   // a top-level menu
     bool choose(std::string_view name);     // a menu entry
     bool press(std::string_view shortcut);  // "F2", "Ctrl+N"
     bool clickButton(std::string_view key);
+    // The entry at that place of a list set by setMenuList; false when there is none.
+    bool chooseFromList(std::string_view menu, std::size_t place);
     bool close();  // the close box; false when the program refused
 
     // What the user sees.
@@ -48,13 +53,21 @@ public:
     const platform::MainWindowSpec& design() const { return design_; }
     const platform::MenuSpec& menu(std::string_view name) const;
     const std::vector<StatusText>& statusTexts() const { return statusTexts_; }
+    // The captions of a list set by setMenuList; empty before any.
+    std::vector<std::string> menuList(std::string_view menu) const;
 
     platform::TwipSize documentArea{19200, 10800};  // what scaleSize() gives
 
 private:
     std::size_t button(std::string_view key) const;
 
+    struct MenuList {
+        std::vector<std::string> captions;
+        std::function<void(std::size_t)> chosen;
+    };
+
     platform::MainWindowSpec design_;
+    std::map<std::string, MenuList, std::less<>> lists_;
     Journal& journal_;
     bool shown_ = false;
     std::string caption_;

@@ -11,6 +11,7 @@
 
 #include "fake/fake_main_window.h"
 #include "fake/fake_printer.h"
+#include "fake/fake_settings.h"
 #include "fake/fake_window.h"
 #include "fake/journal.h"
 #include "platform/platform.h"
@@ -52,6 +53,7 @@ public:
     platform::TwipSize screenSize() const override { return screen; }
     std::string programFolder() const override { return "program-folder"; }
     std::string documentsFolder() const override { return documents; }
+    FakeSettings& settings() override { return settings_; }
     void changeFolder(const std::string& path) override;
     test_support::ScriptedClock& clock() override { return clock_; }
     test_support::ScriptedRandom& random() override { return random_; }
@@ -98,6 +100,7 @@ private:
     void forget(const FakeWindow& window);
     void showFileDialog(platform::CommonDialog& dialog);
 
+    FakeSettings settings_;
     test_support::ScriptedClock clock_;
     test_support::ScriptedRandom random_;
     FakeMainWindow* mainWindow_ = nullptr;

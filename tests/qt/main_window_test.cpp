@@ -134,5 +134,45 @@ TEST(Pictures, EveryToolbarPictureIsShippedWithTheProgram) {
     }
 }
 
+// The recent files' submenu: its entries come and go as the program sets them.
+TEST(MainWindowList, EntriesAreReplacedAndChoosingOneGivesItsPlace) {
+    QtPlatform platform;
+    MenuSpec recentFiles;
+    recentFiles.name = "mnuFileRecent";
+    recentFiles.caption = "Recent &Files";
+    recentFiles.list = true;
+    MenuSpec file;
+    file.name = "mnuFile";
+    file.caption = "&File";
+    file.entries = {recentFiles};
+    MainWindowSpec design;
+    design.menus = {file};
+    const std::unique_ptr<platform::MainWindow> main = platform.loadMainWindow(design);
+    QMenu* recent = static_cast<QtMainWindow&>(*main)
+                        .widget()
+                        .menuBar()
+                        ->actions()
+                        .constFirst()
+                        ->menu()
+                        ->actions()
+                        .constFirst()
+                        ->menu();
+    ASSERT_NE(recent, nullptr);
+    EXPECT_FALSE(recent->isEnabled());  // empty at first
+
+    std::vector<std::size_t> chosen;
+    main->setMenuList("mnuFileRecent", {"&1 old.txt"},
+                      [&](std::size_t place) { chosen.push_back(place + 100); });
+    main->setMenuList("mnuFileRecent", {"&1 a.txt", "&2 b.txt"},
+                      [&](std::size_t place) { chosen.push_back(place); });
+    EXPECT_TRUE(recent->isEnabled());
+    EXPECT_EQ(entries(*recent), QStringList({"&1 a.txt\t", "&2 b.txt\t"}));
+    recent->actions().at(1)->trigger();
+    EXPECT_EQ(chosen, std::vector<std::size_t>{1});
+
+    main->setMenuList("mnuFileRecent", {}, [](std::size_t) {});
+    EXPECT_FALSE(recent->isEnabled());
+}
+
 }  // namespace
 }  // namespace kestrelle::platform::qt

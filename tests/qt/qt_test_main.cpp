@@ -30,6 +30,12 @@ void leaveTheMachinesPrintersOut(const QTemporaryDir& folder) {
     qunsetenv("PRINTER");
 }
 
+// Settings and state go to the test's own folder, never the user's.
+void keepTheUsersSettingsOut(const QTemporaryDir& folder) {
+    qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", folder.filePath(QStringLiteral("state")).toLocal8Bit());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +45,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     leaveTheMachinesPrintersOut(folder);
+    keepTheUsersSettingsOut(folder);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new QtApplication);
     return RUN_ALL_TESTS();

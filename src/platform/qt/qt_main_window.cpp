@@ -78,6 +78,9 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& design)
 }
 
 QtMainWindow::~QtMainWindow() {
+    for (const auto& [name, handlers] : listHandlers_) {
+        for (const QMetaObject::Connection& handler : handlers) QObject::disconnect(handler);
+    }
     delete resizeWatcher_;
     for (const QMetaObject::Connection& handler : handlers_) {
         QObject::disconnect(handler);
@@ -108,8 +111,9 @@ void QtMainWindow::addMenu(QMenu& parent, const MenuSpec& design) {
         menuActions_.emplace(design.name, parent.addSeparator());
         return;
     }
-    if (!design.entries.empty()) {
+    if (!design.entries.empty() || design.list) {
         QMenu* menu = parent.addMenu(QString::fromStdString(design.caption));
+        menu->setEnabled(!design.list);  // a list starts empty
         menuActions_.emplace(design.name, menu->menuAction());
         if (design.click) {
             handlers_.push_back(
@@ -268,6 +272,23 @@ bool QtMainWindow::buttonEnabled(std::string_view key) const {
 
 void QtMainWindow::setButtonEnabled(std::string_view key, bool enabled) {
     button(key).setEnabled(enabled);
+}
+
+void QtMainWindow::setMenuList(std::string_view name, const std::vector<std::string>& captions,
+                               std::function<void(std::size_t)> chosen) {
+    QMenu* menu = menuAction(name).menu();
+    if (menu == nullptr) throw std::out_of_range("no submenu named " + std::string(name));
+    for (const QMetaObject::Connection& handler : listHandlers_[std::string(name)]) {
+        QObject::disconnect(handler);
+    }
+    listHandlers_[std::string(name)].clear();
+    menu->clear();
+    for (std::size_t place = 0; place < captions.size(); ++place) {
+        QAction* entry = menu->addAction(QString::fromStdString(captions[place]));
+        listHandlers_[std::string(name)].push_back(
+            QObject::connect(entry, &QAction::triggered, [chosen, place] { chosen(place); }));
+    }
+    menu->setEnabled(!captions.empty());
 }
 
 std::string QtMainWindow::statusText() const {

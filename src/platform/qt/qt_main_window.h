@@ -49,6 +49,8 @@ public:
     bool buttonEnabled(std::string_view key) const override;
     void setButtonEnabled(std::string_view key, bool enabled) override;
 
+    void setMenuList(std::string_view menu, const std::vector<std::string>& captions,
+                     std::function<void(std::size_t)> chosen) override;
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;
     void refreshStatusBar() override;
@@ -69,6 +71,8 @@ private:
     std::map<std::string, QAction*, std::less<>> menuActions_;
     std::map<std::string, QAction*, std::less<>> buttons_;
     std::vector<QMetaObject::Connection> handlers_;
+    // The entries of the lists set by setMenuList, by the list's name.
+    std::map<std::string, std::vector<QMetaObject::Connection>, std::less<>> listHandlers_;
     QPointer<QObject> resizeWatcher_;  // goes with this object: it calls into the program
     MousePointer pointer_ = MousePointer::Default;
 };

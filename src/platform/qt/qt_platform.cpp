@@ -109,6 +109,11 @@ std::string QtPlatform::programFolder() const {
     return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
 }
 
+QtSettings& QtPlatform::settings() {
+    if (settings_ == nullptr) settings_ = std::make_unique<QtSettings>();
+    return *settings_;
+}
+
 std::string QtPlatform::documentsFolder() const {
     return QFile::encodeName(documentsLocation()).toStdString();
 }

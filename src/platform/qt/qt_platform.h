@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_settings.h"
 #include "services/random_generator.h"
 #include "services/system_clock.h"
 
@@ -38,6 +39,7 @@ public:
     std::string programFolder() const override;
     void changeFolder(const std::string& path) override;
     std::string documentsFolder() const override;
+    QtSettings& settings() override;
 
     services::Clock& clock() override { return clock_; }
     services::RandomNumbers& random() override { return random_; }
@@ -56,7 +58,8 @@ private:
     std::unique_ptr<QObject> programEnded_;  // swallows every event once the program has ended
     // Made when first asked for; one viewer serves every help command.
     std::unique_ptr<HelpViewer> helpViewer_;
-    QString lastFileFolder_;  // of the file last chosen in a file dialog
+    QString lastFileFolder_;                // of the file last chosen in a file dialog
+    std::unique_ptr<QtSettings> settings_;  // read when first asked for
 };
 
 }  // namespace kestrelle::platform::qt

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The File menu's recent files and Save As, as the user meets them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+#include "platform/message_box.h"
+
+namespace kestrelle::editor_test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class RecentFilesTest : public MainWindowTest {
+protected:
+    void open(const std::string& name) {
+        if (!folder.exists(name)) folder.write(name, "text of " + name);
+        desktop.willChooseFile(folder.path(name));
+        window().choose("mnuFileOpen");
+    }
+    std::vector<std::string> listed() { return window().menuList("mnuFileRecent"); }
+    std::string entry(int place, const std::string& name) {
+        return "&" + std::to_string(place) + " " + name + " (" + folder.root().string() + ")";
+    }
+};
+
+TEST_F(RecentFilesTest, OpenedAndSavedFilesComeFirstEightAtMostAndStayForTheNextRun) {
+    start();
+    for (int file = 1; file <= 9; ++file) open("letter" + std::to_string(file) + ".txt");
+    open("letter5.txt");  // again: it moves to the front, and is not listed twice
+    desktop.willChooseFile(folder.path("copy & more.txt"));
+    window().choose("mnuFileSaveAs");  // no question first
+
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+    EXPECT_EQ(folder.read("copy & more.txt"), "text of letter5.txt");
+    const std::vector<std::string> shown = listed();
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown[0], entry(1, "copy && more.txt"));
+    EXPECT_EQ(shown[1], entry(2, "letter5.txt"));
+    EXPECT_EQ(shown[2], entry(3, "letter9.txt"));
+    EXPECT_EQ(shown[7], entry(8, "letter3.txt"));
+
+    fake::FakePlatform nextRun;
+    nextRun.settings() = desktop.settings();
+    editor::frmMain again{nextRun, disk};
+    again.Start();
+    EXPECT_EQ(nextRun.mainWindow().menuList("mnuFileRecent"), shown);
+}
+
+TEST_F(RecentFilesTest, AnEntryOpensAfterTheSaveOfferAndAFileThatIsGoneLeavesTheList) {
+    start();
+    open("first.txt");
+    open("second.txt");
+    documentBox().typeAtCaret("changed ");
+    desktop.willAnswer(platform::Answer::Cancel);
+    window().chooseFromList("mnuFileRecent", 1);  // first.txt, but the user cancels
+    EXPECT_EQ(main.document().Text(), "changed text of second.txt");
+
+    desktop.willAnswer(platform::Answer::No);
+    window().chooseFromList("mnuFileRecent", 1);
+    EXPECT_EQ(main.document().Text(), "text of first.txt");
+
+    std::filesystem::remove(folder.path("second.txt"));
+    window().chooseFromList("mnuFileRecent", 1);
+    EXPECT_EQ(desktop.messages().back().text,
+              "The file " + folder.path("second.txt") + " is no longer there; it leaves the list.");
+    EXPECT_THAT(listed(), ElementsAre(entry(1, "first.txt")));
+    EXPECT_EQ(main.document().Text(), "text of first.txt");
+}
+
+TEST_F(RecentFilesTest, NoListIsKeptWhenTheSettingsSaySo) {
+    desktop.settings().setText("recentFiles/keep", "false");
+    start();
+    open("letter.txt");
+    EXPECT_THAT(listed(), IsEmpty());
+    EXPECT_THAT(desktop.settings().list("recentFiles/list"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace kestrelle::editor_test
