@@ -41,7 +41,9 @@ void RTFPrint::Load() {
                       .place = {0, 0, area.width, area.height},
                       .mouseUp = [this] { RichTextBox1_MouseUp(); },
                       .selChange = [this] { RichTextBox1_SelChange(); },
-                      .change = [this] { RichTextBox1_Change(); }}},
+                      .change = [this] { RichTextBox1_Change(); },
+                      .fileDropped =
+                          [this](const std::string& path) { main_.openAfterSaveOffer(path); }}},
         // No closeRequested: the document window lives as long as the main window.
         .resized = [this] { Form_Resize(); },
     });

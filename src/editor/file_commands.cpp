@@ -154,6 +154,10 @@ void frmMain::mnuFileOpen_Click() {
     }
 }
 
+void frmMain::openAfterSaveOffer(const std::string& path) {
+    if (unsavedWorkSettled()) openFile(path);
+}
+
 void frmMain::openFile(const std::string& path) {
     cdbOpenFile.FileName = path;
     try {
@@ -208,8 +212,7 @@ void frmMain::mnuFileRecent_Click(std::size_t place) {
         showRecentFiles();
         return;
     }
-    if (!unsavedWorkSettled()) return;
-    openFile(path);
+    openAfterSaveOffer(path);
 }
 
 void frmMain::rememberFile(const std::string& path) {

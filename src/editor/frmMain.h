@@ -56,6 +56,9 @@ public:
     // Opens a file as Open does once its dialog has chosen it: for the file named when the
     // program starts.
     void openFile(const std::string& path);
+    // A file dropped onto the window or chosen from the recent files: opened after the save
+    // offer, as Open would.
+    void openAfterSaveOffer(const std::string& path);
 
     // True while the document is the text of an encrypted (.age) file: the caption says so, and
     // saving it encrypts it again unless the user asks for plain text.

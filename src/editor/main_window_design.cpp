@@ -131,6 +131,7 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
         .buttonClick = [&form](const std::string& key) { form.Toolbar1_ButtonClick(key); },
         .closed = [&form] { return form.Form_Unload(); },
         .resized = [&form] { form.Form_Resize(); },
+        .fileDropped = [&form](const std::string& path) { form.openAfterSaveOffer(path); },
     };
 }
 

@@ -52,6 +52,9 @@ struct ControlSpec {
     std::function<void()> mouseUp;
     std::function<void()> selChange;
     std::function<void()> change;
+    // Rich text: the user dropped a file (a local one, from a file manager) onto the control;
+    // its path, not its name as text, is what the control is given.
+    std::function<void(const std::string& path)> fileDropped;
 };
 
 enum class BorderStyle { Sizable, FixedSingle, None };  // None: no border and no title bar

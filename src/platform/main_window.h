@@ -43,6 +43,8 @@ struct MainWindowSpec {
     // The document area (scaleSize) changed size: the window was resized, or a bar took its
     // room.
     std::function<void()> resized;
+    // The user dropped a file (a local one, from a file manager) onto the window.
+    std::function<void(const std::string& path)> fileDropped;
 };
 
 // The multiple-document main window with its menu bar, toolbar and status bar. The

@@ -80,5 +80,24 @@ TEST_F(RecentFilesTest, NoListIsKeptWhenTheSettingsSaySo) {
     EXPECT_THAT(desktop.settings().list("recentFiles/list"), IsEmpty());
 }
 
+// A file dragged from a file manager opens, after the save offer, wherever it is dropped.
+TEST_F(RecentFilesTest, AFileDroppedOntoTheWindowOpensAfterTheSaveOffer) {
+    start();
+    folder.write("dropped.txt", "dropped text");
+    folder.write("beside.txt", "beside the document");
+    documentBox().type("draft");
+    desktop.willAnswer(platform::Answer::Cancel);
+    documentBox().dropFile(folder.path("dropped.txt"));
+    EXPECT_EQ(main.document().Text(), "draft");
+
+    desktop.willAnswer(platform::Answer::No);
+    documentBox().dropFile(folder.path("dropped.txt"));
+    EXPECT_EQ(main.document().Text(), "dropped text");
+    desktop.willAnswer(platform::Answer::No);  // Open leaves the document counted as changed
+    window().dropFile(folder.path("beside.txt"));
+    EXPECT_EQ(main.document().Text(), "beside the document");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveQuestion, kSaveQuestion));
+}
+
 }  // namespace
 }  // namespace kestrelle::editor_test

@@ -150,6 +150,10 @@ bool FakeMainWindow::chooseFromList(std::string_view menu, std::size_t place) {
     return true;
 }
 
+void FakeMainWindow::dropFile(const std::string& path) {
+    if (design_.fileDropped) design_.fileDropped(path);
+}
+
 bool FakeMainWindow::close() {
     journal_.push_back("close frmMain");
     return !design_.closed || design_.closed();

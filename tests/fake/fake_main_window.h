@@ -46,7 +46,8 @@ public:
     bool clickButton(std::string_view key);
     // The entry at that place of a list set by setMenuList; false when there is none.
     bool chooseFromList(std::string_view menu, std::size_t place);
-    bool close();  // the close box; false when the program refused
+    bool close();                            // the close box; false when the program refused
+    void dropFile(const std::string& path);  // from a file manager, beside the document
 
     // What the user sees.
     bool shown() const { return shown_; }

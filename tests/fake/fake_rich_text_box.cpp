@@ -220,6 +220,11 @@ void FakeRichTextBox::releaseMouseButton() {
     raise(design_.mouseUp);
 }
 
+void FakeRichTextBox::dropFile(const std::string& path) {
+    requireUsable("drop a file onto " + path_);
+    if (const auto dropped = design_.fileDropped) dropped(path);
+}
+
 void FakeRichTextBox::drop(std::string_view text) {
     requireUsable("drop onto " + path_);
     userEdit(text);

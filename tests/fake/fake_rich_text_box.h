@@ -46,9 +46,10 @@ public:
     void typeAtCaret(std::string_view typed);
     void select(long start, long length);  // by keyboard or mouse
     void releaseMouseButton();
-    void drop(std::string_view text);  // text dragged in from another program, at the caret
-    bool undo();                       // false when there is nothing to undo
-    bool redo();                       // false when there is nothing undone to redo
+    void drop(std::string_view text);        // text dragged in from another program, at the caret
+    void dropFile(const std::string& path);  // a file dragged in from a file manager
+    bool undo();                             // false when there is nothing to undo
+    bool redo();                             // false when there is nothing undone to redo
 
     // What the user sees.
     long selStart() const { return selStart_; }

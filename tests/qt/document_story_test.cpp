@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -9,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QUrl>
 
 #include "modal_answer.h"
 #include "program_fixture.h"
@@ -117,6 +121,19 @@ TEST_F(DocumentStory, TheDocumentWindowEndsAboveTheStatusBar) {
         EXPECT_LE(document().mapToGlobal(QPoint(0, document().height())).y(),
                   status.mapToGlobal(QPoint()).y());
     }
+}
+
+// A file dragged from a file manager onto the document opens; it once entered as its path.
+TEST_F(DocumentStory, AFileDroppedOntoTheDocumentOpens) {
+    const QString path = writeFile("dropped.txt", "dropped text");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(document().viewport(), &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(document().viewport(), &drop);
+    EXPECT_EQ(document().toPlainText(), "dropped text");
+    EXPECT_TRUE(drop.isAccepted());
 }
 
 }  // namespace

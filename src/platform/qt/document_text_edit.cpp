@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/document_text_edit.h"
 
+#include "platform/qt/dropped_file.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -89,6 +94,33 @@ void DocumentTextEdit::insertFromMimeData(const QMimeData* source) {
         cursor.insertText(source->text(), plainTextFormat());
         setTextCursor(cursor);
     }
+}
+
+// A file from a file manager opens rather than entering as its path.
+void DocumentTextEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData()).isEmpty()) {
+        QTextEdit::dragEnterEvent(event);
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+void DocumentTextEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedFile(event->mimeData()).isEmpty()) {
+        QTextEdit::dragMoveEvent(event);
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+void DocumentTextEdit::dropEvent(QDropEvent* event) {
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty()) {
+        QTextEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit fileDropped(file);
 }
 
 void DocumentTextEdit::keyPressEvent(QKeyEvent* event) {

@@ -29,11 +29,16 @@ signals:
     void selectionMoved();
     // The user changed the content: typing, a drop, a paste, undo or redo.
     void editedByUser();
+    // A local file was dropped onto the control; nothing was inserted.
+    void fileDropped(const QString& path);
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <string>
 
 namespace kestrelle::platform::qt {
 
@@ -10,16 +11,20 @@ namespace kestrelle::platform::qt {
 class MainWindowWidget final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindowWidget(std::function<bool()> closed);
+    MainWindowWidget(std::function<bool()> closed,
+                     std::function<void(const std::string& path)> fileDropped);
 
     // The program's main form is gone: raise no more events.
     void detach();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     std::function<bool()> closed_;
+    std::function<void(const std::string& path)> fileDropped_;
 };
 
 }  // namespace kestrelle::platform::qt

@@ -59,7 +59,8 @@ private:
 }  // namespace
 
 QtMainWindow::QtMainWindow(const MainWindowSpec& design)
-    : window_(new MainWindowWidget(design.closed)), maximised_(design.maximised) {
+    : window_(new MainWindowWidget(design.closed, design.fileDropped)),
+      maximised_(design.maximised) {
     window_->setWindowTitle(QString::fromStdString(design.caption));
     area_ = new QMdiArea(window_);
     // The desktop's colour for the background of application workspaces.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/qt_rich_text_box.h"
 
+#include <QFile>
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <algorithm>
@@ -46,6 +48,11 @@ QtRichTextBox::QtRichTextBox(DocumentTextEdit& edit, const ControlSpec& design) 
     raise(events_, edit, &DocumentTextEdit::mouseReleased, design.mouseUp);
     raise(events_, edit, &DocumentTextEdit::selectionMoved, design.selChange);
     raise(events_, edit, &DocumentTextEdit::editedByUser, design.change);
+    if (const auto dropped = design.fileDropped) {
+        events_.push_back(QObject::connect(
+            &edit, &DocumentTextEdit::fileDropped,
+            [dropped](const QString& path) { dropped(QFile::encodeName(path).toStdString()); }));
+    }
     events_.push_back(
         QObject::connect(&edit, &QTextEdit::currentCharFormatChanged, &edit,
                          [this](const QTextCharFormat& format) { typeWithoutKeptByte(format); }));
