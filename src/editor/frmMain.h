@@ -86,6 +86,8 @@ public:
     // Prints the document inside one-inch margins; a printer failure is told, and the
     // program goes on.
     void mnuFilePrint_Click();
+    // The pages that Print would print, shown on the screen; nothing reaches the printer.
+    void mnuFilePrintPreview_Click();
     void mnuFileExit_Click();
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
@@ -107,6 +109,8 @@ private:
     bool saveWithDialog();
     bool unsavedWorkSettled();
     void rememberFile(const std::string& path);
+    std::string printPages();
+    void showPrintFailure(const std::string& failure);
     void showRecentFiles();
     bool chooseFileToOpen();
     void readChosenFile();

@@ -26,20 +26,35 @@ void frmMain::mnuFilePrint_Click() {
     window_->setMousePointer(platform::MousePointer::Hourglass);
     window_->setStatusText(kPrintingText);
     window_->refreshStatusBar();
+    const std::string failure = printPages();
+    window_->setMousePointer(platform::MousePointer::Default);
+    window_->setStatusText(dialogs::kReadyText);
+    window_->refreshStatusBar();
+    showPrintFailure(failure);
+}
+
+// The pages as Print would print them, on the current printer's paper.
+void frmMain::mnuFilePrintPreview_Click() {
     std::string failure;
+    platform_.showPrintPreview([this, &failure] { failure = printPages(); });
+    showPrintFailure(failure);
+}
+
+// Prints the document inside one-inch margins; gives why it could not, or "".
+std::string frmMain::printPages() {
     try {
         printing::PrintDocument(platform_.printer(), document_.RichTextBox1(), kPrintMargin,
                                 kPrintMargin, kPrintMargin, kPrintMargin);
     } catch (const platform::PlatformError& error) {
-        failure = error.what();
+        return error.what();
     }
-    window_->setMousePointer(platform::MousePointer::Default);
-    window_->setStatusText(dialogs::kReadyText);
-    window_->refreshStatusBar();
-    if (!failure.empty()) {
-        platform_.msgBox(kPrintFailure + failure, platform::MessageStyle::Critical,
-                         dialogs::kFailureTitle);
-    }
+    return {};
+}
+
+void frmMain::showPrintFailure(const std::string& failure) {
+    if (failure.empty()) return;
+    platform_.msgBox(kPrintFailure + failure, platform::MessageStyle::Critical,
+                     dialogs::kFailureTitle);
 }
 
 }  // namespace kestrelle::editor

@@ -33,6 +33,9 @@ public:
     void showHelp(const std::string& helpFile) override { inner_.showHelp(helpFile); }
     Printer& printer() override { return inner_.printer(); }
     void showPrinter(CommonDialog& dialog) override { inner_.showPrinter(dialog); }
+    void showPrintPreview(const std::function<void()>& printPages) override {
+        inner_.showPrintPreview(printPages);
+    }
     std::string clipboardText() override { return inner_.clipboardText(); }
     void setClipboardText(const std::string& text) override { inner_.setClipboardText(text); }
     TwipSize screenSize() const override { return inner_.screenSize(); }

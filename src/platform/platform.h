@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ public:
     // in it, or a PDF file where the platform offers one, becomes the current printer for the
     // jobs that follow; a cancel changes nothing and returns normally.
     virtual void showPrinter(CommonDialog& dialog) = 0;
+    // Shows the pages that `printPages` prints on the current printer, as they will come out of
+    // it, without printing them; returns when the user closes the preview.
+    virtual void showPrintPreview(const std::function<void()>& printPages) = 0;
 
     virtual std::string clipboardText() = 0;  // "" when the clipboard holds no text
     virtual void setClipboardText(const std::string& text) = 0;

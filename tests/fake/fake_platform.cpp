@@ -101,6 +101,11 @@ std::optional<platform::TypedPassphrase> FakePlatform::askPassphrase(
     return answer;
 }
 
+void FakePlatform::showPrintPreview(const std::function<void()>& printPages) {
+    journal_.push_back("print preview");
+    printPages();
+}
+
 void FakePlatform::showPrinter(platform::CommonDialog& dialog) {
     journal_.push_back("printer setup");
     printerDialogs_.push_back(dialog);

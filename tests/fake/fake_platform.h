@@ -48,6 +48,8 @@ public:
     FakePrinter& printer() override { return printer_; }
     // Journaled as "printer setup"; the scripted printer becomes the current one.
     void showPrinter(platform::CommonDialog& dialog) override;
+    // Journaled as "print preview"; the pages go to the fake printer, whose journal shows them.
+    void showPrintPreview(const std::function<void()>& printPages) override;
     std::string clipboardText() override { return clipboard; }
     void setClipboardText(const std::string& text) override { clipboard = text; }
     platform::TwipSize screenSize() const override { return screen; }

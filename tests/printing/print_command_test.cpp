@@ -79,6 +79,30 @@ TEST_F(PrintCommandTest, PrintsTheDocumentUnderTheHourglassAndTheStatusThatSaysS
     }
 }
 
+// The preview draws the very pages Print draws, with the same calls, on the current printer.
+TEST_F(PrintCommandTest, PrintPreviewShowsThePagesPrintWouldPrint) {
+    printer().offsetXPixels = 75;
+    // The printer's calls from the journal's line `from` on.
+    const auto printerCalls = [this](std::size_t from) {
+        std::vector<std::string> calls;
+        for (std::size_t line = from; line < desktop_.journal().size(); ++line) {
+            if (desktop_.journal()[line].starts_with("printer ")) {
+                calls.push_back(desktop_.journal()[line]);
+            }
+        }
+        return calls;
+    };
+    const std::size_t beforePreview = desktop_.journal().size();
+    ASSERT_TRUE(window().choose("mnuFilePrintPreview"));
+    const std::vector<std::string> previewed = printerCalls(beforePreview);
+    const std::size_t beforePrint = desktop_.journal().size();
+    main_.mnuFilePrint_Click();
+
+    EXPECT_THAT(previewed, testing::Contains("printer EndDoc"));
+    EXPECT_EQ(printerCalls(beforePrint), previewed);
+    EXPECT_TRUE(desktop_.messages().empty());
+}
+
 TEST_F(PrintCommandTest, PrintsInsideOneInchMarginsOnEverySide) {
     printer().offsetXPixels = 75;  // 180 twips
     printer().offsetYPixels = 50;  // 120 twips

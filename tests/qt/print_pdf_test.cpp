@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -237,6 +239,39 @@ TEST_F(PrintToPdf, PrintSetupMakesTheChosenPdfFileTheCurrentPrinterAndACancelCha
     EXPECT_EQ(device.outputFileName(), chosen);
     print("printed where chosen");
     EXPECT_EQ(readPdf(chosen).pages, 1);
+}
+
+// The preview lays the pages out as the print job does, and writes no file: not even without a
+// printer, and not over the PDF file chosen earlier.
+TEST_F(PrintToPdf, PrintPreviewShowsAsManyPagesAsPrintPrintsAndWritesNothing) {
+    print(lines(130, "line ", ""));
+    const int printed = readPdf(pdf_).pages;
+    ASSERT_GT(printed, 1);
+    // The file by its size and digest.
+    const auto fingerprint = [this] {
+        QFile file(pdf_);
+        if (!file.open(QIODevice::ReadOnly)) return QString();
+        const QByteArray bytes = file.readAll();
+        return QString::number(bytes.size()) + " " +
+               QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    };
+    const QString before = fingerprint();
+
+    for (const QString& outputFile : {pdf_, QString()}) {
+        platform_.printer().device().setOutputFileName(outputFile);
+        int previewed = 0;
+        qt_testing::answerNextModal([&](QWidget& dialog) {
+            auto* pages = dialog.findChild<QPrintPreviewWidget*>();
+            ASSERT_NE(pages, nullptr);
+            previewed = pages->pageCount();
+            static_cast<QDialog&>(dialog).reject();
+        });
+        platform_.showPrintPreview([this] {
+            printing::PrintDocument(platform_.printer(), control_(), 1440, 1440, 1440, 1440);
+        });
+        EXPECT_EQ(previewed, printed) << outputFile.toStdString();
+    }
+    EXPECT_EQ(fingerprint(), before);
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
         "  Save &As...\tCtrl+Shift+S",
         "  -",
         "  Print Set&up\t",
+        "  Print Pre&view\t",
         "  &Print\tCtrl+P",
         "  -",
         "  Recent &Files\t",

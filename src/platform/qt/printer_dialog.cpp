@@ -3,9 +3,17 @@
 
 #include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 namespace kestrelle::platform::qt {
+
+void runPrintPreview(QWidget* parent, QPrinter& printer, const std::function<void()>& printPages) {
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&printPages](QPrinter*) { printPages(); });
+    preview.exec();
+}
 
 void runPrinterDialog(QWidget* parent, const CommonDialog& dialog, QPrinter& printer) {
     QPrintDialog chooser(&printer, parent);

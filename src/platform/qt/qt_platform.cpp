@@ -88,6 +88,14 @@ QtPrinter& QtPlatform::printer() {
     return *printer_;
 }
 
+void QtPlatform::showPrintPreview(const std::function<void()>& printPages) {
+    QtPrinter& device = printer();
+    runPrintPreview(dialogParent(), device.device(), [&device, &printPages] {
+        const QtPrinter::Previewing previewing(device);
+        printPages();
+    });
+}
+
 void QtPlatform::showPrinter(CommonDialog& dialog) {
     runPrinterDialog(dialogParent(), dialog, printer().device());
 }

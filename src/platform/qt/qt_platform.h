@@ -31,6 +31,7 @@ public:
 
     QtPrinter& printer() override;
     void showPrinter(CommonDialog& dialog) override;
+    void showPrintPreview(const std::function<void()>& printPages) override;
 
     std::string clipboardText() override;
     void setClipboardText(const std::string& text) override;

@@ -86,7 +86,7 @@ void QtPrinter::KillDoc() {
     if (painter_ != nullptr) {
         printer_.abort();
         painter_->end();
-        if (printer_.outputFormat() == QPrinter::PdfFormat &&
+        if (!previewing_ && printer_.outputFormat() == QPrinter::PdfFormat &&
             !printer_.outputFileName().isEmpty()) {
             QFile::remove(printer_.outputFileName());
         }
@@ -114,8 +114,8 @@ QPainter& QtPrinter::pagePainter() {
         printer_.setPageMargins(layout.minimumMargins(), layout.units());
         // Qt's PDF engine without a file fails to begin but stays active, and then takes no
         // other choice of printer: it is not asked to begin at all.
-        const bool noPrinter =
-            printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty();
+        const bool noPrinter = !previewing_ && printer_.outputFormat() == QPrinter::PdfFormat &&
+                               printer_.outputFileName().isEmpty();
         auto painter = std::make_unique<QPainter>();
         if (noPrinter || !painter->begin(&printer_)) {
             throw PlatformError(Failure::General, whyNoJob().toStdString());

@@ -47,6 +47,19 @@ public:
     // job is under way.
     QPrinter& device() { return printer_; }
 
+    // While it lives, jobs draw for a print preview, which has lent the printer an engine of its
+    // own: they need no printer or file, and an abandoned one removes no file.
+    class Previewing {
+    public:
+        explicit Previewing(QtPrinter& printer) : printer_(printer) { printer_.previewing_ = true; }
+        ~Previewing() { printer_.previewing_ = false; }
+        Previewing(const Previewing&) = delete;
+        Previewing& operator=(const Previewing&) = delete;
+
+    private:
+        QtPrinter& printer_;
+    };
+
 private:
     QRect printableArea() const;  // in device pixels, from the paper's corner
     QRectF toDevice(const TwipEdges& rect) const;
@@ -56,6 +69,7 @@ private:
 
     QPrinter printer_{QPrinter::HighResolution};
     bool jobBegun_ = false;
+    bool previewing_ = false;
     int page_ = 0;  // the job's current page, from 1
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<PageFormatter> formatting_;
