@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -39,6 +41,10 @@ public:
     std::string programFolder() const override { return inner_.programFolder(); }
     void changeFolder(const std::string& path) override { inner_.changeFolder(path); }
     std::string documentsFolder() const override { return inner_.documentsFolder(); }
+    std::string stateFolder() const override { return inner_.stateFolder(); }
+    std::unique_ptr<Timer> makeTimer(std::function<void()> timeout) override {
+        return inner_.makeTimer(std::move(timeout));
+    }
     services::Clock& clock() override { return inner_.clock(); }
     services::RandomNumbers& random() override { return inner_.random(); }
     void endProgram() override { inner_.endProgram(); }
