@@ -74,6 +74,7 @@ bool frmMain::saveWithDialog() {
     }
     documentPath_ = cdbSaveFile.FileName;
     DocDirty = "N";
+    discardRecoveryCopy();
     return true;
 }
 
@@ -186,11 +187,14 @@ void frmMain::mnuFileSave_Click() {
 }
 
 void frmMain::mnuFileExit_Click() {
-    if (unsavedWorkSettled()) platform_.endProgram();
+    if (!unsavedWorkSettled()) return;
+    discardRecoveryCopy();
+    platform_.endProgram();
 }
 
 bool frmMain::Form_Unload() {
     if (!unsavedWorkSettled()) return false;
+    discardRecoveryCopy();
     document_.Unload();
     platform_.endProgram();
     return true;

@@ -43,7 +43,10 @@ frmMain::frmMain(platform::Platform& platform, files::Files& files)
       cdbSaveFile(saveFileDialog()),
       platform_(platform),
       files_(files),
-      document_(platform, *this) {}
+      document_(platform, *this),
+      recovery_(files, platform.stateFolder() + "/recovery"),
+      recoveryPause_(platform.makeTimer([this] { takeRecoveryCopy(); })),
+      recoveryLongest_(platform.makeTimer([this] { takeRecoveryCopy(); })) {}
 
 frmMain::~frmMain() = default;
 
