@@ -123,6 +123,7 @@ bench)
     QT_QPA_PLATFORM=offscreen build-release/bench/dialog_protect || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/open_document || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/print_document || status=1
+    QT_QPA_PLATFORM=offscreen build-release/bench/recovery_copy || status=1
     exit "$status"
     ;;
 *)

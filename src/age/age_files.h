@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "age/secure_bytes.h"
 #include "files/files.h"
 #include "files/work.h"
 
@@ -60,10 +63,22 @@ Result decryptFile(const std::string& agePath, std::string_view passphrase,
                    files::ProgressSink& progress, files::Files& files = files::systemFiles(),
                    DecryptOptions options = {});
 
+// The file key and the header of an age file that was just read or written, in locked memory:
+// enough to write the same text again, changed, under the same passphrase without scrypt. Each
+// file so written has the same header and a fresh payload nonce, so it is as valid an age file
+// as the first, and opens with the same passphrase.
+struct OpenedKey {
+    SecureBytes fileKey;
+    SecureBytes header;  // from the version line to the LF after the MAC, as a binary file has it
+
+    OpenedKey copy() const;
+};
+
 // For the editor, whose text never touches the disk in the clear.
 struct DecryptedText {
     Result result;
-    std::string text;  // only when result.outcome is Completed
+    std::string text;              // only when result.outcome is Completed
+    std::optional<OpenedKey> key;  // likewise
 };
 // Decrypts the bytes of an age file that the caller has read whole; agePath names it in the
 // reasons only.
@@ -72,5 +87,21 @@ DecryptedText decryptBytes(std::span<const unsigned char> file, const std::strin
 Result encryptFromMemory(std::span<const unsigned char> text, const std::string& targetPath,
                          std::string_view passphrase, files::Files& files = files::systemFiles(),
                          EncryptOptions options = {});
+
+struct EncryptedText {
+    Result result;
+    std::optional<OpenedKey> key;  // only when result.outcome is Completed
+};
+// As encryptFromMemory, keeping the key of the file written.
+EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::string& targetPath,
+                                std::string_view passphrase,
+                                files::Files& files = files::systemFiles(),
+                                EncryptOptions options = {});
+
+// Writes the text as an age file with the key's header and a fresh payload nonce, whole or not
+// at all; a new file gets `newFilePermissions`. No scrypt runs. Completed or Failed.
+Result writeAgeFileWithKey(std::span<const unsigned char> text, const OpenedKey& key,
+                           const std::string& targetPath, std::filesystem::perms newFilePermissions,
+                           files::Files& files = files::systemFiles());
 
 }  // namespace kestrelle::age

@@ -3,6 +3,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,7 +92,8 @@ void readPayload(ByteReader& in, const SecureBytes& fileKey, PlainSink& plain,
 }  // namespace
 
 void readAgeFile(files::InputFile& file, const SecureBytes& passphrase, PlainSink& plain,
-                 files::ProgressSink& progress, int maxWorkFactor) {
+                 files::ProgressSink& progress, int maxWorkFactor,
+                 std::optional<OpenedKey>* opened) {
     progress.range(0, static_cast<std::int64_t>(file.lengthWhenOpened()));
     FileSource source(file);
     ByteReader raw(source);
@@ -106,6 +108,14 @@ void readAgeFile(files::InputFile& file, const SecureBytes& passphrase, PlainSin
     const SecureBytes fileKey = unwrapFileKey(header, passphrase, maxWorkFactor);
     checkMac(header, fileKey);
     readPayload(*in, fileKey, plain, progress, source);
+    if (opened != nullptr) {
+        // Canonical Base64 gives back the very MAC line the file had, armored or not.
+        const std::string macLine = macLineEnd(header.mac);
+        SecureBytes headerBytes(header.macInput.size() + macLine.size());
+        std::copy(header.macInput.begin(), header.macInput.end(), headerBytes.data());
+        std::copy(macLine.begin(), macLine.end(), headerBytes.data() + header.macInput.size());
+        opened->emplace(OpenedKey{SecureBytes::copyOf(fileKey.span()), std::move(headerBytes)});
+    }
 }
 
 }  // namespace kestrelle::age

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <optional>
 #include <span>
 
+#include "age/age_files.h"
 #include "age/secure_bytes.h"
 #include "files/files.h"
 #include "files/work.h"
@@ -21,7 +23,9 @@ public:
 // gets the text of each chunk once its tag is verified, so whatever it got before a failure must
 // be thrown away. Progress goes by the bytes of the file. Throws AgeError for what the file is,
 // FileError for what the disk did. A work factor above maxWorkFactor is refused before any work.
+// The file's key and header go to `opened`, when given, once the file is read to its end.
 void readAgeFile(files::InputFile& file, const SecureBytes& passphrase, PlainSink& plain,
-                 files::ProgressSink& progress, int maxWorkFactor);
+                 files::ProgressSink& progress, int maxWorkFactor,
+                 std::optional<OpenedKey>* opened = nullptr);
 
 }  // namespace kestrelle::age

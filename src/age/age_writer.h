@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "age/age_files.h"
 #include "age/byte_reader.h"
 #include "age/secure_bytes.h"
 #include "files/files.h"
@@ -14,8 +15,12 @@ namespace kestrelle::age {
 // fresh salt and the given work factor, a fresh file key, the header MAC, a fresh payload nonce,
 // then the text in 64 KiB chunks, the last one flagged. Progress goes by the bytes of the text,
 // of which there are `textLength`. Returns once the output has every byte; its commit is the
-// caller's.
-void writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
-                  int workFactor, files::OutputFile& output, files::ProgressSink& progress);
+// caller's. Gives the file's key and header.
+OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
+                       int workFactor, files::OutputFile& output, files::ProgressSink& progress);
+
+// Writes the text as an age file with the key's header, a fresh payload nonce and the text
+// sealed under the key. Throws std::invalid_argument when the header's MAC is not the key's.
+void writeAgeFileWithKey(ByteSource& text, const OpenedKey& key, files::OutputFile& output);
 
 }  // namespace kestrelle::age

@@ -107,12 +107,13 @@ DecryptedText decryptBytes(std::span<const unsigned char> file, const std::strin
         BytesInput input(file);
         TextSink plain(decrypted.text);
         NoProgress noProgress;
-        readAgeFile(input, secret, plain, noProgress, options.maxWorkFactor);
+        readAgeFile(input, secret, plain, noProgress, options.maxWorkFactor, &decrypted.key);
     });
     // What came before a failure was verified, but is not the whole text: it goes.
     if (decrypted.result.outcome != Outcome::Completed) {
         sodium_memzero(decrypted.text.data(), decrypted.text.size());
         decrypted.text.clear();
+        decrypted.key.reset();
     }
     return decrypted;
 }

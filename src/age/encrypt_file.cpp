@@ -57,16 +57,43 @@ Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
 
 Result encryptFromMemory(std::span<const unsigned char> text, const std::string& targetPath,
                          std::string_view passphrase, files::Files& files, EncryptOptions options) {
-    if (std::string why = refusal(passphrase, options); !why.empty())
-        return {Outcome::Failed, targetPath, std::move(why)};
-    return reportedWork(targetPath, targetPath, [&] {
+    return encryptKeepingKey(text, targetPath, passphrase, files, options).result;
+}
+
+EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::string& targetPath,
+                                std::string_view passphrase, files::Files& files,
+                                EncryptOptions options) {
+    EncryptedText encrypted;
+    if (std::string why = refusal(passphrase, options); !why.empty()) {
+        encrypted.result = {Outcome::Failed, targetPath, std::move(why)};
+        return encrypted;
+    }
+    encrypted.result = reportedWork(targetPath, targetPath, [&] {
         const SecureBytes secret = SecureBytes::copyOf(passphrase);
         const auto output = files.createReplacing(targetPath, kNewFilePermissions);
         MemorySource source(text);
         NoProgress noProgress;
-        writeAgeFile(source, text.size(), secret, options.workFactor, *output, noProgress);
+        OpenedKey key =
+            writeAgeFile(source, text.size(), secret, options.workFactor, *output, noProgress);
+        output->commit();
+        encrypted.key.emplace(std::move(key));
+    });
+    return encrypted;
+}
+
+Result writeAgeFileWithKey(std::span<const unsigned char> text, const OpenedKey& key,
+                           const std::string& targetPath, std::filesystem::perms newFilePermissions,
+                           files::Files& files) {
+    return reportedWork(targetPath, targetPath, [&] {
+        const auto output = files.createReplacing(targetPath, newFilePermissions);
+        MemorySource source(text);
+        writeAgeFileWithKey(source, key, *output);
         output->commit();
     });
+}
+
+OpenedKey OpenedKey::copy() const {
+    return {SecureBytes::copyOf(fileKey.span()), SecureBytes::copyOf(header.span())};
 }
 
 }  // namespace kestrelle::age

@@ -136,6 +136,7 @@ void RTFPrint::RichTextBox1_Change() {
 // the document offer to save it first.
 void RTFPrint::countUserEdit() {
     if (!isBlank()) main_.DocDirty = "Y";
+    main_.documentEdited();
 }
 
 void RTFPrint::Cut() {

@@ -21,10 +21,13 @@ void frmMain::readChosenFile() {
     if (!read) return;
     std::string content = std::move(*read);
     const bool encrypted = age::looksLikeAgeFile(files::bytesOf(content));
+    std::optional<age::OpenedKey> key;
     if (encrypted) {
-        std::optional<std::string> text = decryptChosenFile(content);
-        if (!text) return;
-        content = std::move(*text);
+        std::optional<age::DecryptedText> opened =
+            decryptWithPassphrase(content, cdbOpenFile.FileName);
+        if (!opened) return;
+        content = std::move(opened->text);
+        key = std::move(opened->key);
     }
     try {
         const auto decoded = text::DecodedDocument::fromBytes(std::move(content));
@@ -41,6 +44,9 @@ void frmMain::readChosenFile() {
     setDocumentEncrypted(encrypted);
     documentPath_ = cdbOpenFile.FileName;
     rememberFile(documentPath_);
+    documentKey_ = std::move(key);
+    // What the copy kept is either saved or given up by now.
+    discardRecoveryCopy();
 }
 
 // None when the file cannot be read: a missing file silently, as the open dialog may offer a

@@ -37,10 +37,11 @@ std::string passphrasePrompt(const std::string& path) {
 
 }  // namespace
 
-// Asks for the passphrase until it opens the file or the user gives up. A wrong one is said and
-// asked again; a damaged file gets the open failure message with its reason.
-std::optional<std::string> frmMain::decryptChosenFile(const std::string& file) {
-    const std::string& path = cdbOpenFile.FileName;
+// Asks for the passphrase of the age file `path` until it opens the file's bytes or the user gives
+// up. A wrong one is said and asked again; a damaged file gets the open failure message with its
+// reason.
+std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::string& file,
+                                                                 const std::string& path) {
     const platform::PassphraseQuestion question{.caption = kOpenCaption,
                                                 .prompt = passphrasePrompt(path)};
     for (;;) {
@@ -50,7 +51,7 @@ std::optional<std::string> frmMain::decryptChosenFile(const std::string& file) {
         age::DecryptedText opened = age::decryptBytes(bytesOf(file), path, typed->passphrase);
         switch (opened.result.outcome) {
             case age::Outcome::Completed:
-                return std::move(opened.text);
+                return opened;
             case age::Outcome::WrongPassphrase:
                 platform_.msgBox(age::messages::kPassphraseIncorrect,
                                  platform::MessageStyle::Critical, dialogs::kPassphraseErrorTitle);
@@ -82,10 +83,11 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
         typed = platform_.askPassphrase(question);
         if (!typed) abandonSave("the passphrase window was cancelled");
     } while (!dialogs::newPassphraseAccepted(platform_, *typed));
-    const age::Result result = age::encryptFromMemory(bytesOf(bytes), path, typed->passphrase);
-    if (result.outcome != age::Outcome::Completed) {
-        throw platform::PlatformError(platform::Failure::General, result.reason);
+    age::EncryptedText encrypted = age::encryptKeepingKey(bytesOf(bytes), path, typed->passphrase);
+    if (encrypted.result.outcome != age::Outcome::Completed) {
+        throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
     }
+    documentKey_ = std::move(encrypted.key);
 }
 
 void frmMain::emptyDocument() {
@@ -95,6 +97,8 @@ void frmMain::emptyDocument() {
     documentPath_.clear();
     documentForm_ = {};
     documentRichText_ = false;
+    documentKey_.reset();
+    discardRecoveryCopy();
 }
 
 void frmMain::setDocumentEncrypted(bool encrypted) {

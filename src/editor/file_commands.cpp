@@ -80,6 +80,7 @@ bool frmMain::saveWithDialog() {
     documentPath_ = cdbSaveFile.FileName;
     rememberFile(documentPath_);
     DocDirty = "N";
+    discardRecoveryCopy();
     return true;
 }
 
@@ -226,11 +227,14 @@ void frmMain::showRecentFiles() {
 }
 
 void frmMain::mnuFileExit_Click() {
-    if (unsavedWorkSettled()) platform_.endProgram();
+    if (!unsavedWorkSettled()) return;
+    discardRecoveryCopy();
+    platform_.endProgram();
 }
 
 bool frmMain::Form_Unload() {
     if (!unsavedWorkSettled()) return false;
+    discardRecoveryCopy();
     document_.Unload();
     platform_.endProgram();
     return true;

@@ -44,7 +44,10 @@ frmMain::frmMain(platform::Platform& platform, files::Files& files)
       platform_(platform),
       files_(files),
       document_(platform, *this),
-      recentFiles_(platform.settings()) {}
+      recentFiles_(platform.settings()),
+      recovery_(files, platform.stateFolder() + "/recovery"),
+      recoveryPause_(platform.makeTimer([this] { takeRecoveryCopy(); })),
+      recoveryLongest_(platform.makeTimer([this] { takeRecoveryCopy(); })) {}
 
 frmMain::~frmMain() = default;
 

@@ -11,6 +11,7 @@
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
 #include "editor/recent_files.h"
+#include "editor/recovery.h"
 #include "files/files.h"
 #include "platform/common_dialog.h"
 #include "platform/main_window.h"
@@ -59,6 +60,17 @@ public:
     // A file dropped onto the window or chosen from the recent files: opened after the save
     // offer, as Open would.
     void openAfterSaveOffer(const std::string& path);
+
+    // At start, once the main window shows: offers each recovery copy an earlier run left, until
+    // one is taken back as the unsaved document. Gives whether one was.
+    bool offerRecovery();
+    // Run at every edit of the user's: a recovery copy is written once typing pauses for
+    // kRecoveryPauseMs, and at least every kRecoveryLongestMs while it goes on.
+    void documentEdited();
+    static constexpr int kRecoveryPauseMs = 3000;
+    static constexpr int kRecoveryLongestMs = 30000;
+    // Waits until the recovery copy on disk is the latest one asked for.
+    void settleRecovery() { recovery_.settle(); }
 
     // True while the document is the text of an encrypted (.age) file: the caption says so, and
     // saving it encrypts it again unless the user asks for plain text.
@@ -119,7 +131,11 @@ private:
     void showOpenFailure(const std::string& reason);
     void emptyDocument();
     void setDocumentEncrypted(bool encrypted);
-    std::optional<std::string> decryptChosenFile(const std::string& file);
+    void takeRecoveryCopy();
+    void discardRecoveryCopy();
+    bool recover(const FoundCopy& copy);
+    std::optional<age::DecryptedText> decryptWithPassphrase(const std::string& file,
+                                                            const std::string& path);
     void saveDocument();
     std::string documentFileBytes(text::TextForm& form);
     void saveDocumentText(const std::string& path, const std::string& bytes);
@@ -146,6 +162,12 @@ private:
     RecentFiles recentFiles_;
     text::TextForm documentForm_;
     bool documentRichText_ = false;  // opened from RTF and not yet saved as plain text
+    // The key and header of the encrypted document's last open or save: its recovery copies are
+    // age files under the same passphrase, written without asking for it again.
+    std::optional<age::OpenedKey> documentKey_;
+    RecoveryCopies recovery_;
+    std::unique_ptr<platform::Timer> recoveryPause_;
+    std::unique_ptr<platform::Timer> recoveryLongest_;
 };
 
 }  // namespace kestrelle::editor

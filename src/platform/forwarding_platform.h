@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -43,6 +45,10 @@ public:
     void changeFolder(const std::string& path) override { inner_.changeFolder(path); }
     std::string documentsFolder() const override { return inner_.documentsFolder(); }
     Settings& settings() override { return inner_.settings(); }
+    std::string stateFolder() const override { return inner_.stateFolder(); }
+    std::unique_ptr<Timer> makeTimer(std::function<void()> timeout) override {
+        return inner_.makeTimer(std::move(timeout));
+    }
     services::Clock& clock() override { return inner_.clock(); }
     services::RandomNumbers& random() override { return inner_.random(); }
     void endProgram() override { inner_.endProgram(); }

@@ -15,6 +15,7 @@
 #include "platform/passphrase_question.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 #include "services/clock.h"
 
@@ -71,6 +72,12 @@ public:
     // Where the user keeps documents: where a new document is proposed to be saved.
     virtual std::string documentsFolder() const = 0;
     virtual Settings& settings() = 0;
+    // Where the program keeps what must outlive a run but is no document of the user's:
+    // $XDG_STATE_HOME/kestrelle, by default ~/.local/state/kestrelle. It may not exist yet.
+    virtual std::string stateFolder() const = 0;
+
+    // A stopped timer that calls `timeout` each time it runs out.
+    virtual std::unique_ptr<Timer> makeTimer(std::function<void()> timeout) = 0;
 
     virtual services::Clock& clock() = 0;
     virtual services::RandomNumbers& random() = 0;

@@ -103,6 +103,8 @@ void frmStart::cmdStart_Click() {
     main_->Start();
     window_->setMousePointer(platform::MousePointer::Default);
     Unload();
+    // Unsaved text the last run lost comes first; the file named is not opened over it.
+    if (main_->offerRecovery()) return;
     if (!fileToOpen_.empty()) main_->openFile(fileToOpen_);
 }
 

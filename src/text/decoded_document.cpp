@@ -20,6 +20,10 @@ DecodedDocument DecodedDocument::fromBytes(std::string bytes) {
     return DecodedDocument(false, std::move(decoded.utf8), std::move(form));
 }
 
+DecodedDocument DecodedDocument::fromText(std::string utf8, TextForm form) {
+    return DecodedDocument(false, std::move(utf8), std::move(form));
+}
+
 void DecodedDocument::readParagraphs(const ParagraphSink& sink) const {
     if (richText_) readRtf(text_, sink);
 }

@@ -16,6 +16,9 @@ public:
     // Rich text when the bytes begin as RTF does; otherwise plain text in whatever common
     // encoding they are in.
     static DecodedDocument fromBytes(std::string bytes);
+    // Plain text already in UTF-8, as a control gave it, whatever it begins with; its form is
+    // the one given.
+    static DecodedDocument fromText(std::string utf8, TextForm form);
 
     bool isRichText() const { return richText_; }
     // Plain text: the text in UTF-8, its line ends as the file had them.

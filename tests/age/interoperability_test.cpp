@@ -80,6 +80,23 @@ TEST_P(InteroperabilityTest, AgesFileOpensWithUs) {
     EXPECT_TRUE(sameBytes(readFile(folder_.path("letter")), text));
 }
 
+// A file written under a kept key, as the editor's recovery copies are, is as valid to age.
+TEST_P(InteroperabilityTest, FileWrittenUnderAKeptKeyOpensWithAge) {
+    const std::string text = textOfSize(GetParam().size);
+    EncryptedText first = encryptKeepingKey(bytesOf(std::string("an older text")),
+                                            folder_.path("letter.age"), kTypedPassphrase);
+    ASSERT_EQ(first.result.outcome, Outcome::Completed) << first.result.reason;
+    const Result again = writeAgeFileWithKey(
+        bytesOf(text), *first.key, folder_.path("again.age"),
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_EQ(again.outcome, Outcome::Completed) << again.reason;
+
+    ASSERT_EQ(runAge({"-d", "-o", "from-age", "again.age"}, {"Enter passphrase: "}), 0);
+    const std::string back =
+        folder_.exists("from-age") ? readFile(folder_.path("from-age")) : std::string();
+    EXPECT_TRUE(sameBytes(back, text));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, InteroperabilityTest,
                          ::testing::Values(TextSize{"Empty", 0},
                                            TextSize{"ExactlyOneChunk", kChunk},

@@ -29,6 +29,9 @@ struct Events {
 //   clickToolButton(key)    a toolbar button clicked
 //   willCancelFileDialog()  the next file dialog is cancelled
 //   clipboardHoldsPicture() another program puts a picture, and no text, on the clipboard
+//   waitFor(done)           events go on until done() holds, for at most a few seconds of
+//                           the platform's time; gives done()
+//   letTimePass(ms)         events go on for that many milliseconds of the platform's time
 // An action that the user cannot do (the window disabled, say) does nothing.
 class DeskDesign {
 public:
@@ -39,6 +42,8 @@ public:
     // Toolbar: "Cut", a separator, "Copy".
     static constexpr const char* kCutButton = "Cut";
     static constexpr const char* kCopyButton = "Copy";
+    // The bound of waitFor().
+    static constexpr int kWaitMs = 5000;
 
     DeskDesign() = default;
     DeskDesign(const DeskDesign&) = delete;

@@ -51,4 +51,14 @@ void FakeDesk::clipboardHoldsPicture() {
     platform_.clipboard.clear();  // the scripted clipboard holds text only
 }
 
+// The scripted clock moves on a millisecond at a time, so that no timer is passed unnoticed.
+bool FakeDesk::waitFor(const std::function<bool()>& done) {
+    for (int waited = 0; !done() && waited < kWaitMs; ++waited) platform_.passTime(1);
+    return done();
+}
+
+void FakeDesk::letTimePass(int milliseconds) {
+    platform_.passTime(milliseconds);
+}
+
 }  // namespace kestrelle::contract

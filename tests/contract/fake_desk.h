@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -30,6 +31,8 @@ public:
     void clickToolButton(const std::string& key);
     void willCancelFileDialog();
     void clipboardHoldsPicture();
+    bool waitFor(const std::function<bool()>& done);
+    void letTimePass(int milliseconds);
 
 private:
     bool formUsable() const;

@@ -143,4 +143,12 @@ void QtDesk::clipboardHoldsPicture() {
     QGuiApplication::clipboard()->setImage(picture);
 }
 
+bool QtDesk::waitFor(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, kWaitMs);
+}
+
+void QtDesk::letTimePass(int milliseconds) {
+    QTest::qWait(milliseconds);
+}
+
 }  // namespace kestrelle::contract

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -37,6 +38,8 @@ public:
     void clickToolButton(const std::string& key);
     void willCancelFileDialog();
     void clipboardHoldsPicture();
+    bool waitFor(const std::function<bool()>& done);
+    void letTimePass(int milliseconds);
 
 private:
     QMainWindow& mainWidget();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -311,6 +312,35 @@ TYPED_TEST_P(Seam, DisabledWindowAndToolbarButtonTakeNoInput) {
     }
 }
 
+// The recovery copies wait on a timer that the editor starts again at every key; starting and
+// stopping it must take effect before it fires, however soon it was due.
+TYPED_TEST_P(Seam, ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped) {
+    auto& desk = this->desk;
+    int fired = 0;
+    const std::unique_ptr<platform::Timer> timer = desk.platform().makeTimer([&] { ++fired; });
+    EXPECT_FALSE(timer->running());
+
+    timer->start(0);
+    timer->start(10);  // started again: still one run out to come
+    EXPECT_TRUE(timer->running());
+    EXPECT_EQ(fired, 0);  // never inside the call
+    EXPECT_TRUE(desk.waitFor([&] { return fired > 0; }));
+    EXPECT_FALSE(timer->running());
+    desk.letTimePass(50);
+    EXPECT_EQ(fired, 1);
+
+    timer->start(0);
+    timer->stop();
+    EXPECT_FALSE(timer->running());
+    desk.letTimePass(50);
+    EXPECT_EQ(fired, 1);
+
+    timer->start(10);  // a stopped timer starts again
+    EXPECT_TRUE(desk.waitFor([&] { return fired > 1; }));
+    desk.letTimePass(50);
+    EXPECT_EQ(fired, 2);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
                             KeptBytesShowAsReplacementCharactersAndStayInTheText,
                             OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
@@ -318,7 +348,8 @@ REGISTER_TYPED_TEST_SUITE_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlai
                             CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,
                             ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,
                             EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag,
-                            DisabledWindowAndToolbarButtonTakeNoInput);
+                            DisabledWindowAndToolbarButtonTakeNoInput,
+                            ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped);
 
 struct PlatformName {
     template <typename Desk>

@@ -42,7 +42,7 @@ protected:
     fake::FakeRichTextBox& documentBox() { return document().richTextBox("RichTextBox1"); }
 
     test_support::TempFolder folder;
-    fake::FakePlatform desktop;
+    fake::FakePlatform desktop{folder.path("state")};
     test_support::FaultyFiles disk;  // the real files, failing where a test says
     editor::frmMain main{desktop, disk};
 };

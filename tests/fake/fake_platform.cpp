@@ -6,6 +6,7 @@
 #include <iterator>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
@@ -124,9 +125,14 @@ void FakePlatform::changeFolder(const std::string& path) {
     currentFolder = path;
 }
 
+std::unique_ptr<platform::Timer> FakePlatform::makeTimer(std::function<void()> timeout) {
+    return std::make_unique<FakeTimer>(timerClock_, std::move(timeout));
+}
+
 void FakePlatform::endProgram() {
     journal_.push_back("end");
     ended_ = true;
+    timerClock_.stopFiring();
 }
 
 }  // namespace kestrelle::fake

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fake/fake_main_window.h"
 #include "fake/fake_printer.h"
 #include "fake/fake_settings.h"
+#include "fake/fake_timer.h"
 #include "fake/fake_window.h"
 #include "fake/journal.h"
 #include "platform/platform.h"
@@ -31,6 +35,8 @@ void PrintTo(const Message& message, std::ostream* out);
 class FakePlatform : public platform::Platform {
 public:
     FakePlatform() = default;
+    // The program's state folder (by default a relative name, which no test makes).
+    explicit FakePlatform(std::string stateFolder) : state(std::move(stateFolder)) {}
     FakePlatform(const FakePlatform&) = delete;
     FakePlatform& operator=(const FakePlatform&) = delete;
 
@@ -56,6 +62,9 @@ public:
     std::string programFolder() const override { return "program-folder"; }
     std::string documentsFolder() const override { return documents; }
     FakeSettings& settings() override { return settings_; }
+    std::string stateFolder() const override { return state; }
+    // A timer on the scripted clock, which passTime() moves on.
+    std::unique_ptr<platform::Timer> makeTimer(std::function<void()> timeout) override;
     void changeFolder(const std::string& path) override;
     test_support::ScriptedClock& clock() override { return clock_; }
     test_support::ScriptedRandom& random() override { return random_; }
@@ -80,6 +89,9 @@ public:
     void willCancelPrinterDialog() { printerAnswers_.push_back(std::nullopt); }
     std::string clipboard;
     std::string documents = "documents-folder";
+    std::string state = "state-folder";
+    // Time passes: every timer that runs out meanwhile fires, in turn.
+    void passTime(std::int64_t milliseconds) { timerClock_.passTime(milliseconds); }
     platform::TwipSize screen{28800, 16200};  // 1920 x 1080 pixels at 96 per inch
 
     // What the program showed.
@@ -104,6 +116,7 @@ private:
 
     FakeSettings settings_;
     test_support::ScriptedClock clock_;
+    TimerClock timerClock_;
     test_support::ScriptedRandom random_;
     FakeMainWindow* mainWindow_ = nullptr;
     std::map<std::string, FakeWindow*, std::less<>> windows_;

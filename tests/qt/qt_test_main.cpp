@@ -30,8 +30,10 @@ void leaveTheMachinesPrintersOut(const QTemporaryDir& folder) {
     qunsetenv("PRINTER");
 }
 
-// Settings and state go to the test's own folder, never the user's.
+// Settings and state go to the test's own folder, never the user's; a test that runs this
+// program again as a child of its own (KESTRELLE_TEST_CHILD set) names the child's folders.
 void keepTheUsersSettingsOut(const QTemporaryDir& folder) {
+    if (qEnvironmentVariableIsSet("KESTRELLE_TEST_CHILD")) return;
     qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_STATE_HOME", folder.filePath(QStringLiteral("state")).toLocal8Bit());
 }

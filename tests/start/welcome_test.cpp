@@ -195,5 +195,42 @@ TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
     }
 }
 
+// A copy an earlier run left, as that run wrote it, is offered once the main window shows, before
+// the file named at start, which does not replace the recovered text.
+TEST(WelcomeWindow, OkOffersTheUnsavedTextALostRunLeftBeforeTheFileNamed) {
+    const fake::Message recover{"Recover the unsaved text from a new document?", 36,
+                                "Kestrelle v1.2"};
+    const fake::Message deleteForGood{"Delete the unsaved text for good?", 36, "Kestrelle v1.2"};
+    const struct {
+        const char* story;
+        std::vector<platform::Answer> answers;
+        std::string text;
+        std::vector<fake::Message> asked;
+    } rows[] = {
+        {"recovered", {platform::Answer::Yes}, "lost\nwork", {recover}},
+        {"kept",
+         {platform::Answer::No, platform::Answer::No},
+         "Dear Ann,\n",
+         {recover, deleteForGood}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.story);
+        test_support::TempFolder folder;
+        folder.write("letter.txt", "Dear Ann,\r\n");
+        std::filesystem::create_directories(folder.path("state/recovery"));
+        folder.write("state/recovery/copy-0123456789abcdef.recovery",
+                     "kestrelle-recovery 1 plain UTF-8 nobom crlf nokept \nlost\nwork");
+        fake::FakePlatform desktop(folder.path("state"));
+        for (const platform::Answer answer : row.answers) desktop.willAnswer(answer);
+        start::frmStart welcome(desktop, folder.path("letter.txt"));
+        welcome.Show();
+        desktop.window("frmStart").click("cmdStart");
+
+        EXPECT_EQ(desktop.messages(), row.asked);
+        EXPECT_EQ(welcome.main()->document().Text(), row.text);
+        EXPECT_TRUE(folder.exists("state/recovery/copy-0123456789abcdef.recovery"));
+    }
+}
+
 }  // namespace
 }  // namespace kestrelle::start_test

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QScreen>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/platform_error.h"
 #include "platform/qt/file_dialog.h"
@@ -15,6 +16,7 @@
 #include "platform/qt/passphrase_window.h"
 #include "platform/qt/printer_dialog.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_timer.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/twips.h"
 
@@ -124,6 +126,19 @@ QtSettings& QtPlatform::settings() {
 
 std::string QtPlatform::documentsFolder() const {
     return QFile::encodeName(documentsLocation()).toStdString();
+}
+
+// The XDG base directories: a relative XDG_STATE_HOME is to be ignored, as if unset.
+std::string QtPlatform::stateFolder() const {
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base = !state.isEmpty() && QDir::isAbsolutePath(state)
+                             ? state
+                             : QDir::homePath() + QStringLiteral("/.local/state");
+    return QFile::encodeName(base + QStringLiteral("/kestrelle")).toStdString();
+}
+
+std::unique_ptr<Timer> QtPlatform::makeTimer(std::function<void()> timeout) {
+    return std::make_unique<QtTimer>(std::move(timeout));
 }
 
 void QtPlatform::changeFolder(const std::string& path) {

@@ -41,6 +41,9 @@ public:
     void changeFolder(const std::string& path) override;
     std::string documentsFolder() const override;
     QtSettings& settings() override;
+    // Read from the environment at each call: Qt 6.4 has no location for it.
+    std::string stateFolder() const override;
+    std::unique_ptr<Timer> makeTimer(std::function<void()> timeout) override;
 
     services::Clock& clock() override { return clock_; }
     services::RandomNumbers& random() override { return random_; }

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// What a recovery copy costs the interface thread, which must not keep the user from typing: the
+// document's text taken from the real control and handed to the copies' thread, for documents of
+// 1 and 20 MiB opened in the program (median of 7 copies each). The writing itself, plain and
+// encrypted, happens on the other thread and is not counted.
+//   recovery_copy                              (run it offscreen or under an X server)
+// Goal (exit 1 when missed): at most 16 ms, one frame, for the 1 MiB document; the 20 MiB one is
+// for the record.
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/frmMain.h"
+#include "editor/recovery.h"
+#include "files/whole_file.h"
+#include "platform/qt/qt_platform.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kCopies = 7;
+constexpr double kGoalMs = 16;
+
+// Lines of ordinary prose, about 70 characters each, to `size` bytes.
+std::string textOfSize(std::size_t size) {
+    const std::string line =
+        "The quick brown fox jumps over the lazy dog, and then it naps again.\r\n";
+    std::string text;
+    text.reserve(size + line.size());
+    while (text.size() < size) text += line;
+    text.resize(size);
+    return text;
+}
+
+double medianCopyMs(kestrelle::editor::frmMain& main, kestrelle::editor::RecoveryCopies& copies) {
+    std::vector<double> times;
+    for (int i = 0; i < kCopies; ++i) {
+        const Clock::time_point start = Clock::now();
+        copies.write(main.document().Text(), kestrelle::editor::CopyNote{}, std::nullopt);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        copies.settle();
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid()) return 2;
+    // The program's own copies, and these, go to the temporary folder.
+    qputenv("XDG_STATE_HOME", folder.filePath(QStringLiteral("state")).toLocal8Bit());
+    kestrelle::platform::qt::QtPlatform platform;
+    kestrelle::editor::frmMain main(platform);
+    main.Start();
+    kestrelle::editor::RecoveryCopies copies(
+        kestrelle::files::systemFiles(), folder.filePath(QStringLiteral("copies")).toStdString());
+    bool met = true;
+    for (const std::size_t mebibytes : {1, 20}) {
+        const std::string path =
+            folder.filePath(QStringLiteral("document-%1.txt").arg(mebibytes)).toStdString();
+        kestrelle::files::writeWholeFile(kestrelle::files::systemFiles(), path,
+                                         textOfSize(mebibytes << 20),
+                                         std::filesystem::perms::owner_all);
+        main.openFile(path);
+        const double ms = medianCopyMs(main, copies);
+        const bool goal = mebibytes == 1;
+        std::printf("recovery copy of a %zu MiB document: %.1f ms on the interface thread%s\n",
+                    mebibytes, ms, goal ? (ms <= kGoalMs ? " (goal met)" : " (GOAL MISSED)") : "");
+        if (goal && ms > kGoalMs) met = false;
+    }
+    return met ? 0 : 1;
+}

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+// frmMain's recovery copies: the unsaved document written aside while the user types, and taken
+// back at the next start after the program, the session or the machine died.
+
+#include <filesystem>
+#include <utility>
+
+#include "editor/frmMain.h"
+#include "editor/main_window_design.h"
+#include "files/bytes.h"
+#include "platform/message_box.h"
+#include "text/decoded_document.h"
+
+namespace kestrelle::editor {
+
+namespace {
+
+constexpr const char* kDeleteQuestion = "Delete the unsaved text for good?";
+
+std::string recoverQuestion(const CopyNote& note) {
+    const std::string name = note.path.empty()
+                                 ? std::string("a new document")
+                                 : std::filesystem::path(note.path).filename().string();
+    return "Recover the unsaved text from " + name + "?";
+}
+
+}  // namespace
+
+void frmMain::documentEdited() {
+    if (DocDirty != "Y") return;
+    recoveryPause_->start(kRecoveryPauseMs);
+    if (!recoveryLongest_->running()) recoveryLongest_->start(kRecoveryLongestMs);
+}
+
+// The text is taken here, on the interface thread, and written on the copies' own thread.
+void frmMain::takeRecoveryCopy() {
+    recoveryPause_->stop();
+    recoveryLongest_->stop();
+    if (DocDirty != "Y") return;
+    std::optional<age::OpenedKey> key;
+    if (documentKey_) key = documentKey_->copy();
+    recovery_.write(
+        document_.Text(),
+        CopyNote{.path = documentPath_, .form = documentForm_, .encrypted = documentEncrypted_},
+        std::move(key));
+}
+
+void frmMain::discardRecoveryCopy() {
+    recoveryPause_->stop();
+    recoveryLongest_->stop();
+    recovery_.discard();
+}
+
+bool frmMain::offerRecovery() {
+    for (const FoundCopy& copy : recovery_.found()) {
+        if (platform_.msgBox(recoverQuestion(copy.note), platform::MessageStyle::QuestionYesNo,
+                             kMainCaption) == platform::Answer::Yes) {
+            if (recover(copy)) return true;
+        } else if (platform_.msgBox(kDeleteQuestion, platform::MessageStyle::QuestionYesNo,
+                                    kMainCaption) == platform::Answer::Yes) {
+            try {
+                recovery_.remove(copy);
+            } catch (const files::FileError& error) {
+                showOpenFailure(error.what());
+            }
+        }
+    }
+    return false;
+}
+
+// Shows the copy as the unsaved document it was; an encrypted one once its passphrase is typed.
+// A copy that does not open stays for the next start.
+bool frmMain::recover(const FoundCopy& copy) {
+    std::string text;
+    std::optional<age::OpenedKey> key;
+    try {
+        text = recovery_.readText(copy);
+    } catch (const files::FileError& error) {
+        showOpenFailure(error.what());
+        return false;
+    }
+    if (copy.note.encrypted) {
+        std::optional<age::DecryptedText> opened = decryptWithPassphrase(text, copy.note.path);
+        if (!opened) return false;
+        text = std::move(opened->text);
+        key = std::move(opened->key);
+    }
+    document_.RichTextBox1().showDocument(
+        text::DecodedDocument::fromText(std::move(text), copy.note.form));
+    document_.showWhetherThereIsText();
+    setDocumentEncrypted(copy.note.encrypted);
+    documentPath_ = copy.note.path;
+    documentForm_ = copy.note.form;
+    documentRichText_ = false;
+    documentKey_ = std::move(key);
+    DocDirty = "Y";
+    recovery_.adopt(copy);
+    return true;
+}
+
+}  // namespace kestrelle::editor
