@@ -16,6 +16,8 @@ namespace kestrelle::editor {
 namespace {
 
 constexpr const char* kDeleteQuestion = "Delete the unsaved text for good?";
+// Its own title, not the main window's: a window manager tells the two apart by it.
+constexpr const char* kRecoveryTitle = "Unsaved Text";
 
 std::string recoverQuestion(const CopyNote& note) {
     const std::string name = note.path.empty()
@@ -54,10 +56,10 @@ void frmMain::discardRecoveryCopy() {
 bool frmMain::offerRecovery() {
     for (const FoundCopy& copy : recovery_.found()) {
         if (platform_.msgBox(recoverQuestion(copy.note), platform::MessageStyle::QuestionYesNo,
-                             kMainCaption) == platform::Answer::Yes) {
+                             kRecoveryTitle) == platform::Answer::Yes) {
             if (recover(copy)) return true;
         } else if (platform_.msgBox(kDeleteQuestion, platform::MessageStyle::QuestionYesNo,
-                                    kMainCaption) == platform::Answer::Yes) {
+                                    kRecoveryTitle) == platform::Answer::Yes) {
             try {
                 recovery_.remove(copy);
             } catch (const files::FileError& error) {

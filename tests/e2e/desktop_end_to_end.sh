@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The built desktop program worked as a user would, with real keys under a private X display:
-# the welcome window, OK, typing, Ctrl+S through the save dialog, F2 protecting the saved file,
+# the welcome window, OK, typing, the program killed and its text recovered at the next start,
+# Ctrl+S through the save dialog, F2 protecting the saved file,
 # F3 and the password giving it back, Ctrl+P printing through a private CUPS spooler to a PDF,
 # and Exit. Windows inside the main window are no X windows of their own: they are checked by
 # the files they write, the message boxes they raise and the screen read back by OCR.
@@ -136,25 +137,43 @@ if can_print_to_pdf; then
     printing=true
 fi
 
-"$program" 2>"$work/program.stderr" &
-program_pid=$!
+# Starts the program and takes it past the welcome window to its main window.
+start_program() {
+    "$program" 2>>"$work/program.stderr" &
+    program_pid=$!
+    await_window "Kestrelle v1.2 - Welcome to Kestrelle"
+    no_window_titled "Kestrelle v1.2" || fail "the welcome window alone at start"
+    screenshot 1-welcome
+    xdotool key alt+o
+    await_no_window "Kestrelle v1.2 - Welcome to Kestrelle"
+}
+
+# True once a recovery copy in the state folder holds the typed lines.
+recovery_copy_written() {
+    grep -q -r -F -e "${lines[2]}" "$HOME/.local/state/kestrelle/recovery" 2>/dev/null
+}
 
 echo "welcome window, then OK"
-await_window "Kestrelle v1.2 - Welcome to Kestrelle"
-no_window_titled "Kestrelle v1.2" || fail "the welcome window alone at start"
-screenshot 1-welcome
-xdotool key alt+o
-await_no_window "Kestrelle v1.2 - Welcome to Kestrelle"
+start_program
 # Typed as soon as the main window shows, without activating it first: the program gives the
 # document the keys itself.
 wait_until "$step_seconds" find_window "Kestrelle v1.2" || fail "the main window"
-readonly main_window=$window
 
 echo "typing"
 for line in "${lines[@]}"; do
     type_line "$line"
 done
 await_screen_showing 2-typed "${lines[@]}"
+
+echo "SIGKILL after typing, then the start again offers the text back"
+wait_until "$step_seconds" recovery_copy_written || fail "a recovery copy of the typed lines"
+kill -KILL "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+start_program
+answer_message_box "Unsaved Text" Return
+wait_until "$step_seconds" find_window "Kestrelle v1.2" || fail "the main window"
+readonly main_window=$window
+await_screen_showing 2-recovered "${lines[@]}"
 
 echo "Ctrl+S: the save offer, then the save dialog"
 xdotool key ctrl+s

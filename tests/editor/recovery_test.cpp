@@ -26,8 +26,8 @@ constexpr std::int64_t kPause = editor::frmMain::kRecoveryPauseMs;
 constexpr std::int64_t kLongest = editor::frmMain::kRecoveryLongestMs;
 const std::string kPassphrase = "open sesame, please";
 const fake::Message kRecoverNew{"Recover the unsaved text from a new document?", 36,
-                                "Kestrelle v1.2"};
-const fake::Message kDeleteForGood{"Delete the unsaved text for good?", 36, "Kestrelle v1.2"};
+                                "Unsaved Text"};
+const fake::Message kDeleteForGood{"Delete the unsaved text for good?", 36, "Unsaved Text"};
 
 class Recovery : public MainWindowTest {
 protected:

@@ -199,8 +199,8 @@ TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
 // the file named at start, which does not replace the recovered text.
 TEST(WelcomeWindow, OkOffersTheUnsavedTextALostRunLeftBeforeTheFileNamed) {
     const fake::Message recover{"Recover the unsaved text from a new document?", 36,
-                                "Kestrelle v1.2"};
-    const fake::Message deleteForGood{"Delete the unsaved text for good?", 36, "Kestrelle v1.2"};
+                                "Unsaved Text"};
+    const fake::Message deleteForGood{"Delete the unsaved text for good?", 36, "Unsaved Text"};
     const struct {
         const char* story;
         std::vector<platform::Answer> answers;
