@@ -35,6 +35,11 @@ public:
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;
     void refreshStatusBar() override;
+    std::string positionText() const override { return positionText_; }
+    void setPositionText(const std::string& text) override { positionText_ = text; }
+    void showFindBar(bool replacing, const std::string& text) override;
+    bool findBarShown() const override { return findBarShown_; }
+    platform::FindRequest findRequest() const override { return findRequest_; }
 
     // What the user does. A disabled entry or button does nothing and gives false.
     void openMenu(std::string_view name);   // a top-level menu
@@ -42,17 +47,30 @@ public:
     bool press(std::string_view shortcut);  // "F2", "Ctrl+N"
     bool clickButton(std::string_view key);
     bool close();  // the close box; false when the program refused
+    // In the find bar; each throws std::logic_error while the bar is hidden, and the replace
+    // box's while it shows no replace box. The find box and its options raise the bar's Change.
+    void typeInFindBox(std::string_view text);  // over the box's text
+    void setMatchCase(bool on);
+    void setWholeWords(bool on);
+    void typeInReplaceBox(std::string_view text);
+    void pressEnterInFindBox(bool shift = false);
+    void pressEnterInReplaceBox();
+    void clickReplaceAll();
+    void pressEscapeInFindBar();
 
     // What the user sees.
     bool shown() const { return shown_; }
     const platform::MainWindowSpec& design() const { return design_; }
     const platform::MenuSpec& menu(std::string_view name) const;
     const std::vector<StatusText>& statusTexts() const { return statusTexts_; }
+    bool findBarReplacing() const { return findBarShown_ && replacing_; }
 
     platform::TwipSize documentArea{19200, 10800};  // what scaleSize() gives
 
 private:
     std::size_t button(std::string_view key) const;
+    void requireFindBar(std::string_view action, bool replaceBox = false) const;
+    void raise(const std::function<void()> platform::FindBarSpec::*event);
 
     platform::MainWindowSpec design_;
     Journal& journal_;
@@ -62,6 +80,10 @@ private:
     std::map<std::string, bool, std::less<>> menuEnabled_;
     std::vector<bool> buttonEnabled_;
     std::vector<StatusText> statusTexts_;
+    std::string positionText_;
+    bool findBarShown_ = false;
+    bool replacing_ = false;
+    platform::FindRequest findRequest_;
 };
 
 }  // namespace kestrelle::fake
