@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/RTFPrint.h"
 
+#include <string>
+
 #include "editor/frmMain.h"
 #include "editor/toolbar_buttons.h"
 #include "platform/platform_error.h"
@@ -65,6 +67,8 @@ void RTFPrint::Form_Load() {
     RichTextBox1().setSelFontSize(kTypingFontSize);
     const int lineWidth = bindToPrinter();
     window_->move({0, 0, static_cast<double>(lineWidth) + kWidthBeyondLine, area.height});
+    showUndoState();
+    showCaretPlace();
 }
 
 // Without a usable printer the document is laid out as on Letter paper, without a word to the
@@ -125,11 +129,32 @@ void RTFPrint::RichTextBox1_SelChange() {
     for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
         main.setMenuEnabled(entry, selected);
     }
+    showUndoState();
+    showCaretPlace();
 }
 
 void RTFPrint::RichTextBox1_Change() {
     countUserEdit();
     showWhetherThereIsText();
+    showUndoState();
+}
+
+void RTFPrint::showUndoState() {
+    platform::MainWindow& main = main_.window();
+    main.setMenuEnabled("mnuEditUndo", RichTextBox1().canUndo());
+    main.setMenuEnabled("mnuEditRedo", RichTextBox1().canRedo());
+}
+
+void RTFPrint::showCaretPlace() {
+    const platform::CaretPlace caret = RichTextBox1().caretPlace();
+    main_.window().setPositionText("Ln " + std::to_string(caret.line) + ", Col " +
+                                   std::to_string(caret.column));
+}
+
+void RTFPrint::editedByCommand() {
+    countUserEdit();
+    showWhetherThereIsText();
+    showUndoState();
 }
 
 // Any edit by the user that leaves text counts as a change, so that the commands that discard
@@ -143,22 +168,44 @@ void RTFPrint::Cut() {
     platform_.setClipboardText(RichTextBox1().SelText());
     RichTextBox1().setSelText("");
     countUserEdit();
+    showUndoState();
 }
 
 void RTFPrint::Copy() {
     platform_.setClipboardText(RichTextBox1().SelText());
 }
 
+// The font is set on the selection before it is replaced: one step of the history with it.
 void RTFPrint::Paste() {
-    RichTextBox1().setSelFontName(kTypingFont);
-    RichTextBox1().setSelFontSize(kTypingFontSize);
-    RichTextBox1().setSelText(platform_.clipboardText());
+    platform::RichTextBox& box = RichTextBox1();
+    box.editAsOneStep([this, &box] {
+        box.setSelFontName(kTypingFont);
+        box.setSelFontSize(kTypingFontSize);
+        box.setSelText(platform_.clipboardText());
+    });
     countUserEdit();
+    showUndoState();
 }
 
 void RTFPrint::Delete() {
     RichTextBox1().setSelText("");
     countUserEdit();
+    showUndoState();
+}
+
+// The control raises Change for these, as for the user's own undo.
+void RTFPrint::Undo() {
+    RichTextBox1().undo();
+    showUndoState();
+}
+
+void RTFPrint::Redo() {
+    RichTextBox1().redo();
+    showUndoState();
+}
+
+void RTFPrint::SelectAll() {
+    RichTextBox1().selectAll();
 }
 
 platform::RichTextBox& RTFPrint::RichTextBox1() {
@@ -171,6 +218,8 @@ std::string RTFPrint::Text() const {
 
 void RTFPrint::Clear() {
     RichTextBox1().setTextRTF("");
+    showUndoState();
+    showCaretPlace();
 }
 
 // Asked at every keystroke: the control answers without making the whole text.

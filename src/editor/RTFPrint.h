@@ -40,6 +40,11 @@ public:
     void Copy();
     void Paste();
     void Delete();
+    void Undo();
+    void Redo();
+    void SelectAll();
+    // An edit that a command made through the control (a replacement): counted as the user's.
+    void editedByCommand();
 
     // The dialogs and the About window switch its Enabled while they are open.
     platform::Window& window() { return *window_; }
@@ -52,6 +57,10 @@ public:
     // Enables Save and Print when the document has text, disables them when it is blank; gives
     // whether it has text.
     bool showWhetherThereIsText();
+    // Enables Undo and Redo as the control's history allows.
+    void showUndoState();
+    // The caret's line and column in the status bar.
+    void showCaretPlace();
 
 private:
     int bindToPrinter();

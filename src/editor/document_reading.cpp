@@ -41,6 +41,8 @@ void frmMain::readChosenFile() {
         return;
     }
     document_.showWhetherThereIsText();
+    document_.showUndoState();
+    document_.showCaretPlace();
     setDocumentEncrypted(encrypted);
     documentPath_ = cdbOpenFile.FileName;
     rememberFile(documentPath_);

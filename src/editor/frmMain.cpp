@@ -78,7 +78,8 @@ void frmMain::Form_Load() {
     }
     window_->setMousePointer(platform::MousePointer::Default);
     window_->setMenuEnabled("mnuEditPaste", !platform_.clipboardText().empty());
-    for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
+    for (const char* entry :
+         {"mnuEditCut", "mnuEditCopy", "mnuEditDelete", "mnuEditUndo", "mnuEditRedo"}) {
         window_->setMenuEnabled(entry, false);
     }
     showRecentFiles();
@@ -101,6 +102,10 @@ void frmMain::Toolbar1_ButtonClick(const std::string& key) {
     }
 }
 
+void frmMain::mnuEdit_Click() {
+    document_.showUndoState();
+}
+
 void frmMain::mnuEditCut_Click() {
     document_.Cut();
 }
@@ -115,6 +120,18 @@ void frmMain::mnuEditPaste_Click() {
 
 void frmMain::mnuEditDelete_Click() {
     document_.Delete();
+}
+
+void frmMain::mnuEditUndo_Click() {
+    document_.Undo();
+}
+
+void frmMain::mnuEditRedo_Click() {
+    document_.Redo();
+}
+
+void frmMain::mnuEditSelectAll_Click() {
+    document_.SelectAll();
 }
 
 void frmMain::mnuProtectProtect_Click() {

@@ -101,10 +101,34 @@ public:
     // The pages that Print would print, shown on the screen; nothing reaches the printer.
     void mnuFilePrintPreview_Click();
     void mnuFileExit_Click();
+    // The Edit menu opens: Undo and Redo as the document's history allows.
+    void mnuEdit_Click();
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
     void mnuEditPaste_Click();
     void mnuEditDelete_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    void mnuEditSelectAll_Click();
+    // The find bar, without and with its replace box; the selected text, when it lies within
+    // a line, becomes the text to find.
+    void mnuEditFind_Click();
+    void mnuEditReplace_Click();
+    // The find bar's text, after the selection or before it; with nothing to find, the bar.
+    void mnuEditFindNext_Click();
+    void mnuEditFindPrevious_Click();
+    // Asks a line number, from 1 to the document's last line, and puts the caret there.
+    void mnuEditGoToLine_Click();
+    // The size of the text on the screen, in steps; the printed page keeps its size.
+    void mnuViewZoomIn_Click();
+    void mnuViewZoomOut_Click();
+    void mnuViewNormalSize_Click();
+    // The find bar's events. Change finds the text as it is typed: the match grows with it.
+    void FindBar_Change();
+    void FindBar_FindNext();
+    void FindBar_FindPrevious();
+    void FindBar_Replace();
+    void FindBar_ReplaceAll();
     void mnuProtectProtect_Click();
     void mnuProtectUNProtect_Click();
     void mnuProtectEncrypt_Click();
@@ -145,6 +169,11 @@ private:
     template <typename Dialog>
     Dialog& dialog(std::unique_ptr<Dialog>& kept);
     windows::frmAbout& aboutWindow();
+    void showFindBar(bool replacing);
+    void findText(bool backward, bool fromSelectionStart);
+    platform::FindOptions findOptions(const platform::FindRequest& request) const;
+    void showFindResult(const std::string& text, platform::FindResult result);
+    void zoomTo(int percent);
 
     platform::Platform& platform_;
     files::Files& files_;
@@ -168,6 +197,7 @@ private:
     RecoveryCopies recovery_;
     std::unique_ptr<platform::Timer> recoveryPause_;
     std::unique_ptr<platform::Timer> recoveryLongest_;
+    int zoom_ = 100;  // the document's size on the screen, in percent
 };
 
 }  // namespace kestrelle::editor

@@ -32,6 +32,9 @@ public:
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override {
         return inner_.askPassphrase(question);
     }
+    std::optional<long> askNumber(const NumberQuestion& question) override {
+        return inner_.askNumber(question);
+    }
     void showHelp(const std::string& helpFile) override { inner_.showHelp(helpFile); }
     Printer& printer() override { return inner_.printer(); }
     void showPrinter(CommonDialog& dialog) override { inner_.showPrinter(dialog); }

@@ -28,6 +28,25 @@ struct ToolButtonSpec {
     int picture = 0;  // 1-based index into MainWindowSpec::pictures
 };
 
+// The find bar's events: the text to find or one of its options changed as the user typed or
+// clicked; Find Next (Enter in the find box); Find Previous (Shift+Enter); Replace (Enter in the
+// replace box); Replace All.
+struct FindBarSpec {
+    std::function<void()> change;
+    std::function<void()> findNext;
+    std::function<void()> findPrevious;
+    std::function<void()> replace;
+    std::function<void()> replaceAll;
+};
+
+// What the find bar holds.
+struct FindRequest {
+    std::string text;
+    std::string replacement;
+    bool matchCase = false;
+    bool wholeWords = false;
+};
+
 struct MainWindowSpec {
     std::string caption;
     bool maximised = false;
@@ -45,11 +64,12 @@ struct MainWindowSpec {
     std::function<void()> resized;
     // The user dropped a file (a local one, from a file manager) onto the window.
     std::function<void(const std::string& path)> fileDropped;
+    FindBarSpec findBar;
 };
 
-// The multiple-document main window with its menu bar, toolbar and status bar. The
-// status bar has three panels: the status text, then the time and the date, which keep
-// themselves current.
+// The multiple-document main window with its menu bar, toolbar, find bar and status bar. The
+// status bar has four panels: the status text, the caret's place, then the time and the date,
+// which keep themselves current.
 class MainWindow {
 public:
     virtual ~MainWindow() = default;
@@ -77,6 +97,16 @@ public:
     virtual std::string statusText() const = 0;
     virtual void setStatusText(const std::string& text) = 0;
     virtual void refreshStatusBar() = 0;  // repaint now, before the work that follows
+    virtual std::string positionText() const = 0;
+    virtual void setPositionText(const std::string& text) = 0;  // the caret's place panel
+
+    // The find bar, under the document area, hidden at first. Showing it (again) puts the
+    // focus in its find box with the box's text selected; `text`, unless empty, replaces that
+    // text. The replace box and its buttons show only when `replacing`. Escape in the bar
+    // hides it and gives the focus back to the document window.
+    virtual void showFindBar(bool replacing, const std::string& text) = 0;
+    virtual bool findBarShown() const = 0;
+    virtual FindRequest findRequest() const = 0;
 };
 
 }  // namespace kestrelle::platform

@@ -12,6 +12,7 @@
 #include "platform/geometry.h"
 #include "platform/main_window.h"
 #include "platform/message_box.h"
+#include "platform/number_question.h"
 #include "platform/passphrase_question.h"
 #include "platform/printer.h"
 #include "platform/settings.h"
@@ -46,6 +47,8 @@ public:
     // The modal passphrase window; none when the user cancelled it. The boxes hide what is
     // typed and take any length.
     virtual std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) = 0;
+    // The modal number window; none when the user cancelled it.
+    virtual std::optional<long> askNumber(const NumberQuestion& question) = 0;
 
     // Opens the help viewer on a help file at its contents and returns at once. A relative
     // name is looked for in the current folder, then where the program's data is installed.

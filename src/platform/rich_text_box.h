@@ -1,12 +1,32 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/geometry.h"
 #include "text/decoded_document.h"
 
 namespace kestrelle::platform {
+
+// How find, replace and replace all look for a text.
+struct FindOptions {
+    bool matchCase = false;
+    bool wholeWords = false;  // a match has no letter or digit just before or after it
+    bool backward = false;    // find only: towards the start of the document
+    // Find only, forward: from the selection's start, so that the selection itself may be the
+    // match (the search as the text to find is typed); otherwise from its end.
+    bool fromSelectionStart = false;
+};
+
+enum class FindResult { Found, FoundAfterWrapping, NotFound };
+
+// The caret's place; both count from 1, the column in characters.
+struct CaretPlace {
+    long line = 1;
+    long column = 1;
+    bool operator==(const CaretPlace&) const = default;
+};
 
 // The document control: a multi-line rich-text edit control. Its events (MouseUp, SelChange,
 // Change) are the handlers of its ControlSpec. Texts are UTF-8; positions and lengths count
@@ -44,6 +64,39 @@ public:
     virtual std::string plainTextFile() const = 0;
 
     virtual void Move(const TwipRect& place) = 0;
+
+    // The control's own undo history: the user's edits, setSelText and the replacements each
+    // make a step; showDocument forgets them all. undo() and redo() raise Change as the user's
+    // own undo does.
+    virtual bool canUndo() const = 0;
+    virtual bool canRedo() const = 0;
+    virtual void undo() = 0;
+    virtual void redo() = 0;
+    // Runs edits (setSelText, font changes over a selection) as one step of the history.
+    virtual void editAsOneStep(const std::function<void()>& edits) = 0;
+
+    virtual void selectAll() = 0;
+
+    // Selects the next match of `text` and scrolls it into view. When the document's end (or,
+    // backward, its start) comes first, the search goes on from the other end. An empty text
+    // or no match leaves the selection as it was. A match lies within one line.
+    virtual FindResult find(const std::string& text, const FindOptions& options) = 0;
+    // When the selection is a match of `text`, replaces it; then finds the next match forward.
+    virtual FindResult replace(const std::string& text, const std::string& replacement,
+                               const FindOptions& options) = 0;
+    // Replaces every match, from the start of the document on, as one step of the undo
+    // history, and gives how many; after any, the caret follows the last replacement.
+    virtual long replaceAll(const std::string& text, const std::string& replacement,
+                            const FindOptions& options) = 0;
+
+    // Lines as the control breaks them at line ends, not as it wraps them on the screen.
+    virtual long lineCount() const = 0;
+    virtual CaretPlace caretPlace() const = 0;
+    // Puts the caret at the start of that line (1 to lineCount()) and scrolls it into view.
+    virtual void goToLine(long line) = 0;
+
+    // The size of the text on the screen, in percent; never that of the printed page.
+    virtual void setZoom(int percent) = 0;
 };
 
 }  // namespace kestrelle::platform

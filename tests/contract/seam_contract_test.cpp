@@ -341,6 +341,153 @@ TYPED_TEST_P(Seam, ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped) {
     EXPECT_EQ(fired, 2);
 }
 
+// The search as the find bar runs it: from the selection, with the options, round the end.
+TYPED_TEST_P(Seam, FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd) {
+    using platform::FindOptions;
+    using platform::FindResult;
+    const FindOptions plain;
+    const FindOptions matchCase{.matchCase = true};
+    const FindOptions wholeWords{.wholeWords = true};
+    const FindOptions backward{.backward = true};
+    const FindOptions fromStart{.fromSelectionStart = true};
+    // "Cat cat concat cat." with Cat at 0, cat at 4, 11 (in concat) and 15.
+    const struct {
+        const char* story;
+        long start, length;  // the selection before
+        std::string text;
+        FindOptions options;
+        FindResult result;
+        long foundStart, foundLength;  // the selection after
+    } cases[] = {
+        {"forward, any case", 0, 0, "cat", plain, FindResult::Found, 0, 3},
+        {"after the selection", 0, 3, "cat", plain, FindResult::Found, 4, 3},
+        {"matching case", 0, 0, "cat", matchCase, FindResult::Found, 4, 3},
+        {"inside a word", 5, 0, "cat", plain, FindResult::Found, 11, 3},
+        {"whole words only", 5, 0, "cat", wholeWords, FindResult::Found, 15, 3},
+        {"round the end", 15, 3, "cat", plain, FindResult::FoundAfterWrapping, 0, 3},
+        {"round the end to itself", 4, 3, "Cat", matchCase, FindResult::FoundAfterWrapping, 0, 3},
+        {"backward", 15, 3, "cat", backward, FindResult::Found, 11, 3},
+        {"backward round the start", 0, 3, "cat", backward, FindResult::FoundAfterWrapping, 15, 3},
+        {"from the selection's start", 4, 3, "cat", fromStart, FindResult::Found, 4, 3},
+        {"as typed, a longer text", 4, 2, "cat", fromStart, FindResult::Found, 4, 3},
+        {"no match", 2, 1, "dog", plain, FindResult::NotFound, 2, 1},
+        {"no whole word", 2, 1, "conc", wholeWords, FindResult::NotFound, 2, 1},
+        {"nothing to find", 2, 1, "", plain, FindResult::NotFound, 2, 1},
+    };
+    for (const auto& c : cases) {
+        TypeParam desk;
+        desk.show();
+        desk.document().setTextRTF("Cat cat concat cat.");
+        desk.select(c.start, c.length);
+        EXPECT_EQ(desk.document().find(c.text, c.options), c.result) << c.story;
+        // One line: the caret, at the selection's end, tells where the selection is.
+        EXPECT_EQ(desk.document().SelLength(), c.foundLength) << c.story;
+        EXPECT_EQ(desk.document().caretPlace(),
+                  (platform::CaretPlace{1, c.foundStart + c.foundLength + 1}))
+            << c.story;
+    }
+}
+
+TYPED_TEST_P(Seam, FindLooksWithinEachLineAndCountsCharacters) {
+    auto& desk = this->desk;
+    desk.show();
+    desk.document().setTextRTF("caf\xC3\xA9 one\r\ntwo caf\xC3\xA9\r\n");
+    EXPECT_EQ(desk.document().find("one\ntwo", {}), platform::FindResult::NotFound);
+    EXPECT_EQ(desk.document().find("caf\xC3\xA9", {.wholeWords = true}),
+              platform::FindResult::Found);
+    EXPECT_EQ(desk.document().caretPlace(), (platform::CaretPlace{1, 5}));
+    EXPECT_EQ(desk.document().find("CAF\xC3\xA9", {}), platform::FindResult::Found);
+    EXPECT_EQ(desk.document().caretPlace(), (platform::CaretPlace{2, 9}));
+    EXPECT_EQ(desk.document().SelLength(), 4);
+}
+
+TYPED_TEST_P(Seam, ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch) {
+    auto& desk = this->desk;
+    desk.show();
+    desk.document().setTextRTF("");
+    desk.type("a cat, a Cat, a concat");
+    platform::RichTextBox& document = desk.document();
+
+    EXPECT_EQ(document.replaceAll("cat", "dog", {.wholeWords = true}), 2);
+    EXPECT_EQ(document.Text(), "a dog, a dog, a concat");
+    EXPECT_EQ(document.caretPlace(), (platform::CaretPlace{1, 13}));  // after the last one
+    ASSERT_TRUE(document.canUndo());
+    document.undo();
+    EXPECT_EQ(document.Text(), "a cat, a Cat, a concat");
+    document.redo();
+    EXPECT_EQ(document.Text(), "a dog, a dog, a concat");
+    // A replacement that holds the text is not searched again.
+    EXPECT_EQ(document.replaceAll("dog", "dogdog", {.matchCase = true}), 2);
+    EXPECT_EQ(document.Text(), "a dogdog, a dogdog, a concat");
+    EXPECT_EQ(document.replaceAll("bird", "x", {}), 0);
+
+    // Replace takes the selection only when it is a match, then finds the next.
+    desk.select(0, 1);
+    EXPECT_EQ(document.replace("dogdog", "cat", {}), platform::FindResult::Found);
+    EXPECT_EQ(document.Text(), "a dogdog, a dogdog, a concat");
+    EXPECT_EQ(document.SelText(), "dogdog");
+    EXPECT_EQ(document.replace("dogdog", "cat", {}), platform::FindResult::Found);
+    EXPECT_EQ(document.Text(), "a cat, a dogdog, a concat");
+    EXPECT_EQ(document.SelText(), "dogdog");
+    EXPECT_EQ(document.replace("dogdog", "cat", {}), platform::FindResult::NotFound);
+    EXPECT_EQ(document.Text(), "a cat, a cat, a concat");
+    document.undo();
+    EXPECT_EQ(document.Text(), "a cat, a dogdog, a concat");
+}
+
+TYPED_TEST_P(Seam, UndoAndRedoFollowTheHistoryAndOneStepGathersEdits) {
+    auto& desk = this->desk;
+    desk.show();
+    desk.document().setTextRTF("one two");
+    platform::RichTextBox& document = desk.document();
+    EXPECT_FALSE(document.canUndo());
+    EXPECT_FALSE(document.canRedo());
+
+    desk.select(4, 3);
+    document.editAsOneStep([&document] {
+        document.setSelFontName("Courier New");
+        document.setSelFontSize(10);
+        document.setSelText("three");
+    });
+    EXPECT_EQ(document.Text(), "one three");
+    ASSERT_TRUE(document.canUndo());
+    desk.events = {};
+    document.undo();
+    EXPECT_EQ(document.Text(), "one two");
+    EXPECT_EQ(desk.events.change, 1);  // as the user's own undo
+    EXPECT_FALSE(document.canUndo());
+    ASSERT_TRUE(document.canRedo());
+    document.redo();
+    EXPECT_EQ(document.Text(), "one three");
+    EXPECT_FALSE(document.canRedo());
+
+    document.selectAll();
+    EXPECT_EQ(document.SelText(), "one three");
+    document.setTextRTF("new");
+    EXPECT_FALSE(document.canUndo());
+}
+
+TYPED_TEST_P(Seam, GoToLinePutsTheCaretAtTheStartOfThatLine) {
+    auto& desk = this->desk;
+    desk.show();
+    desk.document().setTextRTF("first\r\nsecond\r\n\r\nfourth");
+    platform::RichTextBox& document = desk.document();
+    EXPECT_EQ(document.lineCount(), 4);
+    EXPECT_EQ(document.caretPlace(), (platform::CaretPlace{1, 1}));
+    for (const long line : {2L, 4L, 3L, 1L}) {
+        desk.select(2, 1);
+        desk.events = {};
+        document.goToLine(line);
+        EXPECT_EQ(document.caretPlace(), (platform::CaretPlace{line, 1})) << line;
+        EXPECT_EQ(document.SelLength(), 0) << line;
+        EXPECT_EQ(desk.events.selChange, 1) << line;
+    }
+    desk.select(9, 0);
+    EXPECT_EQ(document.caretPlace(), (platform::CaretPlace{2, 4}));
+    document.setTextRTF("");
+    EXPECT_EQ(document.lineCount(), 1);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
                             KeptBytesShowAsReplacementCharactersAndStayInTheText,
                             OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
@@ -349,7 +496,12 @@ REGISTER_TYPED_TEST_SUITE_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlai
                             ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,
                             EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag,
                             DisabledWindowAndToolbarButtonTakeNoInput,
-                            ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped);
+                            ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,
+                            FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,
+                            FindLooksWithinEachLineAndCountsCharacters,
+                            ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
+                            UndoAndRedoFollowTheHistoryAndOneStepGathersEdits,
+                            GoToLinePutsTheCaretAtTheStartOfThatLine);
 
 struct PlatformName {
     template <typename Desk>

@@ -72,15 +72,15 @@ TEST(DocumentChanges, EveryUserEditThatLeavesTextCountsAsAChange) {
              p.box().select(0, 2);
              p.main.mnuEditDelete_Click();
              p.main.DocDirty = "N";
-             p.box().undo();
+             p.box().userUndo();
          },
          "Y"},
         {"redo that brings text back",
          [&](Program& p) {
              p.box().typeAtCaret("ab");
-             p.box().undo();
+             p.box().userUndo();
              p.main.DocDirty = "N";
-             p.box().redo();
+             p.box().userRedo();
          },
          "Y"},
         {"Copy",

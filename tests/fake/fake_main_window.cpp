@@ -159,4 +159,68 @@ bool FakeMainWindow::close() {
     return !design_.closed || design_.closed();
 }
 
+void FakeMainWindow::showFindBar(bool replacing, const std::string& text) {
+    journal_.push_back(replacing ? "find bar replacing" : "find bar");
+    findBarShown_ = true;
+    replacing_ = replacing;
+    if (!text.empty()) findRequest_.text = text;
+}
+
+void FakeMainWindow::requireFindBar(std::string_view action, bool replaceBox) const {
+    if (!findBarShown_ || (replaceBox && !replacing_)) {
+        throw std::logic_error(std::string(action) + ": the find bar does not show it");
+    }
+}
+
+void FakeMainWindow::raise(const std::function<void()> platform::FindBarSpec::*event) {
+    const std::function<void()> handler = design_.findBar.*event;
+    if (handler) handler();
+}
+
+void FakeMainWindow::typeInFindBox(std::string_view text) {
+    requireFindBar("type in the find box");
+    findRequest_.text = text;
+    raise(&platform::FindBarSpec::change);
+}
+
+void FakeMainWindow::setMatchCase(bool on) {
+    requireFindBar("click Match case");
+    if (findRequest_.matchCase == on) return;
+    findRequest_.matchCase = on;
+    raise(&platform::FindBarSpec::change);
+}
+
+void FakeMainWindow::setWholeWords(bool on) {
+    requireFindBar("click Whole words");
+    if (findRequest_.wholeWords == on) return;
+    findRequest_.wholeWords = on;
+    raise(&platform::FindBarSpec::change);
+}
+
+void FakeMainWindow::typeInReplaceBox(std::string_view text) {
+    requireFindBar("type in the replace box", true);
+    findRequest_.replacement = text;
+}
+
+void FakeMainWindow::pressEnterInFindBox(bool shift) {
+    requireFindBar("press Enter in the find box");
+    raise(shift ? &platform::FindBarSpec::findPrevious : &platform::FindBarSpec::findNext);
+}
+
+void FakeMainWindow::pressEnterInReplaceBox() {
+    requireFindBar("press Enter in the replace box", true);
+    raise(&platform::FindBarSpec::replace);
+}
+
+void FakeMainWindow::clickReplaceAll() {
+    requireFindBar("click Replace All", true);
+    raise(&platform::FindBarSpec::replaceAll);
+}
+
+void FakeMainWindow::pressEscapeInFindBar() {
+    requireFindBar("press Escape in the find bar");
+    journal_.push_back("find bar hidden");
+    findBarShown_ = false;
+}
+
 }  // namespace kestrelle::fake

@@ -38,6 +38,11 @@ public:
     void refreshStatusBar() override;
     void setMenuList(std::string_view menu, const std::vector<std::string>& captions,
                      std::function<void(std::size_t)> chosen) override;
+    std::string positionText() const override { return positionText_; }
+    void setPositionText(const std::string& text) override { positionText_ = text; }
+    void showFindBar(bool replacing, const std::string& text) override;
+    bool findBarShown() const override { return findBarShown_; }
+    platform::FindRequest findRequest() const override { return findRequest_; }
 
     // What the user does. A disabled entry or button does nothing and gives false.
     void openMenu(std::string_view name);   // a top-level menu
@@ -48,6 +53,16 @@ public:
     bool chooseFromList(std::string_view menu, std::size_t place);
     bool close();                            // the close box; false when the program refused
     void dropFile(const std::string& path);  // from a file manager, beside the document
+    // In the find bar; each throws std::logic_error while the bar is hidden, and the replace
+    // box's while it shows no replace box. The find box and its options raise the bar's Change.
+    void typeInFindBox(std::string_view text);  // over the box's text
+    void setMatchCase(bool on);
+    void setWholeWords(bool on);
+    void typeInReplaceBox(std::string_view text);
+    void pressEnterInFindBox(bool shift = false);
+    void pressEnterInReplaceBox();
+    void clickReplaceAll();
+    void pressEscapeInFindBar();
 
     // What the user sees.
     bool shown() const { return shown_; }
@@ -56,11 +71,14 @@ public:
     const std::vector<StatusText>& statusTexts() const { return statusTexts_; }
     // The captions of a list set by setMenuList; empty before any.
     std::vector<std::string> menuList(std::string_view menu) const;
+    bool findBarReplacing() const { return findBarShown_ && replacing_; }
 
     platform::TwipSize documentArea{19200, 10800};  // what scaleSize() gives
 
 private:
     std::size_t button(std::string_view key) const;
+    void requireFindBar(std::string_view action, bool replaceBox = false) const;
+    void raise(const std::function<void()> platform::FindBarSpec::*event);
 
     struct MenuList {
         std::vector<std::string> captions;
@@ -76,6 +94,10 @@ private:
     std::map<std::string, bool, std::less<>> menuEnabled_;
     std::vector<bool> buttonEnabled_;
     std::vector<StatusText> statusTexts_;
+    std::string positionText_;
+    bool findBarShown_ = false;
+    bool replacing_ = false;
+    platform::FindRequest findRequest_;
 };
 
 }  // namespace kestrelle::fake

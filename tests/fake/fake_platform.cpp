@@ -107,6 +107,21 @@ void FakePlatform::showPrintPreview(const std::function<void()>& printPages) {
     printPages();
 }
 
+// The real box refuses a number outside the range as it is typed: a script that answers one
+// asks for what no user could do.
+std::optional<long> FakePlatform::askNumber(const platform::NumberQuestion& question) {
+    journal_.push_back("number " + question.caption);
+    numberQuestions_.push_back(question);
+    if (numberAnswers_.empty())
+        throw std::logic_error("unscripted number window: " + question.caption);
+    const std::optional<long> answer = numberAnswers_.front();
+    numberAnswers_.pop_front();
+    if (answer && (*answer < question.minimum || *answer > question.maximum)) {
+        throw std::logic_error("the number window takes no " + std::to_string(*answer));
+    }
+    return answer;
+}
+
 void FakePlatform::showPrinter(platform::CommonDialog& dialog) {
     journal_.push_back("printer setup");
     printerDialogs_.push_back(dialog);

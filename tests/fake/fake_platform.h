@@ -50,6 +50,8 @@ public:
     // Journaled as "passphrase <caption>".
     std::optional<platform::TypedPassphrase> askPassphrase(
         const platform::PassphraseQuestion& question) override;
+    // Journaled as "number <caption>".
+    std::optional<long> askNumber(const platform::NumberQuestion& question) override;
     void showHelp(const std::string& helpFile) override;
     FakePrinter& printer() override { return printer_; }
     // Journaled as "printer setup"; the scripted printer becomes the current one.
@@ -82,6 +84,8 @@ public:
             platform::TypedPassphrase{std::move(passphrase), std::move(again)});
     }
     void willCancelPassphrase() { passphraseAnswers_.push_back(std::nullopt); }
+    void willTypeNumber(long number) { numberAnswers_.push_back(number); }
+    void willCancelNumber() { numberAnswers_.push_back(std::nullopt); }
     // Answers to Yes/No questions; an OK box needs none.
     void willAnswer(platform::Answer answer) { answers_.push_back(answer); }
     // Answers to the printer dialog: a printer's name, or a cancel.
@@ -104,6 +108,9 @@ public:
     const std::vector<platform::PassphraseQuestion>& passphraseQuestions() const {
         return passphraseQuestions_;
     }
+    const std::vector<platform::NumberQuestion>& numberQuestions() const {
+        return numberQuestions_;
+    }
     const Journal& journal() const { return journal_; }
     bool ended() const { return ended_; }
     std::string currentFolder;
@@ -124,6 +131,8 @@ private:
     std::deque<platform::Answer> answers_;
     std::deque<std::optional<platform::TypedPassphrase>> passphraseAnswers_;
     std::vector<platform::PassphraseQuestion> passphraseQuestions_;
+    std::deque<std::optional<long>> numberAnswers_;
+    std::vector<platform::NumberQuestion> numberQuestions_;
     std::vector<Message> messages_;
     std::vector<platform::CommonDialog> fileDialogs_;
     std::deque<std::optional<std::string>> printerAnswers_;

@@ -2,6 +2,7 @@
 #include "fake/fake_rich_text_box.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <stdexcept>
 
@@ -161,11 +162,26 @@ void FakeRichTextBox::Move(const platform::TwipRect& place) {
     place_ = place;
 }
 
-// An edit that can be undone.
+// An edit that can be undone; inside editAsOneStep, only the first keeps the state to go back
+// to.
 void FakeRichTextBox::edited(std::string_view text) {
-    undoStack_.push_back(state());
-    redoStack_.clear();
+    if (oneStepDepth_ == 0 || !oneStepRecorded_) {
+        undoStack_.push_back(state());
+        redoStack_.clear();
+        oneStepRecorded_ = oneStepDepth_ > 0;
+    }
     replaceSelection(text);
+}
+
+void FakeRichTextBox::editAsOneStep(const std::function<void()>& edits) {
+    if (oneStepDepth_++ == 0) oneStepRecorded_ = false;
+    try {
+        edits();
+    } catch (...) {
+        --oneStepDepth_;
+        throw;
+    }
+    --oneStepDepth_;
 }
 
 void FakeRichTextBox::userEdit(std::string_view text) {
@@ -230,14 +246,24 @@ void FakeRichTextBox::drop(std::string_view text) {
     userEdit(text);
 }
 
-bool FakeRichTextBox::undo() {
+bool FakeRichTextBox::userUndo() {
     requireUsable("undo in " + path_);
     return restore(undoStack_, redoStack_);
 }
 
-bool FakeRichTextBox::redo() {
+bool FakeRichTextBox::userRedo() {
     requireUsable("redo in " + path_);
     return restore(redoStack_, undoStack_);
+}
+
+void FakeRichTextBox::undo() {
+    record("Undo " + path_);
+    restore(undoStack_, redoStack_);
+}
+
+void FakeRichTextBox::redo() {
+    record("Redo " + path_);
+    restore(redoStack_, undoStack_);
 }
 
 // Takes the state on top of `from` back, keeping the present one on `to`; the user's edit.
@@ -253,6 +279,154 @@ bool FakeRichTextBox::restore(std::vector<State>& from, std::vector<State>& to) 
     raise(design_.change);
     raiseSelChangeIfMoved(before);
     return true;
+}
+
+void FakeRichTextBox::selectAll() {
+    const State before = state();
+    selStart_ = 0;
+    selLength_ = characterCount(text_);
+    raiseSelChangeIfMoved(before);
+}
+
+void FakeRichTextBox::selectMatch(const Match& match) {
+    const State before = state();
+    selStart_ = match.start;
+    selLength_ = match.length;
+    raiseSelChangeIfMoved(before);
+}
+
+std::vector<FakeRichTextBox::Match> FakeRichTextBox::matches(
+    std::string_view text, const platform::FindOptions& options) const {
+    const auto folded = [&options](unsigned char c) {
+        return options.matchCase || c >= 0x80 ? c : static_cast<unsigned char>(std::tolower(c));
+    };
+    const auto isWord = [](unsigned char c) { return c >= 0x80 || std::isalnum(c) != 0; };
+    const auto startsCharacter = [](unsigned char c) { return (c & 0xC0) != 0x80; };
+    std::vector<Match> found;
+    if (text.empty() || text.find('\n') != std::string_view::npos) return found;
+    const std::string_view content(text_);
+    for (std::size_t at = 0; at + text.size() <= content.size(); ++at) {
+        if (!startsCharacter(static_cast<unsigned char>(content[at]))) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < text.size(); ++i) {
+            same = folded(static_cast<unsigned char>(content[at + i])) ==
+                   folded(static_cast<unsigned char>(text[i]));
+        }
+        if (!same) continue;
+        const std::size_t end = at + text.size();
+        if (options.wholeWords &&
+            ((at > 0 && isWord(static_cast<unsigned char>(content[at - 1]))) ||
+             (end < content.size() && isWord(static_cast<unsigned char>(content[end]))))) {
+            continue;
+        }
+        found.push_back({characterCount(content.substr(0, at)),
+                         characterCount(content.substr(at, text.size()))});
+    }
+    return found;
+}
+
+// Forward, the first match from the search's start on; backward, the last one that starts
+// before the selection.
+platform::FindResult FakeRichTextBox::find(const std::string& text,
+                                           const platform::FindOptions& options) {
+    record("find " + path_ + " " + text);
+    const std::vector<Match> found = matches(text, options);
+    if (found.empty()) return platform::FindResult::NotFound;
+    if (options.backward) {
+        for (auto match = found.rbegin(); match != found.rend(); ++match) {
+            if (match->start < selStart_) {
+                selectMatch(*match);
+                return platform::FindResult::Found;
+            }
+        }
+        selectMatch(found.back());
+    } else {
+        const long from = options.fromSelectionStart ? selStart_ : selStart_ + selLength_;
+        for (const Match& match : found) {
+            if (match.start >= from) {
+                selectMatch(match);
+                return platform::FindResult::Found;
+            }
+        }
+        selectMatch(found.front());
+    }
+    return platform::FindResult::FoundAfterWrapping;
+}
+
+platform::FindResult FakeRichTextBox::replace(const std::string& text,
+                                              const std::string& replacement,
+                                              const platform::FindOptions& options) {
+    platform::FindOptions forward = options;
+    forward.backward = false;
+    forward.fromSelectionStart = false;
+    if (selLength_ > 0) {
+        for (const Match& match : matches(text, forward)) {
+            if (match.start == selStart_ && match.length == selLength_) {
+                record("replace " + path_ + " " + text + " = " + replacement);
+                const State before = state();
+                edited(replacement);
+                raiseSelChangeIfMoved(before);
+                break;
+            }
+        }
+    }
+    return find(text, forward);
+}
+
+// From the start on, each search after the replacement before it, as Qt's goes.
+long FakeRichTextBox::replaceAll(const std::string& text, const std::string& replacement,
+                                 const platform::FindOptions& options) {
+    record("replace all " + path_ + " " + text + " = " + replacement);
+    platform::FindOptions forward = options;
+    forward.backward = false;
+    const State before = state();
+    long count = 0;
+    long from = 0;
+    for (;;) {
+        const std::vector<Match> found = matches(text, forward);
+        const auto next = std::find_if(found.begin(), found.end(),
+                                       [from](const Match& match) { return match.start >= from; });
+        if (next == found.end()) break;
+        if (count == 0) {
+            undoStack_.push_back(before);
+            redoStack_.clear();
+        }
+        selStart_ = next->start;
+        selLength_ = next->length;
+        replaceSelection(replacement);
+        from = selStart_;
+        ++count;
+    }
+    raiseSelChangeIfMoved(before);
+    return count;
+}
+
+long FakeRichTextBox::lineCount() const {
+    return static_cast<long>(std::count(text_.begin(), text_.end(), '\n')) + 1;
+}
+
+// The caret is at the selection's end.
+platform::CaretPlace FakeRichTextBox::caretPlace() const {
+    const std::string_view before =
+        std::string_view(text_).substr(0, byteOffset(text_, selStart_ + selLength_));
+    const std::size_t lineStart = before.rfind('\n');
+    const std::string_view onLine =
+        lineStart == std::string_view::npos ? before : before.substr(lineStart + 1);
+    return {static_cast<long>(std::count(before.begin(), before.end(), '\n')) + 1,
+            characterCount(onLine) + 1};
+}
+
+void FakeRichTextBox::goToLine(long line) {
+    record("go to line " + path_ + " " + std::to_string(line));
+    const long wanted = std::clamp(line, 1L, lineCount());
+    std::size_t at = 0;
+    for (long passed = 1; passed < wanted; ++passed) at = text_.find('\n', at) + 1;
+    selectMatch({characterCount(std::string_view(text_).substr(0, at)), 0});
+}
+
+void FakeRichTextBox::setZoom(int percent) {
+    record("Zoom " + path_ + " = " + std::to_string(percent));
+    zoom_ = percent;
 }
 
 }  // namespace kestrelle::fake

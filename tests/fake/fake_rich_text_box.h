@@ -38,6 +38,22 @@ public:
     void setSelFontSize(double points) override;
     std::string plainTextFile() const override;
     void Move(const platform::TwipRect& place) override;
+    bool canUndo() const override { return !undoStack_.empty(); }
+    bool canRedo() const override { return !redoStack_.empty(); }
+    void undo() override;
+    void redo() override;
+    void editAsOneStep(const std::function<void()>& edits) override;
+    void selectAll() override;
+    platform::FindResult find(const std::string& text,
+                              const platform::FindOptions& options) override;
+    platform::FindResult replace(const std::string& text, const std::string& replacement,
+                                 const platform::FindOptions& options) override;
+    long replaceAll(const std::string& text, const std::string& replacement,
+                    const platform::FindOptions& options) override;
+    long lineCount() const override;
+    platform::CaretPlace caretPlace() const override;
+    void goToLine(long line) override;
+    void setZoom(int percent) override;
 
     // What the user does; each throws std::logic_error when the control cannot be reached.
     // Selects all and types `typed` (as the plain text box's user does).
@@ -48,8 +64,9 @@ public:
     void releaseMouseButton();
     void drop(std::string_view text);        // text dragged in from another program, at the caret
     void dropFile(const std::string& path);  // a file dragged in from a file manager
-    bool undo();                             // false when there is nothing to undo
-    bool redo();                             // false when there is nothing undone to redo
+    // The control's own undo and redo keys, as when the menu leaves them to it.
+    bool userUndo();  // false when there is nothing to undo
+    bool userRedo();  // false when there is nothing undone to redo
 
     // What the user sees.
     long selStart() const { return selStart_; }
@@ -57,8 +74,14 @@ public:
     double selFontSize() const { return selFontSize_; }
     const platform::TwipRect& place() const { return place_; }
     const std::string& path() const { return path_; }
+    int zoom() const { return zoom_; }
 
 private:
+    struct Match {
+        long start;
+        long length;
+    };
+
     struct State {
         std::string content;
         long selStart = 0;
@@ -74,6 +97,10 @@ private:
     void record(const std::string& line);
     void raise(const std::function<void()>& handler);
     void raiseSelChangeIfMoved(const State& before);
+    // Every match of `text` as Qt's search finds them, in order: within a line, compared
+    // byte for byte but for the case of ASCII letters, any other byte taken as a letter.
+    std::vector<Match> matches(std::string_view text, const platform::FindOptions& options) const;
+    void selectMatch(const Match& match);
 
     std::function<bool()> usable_;
     long selStart_ = 0;
@@ -84,6 +111,9 @@ private:
     std::vector<State> undoStack_;
     std::vector<State> redoStack_;
     bool keptBytes_ = false;  // the shown file kept bytes, which a selection gives as U+FFFD
+    int oneStepDepth_ = 0;
+    bool oneStepRecorded_ = false;
+    int zoom_ = 100;
 };
 
 }  // namespace kestrelle::fake

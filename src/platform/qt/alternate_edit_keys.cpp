@@ -8,10 +8,13 @@ namespace kestrelle::platform::qt {
 
 namespace {
 
-const std::array<std::pair<QKeyCombination, QKeyCombination>, 3> kAlternates{{
+const std::array<std::pair<QKeyCombination, QKeyCombination>, 5> kAlternates{{
     {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
     {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert},
     {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y},
+    // The plus sign needs Shift on many keyboards: Ctrl and the key under it zoom in too.
+    {Qt::CTRL | Qt::Key_Plus, Qt::CTRL | Qt::Key_Equal},
 }};
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 namespace kestrelle::platform::qt {
 
-// A menu key with the older key that users type for the same command: Shift+Del cuts,
-// Ctrl+Ins copies and Shift+Ins pastes. A key without such a twin comes back alone.
+// A menu key with the other key that users type for the same command: Shift+Del cuts,
+// Ctrl+Ins copies, Shift+Ins pastes, Ctrl+Y redoes and Ctrl+= zooms in. A key without such a
+// twin comes back alone.
 QList<QKeySequence> withAlternateKeys(const QKeySequence& key);
 
 }  // namespace kestrelle::platform::qt

@@ -3,6 +3,7 @@
 
 #include "platform/qt/dropped_file.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -18,6 +19,7 @@ namespace {
 
 const QString kPlainTextFontName = QStringLiteral("Courier New");
 constexpr double kPlainTextFontPoints = 10;
+constexpr double kMetresPerInch = 0.0254;
 
 // Redo's key on the other desktops; Qt gives it only Ctrl+Shift+Z here.
 const QKeySequence kAlternateRedo(Qt::CTRL | Qt::Key_Y);
@@ -64,6 +66,53 @@ void DocumentTextEdit::keepingCaretFormat(const std::function<void()>& edit) {
         cursor.setBlockCharFormat(caretFormat);
         cursor.endEditBlock();
     });
+}
+
+void DocumentTextEdit::wrapAt(int pixels) {
+    wrapWidth_ = pixels;
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapColumnOrWidth(wrapWidth_ * zoom_ / 100);
+}
+
+// The layout measures the text for a screen of a finer resolution: every font and the line's
+// width grow alike, so the lines break where they did, and the document's fonts, which the
+// printer lays out from, stay what they are.
+void DocumentTextEdit::setZoom(int percent) {
+    if (percent == zoom_) {
+        return;
+    }
+    zoom_ = percent;
+    applyZoom();
+    relayout();
+}
+
+void DocumentTextEdit::keepZoom() {
+    if (zoom_ != 100) {
+        applyZoom();
+        relayout();
+    }
+}
+
+void DocumentTextEdit::applyZoom() {
+    if (zoom_ == 100) {
+        zoomedScreen_.reset();
+    } else {
+        auto screen = std::make_unique<QImage>(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMetre = qRound(logicalDpiY() * zoom_ / 100.0 / kMetresPerInch);
+        screen->setDotsPerMeterX(dotsPerMetre);
+        screen->setDotsPerMeterY(dotsPerMetre);
+        zoomedScreen_ = std::move(screen);
+    }
+    document()->documentLayout()->setPaintDevice(zoomedScreen_.get());
+}
+
+void DocumentTextEdit::relayout() {
+    if (wrapWidth_ > 0) {
+        setLineWrapColumnOrWidth(wrapWidth_ * zoom_ / 100);  // lays the document out anew
+    } else {
+        changeAsProgram([this] { document()->markContentsDirty(0, document()->characterCount()); });
+    }
+    ensureCursorVisible();
 }
 
 // Qt tells of a moved selection twice (the caret and the selection); the control's users

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QImage>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 
 namespace kestrelle::platform::qt {
 
@@ -21,6 +23,14 @@ public:
     // Runs an edit that may erase the whole document. Qt then gives the caret the control's
     // own font; here, as in the rich-edit control, typing goes on in the erased text's format.
     void keepingCaretFormat(const std::function<void()>& edit);
+
+    // Wraps the lines at this width (in pixels at normal size), whatever the control's own.
+    void wrapAt(int pixels);
+    // The size of the text on the screen, in percent. The document itself, which the printer
+    // lays out, is left as it is.
+    void setZoom(int percent);
+    // The control shows another document: it is shown at the same size.
+    void keepZoom();
 
 signals:
     // A mouse button, any of them, was released over the control.
@@ -45,7 +55,14 @@ private:
     void noteSelection();
     void noteContentChange();
 
+    void applyZoom();
+    void relayout();
+
     int programChanges_ = 0;
+    int zoom_ = 100;
+    int wrapWidth_ = 0;  // 0: at the control's own width
+    // The screen's resolution times the zoom, which the document's layout measures fonts by.
+    std::unique_ptr<QImage> zoomedScreen_;
     int lastAnchor_ = 0;
     int lastPosition_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 #include "platform/qt/alternate_edit_keys.h"
@@ -68,7 +70,16 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& design)
     // When a window closes, the one active before it comes back (a dialog still open stays
     // in front), not the next one in creation order.
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
-    window_->setCentralWidget(area_);
+    // The find bar takes its room from the document area, not from the status bar.
+    auto* centre = new QWidget(window_);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(area_, 1);
+    findBar_ = new FindBar(design.findBar, centre);
+    column->addWidget(findBar_);
+    handlers_.push_back(QObject::connect(findBar_, &FindBar::closed, [this] { focusDocument(); }));
+    window_->setCentralWidget(centre);
     if (design.resized) {
         resizeWatcher_ = new AreaResizeWatcher(area_, design.resized);
         area_->viewport()->installEventFilter(resizeWatcher_);
@@ -87,6 +98,7 @@ QtMainWindow::~QtMainWindow() {
         QObject::disconnect(handler);
     }
     if (window_ != nullptr) {
+        findBar_->detach();
         window_->detach();
         window_->hide();
         window_->deleteLater();
@@ -176,9 +188,16 @@ void QtMainWindow::addStatusBar() {
     statusBar_ = window_->statusBar();
     statusBar_->setObjectName(QStringLiteral("StatusBar1"));
     statusText_ = statusPanel();
+    position_ = statusPanel();
+    position_->setObjectName(QStringLiteral("Position"));
+    // Wide enough for long documents, so that the panels beside it stay where they are.
+    position_->setMinimumWidth(
+        position_->fontMetrics().horizontalAdvance(QStringLiteral("Ln 99999, Col 9999")));
     QLabel* time = statusPanel();
     QLabel* date = statusPanel();
     statusBar_->addWidget(statusText_, 1);
+    // Further panels about the document go after the caret's place, before the clock.
+    statusBar_->addPermanentWidget(position_);
     statusBar_->addPermanentWidget(time);
     statusBar_->addPermanentWidget(date);
 
@@ -302,6 +321,39 @@ void QtMainWindow::setStatusText(const std::string& text) {
 
 void QtMainWindow::refreshStatusBar() {
     statusBar_->repaint();
+}
+
+}  // namespace kestrelle::platform::qt
+
+namespace kestrelle::platform::qt {
+
+std::string QtMainWindow::positionText() const {
+    return position_->text().toStdString();
+}
+
+void QtMainWindow::setPositionText(const std::string& text) {
+    position_->setText(QString::fromStdString(text));
+}
+
+void QtMainWindow::showFindBar(bool replacing, const std::string& text) {
+    findBar_->open(replacing, QString::fromStdString(text));
+}
+
+bool QtMainWindow::findBarShown() const {
+    return !findBar_->isHidden();
+}
+
+FindRequest QtMainWindow::findRequest() const {
+    return findBar_->request();
+}
+
+// Into the control that had the focus in the active document window.
+void QtMainWindow::focusDocument() {
+    const QMdiSubWindow* active = area_->currentSubWindow();
+    if (active == nullptr || active->widget() == nullptr) return;
+    QWidget* content = active->widget();
+    QWidget* focus = content->focusWidget() != nullptr ? content->focusWidget() : content;
+    focus->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace kestrelle::platform::qt

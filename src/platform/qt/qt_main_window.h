@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/main_window.h"
+#include "platform/qt/find_bar.h"
 #include "platform/qt/main_window_widget.h"
 
 class QAction;
@@ -21,9 +22,9 @@ class QStatusBar;
 namespace kestrelle::platform::qt {
 
 // The multiple-document main window built from its declaration: menus, toolbar, a
-// document area in the desktop's workspace colour, and a status bar with the status text,
-// the time and the date. Destroying it deletes the window once control is back in the
-// event loop.
+// document area in the desktop's workspace colour, the find bar under it, and a status bar with
+// the status text, the caret's place, the time and the date. Destroying it deletes the window once
+// control is back in the event loop.
 class QtMainWindow final : public MainWindow {
 public:
     explicit QtMainWindow(const MainWindowSpec& design);
@@ -54,12 +55,18 @@ public:
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;
     void refreshStatusBar() override;
+    std::string positionText() const override;
+    void setPositionText(const std::string& text) override;
+    void showFindBar(bool replacing, const std::string& text) override;
+    bool findBarShown() const override;
+    FindRequest findRequest() const override;
 
 private:
     void addMenu(QMenu& parent, const MenuSpec& design);
     void addMenus(const MainWindowSpec& design);
     void addToolBar(const MainWindowSpec& design);
     void addStatusBar();
+    void focusDocument();
     QAction& menuAction(std::string_view name) const;
     QAction& button(std::string_view key) const;
 
@@ -67,6 +74,8 @@ private:
     QMdiArea* area_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusText_ = nullptr;
+    QLabel* position_ = nullptr;
+    FindBar* findBar_ = nullptr;
     bool maximised_ = false;
     std::map<std::string, QAction*, std::less<>> menuActions_;
     std::map<std::string, QAction*, std::less<>> buttons_;

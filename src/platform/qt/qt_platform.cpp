@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QScreen>
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -74,6 +77,25 @@ void QtPlatform::showSave(CommonDialog& dialog) {
 
 std::optional<TypedPassphrase> QtPlatform::askPassphrase(const PassphraseQuestion& question) {
     return runPassphraseWindow(dialogParent(), question);
+}
+
+// The spin box takes no number outside the range: a digit that would leave it is refused.
+std::optional<long> QtPlatform::askNumber(const NumberQuestion& question) {
+    QInputDialog dialog(dialogParent());
+    dialog.setObjectName(QStringLiteral("NumberWindow"));
+    dialog.setWindowTitle(QString::fromStdString(question.caption));
+    dialog.setLabelText(QString::fromStdString(question.prompt));
+    dialog.setInputMode(QInputDialog::IntInput);
+    const auto inInt = [](long value) {
+        return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max()));
+    };
+    dialog.setIntRange(inInt(question.minimum), inInt(question.maximum));
+    dialog.setIntValue(inInt(question.value));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.intValue();
 }
 
 void QtPlatform::showHelp(const std::string& helpFile) {

@@ -27,6 +27,7 @@ public:
     void showOpen(CommonDialog& dialog) override;
     void showSave(CommonDialog& dialog) override;
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;
+    std::optional<long> askNumber(const NumberQuestion& question) override;
     void showHelp(const std::string& helpFile) override;
 
     QtPrinter& printer() override;

@@ -157,7 +157,10 @@ void QtRichTextBox::showRichText(std::unique_ptr<QTextDocument> built) {
     const bool previousIsOurs = previous->parent() == edit_;
     built->setParent(edit_);
     QTextDocument* shown = built.release();
-    edit_->changeAsProgram([this, shown] { edit_->setDocument(shown); });
+    edit_->changeAsProgram([this, shown] {
+        edit_->setDocument(shown);
+        edit_->keepZoom();
+    });
     if (previousIsOurs) {
         delete previous;
     }
@@ -253,8 +256,165 @@ const QTextDocument* QtRichTextBox::document() const {
 
 void QtRichTextBox::wrapAt(int lineWidthTwips) {
     if (edit_ != nullptr) {
-        edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
-        edit_->setLineWrapColumnOrWidth(toPixels(lineWidthTwips));
+        edit_->wrapAt(toPixels(lineWidthTwips));
+    }
+}
+
+bool QtRichTextBox::canUndo() const {
+    return edit_ != nullptr && edit_->document()->isUndoAvailable();
+}
+
+bool QtRichTextBox::canRedo() const {
+    return edit_ != nullptr && edit_->document()->isRedoAvailable();
+}
+
+// As the user's own undo: Qt tells the control's users of the change.
+void QtRichTextBox::undo() {
+    if (edit_ != nullptr) {
+        edit_->undo();
+    }
+}
+
+void QtRichTextBox::redo() {
+    if (edit_ != nullptr) {
+        edit_->redo();
+    }
+}
+
+// Every cursor edits the same document: the block gathers all of them into one undo step.
+void QtRichTextBox::editAsOneStep(const std::function<void()>& edits) {
+    if (edit_ == nullptr) {
+        edits();
+        return;
+    }
+    QTextCursor step(edit_->document());
+    step.beginEditBlock();
+    try {
+        edits();
+    } catch (...) {
+        step.endEditBlock();
+        throw;
+    }
+    step.endEditBlock();
+}
+
+void QtRichTextBox::selectAll() {
+    if (edit_ != nullptr) {
+        edit_->selectAll();
+    }
+}
+
+QTextCursor QtRichTextBox::matchFrom(const QString& text, int from,
+                                     const FindOptions& options) const {
+    QTextDocument::FindFlags flags;
+    if (options.matchCase) flags |= QTextDocument::FindCaseSensitively;
+    if (options.wholeWords) flags |= QTextDocument::FindWholeWords;
+    if (options.backward) flags |= QTextDocument::FindBackward;
+    return edit_->document()->find(text, from, flags);
+}
+
+// Backward, Qt looks for a match that starts before `from`.
+FindResult QtRichTextBox::find(const std::string& text, const FindOptions& options) {
+    if (edit_ == nullptr || text.empty()) {
+        return FindResult::NotFound;
+    }
+    const QString wanted = fromUtf8(text);
+    const QTextCursor selection = edit_->textCursor();
+    const int from = options.backward || options.fromSelectionStart ? selection.selectionStart()
+                                                                    : selection.selectionEnd();
+    FindResult result = FindResult::Found;
+    QTextCursor match = matchFrom(wanted, from, options);
+    if (match.isNull()) {
+        const int otherEnd = options.backward ? edit_->document()->characterCount() - 1 : 0;
+        match = matchFrom(wanted, otherEnd, options);
+        result = FindResult::FoundAfterWrapping;
+    }
+    if (match.isNull()) {
+        return FindResult::NotFound;
+    }
+    edit_->setTextCursor(match);
+    return result;
+}
+
+FindResult QtRichTextBox::replace(const std::string& text, const std::string& replacement,
+                                  const FindOptions& options) {
+    if (edit_ == nullptr || text.empty()) {
+        return FindResult::NotFound;
+    }
+    FindOptions forward = options;
+    forward.backward = false;
+    forward.fromSelectionStart = false;
+    QTextCursor selection = edit_->textCursor();
+    if (selection.hasSelection()) {
+        const QTextCursor match = matchFrom(fromUtf8(text), selection.selectionStart(), forward);
+        if (!match.isNull() && match.selectionStart() == selection.selectionStart() &&
+            match.selectionEnd() == selection.selectionEnd()) {
+            edit_->changeAsProgram([this, &selection, &replacement] {
+                selection.beginEditBlock();
+                selection.insertText(fromUtf8(replacement));
+                selection.endEditBlock();
+                edit_->setTextCursor(selection);
+            });
+        }
+    }
+    return find(text, forward);
+}
+
+// Each replacement keeps the format of the text it replaces.
+long QtRichTextBox::replaceAll(const std::string& text, const std::string& replacement,
+                               const FindOptions& options) {
+    if (edit_ == nullptr || text.empty()) {
+        return 0;
+    }
+    FindOptions forward = options;
+    forward.backward = false;
+    const QString wanted = fromUtf8(text);
+    const QString replacing = fromUtf8(replacement);
+    long count = 0;
+    QTextCursor last;
+    edit_->changeAsProgram([&] {
+        QTextCursor step(edit_->document());
+        step.beginEditBlock();
+        for (QTextCursor match = matchFrom(wanted, 0, forward); !match.isNull();
+             match = matchFrom(wanted, match.position(), forward)) {
+            match.insertText(replacing);
+            last = match;
+            ++count;
+        }
+        step.endEditBlock();
+        if (count > 0) {
+            edit_->setTextCursor(last);
+        }
+    });
+    return count;
+}
+
+long QtRichTextBox::lineCount() const {
+    return edit_ != nullptr ? edit_->document()->blockCount() : 1;
+}
+
+CaretPlace QtRichTextBox::caretPlace() const {
+    if (edit_ == nullptr) {
+        return {};
+    }
+    const QTextCursor caret = edit_->textCursor();
+    return {caret.blockNumber() + 1L,
+            codePointCount(caret.block().text().left(caret.positionInBlock())) + 1};
+}
+
+void QtRichTextBox::goToLine(long line) {
+    if (edit_ == nullptr) {
+        return;
+    }
+    const QTextDocument& document = *edit_->document();
+    const long number = std::clamp(line, 1L, static_cast<long>(document.blockCount()));
+    edit_->setTextCursor(QTextCursor(document.findBlockByNumber(static_cast<int>(number - 1))));
+    edit_->ensureCursorVisible();
+}
+
+void QtRichTextBox::setZoom(int percent) {
+    if (edit_ != nullptr) {
+        edit_->setZoom(percent);
     }
 }
 

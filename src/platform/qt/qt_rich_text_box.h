@@ -33,6 +33,21 @@ public:
     void setSelFontSize(double points) override;
     std::string plainTextFile() const override;
     void Move(const TwipRect& place) override;
+    bool canUndo() const override;
+    bool canRedo() const override;
+    void undo() override;
+    void redo() override;
+    void editAsOneStep(const std::function<void()>& edits) override;
+    void selectAll() override;
+    FindResult find(const std::string& text, const FindOptions& options) override;
+    FindResult replace(const std::string& text, const std::string& replacement,
+                       const FindOptions& options) override;
+    long replaceAll(const std::string& text, const std::string& replacement,
+                    const FindOptions& options) override;
+    long lineCount() const override;
+    CaretPlace caretPlace() const override;
+    void goToLine(long line) override;
+    void setZoom(int percent) override;
 
     // Wraps the lines at this width, whatever the control's own width.
     void wrapAt(int lineWidthTwips);
@@ -47,6 +62,8 @@ private:
     std::unique_ptr<QTextDocument> richTextDocument(const text::DecodedDocument& document) const;
     void showRichText(std::unique_ptr<QTextDocument> built);
     void mergeSelectionFormat(const QTextCharFormat& format);
+    // The match of `text` that starts at `from` or after it, or a null cursor.
+    QTextCursor matchFrom(const QString& text, int from, const FindOptions& options) const;
 
     QPointer<DocumentTextEdit> edit_;
     std::vector<QMetaObject::Connection> events_;

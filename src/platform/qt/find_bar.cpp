@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "platform/qt/find_bar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace kestrelle::platform::qt {
+
+namespace {
+
+QLineEdit* box(const char* name, const QString& placeholder) {
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setPlaceholderText(placeholder);
+    edit->setClearButtonEnabled(true);
+    return edit;
+}
+
+bool isEnter(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+FindBar::FindBar(const FindBarSpec& events, QWidget* parent) : QWidget(parent), events_(events) {
+    setObjectName(QStringLiteral("FindBar"));
+    find_ = box("txtFind", tr("Find"));
+    replace_ = box("txtReplace", tr("Replace with"));
+    matchCase_ = new QCheckBox(tr("Match &case"));
+    matchCase_->setObjectName(QStringLiteral("chkMatchCase"));
+    wholeWords_ = new QCheckBox(tr("&Whole words"));
+    wholeWords_->setObjectName(QStringLiteral("chkWholeWords"));
+
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(find_, 1);
+    findRow->addWidget(button("cmdFindPrevious", tr("&Previous"), &FindBarSpec::findPrevious));
+    findRow->addWidget(button("cmdFindNext", tr("&Next"), &FindBarSpec::findNext));
+    findRow->addWidget(matchCase_);
+    findRow->addWidget(wholeWords_);
+    auto* closeButton = new QPushButton(tr("Close"));
+    closeButton->setObjectName(QStringLiteral("cmdCloseFindBar"));
+    connect(closeButton, &QPushButton::clicked, this, &FindBar::close);
+    findRow->addWidget(closeButton);
+
+    replaceRow_ = new QWidget;
+    auto* replaceRow = new QHBoxLayout(replaceRow_);
+    replaceRow->setContentsMargins(0, 0, 0, 0);
+    replaceRow->addWidget(replace_, 1);
+    replaceRow->addWidget(button("cmdReplace", tr("&Replace"), &FindBarSpec::replace));
+    replaceRow->addWidget(button("cmdReplaceAll", tr("Replace &All"), &FindBarSpec::replaceAll));
+
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(4, 2, 4, 2);
+    rows->addLayout(findRow);
+    rows->addWidget(replaceRow_);
+
+    // The search follows the find box as the user types, and the options as they are clicked;
+    // the program's own setting of the box is no search.
+    connect(find_, &QLineEdit::textEdited, this, [this] { raise(&FindBarSpec::change); });
+    for (QCheckBox* option : {matchCase_, wholeWords_}) {
+        connect(option, &QCheckBox::toggled, this, [this] { raise(&FindBarSpec::change); });
+    }
+    find_->installEventFilter(this);
+    replace_->installEventFilter(this);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &FindBar::close);
+    hide();
+}
+
+QPushButton* FindBar::button(const char* name, const QString& caption,
+                             const std::function<void()> FindBarSpec::*event) {
+    auto* pushButton = new QPushButton(caption);
+    pushButton->setObjectName(QString::fromLatin1(name));
+    connect(pushButton, &QPushButton::clicked, this, [this, event] { raise(event); });
+    return pushButton;
+}
+
+// The handler is copied: it may end the program, and this bar with it.
+void FindBar::raise(const std::function<void()> FindBarSpec::*event) {
+    const std::function<void()> handler = events_.*event;
+    if (handler) handler();
+}
+
+void FindBar::detach() {
+    events_ = {};
+}
+
+void FindBar::open(bool replacing, const QString& text) {
+    replaceRow_->setVisible(replacing);
+    if (!text.isEmpty()) find_->setText(text);
+    show();
+    find_->setFocus(Qt::ShortcutFocusReason);
+    find_->selectAll();
+}
+
+FindRequest FindBar::request() const {
+    return {find_->text().toStdString(), replace_->text().toStdString(), matchCase_->isChecked(),
+            wholeWords_->isChecked()};
+}
+
+void FindBar::close() {
+    hide();
+    emit closed();
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isEnter(*static_cast<QKeyEvent*>(event))) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const bool shift = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier;
+    if (watched == replace_) {
+        raise(&FindBarSpec::replace);
+    } else {
+        raise(shift ? &FindBarSpec::findPrevious : &FindBarSpec::findNext);
+    }
+    return true;
+}
+
+}  // namespace kestrelle::platform::qt
