@@ -32,7 +32,7 @@ void frmMain::readChosenFile() {
     try {
         const auto decoded = text::DecodedDocument::fromBytes(std::move(content));
         document_.RichTextBox1().showDocument(decoded);
-        documentForm_ = decoded.form();
+        setDocumentForm(decoded.form());
         documentRichText_ = decoded.isRichText();
     } catch (const std::exception& error) {
         // A document that cannot be read (or is too large for memory) is refused, and the

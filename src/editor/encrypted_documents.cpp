@@ -95,7 +95,7 @@ void frmMain::emptyDocument() {
     document_.showWhetherThereIsText();
     setDocumentEncrypted(false);
     documentPath_.clear();
-    documentForm_ = {};
+    setDocumentForm({});
     documentRichText_ = false;
     documentKey_.reset();
     discardRecoveryCopy();

@@ -9,6 +9,7 @@
 
 #include "dialogs/failure_title.h"
 #include "editor/file_dialogs.h"
+#include "editor/form_panel.h"
 #include "editor/frmMain.h"
 #include "files/whole_file.h"
 #include "platform/message_box.h"
@@ -106,7 +107,7 @@ void frmMain::saveDocument() {
     } else {
         saveDocumentText(cdbSaveFile.FileName, bytes);
     }
-    documentForm_ = form;
+    setDocumentForm(form);
     documentRichText_ = false;
 }
 
@@ -214,6 +215,11 @@ void frmMain::mnuFileRecent_Click(std::size_t place) {
         return;
     }
     openAfterSaveOffer(path);
+}
+
+void frmMain::setDocumentForm(const text::TextForm& form) {
+    documentForm_ = form;
+    window_->setFormText(formPanelText(form));
 }
 
 void frmMain::rememberFile(const std::string& path) {

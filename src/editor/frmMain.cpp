@@ -83,6 +83,7 @@ void frmMain::Form_Load() {
         window_->setMenuEnabled(entry, false);
     }
     showRecentFiles();
+    setDocumentForm(documentForm_);
 }
 
 void frmMain::Form_Resize() {

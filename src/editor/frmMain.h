@@ -145,6 +145,8 @@ private:
     bool saveWithDialog();
     bool unsavedWorkSettled();
     void rememberFile(const std::string& path);
+    // The form the document is saved in, shown in the status bar.
+    void setDocumentForm(const text::TextForm& form);
     std::string printPages();
     void showPrintFailure(const std::string& failure);
     void showRecentFiles();

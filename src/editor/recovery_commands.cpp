@@ -92,7 +92,7 @@ bool frmMain::recover(const FoundCopy& copy) {
     document_.showWhetherThereIsText();
     setDocumentEncrypted(copy.note.encrypted);
     documentPath_ = copy.note.path;
-    documentForm_ = copy.note.form;
+    setDocumentForm(copy.note.form);
     documentRichText_ = false;
     documentKey_ = std::move(key);
     DocDirty = "Y";

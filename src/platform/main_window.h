@@ -68,8 +68,8 @@ struct MainWindowSpec {
 };
 
 // The multiple-document main window with its menu bar, toolbar, find bar and status bar. The
-// status bar has four panels: the status text, the caret's place, then the time and the date,
-// which keep themselves current.
+// status bar has five panels: the status text, the caret's place, the document's form, then the
+// time and the date, which keep themselves current.
 class MainWindow {
 public:
     virtual ~MainWindow() = default;
@@ -99,6 +99,9 @@ public:
     virtual void refreshStatusBar() = 0;  // repaint now, before the work that follows
     virtual std::string positionText() const = 0;
     virtual void setPositionText(const std::string& text) = 0;  // the caret's place panel
+    // The panel after it: the form the document is saved in (its encoding, line ends).
+    virtual std::string formText() const = 0;
+    virtual void setFormText(const std::string& text) = 0;
 
     // The find bar, under the document area, hidden at first. Showing it (again) puts the
     // focus in its find box with the box's text selected; `text`, unless empty, replaces that

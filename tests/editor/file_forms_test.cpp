@@ -137,6 +137,29 @@ TEST_F(FileForm, AnUnchangedFileIsSavedByteForByteInEveryForm) {
 
 // A few bad bytes no longer make the whole file Windows-1252: the text reads as UTF-8, the bad
 // byte shows as U+FFFD and goes back as it was, also when the text around it changed.
+// The status bar says the form the document will be saved in.
+TEST_F(FileForm, TheStatusBarNamesTheEncodingAndTheLineEnds) {
+    start();
+    EXPECT_EQ(window().formText(), "UTF-8  CRLF");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* shown;
+    } cases[] = {
+        {"lf.txt", "one\ntwo\n", "UTF-8  LF"},
+        {"utf16.txt", "\xFF\xFE" + inEncoding("one\r\n", "UTF-16LE"), "UTF-16LE BOM  CRLF"},
+        {"latin.txt", textSample("de_die-fuerstin.iso-8859-1.txt"), "Windows-1252  CRLF"},
+        {"bad.txt", utf8WithOneBadByte(), "UTF-8  LF  invalid bytes kept"},
+    };
+    for (const auto& row : cases) {
+        open(row.name, row.bytes);
+        EXPECT_EQ(window().formText(), row.shown) << row.name;
+    }
+    desktop.willAnswer(platform::Answer::No);
+    window().press("Ctrl+N");
+    EXPECT_EQ(window().formText(), "UTF-8  CRLF");
+}
+
 TEST_F(FileForm, BadBytesInUtf8AreShownAsReplacementCharactersAndKept) {
     const std::string bytes = utf8WithOneBadByte();
     start();

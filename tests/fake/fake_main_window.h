@@ -40,6 +40,8 @@ public:
                      std::function<void(std::size_t)> chosen) override;
     std::string positionText() const override { return positionText_; }
     void setPositionText(const std::string& text) override { positionText_ = text; }
+    std::string formText() const override { return formText_; }
+    void setFormText(const std::string& text) override { formText_ = text; }
     void showFindBar(bool replacing, const std::string& text) override;
     bool findBarShown() const override { return findBarShown_; }
     platform::FindRequest findRequest() const override { return findRequest_; }
@@ -95,6 +97,7 @@ private:
     std::vector<bool> buttonEnabled_;
     std::vector<StatusText> statusTexts_;
     std::string positionText_;
+    std::string formText_;
     bool findBarShown_ = false;
     bool replacing_ = false;
     platform::FindRequest findRequest_;

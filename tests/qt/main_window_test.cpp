@@ -88,18 +88,21 @@ TEST_F(MainWindow, ShortcutRunsTheEntryOnlyWhileItIsEnabled) {
     EXPECT_EQ(clicks_, std::vector<std::string>{"mnuProtectProtect"});
 }
 
-TEST_F(MainWindow, StatusBarShowsTheStatusTextTheCaretsPlaceTheTimeAndTheDate) {
+TEST_F(MainWindow, StatusBarShowsTheStatusTextTheCaretsPlaceTheFormTheTimeAndTheDate) {
     main_->setStatusText("Protect a Text File");
     main_->setPositionText("Ln 12, Col 5");
+    main_->setFormText("UTF-8  CRLF");
     main_->refreshStatusBar();
     const QList<QLabel*> panels = widget().statusBar()->findChildren<QLabel*>();
-    ASSERT_EQ(panels.size(), 4);
+    ASSERT_EQ(panels.size(), 5);
     EXPECT_EQ(main_->statusText(), "Protect a Text File");
     EXPECT_EQ(main_->positionText(), "Ln 12, Col 5");
+    EXPECT_EQ(main_->formText(), "UTF-8  CRLF");
     EXPECT_EQ(panels[0]->text(), "Protect a Text File");
     EXPECT_EQ(panels[1]->text(), "Ln 12, Col 5");
-    EXPECT_FALSE(panels[2]->text().isEmpty());
+    EXPECT_EQ(panels[2]->text(), "UTF-8  CRLF");
     EXPECT_FALSE(panels[3]->text().isEmpty());
+    EXPECT_FALSE(panels[4]->text().isEmpty());
 }
 
 // Restored from maximised, the window manager puts the window back at its normal place;

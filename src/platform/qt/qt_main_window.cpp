@@ -193,11 +193,14 @@ void QtMainWindow::addStatusBar() {
     // Wide enough for long documents, so that the panels beside it stay where they are.
     position_->setMinimumWidth(
         position_->fontMetrics().horizontalAdvance(QStringLiteral("Ln 99999, Col 9999")));
+    form_ = statusPanel();
+    form_->setObjectName(QStringLiteral("Form"));
     QLabel* time = statusPanel();
     QLabel* date = statusPanel();
     statusBar_->addWidget(statusText_, 1);
     // Further panels about the document go after the caret's place, before the clock.
     statusBar_->addPermanentWidget(position_);
+    statusBar_->addPermanentWidget(form_);
     statusBar_->addPermanentWidget(time);
     statusBar_->addPermanentWidget(date);
 
@@ -333,6 +336,14 @@ std::string QtMainWindow::positionText() const {
 
 void QtMainWindow::setPositionText(const std::string& text) {
     position_->setText(QString::fromStdString(text));
+}
+
+std::string QtMainWindow::formText() const {
+    return form_->text().toStdString();
+}
+
+void QtMainWindow::setFormText(const std::string& text) {
+    form_->setText(QString::fromStdString(text));
 }
 
 void QtMainWindow::showFindBar(bool replacing, const std::string& text) {

@@ -56,6 +56,8 @@ public:
     void setStatusText(const std::string& text) override;
     void refreshStatusBar() override;
     std::string positionText() const override;
+    std::string formText() const override;
+    void setFormText(const std::string& text) override;
     void setPositionText(const std::string& text) override;
     void showFindBar(bool replacing, const std::string& text) override;
     bool findBarShown() const override;
@@ -75,6 +77,7 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* position_ = nullptr;
+    QLabel* form_ = nullptr;
     FindBar* findBar_ = nullptr;
     bool maximised_ = false;
     std::map<std::string, QAction*, std::less<>> menuActions_;
