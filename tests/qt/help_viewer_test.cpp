@@ -46,7 +46,8 @@ private:
     QString previous_;
 };
 
-TEST(HelpViewer, OpensTheFileAtItsTopUnderItsTitleEachTime) {
+// Escape closes it, as it closes the program's other windows.
+TEST(HelpViewer, OpensTheFileAtItsTopUnderItsTitleEachTimeAndEscapeClosesIt) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("manual.hlp"));
     write(path, longPage());
@@ -63,14 +64,7 @@ TEST(HelpViewer, OpensTheFileAtItsTopUnderItsTitleEachTime) {
     viewer.open(path);
     EXPECT_EQ(viewer.verticalScrollBar()->value(), 0);
     EXPECT_EQ(viewer.textCursor().position(), 0);
-}
 
-TEST(HelpViewer, EscapeClosesIt) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("manual.hlp"));
-    write(path, longPage());
-    HelpViewer viewer;
-    viewer.open(path);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
     QTest::keyClick(&viewer, Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible());
