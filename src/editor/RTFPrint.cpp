@@ -14,7 +14,7 @@ namespace {
 
 constexpr platform::ControlName<platform::RichTextBox> kRichText{"RichTextBox1"};
 
-// Typed and pasted text takes this font.
+// Typed and pasted text takes this font, and a plain-text document is shown in it.
 constexpr const char* kTypingFont = "Courier New";
 constexpr double kTypingFontSize = 10;
 
@@ -65,6 +65,8 @@ void RTFPrint::Form_Load() {
     window_->move({0, 0, area.width, area.height});
     RichTextBox1().setSelFontName(kTypingFont);
     RichTextBox1().setSelFontSize(kTypingFontSize);
+    // A plain text is shown in the face it is typed and pasted in: one face, its columns kept.
+    RichTextBox1().setPlainTextFont(kTypingFont, kTypingFontSize);
     const int lineWidth = bindToPrinter();
     window_->move({0, 0, static_cast<double>(lineWidth) + kWidthBeyondLine, area.height});
     showUndoState();

@@ -41,7 +41,8 @@ public:
     // same as looking through Text(), without making the whole text at every keystroke.
     virtual bool isBlank() const { return Text().find_first_not_of(' ') == std::string::npos; }
     // Replaces the whole content with a document as it was read: rich text with its formatting,
-    // or plain text in the control's own font, its lines broken at CR LF, LF and a lone CR. A rich
+    // or plain text in the plain-text face (by default the control's own font), its lines broken
+    // at CR LF, LF and a lone CR. A rich
     // text that needs more memory than there is throws text::RtfReadError, and the control keeps
     // what it showed.
     virtual void showDocument(const text::DecodedDocument& document) = 0;
@@ -58,6 +59,10 @@ public:
     // Font of the selection and of the text typed or inserted next.
     virtual void setSelFontName(const std::string& name) = 0;
     virtual void setSelFontSize(double points) = 0;
+    // The face of a plain-text document, its text shown, typed and printed in it (such a text
+    // has no faces of its own), from the next plain text shown on, the one shown now included.
+    // Rich text keeps its own formatting.
+    virtual void setPlainTextFont(const std::string& name, double points) = 0;
 
     // The whole content as the bytes of a plain-text file: UTF-8, each "\n" of Text() as CR LF.
     // Nothing is added after the last line, so a file of CR LF lines comes back byte for byte.

@@ -143,6 +143,13 @@ void FakeRichTextBox::setSelFontName(const std::string& name) {
     selFontName_ = name;
 }
 
+void FakeRichTextBox::setPlainTextFont(const std::string& name, double points) {
+    std::ostringstream font;
+    font << name << ' ' << points;
+    plainTextFont_ = font.str();
+    record("PlainTextFont " + path_ + " = " + plainTextFont_);
+}
+
 void FakeRichTextBox::setSelFontSize(double points) {
     std::ostringstream line;
     line << "SelFontSize " << path_ << " = " << points;

@@ -36,6 +36,7 @@ public:
     long SelLength() const override { return selLength_; }
     void setSelFontName(const std::string& name) override;
     void setSelFontSize(double points) override;
+    void setPlainTextFont(const std::string& name, double points) override;
     std::string plainTextFile() const override;
     void Move(const platform::TwipRect& place) override;
     bool canUndo() const override { return !undoStack_.empty(); }
@@ -72,6 +73,7 @@ public:
     long selStart() const { return selStart_; }
     std::string selFontName() const { return selFontName_; }
     double selFontSize() const { return selFontSize_; }
+    const std::string& plainTextFont() const { return plainTextFont_; }  // "Courier New 10"
     const platform::TwipRect& place() const { return place_; }
     const std::string& path() const { return path_; }
     int zoom() const { return zoom_; }
@@ -107,6 +109,7 @@ private:
     long selLength_ = 0;
     std::string selFontName_;
     double selFontSize_ = 0;
+    std::string plainTextFont_;
     platform::TwipRect place_;
     std::vector<State> undoStack_;
     std::vector<State> redoStack_;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -57,6 +58,25 @@ TEST_F(DocumentStory, CtrlVPastesPlainTextInCourierNewTen) {
     EXPECT_EQ(pasted.fontFamilies().toStringList(), QStringList({"Courier New"}));
     EXPECT_DOUBLE_EQ(pasted.fontPointSize(), 10);
     EXPECT_NE(pasted.fontWeight(), QFont::Bold);
+}
+
+// An opened plain text was shown in the control's proportional face, while typed and pasted
+// lines were Courier New: one fixed-pitch face now, and its columns line up.
+TEST_F(DocumentStory, APlainTextIsShownTypedAndPastedInOneFixedPitchFace) {
+    main_->openFile(writeFile("table.txt", "id  name\n 1  Ann\n").toStdString());
+    document().moveCursor(QTextCursor::End);
+    QTest::keyClicks(&document(), "typed");
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::mouseClick(document().viewport(), Qt::LeftButton);  // Paste follows the clipboard
+    document().moveCursor(QTextCursor::End);
+    QTest::keyClick(&document(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(document().toPlainText(), "id  name\n 1  Ann\ntypedpasted");
+
+    const QString opened = QFontInfo(formatAt(1).font()).family();
+    EXPECT_TRUE(QFontInfo(formatAt(1).font()).fixedPitch()) << opened.toStdString();
+    for (const int at : {18, 24}) {  // typed, pasted
+        EXPECT_EQ(QFontInfo(formatAt(at).font()).family(), opened) << at;
+    }
 }
 
 TEST_F(DocumentStory, CtrlOOpensARichTextFileWithItsBoldTextAndColour) {

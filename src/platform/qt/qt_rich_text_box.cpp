@@ -127,6 +127,7 @@ void QtRichTextBox::showDocument(const text::DecodedDocument& document) {
     if (document.isRichText()) {
         showRichText(richTextDocument(document));
         keptBytes_ = false;
+        showingPlainText_ = false;
     } else {
         showPlainText(fromUtf8(document.plainText()), document.form().invalidBytesKept);
     }
@@ -172,7 +173,9 @@ void QtRichTextBox::showPlainText(const QString& text, bool keptBytes) {
     edit_->changeAsProgram([this, &text, keptBytes] {
         edit_->setTextCursor(QTextCursor(edit_->document()));
         edit_->setCurrentCharFormat(QTextCharFormat());
+        edit_->document()->setDefaultFont(plainTextFont_.value_or(edit_->font()));
         edit_->setPlainText(text);
+        showingPlainText_ = true;
         keptBytes_ = keptBytes;
         if (keptBytes) {
             markKeptBytes();
@@ -226,6 +229,13 @@ void QtRichTextBox::setSelFontName(const std::string& name) {
     QTextCharFormat format;
     format.setFontFamilies(QStringList{QString::fromStdString(name)});
     mergeSelectionFormat(format);
+}
+
+void QtRichTextBox::setPlainTextFont(const std::string& name, double points) {
+    QFont font(QString::fromStdString(name));
+    font.setPointSizeF(points);
+    plainTextFont_ = font;
+    if (edit_ != nullptr && showingPlainText_) edit_->document()->setDefaultFont(font);
 }
 
 void QtRichTextBox::setSelFontSize(double points) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
 #include <QMetaObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,7 @@ public:
     long SelLength() const override;
     void setSelFontName(const std::string& name) override;
     void setSelFontSize(double points) override;
+    void setPlainTextFont(const std::string& name, double points) override;
     std::string plainTextFile() const override;
     void Move(const TwipRect& place) override;
     bool canUndo() const override;
@@ -70,6 +73,8 @@ private:
     // True while the document may hold bytes kept from its file (text::TextForm), each shown as
     // U+FFFD and carrying the character that stands for it.
     bool keptBytes_ = false;
+    std::optional<QFont> plainTextFont_;  // the control's own font until one is set
+    bool showingPlainText_ = true;
 };
 
 }  // namespace kestrelle::platform::qt
