@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "editor/RTFPrint.h"
 
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+
 #include <string>
 
 #include "editor/frmMain.h"
@@ -21,6 +25,19 @@ constexpr double kTypingFontSize = 10;
 constexpr int kPrinterMargin = 1440;    // one inch, left and right
 constexpr int kWidthBeyondLine = 200;   // the window is this much wider than a line
 constexpr int kLetterLineWidth = 9360;  // Letter paper less one-inch margins
+
+constexpr const char* kPlainFontKey = "plainText/font";  // "Courier New|10"
+
+// The face the user chose for plain text, or the typing font.
+platform::FontSpec rememberedPlainFont(const platform::Settings& settings) {
+    const std::string stored = settings.text(kPlainFontKey, "");
+    const std::size_t bar = stored.rfind('|');
+    if (bar != std::string::npos && bar > 0) {
+        const double points = std::strtod(stored.c_str() + bar + 1, nullptr);
+        if (points > 0) return {.name = stored.substr(0, bar), .points = points};
+    }
+    return {.name = kTypingFont, .points = kTypingFontSize};
+}
 
 }  // namespace
 
@@ -63,10 +80,9 @@ void RTFPrint::Unload() {
 void RTFPrint::Form_Load() {
     const platform::TwipSize area = main_.window().scaleSize();
     window_->move({0, 0, area.width, area.height});
-    RichTextBox1().setSelFontName(kTypingFont);
-    RichTextBox1().setSelFontSize(kTypingFontSize);
+    plainFont_ = rememberedPlainFont(platform_.settings());
     // A plain text is shown in the face it is typed and pasted in: one face, its columns kept.
-    RichTextBox1().setPlainTextFont(kTypingFont, kTypingFontSize);
+    usePlainFont();
     const int lineWidth = bindToPrinter();
     window_->move({0, 0, static_cast<double>(lineWidth) + kWidthBeyondLine, area.height});
     showUndoState();
@@ -177,12 +193,28 @@ void RTFPrint::Copy() {
     platform_.setClipboardText(RichTextBox1().SelText());
 }
 
+void RTFPrint::usePlainFont() {
+    RichTextBox1().setSelFontName(plainFont_.name);
+    RichTextBox1().setSelFontSize(plainFont_.points);
+    RichTextBox1().setPlainTextFont(plainFont_.name, plainFont_.points);
+}
+
+void RTFPrint::choosePlainFont() {
+    const std::optional<platform::FontSpec> chosen = platform_.askFont(plainFont_);
+    if (!chosen) return;
+    plainFont_ = *chosen;
+    std::ostringstream stored;
+    stored << plainFont_.name << '|' << plainFont_.points;
+    platform_.settings().setText(kPlainFontKey, stored.str());
+    usePlainFont();
+}
+
 // The font is set on the selection before it is replaced: one step of the history with it.
 void RTFPrint::Paste() {
     platform::RichTextBox& box = RichTextBox1();
     box.editAsOneStep([this, &box] {
-        box.setSelFontName(kTypingFont);
-        box.setSelFontSize(kTypingFontSize);
+        box.setSelFontName(plainFont_.name);
+        box.setSelFontSize(plainFont_.points);
         box.setSelText(platform_.clipboardText());
     });
     countUserEdit();

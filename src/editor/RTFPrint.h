@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/form_spec.h"
 #include "platform/platform.h"
 #include "platform/rich_text_box.h"
 #include "platform/window.h"
@@ -40,6 +41,9 @@ public:
     void Copy();
     void Paste();
     void Delete();
+    // The user picks the face of plain text, remembered for the next runs; the document, if
+    // plain, shows in it at once, and typing goes on in it.
+    void choosePlainFont();
     void Undo();
     void Redo();
     void SelectAll();
@@ -64,11 +68,13 @@ public:
 
 private:
     int bindToPrinter();
+    void usePlainFont();
     void countUserEdit();
 
     platform::Platform& platform_;
     frmMain& main_;
     std::unique_ptr<platform::Window> window_;
+    platform::FontSpec plainFont_;
 };
 
 }  // namespace kestrelle::editor

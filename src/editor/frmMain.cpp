@@ -107,6 +107,10 @@ void frmMain::mnuEdit_Click() {
     document_.showUndoState();
 }
 
+void frmMain::mnuViewFont_Click() {
+    document_.choosePlainFont();
+}
+
 void frmMain::mnuEditCut_Click() {
     document_.Cut();
 }

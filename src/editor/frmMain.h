@@ -103,6 +103,7 @@ public:
     void mnuFileExit_Click();
     // The Edit menu opens: Undo and Redo as the document's history allows.
     void mnuEdit_Click();
+    void mnuViewFont_Click();
     void mnuEditCut_Click();
     void mnuEditCopy_Click();
     void mnuEditPaste_Click();

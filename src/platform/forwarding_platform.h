@@ -32,6 +32,9 @@ public:
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override {
         return inner_.askPassphrase(question);
     }
+    std::optional<FontSpec> askFont(const FontSpec& current) override {
+        return inner_.askFont(current);
+    }
     std::optional<long> askNumber(const NumberQuestion& question) override {
         return inner_.askNumber(question);
     }

@@ -49,6 +49,9 @@ public:
     virtual std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) = 0;
     // The modal number window; none when the user cancelled it.
     virtual std::optional<long> askNumber(const NumberQuestion& question) = 0;
+    // The desktop's font window, opened on `current`: the face and size chosen, or none when
+    // the user cancelled.
+    virtual std::optional<FontSpec> askFont(const FontSpec& current) = 0;
 
     // Opens the help viewer on a help file at its contents and returns at once. A relative
     // name is looked for in the current folder, then where the program's data is installed.

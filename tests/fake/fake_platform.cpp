@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -119,6 +120,16 @@ std::optional<long> FakePlatform::askNumber(const platform::NumberQuestion& ques
     if (answer && (*answer < question.minimum || *answer > question.maximum)) {
         throw std::logic_error("the number window takes no " + std::to_string(*answer));
     }
+    return answer;
+}
+
+std::optional<platform::FontSpec> FakePlatform::askFont(const platform::FontSpec& current) {
+    std::ostringstream asked;
+    asked << "font " << current.name << ' ' << current.points;
+    journal_.push_back(asked.str());
+    if (fontAnswers_.empty()) throw std::logic_error("unscripted font window");
+    const std::optional<platform::FontSpec> answer = fontAnswers_.front();
+    fontAnswers_.pop_front();
     return answer;
 }
 

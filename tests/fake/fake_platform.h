@@ -52,6 +52,8 @@ public:
         const platform::PassphraseQuestion& question) override;
     // Journaled as "number <caption>".
     std::optional<long> askNumber(const platform::NumberQuestion& question) override;
+    // Journaled as "font <name> <points>", the font the window opened on.
+    std::optional<platform::FontSpec> askFont(const platform::FontSpec& current) override;
     void showHelp(const std::string& helpFile) override;
     FakePrinter& printer() override { return printer_; }
     // Journaled as "printer setup"; the scripted printer becomes the current one.
@@ -86,6 +88,10 @@ public:
     void willCancelPassphrase() { passphraseAnswers_.push_back(std::nullopt); }
     void willTypeNumber(long number) { numberAnswers_.push_back(number); }
     void willCancelNumber() { numberAnswers_.push_back(std::nullopt); }
+    void willChooseFont(std::string name, double points) {
+        fontAnswers_.push_back(platform::FontSpec{.name = std::move(name), .points = points});
+    }
+    void willCancelFont() { fontAnswers_.push_back(std::nullopt); }
     // Answers to Yes/No questions; an OK box needs none.
     void willAnswer(platform::Answer answer) { answers_.push_back(answer); }
     // Answers to the printer dialog: a printer's name, or a cancel.
@@ -132,6 +138,7 @@ private:
     std::deque<std::optional<platform::TypedPassphrase>> passphraseAnswers_;
     std::vector<platform::PassphraseQuestion> passphraseQuestions_;
     std::deque<std::optional<long>> numberAnswers_;
+    std::deque<std::optional<platform::FontSpec>> fontAnswers_;
     std::vector<platform::NumberQuestion> numberQuestions_;
     std::vector<Message> messages_;
     std::vector<platform::CommonDialog> fileDialogs_;

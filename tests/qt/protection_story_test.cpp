@@ -157,6 +157,8 @@ TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
         "  Zoom &In\tCtrl++",
         "  Zoom &Out\tCtrl+-",
         "  &Normal Size\tCtrl+0",
+        "  -",
+        "  &Font...\t",
         "&Protection",
         "  &Protect a Text File\tF2",
         "  &UNProtect a .KST File\tF3",

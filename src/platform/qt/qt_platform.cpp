@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QScreen>
 #include <algorithm>
@@ -77,6 +78,18 @@ void QtPlatform::showSave(CommonDialog& dialog) {
 
 std::optional<TypedPassphrase> QtPlatform::askPassphrase(const PassphraseQuestion& question) {
     return runPassphraseWindow(dialogParent(), question);
+}
+
+// Qt's own font window, so that it behaves alike on every desktop and a test can answer it.
+std::optional<FontSpec> QtPlatform::askFont(const FontSpec& current) {
+    QFont shown(QString::fromStdString(current.name));
+    shown.setPointSizeF(current.points);
+    QFontDialog dialog(shown, dialogParent());
+    dialog.setObjectName(QStringLiteral("FontWindow"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QFont chosen = dialog.selectedFont();
+    return FontSpec{.name = chosen.family().toStdString(), .points = chosen.pointSizeF()};
 }
 
 // The spin box takes no number outside the range: a digit that would leave it is refused.

@@ -28,6 +28,7 @@ public:
     void showSave(CommonDialog& dialog) override;
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;
     std::optional<long> askNumber(const NumberQuestion& question) override;
+    std::optional<FontSpec> askFont(const FontSpec& current) override;
     void showHelp(const std::string& helpFile) override;
 
     QtPrinter& printer() override;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The File menu's recent files and Save As, as the user meets them.
+// Recent files, Save As, a dropped file and the face of plain text, as the user meets them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class RecentFilesTest : public MainWindowTest {
+class EverydayCommands : public MainWindowTest {
 protected:
     void open(const std::string& name) {
         if (!folder.exists(name)) folder.write(name, "text of " + name);
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-TEST_F(RecentFilesTest, OpenedAndSavedFilesComeFirstEightAtMostAndStayForTheNextRun) {
+TEST_F(EverydayCommands, OpenedAndSavedFilesComeFirstEightAtMostAndStayForTheNextRun) {
     start();
     for (int file = 1; file <= 9; ++file) open("letter" + std::to_string(file) + ".txt");
     open("letter5.txt");  // again: it moves to the front, and is not listed twice
@@ -51,7 +51,7 @@ TEST_F(RecentFilesTest, OpenedAndSavedFilesComeFirstEightAtMostAndStayForTheNext
     EXPECT_EQ(nextRun.mainWindow().menuList("mnuFileRecent"), shown);
 }
 
-TEST_F(RecentFilesTest, AnEntryOpensAfterTheSaveOfferAndAFileThatIsGoneLeavesTheList) {
+TEST_F(EverydayCommands, AnEntryOpensAfterTheSaveOfferAndAFileThatIsGoneLeavesTheList) {
     start();
     open("first.txt");
     open("second.txt");
@@ -72,7 +72,7 @@ TEST_F(RecentFilesTest, AnEntryOpensAfterTheSaveOfferAndAFileThatIsGoneLeavesThe
     EXPECT_EQ(main.document().Text(), "text of first.txt");
 }
 
-TEST_F(RecentFilesTest, NoListIsKeptWhenTheSettingsSaySo) {
+TEST_F(EverydayCommands, NoListIsKeptWhenTheSettingsSaySo) {
     desktop.settings().setText("recentFiles/keep", "false");
     start();
     open("letter.txt");
@@ -81,7 +81,7 @@ TEST_F(RecentFilesTest, NoListIsKeptWhenTheSettingsSaySo) {
 }
 
 // A file dragged from a file manager opens, after the save offer, wherever it is dropped.
-TEST_F(RecentFilesTest, AFileDroppedOntoTheWindowOpensAfterTheSaveOffer) {
+TEST_F(EverydayCommands, AFileDroppedOntoTheWindowOpensAfterTheSaveOffer) {
     start();
     folder.write("dropped.txt", "dropped text");
     folder.write("beside.txt", "beside the document");
@@ -97,6 +97,32 @@ TEST_F(RecentFilesTest, AFileDroppedOntoTheWindowOpensAfterTheSaveOffer) {
     window().dropFile(folder.path("beside.txt"));
     EXPECT_EQ(main.document().Text(), "beside the document");
     EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveQuestion, kSaveQuestion));
+}
+
+// View, Font: the face of plain text, asked from the current one, used at once for the document
+// and for what is typed and pasted next, and remembered for the next run.
+TEST_F(EverydayCommands, TheFontOfPlainTextIsChosenUsedAtOnceAndRemembered) {
+    start();
+    EXPECT_EQ(documentBox().plainTextFont(), "Courier New 10");
+    desktop.willCancelFont();
+    window().choose("mnuViewFont");
+    EXPECT_EQ(documentBox().plainTextFont(), "Courier New 10");
+
+    desktop.willChooseFont("Liberation Mono", 12);
+    window().choose("mnuViewFont");
+    EXPECT_EQ(documentBox().plainTextFont(), "Liberation Mono 12");
+    EXPECT_EQ(documentBox().selFontName(), "Liberation Mono");
+    desktop.clipboard = "pasted";
+    window().choose("mnuEditPaste");
+    EXPECT_EQ(documentBox().selFontSize(), 12);
+
+    fake::FakePlatform nextRun;
+    nextRun.settings() = desktop.settings();
+    editor::frmMain again{nextRun, disk};
+    again.Start();
+    EXPECT_EQ(nextRun.window("RTFPrint").richTextBox("RichTextBox1").plainTextFont(),
+              "Liberation Mono 12");
+    EXPECT_TRUE(fake::inOrder(desktop.journal(), {"font Courier New 10", "font Courier New 10"}));
 }
 
 }  // namespace
