@@ -15,6 +15,8 @@ packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev libgl-dev fonts-liberation time clang-format
           pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev age gnupg
           xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf)
+# The editors bench/peers measures Kestrelle against: needed by the benchmarks alone.
+bench_packages=(featherpad mousepad)
 
 install_missing() {
     local missing=() p
@@ -54,7 +56,7 @@ sources() {  # every C++ file of ours, NUL-separated
 
 files_without_licence_line() {  # every tracked source or script whose top lacks the SPDX line
     git ls-files -z '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' '*.sh' make.sh .ci/run bench/run \
-        bench/age |
+        bench/age bench/peers |
         while IFS= read -r -d '' file; do
             head -n 2 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
         done
@@ -114,6 +116,7 @@ fuzz)
     done
     ;;
 bench)
+    packages+=("${bench_packages[@]}")
     install_missing
     build build-release -DCMAKE_BUILD_TYPE=Release
     status=0
@@ -124,6 +127,7 @@ bench)
     QT_QPA_PLATFORM=offscreen build-release/bench/open_document || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/print_document || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/recovery_copy || status=1
+    bench/peers build-release/src/app/kestrelle || status=1
     exit "$status"
     ;;
 *)
