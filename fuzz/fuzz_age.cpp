@@ -14,16 +14,16 @@
 #include <string_view>
 
 #include "age/age_files.h"
-#include "require.h"
 #include "support/memory_files.h"
+#include "support/require.h"
 
 namespace {
 
 namespace age = kestrelle::age;
 namespace files = kestrelle::files;
-using kestrelle::fuzz::require;
 using kestrelle::test_support::Bytes;
 using kestrelle::test_support::MemoryFiles;
+using kestrelle::test_support::require;
 
 constexpr std::string_view kPassphrase = "password";
 constexpr age::DecryptOptions kCheapWorkFactors{.maxWorkFactor = 4};

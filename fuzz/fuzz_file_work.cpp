@@ -23,17 +23,17 @@
 #include "engine/line_splitter.h"
 #include "engine/password_rules.h"
 #include "engine/unprotectable_bytes.h"
-#include "require.h"
 #include "support/memory_files.h"
+#include "support/require.h"
 
 namespace {
 
 namespace engine = kestrelle::engine;
 namespace files = kestrelle::files;
-using kestrelle::fuzz::require;
 using kestrelle::test_support::Bytes;
 using kestrelle::test_support::MemoryFile;
 using kestrelle::test_support::MemoryFiles;
+using kestrelle::test_support::require;
 using Perms = std::filesystem::perms;
 
 constexpr unsigned char kPadOption = 0x80;

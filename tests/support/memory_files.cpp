@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "require.h"
+#include "support/require.h"
 
 namespace kestrelle::test_support {
 namespace {

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace kestrelle::fuzz {
+namespace kestrelle::test_support {
 
-// Stops the fuzzer at a broken promise, saying which, so that the input is kept as a crash.
+// Stops at a broken promise, saying which: under a fuzzer, the input is then kept as a crash.
 inline void require(bool holds, const char* promise) {
     if (holds) return;
     std::fprintf(stderr, "broken promise: %s\n", promise);
     std::abort();
 }
 
-}  // namespace kestrelle::fuzz
+}  // namespace kestrelle::test_support
