@@ -191,7 +191,8 @@ protected:
 TEST_P(CliSignalledTest, WhileWritingLeavesNoPartialFileAndEndsByTheSignal) {
     const int signal = GetParam();
     std::string text = largeText();
-    while (text.size() < 32 * 1024 * 1024) text += text;  // long enough to be caught at work
+    // Long enough to be caught at work even on a machine busy with other builds.
+    while (text.size() < 64 * 1024 * 1024) text += text;
     writeFile(work() / "large.txt", text);
     TerminalSession session(cliPath(), {"protect", "large.txt"}, work());
     session.waitFor("Enter a Password: ");
