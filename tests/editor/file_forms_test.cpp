@@ -76,6 +76,13 @@ std::string utf8WithOneBadByte() {
     return text.insert(text.find('\n', 2500) + 1, "\xFF");
 }
 
+// An answer to a question that Save asks, and whether the file is then written.
+struct SaveAnswer {
+    const char* what;
+    platform::Answer answer;
+    bool saved;
+};
+
 class FileForm : public MainWindowTest {
 protected:
     void open(const std::string& name, const std::string& bytes) {
@@ -199,11 +206,7 @@ TEST_F(FileForm, ACharacterTheEncodingHasNoPlaceForIsNamedAndUtf8Offered) {
         "The character \"\xE2\x86\x92\" (U+2192) on line 3 cannot be written in WINDOWS-1252, "
         "the encoding of this file.  Save the file as UTF-8 instead?",
         35, "Save File"};
-    const struct {
-        const char* what;
-        platform::Answer answer;
-        bool saved;
-    } rows[] = {
+    const SaveAnswer rows[] = {
         {"Yes", platform::Answer::Yes, true},
         {"No", platform::Answer::No, false},
         {"Cancel", platform::Answer::Cancel, false},
@@ -234,11 +237,7 @@ TEST_F(FileForm, ACharacterTheEncodingHasNoPlaceForIsNamedAndUtf8Offered) {
 }
 
 TEST_F(FileForm, RichTextIsSavedAsPlainTextOnlyWhenTheUserAgrees) {
-    const struct {
-        const char* what;
-        platform::Answer answer;
-        bool saved;
-    } rows[] = {
+    const SaveAnswer rows[] = {
         {"Yes", platform::Answer::Yes, true},
         {"No", platform::Answer::No, false},
     };
