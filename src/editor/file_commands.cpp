@@ -9,6 +9,7 @@
 
 #include "dialogs/failure_title.h"
 #include "editor/file_dialogs.h"
+#include "editor/form_choices.h"
 #include "editor/form_panel.h"
 #include "editor/frmMain.h"
 #include "files/whole_file.h"
@@ -63,13 +64,15 @@ frmMain::SaveOffer frmMain::offerToSave() {
 
 // False when nothing was saved: the dialog was cancelled, a step of the save was declined, or
 // the save failed, which is told with its reason.
-bool frmMain::saveWithDialog() {
+bool frmMain::saveWithDialog(bool offerForm) {
     cdbSaveFile.FileName = proposedSavePath(documentPath_, platform_.documentsFolder());
     cdbSaveFile.Flags = kSaveFileFlags;
     offerFilesOfKind(cdbSaveFile, documentEncrypted_);
+    cdbSaveFile.Choices.clear();
+    if (offerForm) cdbSaveFile.Choices = formChoices(documentForm_);
     try {
         platform_.showSave(cdbSaveFile);
-        saveDocument();
+        saveDocument(offerForm ? chosenForm(documentForm_, cdbSaveFile.Choices) : documentForm_);
     } catch (const platform::PlatformError& error) {
         if (error.failure() != platform::Failure::Cancelled &&
             error.failure() != platform::Failure::Declined) {
@@ -94,13 +97,12 @@ bool frmMain::unsavedWorkSettled() {
 
 // The document is saved in the form of the file it came from, once the user has agreed to
 // what that form loses; its form is then the saved file's.
-void frmMain::saveDocument() {
+void frmMain::saveDocument(text::TextForm form) {
     if (documentRichText_ &&
         platform_.msgBox(kPlainTextQuestion, platform::MessageStyle::QuestionYesNo, kSaveTitle) !=
             platform::Answer::Yes) {
         abandonSave("the formatting is kept");
     }
-    text::TextForm form = documentForm_;
     const std::string bytes = documentFileBytes(form);
     if (documentEncrypted_) {
         saveEncryptedDocument(cdbSaveFile.FileName, bytes);
@@ -197,9 +199,10 @@ void frmMain::mnuFileSave_Click() {
     offerToSave();
 }
 
-// Straight to the save dialog: the user has already said where the document goes.
+// Straight to the save dialog, which also offers the encoding and the line ends: the user has
+// already said where the document goes.
 void frmMain::mnuFileSaveAs_Click() {
-    saveWithDialog();
+    saveWithDialog(true);
 }
 
 void frmMain::mnuFileRecent_Click(std::size_t place) {

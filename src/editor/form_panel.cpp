@@ -17,17 +17,16 @@ const char* lineEndName(text::LineEnd lineEnd) {
     return "";
 }
 
-// iconv spells the code pages in capitals; users know them as "Windows-1252".
-std::string encodingName(const std::string& encoding) {
+}  // namespace
+
+std::string encodingDisplayName(const std::string& encoding) {
     constexpr std::string_view kWindows = "WINDOWS-";
     if (encoding.starts_with(kWindows)) return "Windows-" + encoding.substr(kWindows.size());
     return encoding;
 }
 
-}  // namespace
-
 std::string formPanelText(const text::TextForm& form) {
-    std::string text = encodingName(form.encoding);
+    std::string text = encodingDisplayName(form.encoding);
     if (form.byteOrderMark) text += " BOM";
     text += "  ";
     text += lineEndName(form.lineEnd);

@@ -11,4 +11,7 @@ namespace kestrelle::editor {
 // "UTF-16LE BOM  LF", "UTF-8  LF  invalid bytes kept".
 std::string formPanelText(const text::TextForm& form);
 
+// An encoding as users know it: iconv spells the code pages in capitals ("WINDOWS-1252").
+std::string encodingDisplayName(const std::string& encoding);
+
 }  // namespace kestrelle::editor

@@ -143,7 +143,8 @@ private:
     // Leaves the save as a cancelled save dialog does: silently, with nothing written.
     [[noreturn]] static void abandonSave(const std::string& why);
     SaveOffer offerToSave();
-    bool saveWithDialog();
+    // Save As also offers the form the file is written in.
+    bool saveWithDialog(bool offerForm = false);
     bool unsavedWorkSettled();
     void rememberFile(const std::string& path);
     // The form the document is saved in, shown in the status bar.
@@ -163,7 +164,8 @@ private:
     bool recover(const FoundCopy& copy);
     std::optional<age::DecryptedText> decryptWithPassphrase(const std::string& file,
                                                             const std::string& path);
-    void saveDocument();
+    // Writes the document in `form`, which becomes its form.
+    void saveDocument(text::TextForm form);
     std::string documentFileBytes(text::TextForm& form);
     void saveDocumentText(const std::string& path, const std::string& bytes);
     void saveEncryptedDocument(const std::string& path, const std::string& bytes);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace kestrelle::platform {
 
@@ -32,6 +34,15 @@ private:
     unsigned bits_ = 0;
 };
 
+// A choice that a save dialog offers below the file name: its label, its options, and the one
+// selected (set before the dialog shows, read after its OK).
+struct DialogChoice {
+    std::string label;
+    std::vector<std::string> options;
+    std::size_t selected = 0;
+    bool operator==(const DialogChoice&) const = default;
+};
+
 // Settings of one file or printer dialog, kept by the window that owns it. The caller sets
 // Flags (and FileName) just before Platform::showOpen, showSave or showPrinter; after OK,
 // FileName holds the full path of the chosen file.
@@ -44,7 +55,8 @@ struct CommonDialog {
     // The folder a file dialog starts in when FileName names none; empty: the folder of the
     // file last chosen in a file dialog, or before any, the user's documents folder.
     std::string InitDir;
-    bool CancelError = false;  // true: a cancel throws PlatformError(Failure::Cancelled)
+    bool CancelError = false;           // true: a cancel throws PlatformError(Failure::Cancelled)
+    std::vector<DialogChoice> Choices;  // save dialogs: what else the file is saved as
 };
 
 }  // namespace kestrelle::platform

@@ -167,6 +167,36 @@ TEST_F(FileForm, TheStatusBarNamesTheEncodingAndTheLineEnds) {
     EXPECT_EQ(window().formText(), "UTF-8  CRLF");
 }
 
+// Save As offers the encoding and the line ends, set to the document's form; Save does not.
+TEST_F(FileForm, SaveAsWritesTheEncodingAndLineEndsChosenInItsDialog) {
+    start();
+    open("latin.txt", textSample("de_die-fuerstin.iso-8859-1.txt"));
+    desktop.willChooseFile(folder.path("again.txt"));
+    window().choose("mnuFileSaveAs");
+    const std::vector<platform::DialogChoice>& offered = desktop.fileDialogs().back().Choices;
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].options,
+              (std::vector<std::string>{"UTF-8", "UTF-8 with BOM", "UTF-16LE with BOM",
+                                        "UTF-16BE with BOM", "Windows-1252"}));
+    EXPECT_EQ(offered[0].selected, 4u);
+    EXPECT_EQ(offered[1].options, (std::vector<std::string>{"CR LF", "LF", "CR"}));
+    EXPECT_EQ(offered[1].selected, 0u);
+    EXPECT_EQ(digestOf(folder.read("again.txt")),
+              digestOf(textSample("de_die-fuerstin.iso-8859-1.txt")));
+
+    desktop.willChooseFile(folder.path("unicode.txt"));
+    desktop.willPickChoices({2, 1});  // UTF-16LE with its mark, LF
+    window().choose("mnuFileSaveAs");
+    const std::string expected =
+        "\xFF\xFE" + inEncoding(main.document().Text(), "UTF-16LE");  // "\n" as LF
+    EXPECT_EQ(digestOf(folder.read("unicode.txt")), digestOf(expected));
+    EXPECT_EQ(window().formText(), "UTF-16LE BOM  LF");
+
+    main.DocDirty = "Y";
+    saveAs("plain.txt");
+    EXPECT_TRUE(desktop.fileDialogs().back().Choices.empty());
+}
+
 TEST_F(FileForm, BadBytesInUtf8AreShownAsReplacementCharactersAndKept) {
     const std::string bytes = utf8WithOneBadByte();
     start();

@@ -76,6 +76,19 @@ void FakePlatform::showFileDialog(platform::CommonDialog& dialog) {
     fileAnswers_.pop_front();
     if (answer) {
         dialog.FileName = *answer;
+        if (!choiceAnswers_.empty()) {
+            const std::vector<std::size_t> selected = choiceAnswers_.front();
+            choiceAnswers_.pop_front();
+            if (selected.size() != dialog.Choices.size()) {
+                throw std::logic_error("the dialog offers other choices: " + dialog.DialogTitle);
+            }
+            for (std::size_t place = 0; place < selected.size(); ++place) {
+                if (selected[place] >= dialog.Choices[place].options.size()) {
+                    throw std::logic_error("no such option in " + dialog.Choices[place].label);
+                }
+                dialog.Choices[place].selected = selected[place];
+            }
+        }
     } else if (dialog.CancelError) {
         throw platform::PlatformError(platform::Failure::Cancelled,
                                       "the file dialog was cancelled");

@@ -77,6 +77,10 @@ public:
     // The script.
     void willChooseFile(std::string path) { fileAnswers_.push_back(std::move(path)); }
     void willCancelFileDialog() { fileAnswers_.push_back(std::nullopt); }
+    // The options picked in the next file dialog's choices, by place; unscripted, they stay.
+    void willPickChoices(std::vector<std::size_t> selected) {
+        choiceAnswers_.push_back(std::move(selected));
+    }
     // Answers to the passphrase window: what is typed into its first box and, when it has a
     // second, into that one (the same unless told otherwise); or a cancel.
     void willTypePassphrase(std::string passphrase,
@@ -134,6 +138,7 @@ private:
     FakeMainWindow* mainWindow_ = nullptr;
     std::map<std::string, FakeWindow*, std::less<>> windows_;
     std::deque<std::optional<std::string>> fileAnswers_;
+    std::deque<std::vector<std::size_t>> choiceAnswers_;
     std::deque<platform::Answer> answers_;
     std::deque<std::optional<platform::TypedPassphrase>> passphraseAnswers_;
     std::vector<platform::PassphraseQuestion> passphraseQuestions_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -80,6 +81,27 @@ TEST(FileDialog, SavedNameWithoutExtensionGetsTheDefaultOne) {
     answerFileDialog(folder.filePath("letter"));
     platform.showSave(dialog);
     EXPECT_EQ(dialog.FileName, QFile::encodeName(folder.filePath("letter.txt")).toStdString());
+
+    // Save As's choices show below the name, set as given, and come back as the user left them.
+    dialog.Choices = {{.label = "Encoding:", .options = {"UTF-8", "UTF-16LE with BOM"}},
+                      {.label = "Line ends:", .options = {"CR LF", "LF", "CR"}, .selected = 2}};
+    QStringList shown;
+    qt_testing::answerNextModal([&](QWidget& modal) {
+        const QList<QComboBox*> boxes = modal.findChildren<QComboBox*>();
+        for (QComboBox* box : boxes) {
+            if (box->itemText(0) == "UTF-8") {
+                shown << box->currentText();
+                box->setCurrentIndex(1);
+            } else if (box->itemText(0) == "CR LF") {
+                shown << box->currentText();
+            }
+        }
+        qt_testing::chooseFile(modal, folder.filePath("unicode.txt"));
+    });
+    platform.showSave(dialog);
+    EXPECT_EQ(shown, QStringList({"UTF-8", "CR"}));
+    EXPECT_EQ(dialog.Choices[0].selected, 1u);
+    EXPECT_EQ(dialog.Choices[1].selected, 2u);
 }
 
 // The dialogs started in the current folder, which the start sets to the program's own: every

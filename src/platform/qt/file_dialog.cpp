@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/file_dialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QStandardPaths>
+#include <vector>
 
 #include "platform/platform_error.h"
 #include "platform/qt/file_filter.h"
@@ -56,11 +60,31 @@ void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMod
         box.selectFile(initial);
     }
 
+    std::vector<QComboBox*> choices;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        for (const DialogChoice& choice : dialog.Choices) {
+            auto* options = new QComboBox(&box);
+            for (const std::string& option : choice.options) {
+                options->addItem(QString::fromStdString(option));
+            }
+            options->setCurrentIndex(static_cast<int>(choice.selected));
+            auto* label = new QLabel(QString::fromStdString(choice.label), &box);
+            label->setBuddy(options);
+            const int row = grid->rowCount();
+            grid->addWidget(label, row, 0);
+            grid->addWidget(options, row, 1, 1, grid->columnCount() - 1);
+            choices.push_back(options);
+        }
+    }
+
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) {
         if (dialog.CancelError) {
             throw PlatformError(Failure::Cancelled, "The file dialog was cancelled");
         }
         return;
+    }
+    for (std::size_t place = 0; place < choices.size(); ++place) {
+        dialog.Choices[place].selected = static_cast<std::size_t>(choices[place]->currentIndex());
     }
     const QString chosen = box.selectedFiles().constFirst();
     dialog.FileName = QFile::encodeName(chosen).toStdString();
