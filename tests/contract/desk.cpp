@@ -23,11 +23,11 @@ platform::ToolButtonSpec toolButton(const char* key) {
 
 platform::ControlSpec control(platform::ControlKind kind, const char* name,
                               platform::TwipRect place) {
-    platform::ControlSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.place = place;
-    return spec;
+    platform::ControlSpec design;
+    design.kind = kind;
+    design.name = name;
+    design.place = place;
+    return design;
 }
 
 }  // namespace

@@ -106,14 +106,14 @@ QtMainWindow::~QtMainWindow() {
 }
 
 void QtMainWindow::addMenus(const MainWindowSpec& design) {
-    for (const MenuSpec& menuSpec : design.menus) {
-        QMenu* menu = window_->menuBar()->addMenu(QString::fromStdString(menuSpec.caption));
-        menuActions_.emplace(menuSpec.name, menu->menuAction());
-        if (menuSpec.click) {
+    for (const MenuSpec& topMenu : design.menus) {
+        QMenu* menu = window_->menuBar()->addMenu(QString::fromStdString(topMenu.caption));
+        menuActions_.emplace(topMenu.name, menu->menuAction());
+        if (topMenu.click) {
             handlers_.push_back(
-                QObject::connect(menu, &QMenu::aboutToShow, [click = menuSpec.click] { click(); }));
+                QObject::connect(menu, &QMenu::aboutToShow, [click = topMenu.click] { click(); }));
         }
-        for (const MenuSpec& entry : menuSpec.entries) {
+        for (const MenuSpec& entry : topMenu.entries) {
             addMenu(*menu, entry);
         }
     }
