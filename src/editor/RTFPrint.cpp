@@ -153,7 +153,6 @@ void RTFPrint::RichTextBox1_SelChange() {
 
 void RTFPrint::RichTextBox1_Change() {
     countUserEdit();
-    showWhetherThereIsText();
     showUndoState();
 }
 
@@ -178,7 +177,7 @@ void RTFPrint::editedByCommand() {
 // Any edit by the user that leaves text counts as a change, so that the commands that discard
 // the document offer to save it first.
 void RTFPrint::countUserEdit() {
-    if (!isBlank()) main_.DocDirty = "Y";
+    if (showWhetherThereIsText()) main_.DocDirty = "Y";
     main_.documentEdited();
 }
 

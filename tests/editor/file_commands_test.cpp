@@ -210,6 +210,14 @@ TEST_F(MainWindowTest, SaveAndPrintFollowEveryChangeSoCtrlSIsNeverSilent) {
         EXPECT_FALSE(window().menuEnabled(entry));
     EXPECT_FALSE(window().buttonEnabled(toolbar::kSave));
     EXPECT_FALSE(window().buttonEnabled(toolbar::kPrint));
+
+    // Paste from the menu is an edit too, though the control raises no Change for it.
+    desktop.clipboard = "pasted";
+    documentBox().releaseMouseButton();  // Paste follows the clipboard
+    EXPECT_FALSE(window().menuEnabled("mnuFileSave"));
+    ASSERT_TRUE(window().choose("mnuEditPaste"));
+    EXPECT_TRUE(window().menuEnabled("mnuFileSave"));
+    EXPECT_TRUE(window().buttonEnabled(toolbar::kSave));
 }
 
 TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
