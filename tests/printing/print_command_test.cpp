@@ -101,6 +101,15 @@ TEST_F(PrintCommandTest, PrintPreviewShowsThePagesPrintWouldPrint) {
     EXPECT_THAT(previewed, testing::Contains("printer EndDoc"));
     EXPECT_EQ(printerCalls(beforePrint), previewed);
     EXPECT_TRUE(desktop_.messages().empty());
+
+    // A preview that cannot be made says why, as Print does.
+    printer().failCall("FormatRange", platform::Failure::General);
+    ASSERT_TRUE(window().choose("mnuFilePrintPreview"));
+    EXPECT_THAT(desktop_.messages(),
+                ElementsAre(fake::Message{
+                    "The document could not be printed.  the printer failed in FormatRange", 16,
+                    "Protection Error"}));
+    EXPECT_FALSE(printer().jobOpen());
 }
 
 TEST_F(PrintCommandTest, PrintsInsideOneInchMarginsOnEverySide) {
