@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "platform/form_spec.h"
-#include "platform/qt/document_text_edit.h"
+#include "platform/qt/document_control.h"
 #include "platform/rich_text_box.h"
 
 namespace kestrelle::platform::qt {
 
-// The document control over its QTextEdit; raises the events of its declaration for as long
+// The document control over its two views; raises the events of its declaration for as long
 // as it lives.
 class QtRichTextBox final : public RichTextBox {
 public:
-    QtRichTextBox(DocumentTextEdit& edit, const ControlSpec& design);
+    QtRichTextBox(DocumentControl& control, const ControlSpec& design);
     ~QtRichTextBox() override;
     QtRichTextBox(const QtRichTextBox&) = delete;
     QtRichTextBox& operator=(const QtRichTextBox&) = delete;
@@ -60,21 +60,19 @@ public:
 private:
     QString shownText() const;
     void showPlainText(const QString& text, bool keptBytes);
-    void markKeptBytes();
-    void typeWithoutKeptByte(const QTextCharFormat& format);
+    void markKeptBytes(PlainDocumentEdit& view);
+    void typeWithoutKeptByte();
     std::unique_ptr<QTextDocument> richTextDocument(const text::DecodedDocument& document) const;
-    void showRichText(std::unique_ptr<QTextDocument> built);
     void mergeSelectionFormat(const QTextCharFormat& format);
     // The match of `text` that starts at `from` or after it, or a null cursor.
     QTextCursor matchFrom(const QString& text, int from, const FindOptions& options) const;
 
-    QPointer<DocumentTextEdit> edit_;
+    QPointer<DocumentControl> control_;
     std::vector<QMetaObject::Connection> events_;
     // True while the document may hold bytes kept from its file (text::TextForm), each shown as
     // U+FFFD and carrying the character that stands for it.
     bool keptBytes_ = false;
     std::optional<QFont> plainTextFont_;  // the control's own font until one is set
-    bool showingPlainText_ = true;
 };
 
 }  // namespace kestrelle::platform::qt
