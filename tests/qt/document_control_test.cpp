@@ -4,14 +4,19 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +27,7 @@
 #include "platform/qt/document_control.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_rich_text_box.h"
 #include "support/temp_folder.h"
 
 namespace kestrelle::platform::qt {
@@ -114,6 +120,80 @@ protected:
     std::vector<std::string> events_;
     test_support::TempFolder folder_;
 };
+
+QByteArray sha256(const std::string& bytes) {
+    return QCryptographicHash::hash(
+               QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+               QCryptographicHash::Sha256)
+        .toHex();
+}
+
+// Lines of x up to `size` bytes.
+void fillTo(std::string& bytes, std::size_t size) {
+    while (bytes.size() < size) {
+        bytes += bytes.size() % 80 == 79 ? '\n' : 'x';
+    }
+}
+
+// A text a few pieces long, as the view takes a long text in.
+std::string longText() {
+    std::string text;
+    fillTo(text, QtRichTextBox::kPlainTextPieceBytes * 5 / 2);
+    return text;
+}
+
+// A long text goes into the view a piece at a time; what it shows is the text read, wherever
+// the pieces were cut: between CR and LF, inside a character, inside a kept byte's character.
+TEST_F(DocumentControlTest, ALongTextIsShownWholeWhereverItsPiecesAreCut) {
+    constexpr std::size_t piece = QtRichTextBox::kPlainTextPieceBytes;
+    showActive();
+    std::string bytes;
+    for (int line = 0; line < 100; ++line) {
+        bytes += "caf\xC3\xA9\n";  // UTF-8, so that one byte that is not is kept
+    }
+    fillTo(bytes, piece - 1);
+    bytes += "\r\n";
+    fillTo(bytes, 2 * piece - 1);
+    bytes += "\xE2\x82\xAC";  // the euro sign
+    fillTo(bytes, 3 * piece - 1);
+    bytes += "\xFF";  // no UTF-8: kept, as the three bytes of its character
+    fillTo(bytes, 3 * piece + 100);
+    std::string expected;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes.compare(at, 2, "\r\n") == 0) continue;  // its LF stays
+        expected += bytes[at] == '\xFF' ? std::string("\xEE\xBF\xBF") : std::string(1, bytes[at]);
+    }
+
+    control().setTextRTF(bytes);
+
+    const std::string shown = control().Text();
+    EXPECT_EQ(shown.size(), expected.size());
+    EXPECT_EQ(sha256(shown), sha256(expected));
+    EXPECT_EQ(control().lineCount(), std::count(expected.begin(), expected.end(), '\n') + 1);
+    EXPECT_FALSE(shownDocument().isUndoAvailable());
+}
+
+// Escape, as the status bar's Cancel, stops a long text: the control is empty, and the window,
+// whose input waited meanwhile, takes it again.
+TEST_F(DocumentControlTest, CancellingALongTextLeavesTheControlEmptyAndTheWindowUsable) {
+    showActive();
+    bool menusWaited = false;
+    QTimer::singleShot(0, [this, &menusWaited] {
+        menusWaited = !mainWidget().menuBar()->isEnabled();
+        QTest::keyClick(&mainWidget(), Qt::Key_Escape);
+    });
+
+    EXPECT_EQ(control().showDocument(text::DecodedDocument::fromBytes(longText())),
+              ShowOutcome::Cancelled);
+
+    EXPECT_TRUE(menusWaited);
+    EXPECT_EQ(control().Text(), "");
+    EXPECT_TRUE(mainWidget().menuBar()->isEnabled());
+    EXPECT_TRUE(edit().isEnabled());
+    EXPECT_EQ(mainWidget().statusBar()->findChild<QPushButton*>(), nullptr);
+    QTest::keyClicks(&edit(), "typed");
+    EXPECT_EQ(control().Text(), "typed");
+}
 
 TEST_F(DocumentControlTest, EveryKindOfLineEndBreaksALineAndTextGivesEachAsOneNewLine) {
     const struct {

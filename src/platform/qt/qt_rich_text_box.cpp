@@ -10,6 +10,7 @@
 #include "text/text_form.h"
 
 #include "platform/qt/document_text.h"
+#include "platform/qt/loading_progress.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
 
@@ -22,6 +23,19 @@ QString fromUtf8(const std::string& text) {
 }
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
+
+// The length of the piece that starts at `at`: whole characters, and a CR LF kept together,
+// which would otherwise break two lines.
+std::size_t pieceLength(const std::string& utf8, std::size_t at) {
+    std::size_t end = std::min(at + QtRichTextBox::kPlainTextPieceBytes, utf8.size());
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
+        ++end;
+    }
+    if (end < utf8.size() && utf8[end] == '\n' && utf8[end - 1] == '\r') {
+        ++end;
+    }
+    return end - at;
+}
 
 // The kept-byte character that a shown U+FFFD stands for, in its character format: the
 // format, unlike a list of positions, moves with the text through every edit. A kept byte
@@ -123,18 +137,18 @@ bool QtRichTextBox::isBlank() const {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
-void QtRichTextBox::showDocument(const text::DecodedDocument& document) {
+ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
     if (control_ == nullptr) {
-        return;
+        return ShowOutcome::Shown;
     }
-    if (document.isRichText()) {
-        std::unique_ptr<QTextDocument> built = richTextDocument(document);
-        control_->showRichView();
-        control_->showRichDocument(built.release());
-        keptBytes_ = false;
-    } else {
-        showPlainText(fromUtf8(document.plainText()), document.form().invalidBytesKept);
+    if (!document.isRichText()) {
+        return showPlainText(document.plainText(), document.form().invalidBytesKept);
     }
+    std::unique_ptr<QTextDocument> built = richTextDocument(document);
+    control_->showRichView();
+    control_->showRichDocument(built.release());
+    keptBytes_ = false;
+    return ShowOutcome::Shown;
 }
 
 // The document is built apart from the control and then handed to it: built inside it, every
@@ -154,40 +168,85 @@ std::unique_ptr<QTextDocument> QtRichTextBox::richTextDocument(
     return built;
 }
 
-// Plain text takes the plain-text face, whatever font the caret had. Qt's setPlainText breaks
-// lines at CR LF, LF and a lone CR alike, and forgets the undo history.
-void QtRichTextBox::showPlainText(const QString& text, bool keptBytes) {
+// Plain text takes the plain-text face, whatever font the caret had. Qt breaks lines at CR LF,
+// LF and a lone CR alike; the undo history starts afresh.
+ShowOutcome QtRichTextBox::showPlainText(const std::string& utf8, bool keptBytes) {
     control_->showPlainView();
     PlainDocumentEdit& view = control_->plain();
-    control_->changeAsProgram([this, &view, &text, keptBytes] {
+    ShowOutcome outcome = ShowOutcome::Shown;
+    control_->changeAsProgram([&] {
         view.setTextCursor(QTextCursor(view.document()));
         view.setCurrentCharFormat(QTextCharFormat());
         view.document()->setDefaultFont(plainTextFont_.value_or(control_->font()));
-        view.setPlainText(text);
         keptBytes_ = keptBytes;
-        if (keptBytes) {
-            markKeptBytes(view);
+        if (utf8.size() <= kPlainTextPieceBytes) {
+            const QString text = fromUtf8(utf8);
+            view.setPlainText(text);
+            markKeptBytes(view, text, 0);
+        } else {
+            outcome = insertPieceByPiece(view, utf8);
         }
     });
+    return outcome;
 }
 
-// Each kept-byte character becomes a U+FFFD that carries it, as no undoable edit.
-void QtRichTextBox::markKeptBytes(PlainDocumentEdit& view) {
+// A long text goes in a piece at a time: the window shows the progress between pieces, the
+// user may cancel, and the text is never held whole a second time beside the document's own.
+// The view paints nothing meanwhile: a line it had laid out would be laid out anew with each
+// piece that adds to it.
+ShowOutcome QtRichTextBox::insertPieceByPiece(PlainDocumentEdit& view, const std::string& utf8) {
+    view.setPlainText(QString());
     QTextDocument& document = *view.document();
-    const QString raw = document.toRawText();
     document.setUndoRedoEnabled(false);
-    QTextCursor cursor(&document);
-    for (qsizetype at = 0; at < raw.size(); ++at) {
-        if (!isKeptByte(raw[at])) {
-            continue;
+    view.viewport()->setUpdatesEnabled(false);
+    ShowOutcome outcome = ShowOutcome::Shown;
+    {
+        LoadingProgress progress(view);
+        QTextCursor end(&document);
+        for (std::size_t at = 0; at < utf8.size();) {
+            const std::size_t length = pieceLength(utf8, at);
+            const QString piece = fromUtf8(utf8.substr(at, length));
+            const int start = end.position();
+            end.insertText(piece);
+            markKeptBytes(view, piece, start);
+            at += length;
+            if (!progress.advance(static_cast<qint64>(at), static_cast<qint64>(utf8.size()))) {
+                outcome = ShowOutcome::Cancelled;
+                view.setPlainText(QString());
+                keptBytes_ = false;
+                break;
+            }
         }
-        cursor.setPosition(static_cast<int>(at));
-        cursor.setPosition(static_cast<int>(at) + 1, QTextCursor::KeepAnchor);
-        QTextCharFormat format;
-        format.setProperty(kKeptByteProperty, static_cast<unsigned>(raw[at].unicode()));
-        cursor.insertText(QString(QChar(kReplacementCharacter)), format);
     }
     document.setUndoRedoEnabled(true);
+    view.viewport()->setUpdatesEnabled(true);
+    view.setTextCursor(QTextCursor(&document));
+    return outcome;
+}
+
+// Each kept-byte character of a piece that starts at `start` becomes a U+FFFD that carries it,
+// as no undoable edit.
+void QtRichTextBox::markKeptBytes(PlainDocumentEdit& view, const QString& piece, int start) {
+    if (!keptBytes_) {
+        return;
+    }
+    QTextDocument& document = *view.document();
+    const bool undoing = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    int position = start;
+    for (qsizetype at = 0; at < piece.size(); ++at, ++position) {
+        if (piece[at] == u'\r' && at + 1 < piece.size() && piece[at + 1] == u'\n') {
+            ++at;  // one line break in the document
+        } else if (isKeptByte(piece[at])) {
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            QTextCharFormat format;
+            format.setProperty(kKeptByteProperty, static_cast<unsigned>(piece[at].unicode()));
+            cursor.insertText(QString(QChar(kReplacementCharacter)), format);
+        }
+    }
+    document.setUndoRedoEnabled(undoing);
     view.setTextCursor(QTextCursor(&document));
 }
 

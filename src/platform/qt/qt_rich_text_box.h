@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMetaObject>
 #include <QPointer>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -20,6 +21,9 @@ namespace kestrelle::platform::qt {
 // as it lives.
 class QtRichTextBox final : public RichTextBox {
 public:
+    // A plain text longer than this, in bytes of UTF-8, goes into the view piece by piece.
+    static constexpr std::size_t kPlainTextPieceBytes = std::size_t{4} << 20;
+
     QtRichTextBox(DocumentControl& control, const ControlSpec& design);
     ~QtRichTextBox() override;
     QtRichTextBox(const QtRichTextBox&) = delete;
@@ -27,7 +31,7 @@ public:
 
     std::string Text() const override;
     bool isBlank() const override;
-    void showDocument(const text::DecodedDocument& document) override;
+    ShowOutcome showDocument(const text::DecodedDocument& document) override;
     std::string SelText() const override;
     void setSelText(const std::string& text) override;
     long SelLength() const override;
@@ -59,8 +63,9 @@ public:
 
 private:
     QString shownText() const;
-    void showPlainText(const QString& text, bool keptBytes);
-    void markKeptBytes(PlainDocumentEdit& view);
+    ShowOutcome showPlainText(const std::string& utf8, bool keptBytes);
+    ShowOutcome insertPieceByPiece(PlainDocumentEdit& view, const std::string& utf8);
+    void markKeptBytes(PlainDocumentEdit& view, const QString& piece, int start);
     void typeWithoutKeptByte();
     std::unique_ptr<QTextDocument> richTextDocument(const text::DecodedDocument& document) const;
     void mergeSelectionFormat(const QTextCharFormat& format);
