@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "age/keys.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -77,22 +82,34 @@ std::string withLine(const std::string& name, std::size_t line, const std::strin
     return name + ", line " + std::to_string(line) + ": " + why;
 }
 
-// The file's bytes, at most kLongestKeyFile of them, in locked memory.
-SecureBytes readKeyFile(const std::string& path, files::Files& files) try {
-    const auto input = files.openForReading(path);
-    if (input->lengthWhenOpened() > kLongestKeyFile)
-        throw KeyError(path + " is too large for a key file (more than 1 MiB)");
-    SecureBytes bytes(static_cast<std::size_t>(input->lengthWhenOpened()) + 1);
+// The file's bytes, at most kLongestKeyFile of them, in locked memory. A pipe is read too
+// (as `-R <(…)` gives one).
+SecureBytes readKeyFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw KeyError("Cannot read \"" + path + "\": " + std::strerror(errno) + ".");
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw KeyError("\"" + path + "\" is a folder, not a key file.");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    SecureBytes bytes(kLongestKeyFile + 1);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const std::size_t count = input->read(bytes.span().subspan(filled));
+        const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw KeyError("Cannot read \"" + path + "\": " + std::strerror(error) + ".");
+        }
         if (count == 0) break;
-        filled += count;
+        filled += static_cast<std::size_t>(count);
     }
-    if (filled == bytes.size()) throw KeyError(path + " grew while it was read");
+    ::close(fd);
+    if (filled > kLongestKeyFile)
+        throw KeyError(path + " is too large for a key file (more than 1 MiB)");
     return SecureBytes::copyOf(bytes.span().first(filled));
-} catch (const files::FileError& error) {
-    throw KeyError(error.what());
 }
 
 // Takes the plain text into locked memory, no more than the encrypted file's size.
@@ -213,8 +230,8 @@ std::vector<Recipient> parseRecipients(std::string_view fileText, const std::str
     return recipients;
 }
 
-std::vector<Recipient> readRecipientsFile(const std::string& path, files::Files& files) {
-    const SecureBytes bytes = readKeyFile(path, files);
+std::vector<Recipient> readRecipientsFile(const std::string& path) {
+    const SecureBytes bytes = readKeyFile(path);
     return parseRecipients({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, path);
 }
 
@@ -308,9 +325,8 @@ Identities parseIdentities(std::span<const unsigned char> fileText, const std::s
     return unencryptedIdentities(plain.text(), name);
 }
 
-Identities readIdentityFile(const std::string& path, const PassphraseAsker& ask,
-                            files::Files& files) {
-    const SecureBytes bytes = readKeyFile(path, files);
+Identities readIdentityFile(const std::string& path, const PassphraseAsker& ask) {
+    const SecureBytes bytes = readKeyFile(path);
     return parseIdentities(bytes.span(), path, ask);
 }
 

@@ -56,8 +56,8 @@ Recipient parseRecipient(std::string_view text);
 // A recipients file, as `age -R` takes it: one recipient a line, "#" comments and blank lines;
 // at least one recipient. `name` names it in the reasons, with the line.
 std::vector<Recipient> parseRecipients(std::string_view fileText, const std::string& name);
-std::vector<Recipient> readRecipientsFile(const std::string& path,
-                                          files::Files& files = files::systemFiles());
+// A regular file or a pipe, of at most 1 MiB.
+std::vector<Recipient> readRecipientsFile(const std::string& path);
 
 // A secret key that opens the stanzas made for its recipient.
 class Identity {
@@ -108,7 +108,6 @@ using PassphraseAsker = std::function<std::optional<std::string>(const std::stri
 // An encrypted one asking for a scrypt work factor above maxWorkFactor is refused before any work.
 Identities parseIdentities(std::span<const unsigned char> fileText, const std::string& name,
                            const PassphraseAsker& ask, int maxWorkFactor = kMaxReadWorkFactor);
-Identities readIdentityFile(const std::string& path, const PassphraseAsker& ask,
-                            files::Files& files = files::systemFiles());
+Identities readIdentityFile(const std::string& path, const PassphraseAsker& ask);
 
 }  // namespace kestrelle::age
