@@ -54,6 +54,7 @@ char lower(char c) {
 
 std::string encode(std::string_view humanPart, std::span<const unsigned char> data) {
     std::vector<unsigned char> groups;
+    groups.reserve(data.size() * 8 / kGroupBits + 1);
     std::uint32_t buffer = 0;
     int bits = 0;
     for (const unsigned char byte : data) {
@@ -69,7 +70,10 @@ std::string encode(std::string_view humanPart, std::span<const unsigned char> da
     std::vector<unsigned char> values = checksumInput(humanPart, groups);
     values.insert(values.end(), kChecksumLength, 0);
     const std::uint32_t checksum = polymod(values) ^ 1;
-    std::string text(humanPart);
+    // All its room at once: a string that grew would leave copies of a secret key behind.
+    std::string text;
+    text.reserve(humanPart.size() + 1 + groups.size() + kChecksumLength);
+    text += humanPart;
     text += '1';
     for (const unsigned char group : groups) text += kAlphabet[group];
     for (std::size_t i = 0; i < kChecksumLength; ++i)
@@ -95,6 +99,7 @@ std::optional<Decoded> decode(std::string_view text) {
         humanPart += lower(c);
     }
     WipedGroups data;
+    data.groups.reserve(text.size());
     for (const char c : text.substr(separator + 1)) {
         const auto at = kAlphabet.find(lower(c));
         if (at == std::string_view::npos) return std::nullopt;
