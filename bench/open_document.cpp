@@ -12,8 +12,8 @@
 //                                              program (the whole program)
 // Goals (exit 1 when one is missed): text at most 1.3 x the bare widget's time, RTF at most
 // 2 x its text in a bare rich-text edit, the line breaks at most 2 x the 5 MiB RTF, peak memory
-// at most 1.5 x the bare widget's, and a typed character shown within 16 ms at the end of the
-// 20 MiB document (median of 50 keystrokes).
+// at most 1.5 x the bare widget's, a typed character shown within 16 ms at the end of the 20 and
+// 100 MiB documents (median of 50 keystrokes), and Ctrl+End in the 100 MiB one within 100 ms.
 
 #include <sys/resource.h>
 
@@ -55,6 +55,7 @@ constexpr double kTextGoal = 1.3;
 constexpr double kRichTextGoal = 2.0;
 constexpr double kMemoryGoal = 1.5;
 constexpr double kKeystrokeGoalMs = 16;
+constexpr double kToEndGoalMs = 100;
 
 struct Trial {
     std::string way;
@@ -64,6 +65,7 @@ struct Trial {
 struct Measurement {
     double loadMs = 0;
     double keystrokeMs = 0;
+    double toEndMs = 0;  // Ctrl+End from the start, until the end is painted
     long peakKiB = 0;
 };
 
@@ -134,6 +136,18 @@ void writeFile(const QString& path, const std::string& bytes) {
         std::fprintf(stderr, "open_document: cannot write %s\n", qPrintable(path));
         std::exit(64);
     }
+}
+
+// Ctrl+End from the start of the document, until its end is painted.
+template <typename View>
+double goToTheEnd(View& edit) {
+    edit.moveCursor(QTextCursor::Start);
+    QApplication::processEvents();
+    const auto start = Clock::now();
+    QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    edit.viewport()->repaint();
+    return millisecondsSince(start);
 }
 
 // The median time from a key press to the typed character painted on the screen.
@@ -235,8 +249,11 @@ Measurement measureProgram(const std::string& path) {
     const auto start = Clock::now();
     main.openFile(path);
     control.withShown([](auto& view) { view.viewport()->repaint(); });
-    return {.loadMs = millisecondsSince(start),
-            .keystrokeMs = control.withShown([](auto& view) { return typeAtTheEnd(view); })};
+    const double loadMs = millisecondsSince(start);
+    const double toEndMs = control.withShown([](auto& view) { return goToTheEnd(view); });
+    return {.loadMs = loadMs,
+            .keystrokeMs = control.withShown([](auto& view) { return typeAtTheEnd(view); }),
+            .toEndMs = toEndMs};
 }
 
 int measure(int argc, char** argv) {
@@ -251,7 +268,8 @@ int measure(int argc, char** argv) {
                            : way == "program"   ? measureProgram(path)
                                                 : measureControl(path, way == "typing");
     measured.peakKiB = peakKiB();
-    std::printf("%f %f %ld\n", measured.loadMs, measured.keystrokeMs, measured.peakKiB);
+    std::printf("%f %f %f %ld\n", measured.loadMs, measured.keystrokeMs, measured.toEndMs,
+                measured.peakKiB);
     return 0;
 }
 
@@ -260,8 +278,9 @@ Measurement measureOnce(const std::string& self, const Trial& trial) {
         "'" + self + "' measure " + trial.way + " '" + trial.path.toStdString() + "'";
     FILE* child = popen(command.c_str(), "r");
     Measurement measured;
-    if (child == nullptr || std::fscanf(child, "%lf %lf %ld", &measured.loadMs,
-                                        &measured.keystrokeMs, &measured.peakKiB) != 3) {
+    if (child == nullptr ||
+        std::fscanf(child, "%lf %lf %lf %ld", &measured.loadMs, &measured.keystrokeMs,
+                    &measured.toEndMs, &measured.peakKiB) != 4) {
         std::fprintf(stderr, "open_document: the measurement %s failed\n", command.c_str());
         std::exit(1);
     }
@@ -283,7 +302,10 @@ Measurement summary(std::vector<Measurement> rounds) {
     const auto fastest = std::min_element(
         rounds.begin(), rounds.end(),
         [](const Measurement& a, const Measurement& b) { return a.loadMs < b.loadMs; });
-    return {fastest->loadMs, median(&Measurement::keystrokeMs), median(&Measurement::peakKiB)};
+    return {.loadMs = fastest->loadMs,
+            .keystrokeMs = median(&Measurement::keystrokeMs),
+            .toEndMs = median(&Measurement::toEndMs),
+            .peakKiB = static_cast<long>(median(&Measurement::peakKiB))};
 }
 
 // Runs the trials in turns, kRounds times, each measurement in a process of its own, so that
@@ -357,13 +379,19 @@ int compareAll(const std::string& self) {
     met &= check("time, line-break RTF / 5 MiB RTF", lineBreaks.loadMs / rich.loadMs, kRichTextGoal,
                  "x");
 
-    std::printf("Typing at the end (median of %d keystrokes):\n", kKeystrokes);
+    std::printf("Typing at the end (median of %d keystrokes), and Ctrl+End:\n", kKeystrokes);
     met &=
         check("20 MiB text, the control alone",
               run(self, "typing", folder.filePath("20.txt")).keystrokeMs, kKeystrokeGoalMs, " ms");
     met &=
         check("20 MiB text, in the program",
               run(self, "program", folder.filePath("20.txt")).keystrokeMs, kKeystrokeGoalMs, " ms");
+    // The largest text the editor is held to: a key at its end, and Ctrl+End from its start.
+    writeFile(folder.filePath("100.txt"), someText(std::size_t{100} << 20, false));
+    const Measurement largest = run(self, "program", folder.filePath("100.txt"));
+    met &= check("100 MiB text, in the program", largest.keystrokeMs, kKeystrokeGoalMs, " ms");
+    met &=
+        check("Ctrl+End in 100 MiB of text, in the program", largest.toEndMs, kToEndGoalMs, " ms");
     // Qt lays a paragraph out whole at every change, so a single line of 1 MiB costs what its
     // layout costs; reported, not held to the goal, which lines of a usual length meet.
     std::printf("  %-52s %8.2f ms  (no goal: Qt lays out a paragraph whole)\n", "one line of 1 MiB",

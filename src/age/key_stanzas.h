@@ -10,7 +10,7 @@
 
 // The recipient stanzas of age's keys: "-> X25519 <share>" and "-> ssh-ed25519 <tag> <share>",
 // each over a 32-byte body, the file key sealed under a key agreed by X25519 with a fresh
-// ephemeral share (age's specification, and age's agessh package for SSH keys).
+// ephemeral share, as the age format defines them (and age's agessh package for SSH keys).
 namespace kestrelle::age {
 
 inline constexpr std::string_view kX25519StanzaType = "X25519";
