@@ -117,7 +117,8 @@ void frmMain::saveDocument(text::TextForm form) {
 // place for is named, and the user may have the file as UTF-8 instead (its line ends kept),
 // which then becomes the form.
 std::string frmMain::documentFileBytes(text::TextForm& form) {
-    const std::string shown = document_.RichTextBox1().Text();
+    std::string shown = document_.RichTextBox1().Text();
+    if (text::writesTextAsItIs(form)) return text::encodeInPlace(std::move(shown), form);
     text::EncodedText encoded = text::encodeText(shown, form);
     if (!encoded.unencodable) return std::move(encoded.bytes);
     if (platform_.msgBox(unencodableQuestion(*encoded.unencodable, form.encoding),

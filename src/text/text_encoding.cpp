@@ -128,6 +128,32 @@ EncodedText encodeWithIconv(std::string_view text, const TextForm& form) {
 
 }  // namespace
 
+bool writesTextAsItIs(const TextForm& form) {
+    return form.encoding == kUtf8 && !form.invalidBytesKept;
+}
+
+// The line ends and the byte order mark go in from the back, each byte moved once, within the
+// room the text has or gets once.
+std::string encodeInPlace(std::string text, const TextForm& form) {
+    const std::string_view mark = form.byteOrderMark ? kUtf8ByteOrderMark : std::string_view();
+    const std::string_view ending = lineEndBytes(form.lineEnd);
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    std::size_t from = text.size();
+    std::size_t to = from + mark.size() + lines * (ending.size() - 1);
+    text.resize(to);
+    while (from > 0) {
+        const char byte = text[--from];
+        if (byte == '\n') {
+            to -= ending.size();
+            std::copy(ending.begin(), ending.end(), text.begin() + static_cast<std::ptrdiff_t>(to));
+        } else {
+            text[--to] = byte;
+        }
+    }
+    std::copy(mark.begin(), mark.end(), text.begin());
+    return text;
+}
+
 EncodedText encodeText(std::string_view text, const TextForm& form) {
     const std::string ended = withLineEnds(text, form.lineEnd);
     if (form.encoding == kUtf8) {

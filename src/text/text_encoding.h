@@ -27,4 +27,10 @@ struct EncodedText {
 // `text` is UTF-8 with "\n" line ends, as the document control gives it.
 EncodedText encodeText(std::string_view text, const TextForm& form);
 
+// True when the form's file can hold every character: UTF-8 with nothing kept from its bytes.
+bool writesTextAsItIs(const TextForm& form);
+// The same file for a form that writesTextAsItIs, made in the text's own memory, so that a
+// large document is not held twice while it is saved.
+std::string encodeInPlace(std::string text, const TextForm& form);
+
 }  // namespace kestrelle::text

@@ -55,6 +55,10 @@ TEST(TextEncoding, WritesTheTextInItsFormsEncodingMarkAndLineEnds) {
          {.byteOrderMark = true, .lineEnd = LineEnd::Lf},
          "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
          "e\n\xE2\x82\xAC 5\n"},
+        {"UTF-8 with CR",
+         {.lineEnd = LineEnd::Cr},
+         "Gr\xC3\xBC\xC3\x9F"
+         "e\r\xE2\x82\xAC 5\r"},
         {"UTF-16LE with CR",
          {.encoding = "UTF-16LE", .byteOrderMark = true, .lineEnd = LineEnd::Cr},
          "\xFF\xFEG\0r\0\xFC\0\xDF\0e\0\r\0\xAC\x20 \0"
@@ -72,7 +76,13 @@ TEST(TextEncoding, WritesTheTextInItsFormsEncodingMarkAndLineEnds) {
         const EncodedText encoded = encodeText(text, row.form);
         EXPECT_EQ(encoded.bytes, row.bytes) << row.what;
         EXPECT_FALSE(encoded.unencodable) << row.what;
+        if (writesTextAsItIs(row.form)) {
+            EXPECT_EQ(encodeInPlace(text, row.form), row.bytes) << row.what << ", in place";
+        }
     }
+    const TextForm marked{.byteOrderMark = true};
+    EXPECT_EQ(encodeInPlace("\n\n", marked), "\xEF\xBB\xBF\r\n\r\n");
+    EXPECT_EQ(encodeInPlace("", marked), "\xEF\xBB\xBF");
 }
 
 // The decoder reads any byte as Windows-1252, the five it leaves undefined as C1 controls, so

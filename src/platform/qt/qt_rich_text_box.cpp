@@ -94,7 +94,10 @@ QtRichTextBox::~QtRichTextBox() {
 }
 
 std::string QtRichTextBox::Text() const {
-    return shownText().toStdString();
+    if (control_ == nullptr) {
+        return {};
+    }
+    return control_->showsPlainText() ? plainViewText() : shownText().toStdString();
 }
 
 // The document's plain text with each kept byte as the character that stands for it.
@@ -103,24 +106,52 @@ QString QtRichTextBox::shownText() const {
         return {};
     }
     QString text = plainText(*control_->document());
-    if (!keptBytes_) {
-        return text;
-    }
-    for (QTextBlock block = control_->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QVariant kept = fragment.fragment().charFormat().property(kKeptByteProperty);
-            if (!kept.isValid()) {
-                continue;
-            }
-            const int end = fragment.fragment().position() + fragment.fragment().length();
-            for (int at = fragment.fragment().position(); at < end && at < text.size(); ++at) {
-                if (text[at] == kReplacementCharacter) {
-                    text[at] = QChar(static_cast<char16_t>(kept.toUInt()));
-                }
-            }
+    if (keptBytes_) {
+        for (QTextBlock block = control_->document()->begin(); block.isValid();
+             block = block.next()) {
+            restoreKeptBytes(block, text, 0);
         }
     }
     return text;
+}
+
+// The plain view's text made a line at a time: the whole text is never held in UTF-16 beside
+// it, and there is room for a second byte at each line's end, so that it is saved in its own
+// memory (text::encodeInPlace).
+std::string QtRichTextBox::plainViewText() const {
+    constexpr std::size_t kByteOrderMark = 3;
+    const QTextDocument& document = *control_->document();
+    std::string text;
+    text.reserve(static_cast<std::size_t>(document.characterCount() + document.blockCount()) +
+                 kByteOrderMark);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block != document.begin()) {
+            text += '\n';
+        }
+        QString line = withNewLines(block.text());  // a line break typed with Shift+Enter
+        if (keptBytes_) {
+            restoreKeptBytes(block, line, block.position());
+        }
+        const QByteArray utf8 = line.toUtf8();
+        text.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
+    return text;
+}
+
+// Puts back the kept bytes of a block into `text`, which holds the document from `start` on.
+void QtRichTextBox::restoreKeptBytes(const QTextBlock& block, QString& text, int start) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        const QVariant kept = fragment.fragment().charFormat().property(kKeptByteProperty);
+        if (!kept.isValid()) {
+            continue;
+        }
+        const int end = fragment.fragment().position() + fragment.fragment().length() - start;
+        for (int at = fragment.fragment().position() - start; at < end && at < text.size(); ++at) {
+            if (text[at] == kReplacementCharacter) {
+                text[at] = QChar(static_cast<char16_t>(kept.toUInt()));
+            }
+        }
+    }
 }
 
 // A second paragraph means a line break, which is no space: only a single paragraph of spaces

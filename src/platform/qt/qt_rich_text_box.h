@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTextBlock>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -63,6 +64,8 @@ public:
 
 private:
     QString shownText() const;
+    std::string plainViewText() const;
+    static void restoreKeptBytes(const QTextBlock& block, QString& text, int start);
     ShowOutcome showPlainText(const std::string& utf8, bool keptBytes);
     ShowOutcome insertPieceByPiece(PlainDocumentEdit& view, const std::string& utf8);
     void markKeptBytes(PlainDocumentEdit& view, const QString& piece, int start);
