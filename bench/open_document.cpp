@@ -13,7 +13,8 @@
 // Goals (exit 1 when one is missed): text at most 1.3 x the bare widget's time, RTF at most
 // 2 x its text in a bare rich-text edit, the line breaks at most 2 x the 5 MiB RTF, peak memory
 // at most 1.5 x the bare widget's, a typed character shown within 16 ms at the end of the 20 and
-// 100 MiB documents (median of 50 keystrokes), and Ctrl+End in the 100 MiB one within 100 ms.
+// 100 MiB documents (median of 50 keystrokes), Ctrl+End in the 100 MiB one within 100 ms, and
+// Save of the 20 MiB one adding at most the file's size to the program's memory.
 
 #include <sys/resource.h>
 
@@ -29,9 +30,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -41,6 +45,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
+#include "text/text_encoding.h"
 
 namespace {
 
@@ -56,6 +61,7 @@ constexpr double kRichTextGoal = 2.0;
 constexpr double kMemoryGoal = 1.5;
 constexpr double kKeystrokeGoalMs = 16;
 constexpr double kToEndGoalMs = 100;
+constexpr double kSaveMemoryGoal = 1.0;  // times the file's size
 
 struct Trial {
     std::string way;
@@ -67,6 +73,7 @@ struct Measurement {
     double keystrokeMs = 0;
     double toEndMs = 0;  // Ctrl+End from the start, until the end is painted
     long peakKiB = 0;
+    double saveAdds = 0;  // the memory that Save adds to what the program held / the file's size
 };
 
 double millisecondsSince(Clock::time_point start) {
@@ -77,6 +84,33 @@ long peakKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// A figure of /proc/self/status, in KiB.
+long statusKiB(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) {
+            return std::stol(line.substr(field.size()));
+        }
+    }
+    return 0;
+}
+
+// What Save adds to the memory the program holds, for each byte of the file it writes, beyond
+// a few pages of its own bookkeeping: the document's text made and written as a new document's
+// file, as Save does it past its dialog. The peak is reset first.
+double saveAdds(kestrelle::editor::RTFPrint& document, const std::string& path) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKiB("VmRSS:");
+    const std::string bytes =
+        kestrelle::text::encodeInPlace(document.RichTextBox1().Text(), kestrelle::text::TextForm{});
+    kestrelle::files::writeWholeFile(
+        kestrelle::files::systemFiles(), path, bytes,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    constexpr long kBookkeepingKiB = 64;
+    return static_cast<double>(statusKiB("VmHWM:") - before - kBookkeepingKiB) * 1024 /
+           static_cast<double>(bytes.size());
 }
 
 int lineWidthPixels() {
@@ -251,9 +285,12 @@ Measurement measureProgram(const std::string& path) {
     control.withShown([](auto& view) { view.viewport()->repaint(); });
     const double loadMs = millisecondsSince(start);
     const double toEndMs = control.withShown([](auto& view) { return goToTheEnd(view); });
+    const double keystrokeMs = control.withShown([](auto& view) { return typeAtTheEnd(view); });
+    const QTemporaryDir saved;
     return {.loadMs = loadMs,
-            .keystrokeMs = control.withShown([](auto& view) { return typeAtTheEnd(view); }),
-            .toEndMs = toEndMs};
+            .keystrokeMs = keystrokeMs,
+            .toEndMs = toEndMs,
+            .saveAdds = saveAdds(main.document(), saved.filePath("saved.txt").toStdString())};
 }
 
 int measure(int argc, char** argv) {
@@ -268,8 +305,8 @@ int measure(int argc, char** argv) {
                            : way == "program"   ? measureProgram(path)
                                                 : measureControl(path, way == "typing");
     measured.peakKiB = peakKiB();
-    std::printf("%f %f %f %ld\n", measured.loadMs, measured.keystrokeMs, measured.toEndMs,
-                measured.peakKiB);
+    std::printf("%f %f %f %ld %f\n", measured.loadMs, measured.keystrokeMs, measured.toEndMs,
+                measured.peakKiB, measured.saveAdds);
     return 0;
 }
 
@@ -279,8 +316,8 @@ Measurement measureOnce(const std::string& self, const Trial& trial) {
     FILE* child = popen(command.c_str(), "r");
     Measurement measured;
     if (child == nullptr ||
-        std::fscanf(child, "%lf %lf %lf %ld", &measured.loadMs, &measured.keystrokeMs,
-                    &measured.toEndMs, &measured.peakKiB) != 4) {
+        std::fscanf(child, "%lf %lf %lf %ld %lf", &measured.loadMs, &measured.keystrokeMs,
+                    &measured.toEndMs, &measured.peakKiB, &measured.saveAdds) != 5) {
         std::fprintf(stderr, "open_document: the measurement %s failed\n", command.c_str());
         std::exit(1);
     }
@@ -305,7 +342,8 @@ Measurement summary(std::vector<Measurement> rounds) {
     return {.loadMs = fastest->loadMs,
             .keystrokeMs = median(&Measurement::keystrokeMs),
             .toEndMs = median(&Measurement::toEndMs),
-            .peakKiB = static_cast<long>(median(&Measurement::peakKiB))};
+            .peakKiB = static_cast<long>(median(&Measurement::peakKiB)),
+            .saveAdds = median(&Measurement::saveAdds)};
 }
 
 // Runs the trials in turns, kRounds times, each measurement in a process of its own, so that
@@ -383,15 +421,17 @@ int compareAll(const std::string& self) {
     met &=
         check("20 MiB text, the control alone",
               run(self, "typing", folder.filePath("20.txt")).keystrokeMs, kKeystrokeGoalMs, " ms");
-    met &=
-        check("20 MiB text, in the program",
-              run(self, "program", folder.filePath("20.txt")).keystrokeMs, kKeystrokeGoalMs, " ms");
+    const Measurement twenty = run(self, "program", folder.filePath("20.txt"));
+    met &= check("20 MiB text, in the program", twenty.keystrokeMs, kKeystrokeGoalMs, " ms");
     // The largest text the editor is held to: a key at its end, and Ctrl+End from its start.
     writeFile(folder.filePath("100.txt"), someText(std::size_t{100} << 20, false));
     const Measurement largest = run(self, "program", folder.filePath("100.txt"));
     met &= check("100 MiB text, in the program", largest.keystrokeMs, kKeystrokeGoalMs, " ms");
     met &=
         check("Ctrl+End in 100 MiB of text, in the program", largest.toEndMs, kToEndGoalMs, " ms");
+    std::printf("Save:\n");
+    met &= check("memory Save adds, 20 MiB text / the file's size", twenty.saveAdds,
+                 kSaveMemoryGoal, "x");
     // Qt lays a paragraph out whole at every change, so a single line of 1 MiB costs what its
     // layout costs; reported, not held to the goal, which lines of a usual length meet.
     std::printf("  %-52s %8.2f ms  (no goal: Qt lays out a paragraph whole)\n", "one line of 1 MiB",

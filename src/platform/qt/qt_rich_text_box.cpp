@@ -24,6 +24,16 @@ QString fromUtf8(const std::string& text) {
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
 
+// The length of a text in UTF-8, without making it.
+std::size_t utf8Length(const QString& text) {
+    std::size_t length = 0;
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        length += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isLowSurrogate(unit) ? 1 : 3;
+    }
+    return length;
+}
+
 // The length of the piece that starts at `at`: whole characters, and a CR LF kept together,
 // which would otherwise break two lines.
 std::size_t pieceLength(const std::string& utf8, std::size_t at) {
@@ -121,9 +131,12 @@ QString QtRichTextBox::shownText() const {
 std::string QtRichTextBox::plainViewText() const {
     constexpr std::size_t kByteOrderMark = 3;
     const QTextDocument& document = *control_->document();
+    std::size_t length = kByteOrderMark;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        length += utf8Length(block.text()) + 2;  // and its line end
+    }
     std::string text;
-    text.reserve(static_cast<std::size_t>(document.characterCount() + document.blockCount()) +
-                 kByteOrderMark);
+    text.reserve(length);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin()) {
             text += '\n';
