@@ -249,7 +249,8 @@ ShowOutcome QtRichTextBox::insertPieceByPiece(PlainDocumentEdit& view, const std
         QTextCursor end(&document);
         for (std::size_t at = 0; at < utf8.size();) {
             const std::size_t length = pieceLength(utf8, at);
-            const QString piece = fromUtf8(utf8.substr(at, length));
+            const QString piece =
+                QString::fromUtf8(utf8.data() + at, static_cast<qsizetype>(length));
             const int start = end.position();
             end.insertText(piece);
             markKeptBytes(view, piece, start);

@@ -23,7 +23,7 @@ namespace kestrelle::platform::qt {
 class QtRichTextBox final : public RichTextBox {
 public:
     // A plain text longer than this, in bytes of UTF-8, goes into the view piece by piece.
-    static constexpr std::size_t kPlainTextPieceBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kPlainTextPieceBytes = std::size_t{1} << 20;
 
     QtRichTextBox(DocumentControl& control, const ControlSpec& design);
     ~QtRichTextBox() override;
