@@ -8,11 +8,12 @@
 
 #include "age/age_files.h"
 #include "age/messages.h"
-#include "age/passphrase_rules.h"
 #include "age/secure_bytes.h"
 #include "cli/password_prompt.h"
 #include "cli/progress_bar.h"
 #include "cli/report.h"
+#include "passphrases/passphrase_generator.h"
+#include "passphrases/typable_passphrase.h"
 
 namespace kestrelle::cli {
 
@@ -21,8 +22,14 @@ namespace {
 constexpr std::string_view kPassphrasePrompt = "Enter a Passphrase: ";
 constexpr std::string_view kConfirmationPrompt = "Enter the Passphrase again: ";
 
-// What was typed: the passphrase, then its confirmation when one was asked.
+// What was typed or made: the passphrase, then its confirmation when one was asked.
 std::optional<std::vector<std::string>> typedPassphrase(const FileCommand& command) {
+    if (command.generatePassphrase) {
+        std::vector<std::string> made;
+        made.push_back(passphrases::generatePassphrase());
+        reportGeneratedPassphrase(made.front());
+        return made;
+    }
     if (command.passwordFromStdin) {
         // Moved in, not copied from a list: no copy is left behind unwiped.
         std::vector<std::string> typed;
@@ -63,7 +70,9 @@ int runAgeCommand(const FileCommand& command) {
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
     if (command.action == Action::Decrypt)
         return reportResult(command.action, age::decryptFile(command.path, passphrase, *progress));
-    if (age::isShortPassphrase(passphrase)) reportShortPassphrase();
+    if (const auto reason = passphrases::untypable(passphrase))
+        return reportPassphraseRefusal(passphrases::untypableMessage(*reason));
+    reportWeakPassphrase(passphrase);
     return reportResult(command.action, age::encryptFile(command.path, passphrase, *progress));
 }
 

@@ -3,9 +3,10 @@
 
 #include <optional>
 
-#include "age/passphrase_rules.h"
 #include "cli/password_prompt.h"
 #include "engine/password_rules.h"
+#include "passphrases/passphrase_generator.h"
+#include "passphrases/passphrase_strength.h"
 
 namespace kestrelle::cli {
 
@@ -45,7 +46,7 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
     if (!action && words.front().starts_with("-")) return unknownOption(words.front());
     if (!action) return UsageError{"unknown command \"" + std::string(words.front()) + "\""};
 
-    FileCommand command{*action, {}, false};
+    FileCommand command{*action, {}, false, false};
     std::vector<std::string_view> files;
     bool optionsEnded = false;
     for (auto word = words.begin() + 1; word != words.end(); ++word) {
@@ -55,12 +56,16 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
             optionsEnded = true;
         } else if (*word == "--password-stdin") {
             command.passwordFromStdin = true;
+        } else if (*word == "--generate" && *action == Action::Encrypt) {
+            command.generatePassphrase = true;
         } else if (isHelp(*word)) {
             return HelpRequest{};
         } else {
             return unknownOption(*word);
         }
     }
+    if (command.generatePassphrase && command.passwordFromStdin)
+        return UsageError{"--generate and --password-stdin cannot be used together"};
     if (files.empty()) return UsageError{"no FILE given"};
     if (files.size() > 1) return UsageError{"one FILE at a time"};
     command.path = files.front();
@@ -71,7 +76,7 @@ std::string usageText() {
     // The limits come from the rules themselves; the text goes round them.
     return "Usage: kestrelle-cli protect [--password-stdin] FILE\n"
            "       kestrelle-cli unprotect [--password-stdin] FILE\n"
-           "       kestrelle-cli encrypt [--password-stdin] FILE\n"
+           "       kestrelle-cli encrypt [--password-stdin | --generate] FILE\n"
            "       kestrelle-cli decrypt [--password-stdin] FILE.age\n"
            "       kestrelle-cli --help\n"
            "\n"
@@ -80,7 +85,10 @@ std::string usageText() {
            "  unprotect  writes the text of the protected FILE next to it: the file name cut\n"
            "             at its first \".\", then \".txt\" (letter.kst gives letter.txt)\n"
            "  encrypt    writes FILE encrypted with a passphrase next to it: the whole name,\n"
-           "             then \".age\" (letter.txt gives letter.txt.age)\n"
+           "             then \".age\" (letter.txt gives letter.txt.age); with --generate\n"
+           "             under a new passphrase of " +
+           std::to_string(passphrases::generatedPassphraseWords()) +
+           " common words, shown on standard error\n"
            "  decrypt    writes the text of the encrypted FILE.age next to it: the name\n"
            "             without \".age\" (letter.txt.age gives letter.txt)\n"
            "\n"
@@ -99,9 +107,12 @@ std::string usageText() {
            "The passphrase is asked and taken the same way, after \"Enter a Passphrase:\", and\n"
            "asked a second time when encrypting on the terminal. Every character of it counts,\n"
            "spaces too, up to " +
-           std::to_string(kLongestTypedLine) + " bytes; one of fewer than " +
-           std::to_string(age::kShortPassphraseCharacters) +
-           " characters is taken with a warning.\n"
+           std::to_string(kLongestTypedLine) +
+           " bytes; a new one must be UTF-8 text without control\n"
+           "characters, and one that could be guessed in fewer than 10^" +
+           std::to_string(static_cast<int>(passphrases::kWeakBelowLog10Guesses)) +
+           " tries is taken\n"
+           "with a warning.\n"
            "\n"
            "Exit status: 0 completed, 1 failed (a damaged or cut short file too), 2 password\n"
            "or passphrase refused (empty, too long, not UTF-8, holding a control character,\n"

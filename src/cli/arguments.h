@@ -20,6 +20,7 @@ struct FileCommand {
     Action action = Action::Protect;
     std::string path;
     bool passwordFromStdin = false;
+    bool generatePassphrase = false;  // encrypt: under a new passphrase made for the user
 };
 
 struct HelpRequest {};

@@ -9,6 +9,8 @@
 #include "age/age_files.h"
 #include "age/messages.h"
 #include "dialogs/passphrase_rules.h"
+#include "dialogs/passphrase_strength_meter.h"
+#include "dialogs/passphrase_suggestion.h"
 #include "dialogs/password_texts.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
@@ -77,7 +79,11 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
         return;
     }
     const platform::PassphraseQuestion question{
-        .caption = kSaveCaption, .prompt = passphrasePrompt(path), .confirmPrompt = kConfirmPrompt};
+        .caption = kSaveCaption,
+        .prompt = passphrasePrompt(path),
+        .confirmPrompt = kConfirmPrompt,
+        .rate = dialogs::ratePassphrase,
+        .suggest = [this] { return dialogs::suggestPassphrase(platform_); }};
     std::optional<platform::TypedPassphrase> typed;
     do {
         typed = platform_.askPassphrase(question);

@@ -171,7 +171,7 @@ TEST_F(CliTerminalTest, SignalWhileEncryptingLeavesNothingAndEndsByTheSignal) {
     session.type("pw\n");
     session.waitFor("Enter the Passphrase again: ");
     session.type("pw\n");
-    session.waitFor("Warning: this Passphrase has fewer than 10 characters");
+    session.waitFor("which makes the file easier to break into.");
     session.sendSignal(SIGTERM);
 
     const int status = session.waitForEnd();

@@ -87,9 +87,16 @@ public:
                             std::optional<std::string> confirmation = std::nullopt) {
         std::string again = confirmation.value_or(passphrase);
         passphraseAnswers_.push_back(
-            platform::TypedPassphrase{std::move(passphrase), std::move(again)});
+            [typed = platform::TypedPassphrase{std::move(passphrase), std::move(again)}](
+                const platform::PassphraseQuestion&) { return typed; });
     }
-    void willCancelPassphrase() { passphraseAnswers_.push_back(std::nullopt); }
+    void willCancelPassphrase() {
+        passphraseAnswers_.push_back([](const platform::PassphraseQuestion&) {
+            return std::optional<platform::TypedPassphrase>();
+        });
+    }
+    // Suggest, which fills both boxes, then OK.
+    void willTakeSuggestedPassphrase();
     void willTypeNumber(long number) { numberAnswers_.push_back(number); }
     void willCancelNumber() { numberAnswers_.push_back(std::nullopt); }
     void willChooseFont(std::string name, double points) {
@@ -140,7 +147,9 @@ private:
     std::deque<std::optional<std::string>> fileAnswers_;
     std::deque<std::vector<std::size_t>> choiceAnswers_;
     std::deque<platform::Answer> answers_;
-    std::deque<std::optional<platform::TypedPassphrase>> passphraseAnswers_;
+    using PassphraseAnswer = std::function<std::optional<platform::TypedPassphrase>(
+        const platform::PassphraseQuestion&)>;
+    std::deque<PassphraseAnswer> passphraseAnswers_;
     std::vector<platform::PassphraseQuestion> passphraseQuestions_;
     std::deque<std::optional<long>> numberAnswers_;
     std::deque<std::optional<platform::FontSpec>> fontAnswers_;
