@@ -109,6 +109,11 @@ void frmMain::emptyDocument() {
 
 void frmMain::setDocumentEncrypted(bool encrypted) {
     documentEncrypted_ = encrypted;
+    if (!encrypted) {
+        coreDumpsOff_.reset();
+    } else if (!coreDumpsOff_) {
+        coreDumpsOff_.emplace();
+    }
     window_->setCaption(encrypted ? std::string(kMainCaption) + kEncryptedMark : kMainCaption);
 }
 
