@@ -117,6 +117,19 @@ std::optional<platform::TypedPassphrase> FakePlatform::askPassphrase(
     return answer;
 }
 
+void FakePlatform::setSecretClipboardText(const std::string& text) {
+    journal_.push_back("clipboard secret");
+    clipboard = text;
+    clipboardSecret = true;
+}
+
+void FakePlatform::clearSecretClipboardText() {
+    if (!clipboardSecret) return;
+    journal_.push_back("clipboard cleared");
+    clipboard.clear();
+    clipboardSecret = false;
+}
+
 void FakePlatform::willTakeSuggestedPassphrase() {
     passphraseAnswers_.push_back([](const platform::PassphraseQuestion& question) {
         if (!question.suggest) throw std::logic_error("this passphrase window has no Suggest");

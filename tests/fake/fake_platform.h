@@ -61,7 +61,13 @@ public:
     // Journaled as "print preview"; the pages go to the fake printer, whose journal shows them.
     void showPrintPreview(const std::function<void()>& printPages) override;
     std::string clipboardText() override { return clipboard; }
-    void setClipboardText(const std::string& text) override { clipboard = text; }
+    void setClipboardText(const std::string& text) override {
+        clipboard = text;
+        clipboardSecret = false;
+    }
+    // Journaled as "clipboard secret" and "clipboard cleared".
+    void setSecretClipboardText(const std::string& text) override;
+    void clearSecretClipboardText() override;
     platform::TwipSize screenSize() const override { return screen; }
     std::string programFolder() const override { return "program-folder"; }
     std::string documentsFolder() const override { return documents; }
@@ -109,6 +115,9 @@ public:
     void willChoosePrinter(std::string name) { printerAnswers_.push_back(std::move(name)); }
     void willCancelPrinterDialog() { printerAnswers_.push_back(std::nullopt); }
     std::string clipboard;
+    // Whether the clipboard holds the text last put there as secret; another program's copy
+    // (setting `clipboard` with it false) replaces it.
+    bool clipboardSecret = false;
     std::string documents = "documents-folder";
     std::string state = "state-folder";
     // Time passes: every timer that runs out meanwhile fires, in turn.
