@@ -74,6 +74,7 @@ protected:
     // The protection dialogs' check: the engine's rules for a password.
     bool followsPasswordRules(engine::PasswordUse use, const std::string& typed);
     platform::Window& window() { return *window_; }
+    const std::string& chosenFile() const { return fileDialog_.FileName; }
 
     platform::Platform& platform_;
     files::Files& files_;

@@ -8,6 +8,7 @@
 
 #include "age/age_files.h"
 #include "age/messages.h"
+#include "dialogs/costly_passphrase_try.h"
 #include "dialogs/passphrase_rules.h"
 #include "dialogs/passphrase_strength_meter.h"
 #include "dialogs/passphrase_suggestion.h"
@@ -46,6 +47,7 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
                                                                  const std::string& path) {
     const platform::PassphraseQuestion question{.caption = kOpenCaption,
                                                 .prompt = passphrasePrompt(path)};
+    if (!dialogs::costlyTryAgreed(platform_, file)) return std::nullopt;
     for (;;) {
         const std::optional<platform::TypedPassphrase> typed = platform_.askPassphrase(question);
         if (!typed) return std::nullopt;

@@ -173,6 +173,27 @@ TEST_F(DialogTest, DecryptGivesTheLetterBackAfterAWrongPassphraseWasTriedFirst) 
     EXPECT_TRUE(document->enabled());
 }
 
+// A file whose scrypt asks more than usual is tried only when the user agrees, told the cost.
+TEST_F(DialogTest, DecryptAsksBeforeTryingAPassphraseOnAFileOfCostlyScrypt) {
+    encryptLetter(folder, "open sesame, please");
+    std::string file = folder.read("letter.txt.age");
+    const std::size_t factor = file.find(" 1\n") + 1;  // the stanza line's last word
+    folder.write("letter.txt.age", file.replace(factor, 1, "20"));
+    dialogs::frmDecrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt.age");
+    desktop.willAnswer(platform::Answer::No);
+    answer(kDecryptDialog, "open sesame, please");
+
+    EXPECT_THAT(
+        desktop.messages(),
+        ElementsAre(Message{"Each Passphrase tried on this file takes 1 GiB of memory and "
+                            "about 4 seconds, far more than usual.  Try a Passphrase on it?",
+                            292, "Decrypt"}));
+    EXPECT_TRUE(dialog.loaded());
+    EXPECT_THAT(linesAfter(desktop.journal(), "pointer frmDecrypt"), IsEmpty());
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt.age"});
+}
+
 using PassphraseDialog = EachDialog;
 
 // Unlike a password, a passphrase is taken as typed: spaces are characters like any other.

@@ -128,6 +128,29 @@ TEST_F(PrivateDocument, TextCopiedFromAPlainDocumentStaysAndIsNotSecret) {
     EXPECT_EQ(desktop.clipboard, "key");
 }
 
+// A file whose scrypt asks more than usual is tried only when the user agrees, told the cost.
+TEST_F(PrivateDocument, AFileOfCostlyScryptIsOpenedOnlyWhenTheUserAgrees) {
+    const std::string path = folder.path("costly.age");
+    const age::Result made = age::encryptFromMemory(
+        files::bytesOf("the key\r\n"), path, kPassphrase, files::systemFiles(), {.workFactor = 1});
+    ASSERT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
+    std::string file = folder.read("costly.age");
+    const std::size_t factor = file.find(" 1\n") + 1;  // the stanza line's last word
+    folder.write("costly.age", file.replace(factor, 1, "22"));
+    start();
+    desktop.willChooseFile(path);
+    desktop.willAnswer(platform::Answer::No);
+    window().press("Ctrl+O");
+
+    EXPECT_EQ(desktop.messages().back(),
+              (fake::Message{"Each Passphrase tried on this file takes 4 GiB of memory and about "
+                             "16 seconds, far more than usual.  Try a Passphrase on it?",
+                             292, "Decrypt"}));
+    EXPECT_THAT(desktop.passphraseQuestions(), testing::IsEmpty());
+    EXPECT_FALSE(main.documentEncrypted());
+    EXPECT_EQ(main.document().Text(), "");
+}
+
 // The process may not write a core file while an encrypted document is open, and may again once
 // a plain one takes its place.
 TEST_F(PrivateDocument, CoreDumpsAreOffWhileAnEncryptedDocumentIsOpen) {
