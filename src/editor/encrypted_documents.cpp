@@ -30,6 +30,10 @@ constexpr const char* kEncryptedMark = " (encrypted)";
 constexpr const char* kOpenCaption = "Open an Encrypted File";
 constexpr const char* kSaveCaption = "Save an Encrypted File";
 constexpr const char* kConfirmPrompt = "Type it again:";
+// Shown while scrypt turns the passphrase into the key, away from the window's thread: a second
+// for the files Kestrelle writes, half a minute for the costliest file there may be.
+constexpr const char* kDecryptingText = "Checking the passphrase...";
+constexpr const char* kEncryptingText = "Encrypting the document...";
 constexpr const char* kSavePlainQuestion =
     "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
     "the file can read?";
@@ -52,7 +56,10 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
         const std::optional<platform::TypedPassphrase> typed = platform_.askPassphrase(question);
         if (!typed) return std::nullopt;
         if (!dialogs::passphraseTyped(platform_, typed->passphrase)) continue;
-        age::DecryptedText opened = age::decryptBytes(bytesOf(file), path, typed->passphrase);
+        age::DecryptedText opened;
+        platform_.runBusy(kDecryptingText, [&] {
+            opened = age::decryptBytes(bytesOf(file), path, typed->passphrase);
+        });
         switch (opened.result.outcome) {
             case age::Outcome::Completed:
                 return opened;
@@ -91,7 +98,10 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
         typed = platform_.askPassphrase(question);
         if (!typed) abandonSave("the passphrase window was cancelled");
     } while (!dialogs::newPassphraseAccepted(platform_, *typed));
-    age::EncryptedText encrypted = age::encryptKeepingKey(bytesOf(bytes), path, typed->passphrase);
+    age::EncryptedText encrypted;
+    platform_.runBusy(kEncryptingText, [&] {
+        encrypted = age::encryptKeepingKey(bytesOf(bytes), path, typed->passphrase);
+    });
     if (encrypted.result.outcome != age::Outcome::Completed) {
         throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
     }

@@ -44,6 +44,9 @@ public:
     void showPrintPreview(const std::function<void()>& printPages) override {
         inner_.showPrintPreview(printPages);
     }
+    void runBusy(const std::string& text, const std::function<void()>& work) override {
+        inner_.runBusy(text, work);
+    }
     std::string clipboardText() override { return inner_.clipboardText(); }
     void setClipboardText(const std::string& text) override { inner_.setClipboardText(text); }
     void setSecretClipboardText(const std::string& text) override {

@@ -151,6 +151,19 @@ TEST_F(PrivateDocument, AFileOfCostlyScryptIsOpenedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(main.document().Text(), "");
 }
 
+// scrypt runs away from the window's thread, which shows that it is busy meanwhile.
+TEST_F(PrivateDocument, OpenAndSaveDeriveTheKeyWhileTheWindowSaysItIsBusy) {
+    openLetter(true);
+    EXPECT_THAT(desktop.journal(), Contains("busy Checking the passphrase..."));
+    main.DocDirty = "Y";
+    desktop.willTypePassphrase(kPassphrase);
+    desktop.willAnswer(platform::Answer::Yes);
+    desktop.willChooseFile(folder.path("letter.txt.age"));
+    window().press("Ctrl+S");
+    EXPECT_THAT(desktop.journal(), Contains("busy Encrypting the document..."));
+    EXPECT_EQ(main.DocDirty, "N");
+}
+
 // The process may not write a core file while an encrypted document is open, and may again once
 // a plain one takes its place.
 TEST_F(PrivateDocument, CoreDumpsAreOffWhileAnEncryptedDocumentIsOpen) {

@@ -101,6 +101,11 @@ public:
             return std::optional<platform::TypedPassphrase>();
         });
     }
+    // Journaled as "busy <text>"; the work runs at once, on the caller's thread.
+    void runBusy(const std::string& text, const std::function<void()>& work) override {
+        journal_.push_back("busy " + text);
+        work();
+    }
     // Suggest, which fills both boxes, then OK.
     void willTakeSuggestedPassphrase();
     void willTypeNumber(long number) { numberAnswers_.push_back(number); }
