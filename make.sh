@@ -13,7 +13,8 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev libgl-dev fonts-liberation time clang-format
-          pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev zlib1g-dev age openssh-client gnupg
+          pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev libzxcvbn-dev
+          zlib1g-dev age openssh-client gnupg
           xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf)
 # The editors bench/peers measures Kestrelle against: needed by the benchmarks alone.
 bench_packages=(featherpad mousepad)

@@ -10,12 +10,13 @@
 #include "age/key_files.h"
 #include "age/keys.h"
 #include "age/messages.h"
-#include "age/passphrase_rules.h"
 #include "age/secure_bytes.h"
 #include "cli/key_commands.h"
 #include "cli/password_prompt.h"
 #include "cli/progress_bar.h"
 #include "cli/report.h"
+#include "passphrases/passphrase_generator.h"
+#include "passphrases/typable_passphrase.h"
 
 namespace kestrelle::cli {
 
@@ -24,8 +25,14 @@ namespace {
 constexpr std::string_view kPassphrasePrompt = "Enter a Passphrase: ";
 constexpr std::string_view kConfirmationPrompt = "Enter the Passphrase again: ";
 
-// What was typed: the passphrase, then its confirmation when one was asked.
+// What was typed or made: the passphrase, then its confirmation when one was asked.
 std::optional<std::vector<std::string>> typedPassphrase(const FileCommand& command) {
+    if (command.generatePassphrase) {
+        std::vector<std::string> made;
+        made.push_back(passphrases::generatePassphrase());
+        reportGeneratedPassphrase(made.front());
+        return made;
+    }
     if (command.passwordFromStdin) {
         // Moved in, not copied from a list: no copy is left behind unwiped.
         std::vector<std::string> typed;
@@ -120,7 +127,9 @@ int runAgeCommand(const FileCommand& command) {
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
     if (command.action == Action::Decrypt)
         return reportResult(command.action, age::decryptFile(command.path, passphrase, *progress));
-    if (age::isShortPassphrase(passphrase)) reportShortPassphrase();
+    if (const auto reason = passphrases::untypable(passphrase))
+        return reportPassphraseRefusal(passphrases::untypableMessage(*reason));
+    reportWeakPassphrase(passphrase);
     return reportResult(command.action,
                         age::encryptFile(command.path, passphrase, *progress, files::systemFiles(),
                                          {.armored = command.armored}));

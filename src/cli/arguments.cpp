@@ -3,9 +3,10 @@
 
 #include <optional>
 
-#include "age/passphrase_rules.h"
 #include "cli/password_prompt.h"
 #include "engine/password_rules.h"
+#include "passphrases/passphrase_generator.h"
+#include "passphrases/passphrase_strength.h"
 
 namespace kestrelle::cli {
 
@@ -86,7 +87,7 @@ std::optional<UsageError> keyOptionsProblem(const FileCommand& command) {
         return UsageError{"-a is for encrypt only"};
     if (command.recipientsOfIdentities && command.action != Action::Keygen)
         return UsageError{"-y is for keygen only"};
-    if (command.forKeys() && command.passwordFromStdin) {
+    if (command.forKeys() && (command.passwordFromStdin || command.generatePassphrase)) {
         return UsageError{
             "encrypt takes recipients or a passphrase, not both: the age format does not mix "
             "them"};
@@ -142,6 +143,8 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
             } else {
                 valuesOf(command, *option).emplace_back(value);
             }
+        } else if (*word == "--generate" && *action == Action::Encrypt) {
+            command.generatePassphrase = true;
         } else if (isHelp(*word)) {
             return HelpRequest{};
         } else {
@@ -160,6 +163,8 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
         if (!files.empty()) command.path = files.front();
         return command;
     }
+    if (command.generatePassphrase && command.passwordFromStdin)
+        return UsageError{"--generate and --password-stdin cannot be used together"};
     if (files.empty()) return UsageError{"no FILE given"};
     if (files.size() > 1) return UsageError{"one FILE at a time"};
     command.path = files.front();
@@ -170,7 +175,7 @@ std::string usageText() {
     // The limits come from the rules themselves; the text goes round them.
     return "Usage: kestrelle-cli protect [--password-stdin] FILE\n"
            "       kestrelle-cli unprotect [--password-stdin] FILE\n"
-           "       kestrelle-cli encrypt [-a] [--password-stdin] FILE\n"
+           "       kestrelle-cli encrypt [-a] [--password-stdin | --generate] FILE\n"
            "       kestrelle-cli decrypt [--password-stdin] FILE.age\n"
            "       kestrelle-cli encrypt [-a] (-r RECIPIENT | -R FILE)... FILE\n"
            "       kestrelle-cli decrypt [--password-stdin] -i FILE... FILE.age\n"
@@ -183,7 +188,10 @@ std::string usageText() {
            "  unprotect  writes the text of the protected FILE next to it: the file name cut\n"
            "             at its first \".\", then \".txt\" (letter.kst gives letter.txt)\n"
            "  encrypt    writes FILE encrypted with a passphrase next to it: the whole name,\n"
-           "             then \".age\" (letter.txt gives letter.txt.age)\n"
+           "             then \".age\" (letter.txt gives letter.txt.age); with --generate\n"
+           "             under a new passphrase of " +
+           std::to_string(passphrases::generatedPassphraseWords()) +
+           " common words, shown on standard error\n"
            "  decrypt    writes the text of the encrypted FILE.age next to it: the name\n"
            "             without \".age\" (letter.txt.age gives letter.txt)\n"
            "  keygen     writes a new age identity (a secret key) to standard output, or to\n"
@@ -219,9 +227,12 @@ std::string usageText() {
            "The passphrase is asked and taken the same way, after \"Enter a Passphrase:\", and\n"
            "asked a second time when encrypting on the terminal. Every character of it counts,\n"
            "spaces too, up to " +
-           std::to_string(kLongestTypedLine) + " bytes; one of fewer than " +
-           std::to_string(age::kShortPassphraseCharacters) +
-           " characters is taken with a warning.\n"
+           std::to_string(kLongestTypedLine) +
+           " bytes; a new one must be UTF-8 text without control\n"
+           "characters, and one that could be guessed in fewer than 10^" +
+           std::to_string(static_cast<int>(passphrases::kWeakBelowLog10Guesses)) +
+           " tries is taken\n"
+           "with a warning.\n"
            "\n"
            "Exit status: 0 completed, 1 failed (a damaged or cut short file too, or a key\n"
            "refused), 2 password or passphrase refused (empty, too long, not UTF-8, holding\n"

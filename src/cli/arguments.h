@@ -31,6 +31,7 @@ struct FileCommand {
     bool recipientsOfIdentities = false;
 
     bool forKeys() const { return !recipients.empty() || !recipientFiles.empty(); }
+    bool generatePassphrase = false;  // encrypt: under a new passphrase made for the user
 };
 
 struct HelpRequest {};

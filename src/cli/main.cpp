@@ -14,6 +14,7 @@
 #include "cli/report.h"
 #include "cli/signals.h"
 #include "engine/password_rules.h"
+#include "services/core_dumps.h"
 
 using namespace kestrelle::cli;
 using kestrelle::engine::PasswordUse;
@@ -31,6 +32,8 @@ std::optional<std::string> typedPassword(const FileCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A crash or SIGQUIT must not write the typed password or the text to a core file.
+    const kestrelle::services::CoreDumpsOff noCoreDumps;
     handleSignalsForTheRun();
     const Arguments arguments = parseArguments({argv + 1, argv + argc});
     if (std::holds_alternative<HelpRequest>(arguments)) return reportHelp();

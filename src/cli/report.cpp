@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "age/messages.h"
-#include "age/passphrase_rules.h"
 #include "cli/exit_status.h"
 #include "cli/password_prompt.h"
 #include "engine/messages.h"
+#include "passphrases/passphrase_strength.h"
 
 namespace kestrelle::cli {
 
@@ -85,9 +85,16 @@ int reportPassphraseTooLong() {
     return exitPasswordRefused;
 }
 
-void reportShortPassphrase() {
-    std::cerr << "Warning: this Passphrase has fewer than " << age::kShortPassphraseCharacters
-              << " characters, which makes the file easier to break into.\n";
+void reportWeakPassphrase(std::string_view passphrase) {
+    const passphrases::PassphraseStrength strength = passphrases::estimateStrength(passphrase);
+    if (!passphrases::isWeak(strength)) return;
+    std::cerr << "Warning: " << passphrases::weakPassphraseWarning(strength) << '\n';
+}
+
+void reportGeneratedPassphrase(std::string_view passphrase) {
+    std::cerr << "Passphrase: " << passphrase << '\n'
+              << "Write it down and keep it safe: it is not shown again, and without it the file "
+                 "cannot be opened.\n";
 }
 
 int reportResult(Action action, const files::Result& result) {

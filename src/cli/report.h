@@ -30,6 +30,10 @@ int reportResult(Action action, const age::Result& result, KeysUsed used = KeysU
 int reportKeyRefusal(Action action, const age::KeyError& error);
 
 // A warning on standard error; the work goes on.
-void reportShortPassphrase();
+void reportWeakPassphrase(std::string_view passphrase);
+
+// The passphrase made for the user, on standard error, so that a redirected output keeps
+// none of it; with a reminder to write it down.
+void reportGeneratedPassphrase(std::string_view passphrase);
 
 }  // namespace kestrelle::cli

@@ -13,7 +13,8 @@ using platform::ControlSpec;
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr double kWidth = 3975;
 constexpr double kPasswordTop = 1635;
-constexpr double kConfirmRow = 420;  // a second password row, below the first
+constexpr double kConfirmRow = 420;                // a second password row, below the first
+constexpr double kStrengthRows = 2 * kConfirmRow;  // the bar and Suggest, then the line
 
 // A password row: its label, a little lower than the box beside it.
 ControlSpec rowLabel(const std::string& name, const std::string& text, double top) {
@@ -38,7 +39,9 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
     const double passwordTop = kPasswordTop + layout.lowered;
     const bool confirms = layout.confirmBox.name != nullptr;
     // Everything below the password rows.
-    const double below = layout.lowered + (confirms ? kConfirmRow : 0);
+    const double rowsBelow =
+        (confirms ? kConfirmRow : 0) + (layout.ratesPassphrase ? kStrengthRows : 0);
+    const double below = layout.lowered + rowsBelow;
 
     std::vector<ControlSpec> controls{
         {.kind = ControlKind::Label,
@@ -57,6 +60,19 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
     if (confirms) {
         controls.push_back(rowLabel("lblConfirm", layout.confirmLabel, passwordTop + kConfirmRow));
         controls.push_back(passwordBox(layout, layout.confirmBox, passwordTop + kConfirmRow));
+    }
+    if (layout.ratesPassphrase) {
+        const double top = passwordTop + (confirms ? 2 : 1) * kConfirmRow;
+        controls.push_back({.kind = ControlKind::Button,
+                            .name = kSuggestButton,
+                            .place = {450, top, 1215, 345},
+                            .text = "&Suggest"});
+        controls.push_back({.kind = ControlKind::ProgressBar,
+                            .name = kStrengthBar.name,
+                            .place = {1890, top + 60, 1485, 225}});
+        controls.push_back({.kind = ControlKind::Label,
+                            .name = kStrengthLabel.name,
+                            .place = {450, top + kConfirmRow, 2925, 300}});
     }
     controls.insert(controls.end(), {
                                         {.kind = ControlKind::Frame,

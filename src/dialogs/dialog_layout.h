@@ -14,6 +14,12 @@ namespace kestrelle::dialogs {
 // The progress bar of every protection dialog.
 inline constexpr platform::ControlName<platform::ProgressBar> kProgressBar{"ProgressBar1"};
 
+// Under the boxes of a new passphrase: its strength as a bar and a line, and a button that
+// suggests one.
+inline constexpr platform::ControlName<platform::ProgressBar> kStrengthBar{"barStrength"};
+inline constexpr platform::ControlName<platform::TextBox> kStrengthLabel{"lblStrength"};
+inline constexpr const char* kSuggestButton = "cmdSuggest";
+
 // Where the protection and encryption windows differ; the rest of them is the same.
 struct DialogLayout {
     std::string name;
@@ -28,6 +34,8 @@ struct DialogLayout {
     // A second box, below the first, to type a new passphrase again; none without a name.
     std::string confirmLabel;
     platform::ControlName<platform::TextBox> confirmBox{};
+    // The strength bar and line and the Suggest button below the boxes: for a new passphrase.
+    bool ratesPassphrase = false;
     std::string continueFrame;
     double yesLeft = 0;
     double noLeft = 0;

@@ -3,6 +3,7 @@
 
 #include "age/age_files.h"
 #include "age/messages.h"
+#include "dialogs/costly_passphrase_try.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/encryption_outcome.h"
 #include "dialogs/file_filters.h"
@@ -59,7 +60,7 @@ frmDecrypt::frmDecrypt(platform::Platform& platform, platform::MainWindow& main,
     : ProtectionDialog(platform, main, document, files, design()) {}
 
 bool frmDecrypt::accepts(const std::string& typed) {
-    return passphraseTyped(platform_, typed);
+    return passphraseTyped(platform_, typed) && costlyTryAgreed(platform_, fileStart(chosenFile()));
 }
 
 WorkResult frmDecrypt::work(const std::string& path, std::string_view password,

@@ -6,6 +6,8 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/encryption_outcome.h"
 #include "dialogs/passphrase_rules.h"
+#include "dialogs/passphrase_strength_meter.h"
+#include "dialogs/passphrase_suggestion.h"
 #include "dialogs/password_texts.h"
 
 namespace kestrelle::dialogs {
@@ -31,6 +33,7 @@ DialogDesign design() {
         .passwordMaxLength = 0,
         .confirmLabel = "Type it again:",
         .confirmBox = kConfirmBox,
+        .ratesPassphrase = true,
         .continueFrame = "Continue with Encryption?",
         .yesLeft = 540,
         .noLeft = 2145,
@@ -55,6 +58,24 @@ DialogDesign design() {
 frmEncrypt::frmEncrypt(platform::Platform& platform, platform::MainWindow& main,
                        platform::Window& document, files::Files& files)
     : ProtectionDialog(platform, main, document, files, design()) {}
+
+void frmEncrypt::bind(platform::ControlSpec& control) {
+    if (control.name == kPassphraseBox.name) control.change = [this] { txtPassphrase_Change(); };
+    if (control.name == kSuggestButton) control.click = [this] { cmdSuggest_Click(); };
+}
+
+void frmEncrypt::txtPassphrase_Change() {
+    showStrength(window().control(kPassphraseBox).text(), window().control(kStrengthBar),
+                 window().control(kStrengthLabel));
+}
+
+// Both boxes take the suggestion, which the user has just seen written out.
+void frmEncrypt::cmdSuggest_Click() {
+    const std::string passphrase = suggestPassphrase(platform_);
+    window().control(kPassphraseBox).setText(passphrase);
+    window().control(kConfirmBox).setText(passphrase);
+    txtPassphrase_Change();
+}
 
 bool frmEncrypt::accepts(const std::string& typed) {
     return newPassphraseAccepted(platform_, {typed, window().control(kConfirmBox).text()});

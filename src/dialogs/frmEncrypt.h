@@ -12,7 +12,11 @@ public:
     frmEncrypt(platform::Platform& platform, platform::MainWindow& main, platform::Window& document,
                files::Files& files = files::systemFiles());
 
+    void txtPassphrase_Change();
+    void cmdSuggest_Click();
+
 private:
+    void bind(platform::ControlSpec& control) override;
     bool accepts(const std::string& typed) override;
     WorkResult work(const std::string& path, std::string_view password,
                     files::ProgressSink& progress) override;

@@ -4,24 +4,23 @@
 #include <string>
 
 #include "age/messages.h"
-#include "age/passphrase_rules.h"
 #include "dialogs/password_texts.h"
+#include "passphrases/passphrase_strength.h"
 #include "platform/message_box.h"
 
 namespace kestrelle::dialogs {
 
 namespace {
 
-constexpr const char* kShortPassphraseTitle = "Passphrase Warning";
+constexpr const char* kWeakPassphraseTitle = "Passphrase Warning";
 
 std::string passphrasesDiffer() {
     return std::string(age::messages::kPassphrasesDiffer) +
            "  Type the same Passphrase in both boxes.";
 }
 
-std::string shortPassphraseWarning() {
-    return "This Passphrase has fewer than " + std::to_string(age::kShortPassphraseCharacters) +
-           " characters, which makes the file easier to break into.  Use it anyway?";
+std::string weakPassphraseQuestion(const passphrases::PassphraseStrength& strength) {
+    return passphrases::weakPassphraseWarning(strength) + "  Use it anyway?";
 }
 
 }  // namespace
@@ -40,9 +39,11 @@ bool newPassphraseAccepted(platform::Platform& platform, const platform::TypedPa
                         kPassphraseErrorTitle);
         return false;
     }
-    if (!age::isShortPassphrase(typed.passphrase)) return true;
-    return platform.msgBox(shortPassphraseWarning(), platform::MessageStyle::WarningYesNo,
-                           kShortPassphraseTitle) == platform::Answer::Yes;
+    const passphrases::PassphraseStrength strength =
+        passphrases::estimateStrength(typed.passphrase);
+    if (!passphrases::isWeak(strength)) return true;
+    return platform.msgBox(weakPassphraseQuestion(strength), platform::MessageStyle::WarningYesNo,
+                           kWeakPassphraseTitle) == platform::Answer::Yes;
 }
 
 }  // namespace kestrelle::dialogs

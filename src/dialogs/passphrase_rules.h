@@ -13,7 +13,7 @@ namespace kestrelle::dialogs {
 bool passphraseTyped(platform::Platform& platform, std::string_view passphrase);
 
 // Whether a file may be encrypted under a new passphrase: it is not empty, both boxes hold the
-// same, and a short one only when the user answers the warning with Yes. Tells the user why
+// same, and a weak one only when the user answers the warning with Yes. Tells the user why
 // not, and nothing is written then.
 bool newPassphraseAccepted(platform::Platform& platform, const platform::TypedPassphrase& typed);
 

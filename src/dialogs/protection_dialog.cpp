@@ -56,6 +56,7 @@ platform::FormSpec ProtectionDialog::boundForm() {
     for (platform::ControlSpec& control : form.controls) {
         if (control.name == "cmdYes") control.click = [this] { cmdYes_Click(); };
         if (control.name == "cmdNo") control.click = [this] { cmdNo_Click(); };
+        bind(control);
     }
     form.closeRequested = [this] { Unload(); };
     return form;

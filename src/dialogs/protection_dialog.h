@@ -63,6 +63,8 @@ protected:
     ProtectionDialog(platform::Platform& platform, platform::MainWindow& main,
                      platform::Window& document, files::Files& files, DialogDesign design);
 
+    // Binds a dialog's own handlers to a control of its design before the window is loaded.
+    virtual void bind(platform::ControlSpec& /*control*/) {}
     // Whether the typed password can be used; tells the user why not.
     virtual bool accepts(const std::string& typed) = 0;
     // The file work on the chosen file.
@@ -72,6 +74,7 @@ protected:
     // The protection dialogs' check: the engine's rules for a password.
     bool followsPasswordRules(engine::PasswordUse use, const std::string& typed);
     platform::Window& window() { return *window_; }
+    const std::string& chosenFile() const { return fileDialog_.FileName; }
 
     platform::Platform& platform_;
     files::Files& files_;

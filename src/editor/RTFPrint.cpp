@@ -42,7 +42,7 @@ platform::FontSpec rememberedPlainFont(const platform::Settings& settings) {
 }  // namespace
 
 RTFPrint::RTFPrint(platform::Platform& platform, frmMain& main)
-    : platform_(platform), main_(main) {}
+    : platform_(platform), main_(main), clipboard_(platform) {}
 
 RTFPrint::~RTFPrint() = default;
 
@@ -182,14 +182,14 @@ void RTFPrint::countUserEdit() {
 }
 
 void RTFPrint::Cut() {
-    platform_.setClipboardText(RichTextBox1().SelText());
+    clipboard_.copy(RichTextBox1().SelText(), main_.documentEncrypted());
     RichTextBox1().setSelText("");
     countUserEdit();
     showUndoState();
 }
 
 void RTFPrint::Copy() {
-    platform_.setClipboardText(RichTextBox1().SelText());
+    clipboard_.copy(RichTextBox1().SelText(), main_.documentEncrypted());
 }
 
 void RTFPrint::usePlainFont() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/document_clipboard.h"
 #include "platform/form_spec.h"
 #include "platform/platform.h"
 #include "platform/rich_text_box.h"
@@ -53,6 +54,7 @@ public:
     // The dialogs and the About window switch its Enabled while they are open.
     platform::Window& window() { return *window_; }
     platform::RichTextBox& RichTextBox1();
+    DocumentClipboard& clipboard() { return clipboard_; }
 
     std::string Text() const;  // the document as plain text
     void Clear();              // empties the document, text and formatting
@@ -75,6 +77,7 @@ private:
     frmMain& main_;
     std::unique_ptr<platform::Window> window_;
     platform::FontSpec plainFont_;
+    DocumentClipboard clipboard_;
 };
 
 }  // namespace kestrelle::editor

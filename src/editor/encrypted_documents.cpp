@@ -10,7 +10,10 @@
 #include "age/key_files.h"
 #include "age/keys.h"
 #include "age/messages.h"
+#include "dialogs/costly_passphrase_try.h"
 #include "dialogs/passphrase_rules.h"
+#include "dialogs/passphrase_strength_meter.h"
+#include "dialogs/passphrase_suggestion.h"
 #include "dialogs/password_texts.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
@@ -30,6 +33,10 @@ constexpr const char* kEncryptedMark = " (encrypted)";
 constexpr const char* kOpenCaption = "Open an Encrypted File";
 constexpr const char* kSaveCaption = "Save an Encrypted File";
 constexpr const char* kConfirmPrompt = "Type it again:";
+// Shown while scrypt turns the passphrase into the key, away from the window's thread: a second
+// for the files Kestrelle writes, half a minute for the costliest file there may be.
+constexpr const char* kDecryptingText = "Checking the passphrase...";
+constexpr const char* kEncryptingText = "Encrypting the document...";
 constexpr const char* kSavePlainQuestion =
     "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
     "the file can read?";
@@ -97,11 +104,15 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
     }
     const platform::PassphraseQuestion question{.caption = kOpenCaption,
                                                 .prompt = passphrasePrompt(path)};
+    if (!dialogs::costlyTryAgreed(platform_, file)) return std::nullopt;
     for (;;) {
         const std::optional<platform::TypedPassphrase> typed = platform_.askPassphrase(question);
         if (!typed) return std::nullopt;
         if (!dialogs::passphraseTyped(platform_, typed->passphrase)) continue;
-        age::DecryptedText opened = age::decryptBytes(bytesOf(file), path, typed->passphrase);
+        age::DecryptedText opened;
+        platform_.runBusy(kDecryptingText, [&] {
+            opened = age::decryptBytes(bytesOf(file), path, typed->passphrase);
+        });
         switch (opened.result.outcome) {
             case age::Outcome::Completed:
                 return opened;
@@ -139,13 +150,20 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
         return;
     }
     const platform::PassphraseQuestion question{
-        .caption = kSaveCaption, .prompt = passphrasePrompt(path), .confirmPrompt = kConfirmPrompt};
+        .caption = kSaveCaption,
+        .prompt = passphrasePrompt(path),
+        .confirmPrompt = kConfirmPrompt,
+        .rate = dialogs::ratePassphrase,
+        .suggest = [this] { return dialogs::suggestPassphrase(platform_); }};
     std::optional<platform::TypedPassphrase> typed;
     do {
         typed = platform_.askPassphrase(question);
         if (!typed) abandonSave("the passphrase window was cancelled");
     } while (!dialogs::newPassphraseAccepted(platform_, *typed));
-    age::EncryptedText encrypted = age::encryptKeepingKey(bytesOf(bytes), path, typed->passphrase);
+    age::EncryptedText encrypted;
+    platform_.runBusy(kEncryptingText, [&] {
+        encrypted = age::encryptKeepingKey(bytesOf(bytes), path, typed->passphrase);
+    });
     if (encrypted.result.outcome != age::Outcome::Completed) {
         throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
     }
@@ -165,6 +183,11 @@ void frmMain::emptyDocument() {
 
 void frmMain::setDocumentEncrypted(bool encrypted) {
     documentEncrypted_ = encrypted;
+    if (!encrypted) {
+        coreDumpsOff_.reset();
+    } else if (!coreDumpsOff_) {
+        coreDumpsOff_.emplace();
+    }
     window_->setCaption(encrypted ? std::string(kMainCaption) + kEncryptedMark : kMainCaption);
 }
 

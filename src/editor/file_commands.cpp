@@ -239,12 +239,14 @@ void frmMain::showRecentFiles() {
 void frmMain::mnuFileExit_Click() {
     if (!unsavedWorkSettled()) return;
     discardRecoveryCopy();
+    document_.clipboard().clearSecret();
     platform_.endProgram();
 }
 
 bool frmMain::Form_Unload() {
     if (!unsavedWorkSettled()) return false;
     discardRecoveryCopy();
+    document_.clipboard().clearSecret();
     document_.Unload();
     platform_.endProgram();
     return true;

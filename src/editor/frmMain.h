@@ -17,6 +17,7 @@
 #include "platform/main_window.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
+#include "services/core_dumps.h"
 #include "text/text_form.h"
 #include "windows/frmAbout.h"
 
@@ -191,6 +192,8 @@ private:
     std::unique_ptr<dialogs::frmEncrypt> encrypt_;
     std::unique_ptr<dialogs::frmDecrypt> decrypt_;
     bool documentEncrypted_ = false;
+    // While the document is encrypted, its text and key stay out of core files.
+    std::optional<services::CoreDumpsOff> coreDumpsOff_;
     // The file the document was last opened from or saved to; empty for a new document.
     std::string documentPath_;
     RecentFiles recentFiles_;

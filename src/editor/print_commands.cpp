@@ -12,6 +12,18 @@ namespace {
 constexpr std::int32_t kPrintMargin = 1440;  // one inch on every side
 constexpr const char* kPrintingText = "Printing Current Document";
 constexpr const char* kPrintFailure = "The document could not be printed.  ";
+constexpr const char* kPrintTitle = "Print";
+constexpr const char* kPrintDecryptedQuestion =
+    "Print the decrypted text?  The printer's spool will hold it unencrypted.";
+
+// The print system writes the job to its spool on disk in the clear, where no later wipe
+// reaches it: an encrypted document is printed only when the user says so. (A preview keeps
+// its pages in this process's memory only.)
+bool printingAgreed(platform::Platform& platform, bool documentEncrypted) {
+    return !documentEncrypted ||
+           platform.msgBox(kPrintDecryptedQuestion, platform::MessageStyle::QuestionYesNoDefaultNo,
+                           kPrintTitle) == platform::Answer::Yes;
+}
 
 }  // namespace
 
@@ -23,6 +35,7 @@ void frmMain::mnuFilePrintSetup_Click() {
 // The pointer and the status text come back before the failure is told, so that the message
 // is not read under an hourglass and a status that says the printing goes on.
 void frmMain::mnuFilePrint_Click() {
+    if (!printingAgreed(platform_, documentEncrypted_)) return;
     window_->setMousePointer(platform::MousePointer::Hourglass);
     window_->setStatusText(kPrintingText);
     window_->refreshStatusBar();

@@ -12,6 +12,7 @@
 #include "files/background_flush.h"
 #include "files/files.h"
 #include "files/internal/output_target.h"
+#include "files/leftover_outputs.h"
 #include "files/unfinished_outputs.h"
 #include "files/work.h"
 
@@ -92,9 +93,7 @@ std::string temporaryNameFor(const std::string& target) {
     std::random_device device;
     std::string suffix;
     for (int i = 0; i < 8; ++i) suffix += kLetters[device() % (sizeof kLetters - 1)];
-    const auto nameStart = target.rfind('/') + 1;  // 0 when there is no folder part
-    // Keep the whole name well within the 255 bytes a file name may have.
-    return target.substr(0, nameStart) + "." + target.substr(nameStart, 200) + "." + suffix;
+    return partialOutputName(target, ::getpid(), suffix);
 }
 
 constexpr int kNameAttempts = 100;
@@ -172,7 +171,10 @@ public:
     }
 
 private:
+    // A run killed while writing here before left its partial output under such a name, and
+    // nothing else would ever remove it.
     void createNamed(mode_t creation) {
+        removeLeftoverOutputs(folderOf(replaced_));
         for (int attempt = 0; fd_.get() < 0; ++attempt) {
             temporary_ = temporaryNameFor(replaced_);
             named_.emplace(temporary_);

@@ -47,8 +47,8 @@ struct ControlSpec {
     std::function<void()> click;              // buttons: the Click handler
     bool cancel = false;                      // buttons: Escape anywhere in the window presses it
     // Rich text: a mouse button released over the control (any button); the selection or the
-    // caret moved (by mouse, keyboard or program); the user changed the content (typing, a
-    // drop, undo or redo; not the program's own changes).
+    // caret moved (by mouse, keyboard or program). Rich text and text boxes: the user changed
+    // the content (typing, a paste, a drop, undo or redo; not the program's own changes).
     std::function<void()> mouseUp;
     std::function<void()> selChange;
     std::function<void()> change;

@@ -44,8 +44,15 @@ public:
     void showPrintPreview(const std::function<void()>& printPages) override {
         inner_.showPrintPreview(printPages);
     }
+    void runBusy(const std::string& text, const std::function<void()>& work) override {
+        inner_.runBusy(text, work);
+    }
     std::string clipboardText() override { return inner_.clipboardText(); }
     void setClipboardText(const std::string& text) override { inner_.setClipboardText(text); }
+    void setSecretClipboardText(const std::string& text) override {
+        inner_.setSecretClipboardText(text);
+    }
+    void clearSecretClipboardText() override { inner_.clearSecretClipboardText(); }
     TwipSize screenSize() const override { return inner_.screenSize(); }
     std::string programFolder() const override { return inner_.programFolder(); }
     void changeFolder(const std::string& path) override { inner_.changeFolder(path); }

@@ -47,6 +47,10 @@ public:
     // The modal passphrase window; none when the user cancelled it. The boxes hide what is
     // typed and take any length.
     virtual std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) = 0;
+    // Runs `work` away from the interface thread, which keeps painting, while a modal busy
+    // window shows `text` and the pointer is an hourglass; returns when the work is done, and
+    // throws what it threw. The work must not call the platform.
+    virtual void runBusy(const std::string& text, const std::function<void()>& work) = 0;
     // The modal number window; none when the user cancelled it.
     virtual std::optional<long> askNumber(const NumberQuestion& question) = 0;
     // The desktop's font window, opened on `current`: the face and size chosen, or none when
@@ -70,6 +74,12 @@ public:
 
     virtual std::string clipboardText() = 0;  // "" when the clipboard holds no text
     virtual void setClipboardText(const std::string& text) = 0;
+    // The same, marked for clipboard managers to neither keep nor show it
+    // (x-kde-passwordManagerHint "secret", as password managers mark a copied password).
+    virtual void setSecretClipboardText(const std::string& text) = 0;
+    // Empties the clipboard if it still holds the text last put there as secret; leaves alone
+    // what a later copy, here or in another program, put there.
+    virtual void clearSecretClipboardText() = 0;
 
     virtual TwipSize screenSize() const = 0;
 

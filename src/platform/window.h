@@ -69,7 +69,8 @@ public:
     virtual void setMousePointer(MousePointer pointer) = 0;  // takes effect at once
 
     // The controls declared in the window's design, by name; an unknown name or kind throws.
-    // A RichText control is also served by textBox(), as its plain text.
+    // A RichText control is also served by textBox(), as its plain text, and a Label as its
+    // caption.
     virtual TextBox& textBox(std::string_view name) = 0;
     virtual ProgressBar& progressBar(std::string_view name) = 0;
     virtual RichTextBox& richTextBox(std::string_view name) = 0;

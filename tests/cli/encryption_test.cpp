@@ -11,9 +11,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kShortWarning =
-    "Warning: this Passphrase has fewer than 10 characters, which makes the file easier to "
-    "break into.\n";
+constexpr bool kWarned = true;
+
+// The weak-passphrase warning, whatever the estimate it gives.
+bool isWeakWarning(const std::string& shown) {
+    return shown.starts_with("Warning: This Passphrase is ") &&
+           shown.ends_with(" guesses, which makes the file easier to break into.\n");
+}
 
 std::string binaryBytes(std::size_t size) {
     std::string bytes(size, '\0');
@@ -25,7 +29,7 @@ struct RoundTrip {
     const char* name;
     std::string text;
     std::string passphraseLine;
-    std::string warning;  // on standard error when encrypting
+    bool warned = false;  // of a weak passphrase, on standard error when encrypting
 };
 void PrintTo(const RoundTrip& row, std::ostream* out) {
     *out << row.name;
@@ -41,7 +45,11 @@ TEST_P(CliEncryptionRoundTripTest, TextComesBackByteForByte) {
     const CliRun encryptRun = encrypt(text, GetParam().passphraseLine);
     EXPECT_EQ(encryptRun.exitStatus, 0) << encryptRun.err;
     EXPECT_EQ(encryptRun.out, "Encryption Complete!\n" + encrypted.string() + "\n");
-    EXPECT_EQ(encryptRun.err, GetParam().warning);
+    if (GetParam().warned) {
+        EXPECT_TRUE(isWeakWarning(encryptRun.err)) << encryptRun.err;
+    } else {
+        EXPECT_EQ(encryptRun.err, "");
+    }
 
     fs::remove(text);
     const CliRun decryptRun = decrypt(encrypted, GetParam().passphraseLine);
@@ -56,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, CliEncryptionRoundTripTest,
                              // No twelve-character limit, and no trailing space ignored.
                              RoundTrip{"LetterUnderALongPassphrase",
                                        "Dear Sir,\r\n\r\n\tThe 3 boxes arrive.\r\n",
-                                       "A passphrase of forty-one characters, ok \n", ""},
-                             RoundTrip{"BinaryUnderAShortPassphraseWithAWarning",
-                                       binaryBytes(64 * 1024 + 1), "Grüße\r\n", kShortWarning}),
+                                       "A passphrase of forty-one characters, ok \n", !kWarned},
+                             RoundTrip{"BinaryUnderAWeakPassphraseWithAWarning",
+                                       binaryBytes(64 * 1024 + 1), "Sesame1\r\n", kWarned}),
                          RowName{});
 
 TEST_F(CliTest, WrongPassphraseThenTheRightOne) {
@@ -100,6 +108,26 @@ TEST_F(CliTest, DamagedOrCutShortFileFailsWithItsReason) {
         EXPECT_NE(run.err.find(row.reasonPart), std::string::npos) << run.err;
         EXPECT_EQ(workNames(), std::vector<std::string>{"note.txt.age"});
     }
+}
+
+// The passphrase made for the user is shown on standard error alone, and opens the file.
+TEST_F(CliTest, GeneratedPassphraseIsShownOnceOnStandardErrorAndOpensTheFile) {
+    writeFile(work() / "note.txt", "new text\r\n");
+    const CliRun made = run({"encrypt", "--generate", "note.txt"});
+    ASSERT_EQ(made.exitStatus, 0) << made.err;
+    EXPECT_EQ(made.out, "Encryption Complete!\nnote.txt.age\n");
+    const std::string prefix = "Passphrase: ";
+    ASSERT_TRUE(made.err.starts_with(prefix)) << made.err;
+    const std::string passphrase =
+        made.err.substr(prefix.size(), made.err.find('\n') - prefix.size());
+    EXPECT_EQ(std::count(passphrase.begin(), passphrase.end(), ' '), 9) << passphrase;
+    EXPECT_NE(made.err.find("Write it down"), std::string::npos);
+    EXPECT_EQ(made.err.find("Warning"), std::string::npos);
+
+    fs::remove(work() / "note.txt");
+    const CliRun back = decrypt(work() / "note.txt.age", passphrase + "\n");
+    EXPECT_EQ(back.exitStatus, 0) << back.err;
+    EXPECT_EQ(readFile(work() / "note.txt"), "new text\r\n");
 }
 
 struct Refusal {
@@ -163,6 +191,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "pw\n",
                 1,
                 encryptFailure + "There is no file \"absent.txt\"."},
+        Refusal{"PassphraseWithATab",
+                {"encrypt", "--password-stdin", "note.txt"},
+                "open\tsesame, please\n",
+                2,
+                "The Passphrase holds a control character (such as a tab)"},
+        Refusal{"PassphraseWithANul",
+                {"encrypt", "--password-stdin", "note.txt"},
+                std::string("open\0sesame, please\n", 20),
+                2,
+                "The Passphrase holds a control character (such as a tab)"},
+        Refusal{"PassphraseWithAnEscape",
+                {"encrypt", "--password-stdin", "note.txt"},
+                "open sesame\x1b[0m, please\n",
+                2,
+                "The Passphrase holds a control character (such as a tab)"},
+        Refusal{"PassphraseNotUtf8",
+                {"encrypt", "--password-stdin", "note.txt"},
+                "ouvre-toi, s\xe9same\n",
+                2,
+                "The Passphrase is not UTF-8 text"},
+        Refusal{"GenerateWithStdin",
+                {"encrypt", "--generate", "--password-stdin", "note.txt"},
+                "",
+                64,
+                "kestrelle-cli: --generate and --password-stdin cannot be used together"},
+        Refusal{"GenerateToDecrypt",
+                {"decrypt", "--generate", "note.age"},
+                "",
+                64,
+                "kestrelle-cli: unknown option \"--generate\""},
         Refusal{"EncryptWithoutTerminal",
                 {"encrypt", "note.txt"},
                 "pw\n",

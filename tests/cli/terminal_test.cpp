@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli_fixture.h"
+#include "support/core_dump_state.h"
 #include "support/terminal_session.h"
 
 namespace kestrelle::cli_test {
@@ -171,13 +172,37 @@ TEST_F(CliTerminalTest, SignalWhileEncryptingLeavesNothingAndEndsByTheSignal) {
     session.type("pw\n");
     session.waitFor("Enter the Passphrase again: ");
     session.type("pw\n");
-    session.waitFor("Warning: this Passphrase has fewer than 10 characters");
+    session.waitFor("which makes the file easier to break into.");
     session.sendSignal(SIGTERM);
 
     const int status = session.waitForEnd();
     ASSERT_TRUE(WIFSIGNALED(status)) << session.shown();
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(workNames(), std::vector<std::string>{"note.txt"});
+}
+
+// The typed passphrase and the decrypted text stay out of a core file, even where core files are
+// allowed: SIGQUIT still removes the partial output, and ends the run without a core.
+TEST_F(CliTerminalTest, SigquitWhileDecryptingWritesNoCoreFile) {
+    const test_support::CoreDumpsAllowed allowed;
+    if (!allowed.possible()) GTEST_SKIP() << "core files are not allowed here at all";
+    std::string text = largeText();
+    while (text.size() < 64 * 1024 * 1024) text += text;
+    writeFile(work() / "large.txt", text);
+    ASSERT_EQ(run({"encrypt", "--password-stdin", "large.txt"}, "open sesame, please\n").exitStatus,
+              0);
+    std::filesystem::remove(work() / "large.txt");
+    TerminalSession session(cliPath(), {"decrypt", "large.txt.age"}, work());
+    session.waitFor("Enter a Passphrase: ");
+    session.type("open sesame, please\n");
+    session.waitFor("Progress Indicator [");
+    session.sendSignal(SIGQUIT);
+
+    const int status = session.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << session.shown();
+    EXPECT_EQ(WTERMSIG(status), SIGQUIT);
+    EXPECT_FALSE(WCOREDUMP(status));
+    EXPECT_EQ(workNames(), std::vector<std::string>{"large.txt.age"});
 }
 
 class CliSignalledTest : public CliTableTest<int> {

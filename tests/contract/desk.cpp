@@ -60,8 +60,9 @@ platform::FormSpec DeskDesign::formDesign() {
     design.name = kForm;
     design.caption = "Desk form";
     design.size = {7200, 4800};
-    design.controls = {document, control(ControlKind::TextBox, kTextBox, {120, 2640, 3000, 300}),
-                       button};
+    platform::ControlSpec textBox = control(ControlKind::TextBox, kTextBox, {120, 2640, 3000, 300});
+    textBox.change = [this] { ++events.textBoxChange; };
+    design.controls = {document, textBox, button};
     return design;
 }
 

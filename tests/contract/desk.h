@@ -14,6 +14,7 @@ struct Events {
     int selChange = 0;
     int change = 0;
     int mouseUp = 0;
+    int textBoxChange = 0;
     std::vector<std::string> clicks;  // the form's button and the toolbar's keys, in order
 };
 

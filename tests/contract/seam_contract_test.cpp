@@ -251,6 +251,31 @@ TYPED_TEST_P(Seam, ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText) {
     EXPECT_EQ(platform.clipboardText(), "");
 }
 
+// Secret text is taken off only while the clipboard still holds it.
+TYPED_TEST_P(Seam, SecretClipboardTextIsClearedOnlyWhileItIsStillThere) {
+    platform::Platform& platform = this->desk.platform();
+    platform.setSecretClipboardText("the key");
+    EXPECT_EQ(platform.clipboardText(), "the key");
+    platform.clearSecretClipboardText();
+    EXPECT_EQ(platform.clipboardText(), "");
+
+    platform.setSecretClipboardText("the key");
+    platform.setClipboardText("copied later");
+    platform.clearSecretClipboardText();
+    EXPECT_EQ(platform.clipboardText(), "copied later");
+}
+
+// A text box tells of the user's typing, not of the program's own setText.
+TYPED_TEST_P(Seam, TextBoxChangeFollowsTheUsersTypingOnly) {
+    this->desk.show();
+    platform::TextBox& box = this->desk.window().textBox(DeskDesign::kTextBox);
+    box.setText("set by the program");
+    EXPECT_EQ(this->desk.events.textBoxChange, 0);
+    this->desk.typeIntoTextBox("typed");
+    EXPECT_GT(this->desk.events.textBoxChange, 0);
+    EXPECT_EQ(box.text(), "typed");
+}
+
 TYPED_TEST_P(Seam, EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag) {
     using Desk = TypeParam;
     const struct {
@@ -488,20 +513,19 @@ TYPED_TEST_P(Seam, GoToLinePutsTheCaretAtTheStartOfThatLine) {
     EXPECT_EQ(document.lineCount(), 1);
 }
 
-REGISTER_TYPED_TEST_SUITE_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
-                            KeptBytesShowAsReplacementCharactersAndStayInTheText,
-                            OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
-                            SelChangeFollowsEveryMoveOfTheSelectionAndChangeOnlyTheUsersEdits,
-                            CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,
-                            ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,
-                            EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag,
-                            DisabledWindowAndToolbarButtonTakeNoInput,
-                            ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,
-                            FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,
-                            FindLooksWithinEachLineAndCountsCharacters,
-                            ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
-                            UndoAndRedoFollowTheHistoryAndOneStepGathersEdits,
-                            GoToLinePutsTheCaretAtTheStartOfThatLine);
+REGISTER_TYPED_TEST_SUITE_P(
+    Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
+    KeptBytesShowAsReplacementCharactersAndStayInTheText,
+    OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
+    SelChangeFollowsEveryMoveOfTheSelectionAndChangeOnlyTheUsersEdits,
+    CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,
+    ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,
+    SecretClipboardTextIsClearedOnlyWhileItIsStillThere, TextBoxChangeFollowsTheUsersTypingOnly,
+    EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag, DisabledWindowAndToolbarButtonTakeNoInput,
+    ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,
+    FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,
+    FindLooksWithinEachLineAndCountsCharacters, ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
+    UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, GoToLinePutsTheCaretAtTheStartOfThatLine);
 
 struct PlatformName {
     template <typename Desk>

@@ -7,6 +7,7 @@
 #include "dialogs/frmDecrypt.h"
 #include "dialogs/frmEncrypt.h"
 #include "files/bytes.h"
+#include "passphrases/passphrase_strength.h"
 #include "platform/message_box.h"
 
 namespace kestrelle::dialogs_test {
@@ -18,10 +19,13 @@ using fake::Message;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-const Message kShortWarning{
-    "This Passphrase has fewer than 10 characters, which makes the file easier to break into.  "
-    "Use it anyway?",
-    52, "Passphrase Warning"};
+// The question about a weak passphrase, with the estimate it gives.
+Message weakWarning(std::string_view passphrase) {
+    return {passphrases::weakPassphraseWarning(passphrases::estimateStrength(passphrase)) +
+                "  Use it anyway?",
+            52, "Passphrase Warning"};
+}
+const Message kWeakWarning = weakWarning("Sesame");
 const Message kDiffer{
     "The two Passphrases are not the same.  Type the same Passphrase in both boxes.", 48,
     "Passphrase Error"};
@@ -30,14 +34,14 @@ const Message kEncrypted{"Encryption Complete!", 64, "Encryption Request"};
 const Message kDecrypted{"Decryption Complete!", 64, "Decryption Request"};
 
 // The one story that reads back what the dialog wrote, at the work factor of every new file.
-TEST_F(DialogTest, EncryptsTheLetterUnderAShortPassphraseOnceTheWarningIsAccepted) {
+TEST_F(DialogTest, EncryptsTheLetterUnderAWeakPassphraseOnceTheWarningIsAccepted) {
     folder.write("letter.txt", kLetter);
     dialogs::frmEncrypt dialog(desktop, *main, *document);
     open(dialog, "letter.txt");
     desktop.willAnswer(platform::Answer::Yes);
     answer(kEncryptDialog, "Sesame");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kShortWarning, kEncrypted));
+    EXPECT_THAT(desktop.messages(), ElementsAre(kWeakWarning, kEncrypted));
     ASSERT_EQ(folder.names(), (std::vector<std::string>{"letter.txt", "letter.txt.age"}));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
     const age::DecryptedText back = age::decryptBytes(files::bytesOf(folder.read("letter.txt.age")),
@@ -45,7 +49,7 @@ TEST_F(DialogTest, EncryptsTheLetterUnderAShortPassphraseOnceTheWarningIsAccepte
     ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
     EXPECT_EQ(back.text, kLetter);
     EXPECT_TRUE(
-        inOrder(desktop.journal(), {"message " + kShortWarning.text, "pointer frmEncrypt hourglass",
+        inOrder(desktop.journal(), {"message " + kWeakWarning.text, "pointer frmEncrypt hourglass",
                                     "pointer frmEncrypt default", "message Encryption Complete!",
                                     "enable RTFPrint", "unload frmEncrypt"}));
     EXPECT_FALSE(dialog.loaded());
@@ -63,8 +67,8 @@ TEST_F(DialogTest, EncryptWritesNothingForPassphrasesItCannotTake) {
     } rows[] = {
         {"empty", "", "", {{"No Passphrase Entered!", 48, "Passphrase Error"}}},
         {"boxes differ", "open sesame, please", "open sesame please", {kDiffer}},
-        {"short, warning declined", "Sesame", "Sesame", {kShortWarning}},
-        {"differ and short", "Sesame", "sesame", {kDiffer}},
+        {"weak, warning declined", "Sesame", "Sesame", {kWeakWarning}},
+        {"differ and weak", "Sesame", "sesame", {kDiffer}},
     };
     folder.write("letter.txt", kLetter);
     dialogs::frmEncrypt dialog(desktop, *main, *document);
@@ -73,7 +77,7 @@ TEST_F(DialogTest, EncryptWritesNothingForPassphrasesItCannotTake) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.story);
         const std::size_t before = desktop.messages().size();
-        if (row.shown.front() == kShortWarning) desktop.willAnswer(platform::Answer::No);
+        if (row.shown.front() == kWeakWarning) desktop.willAnswer(platform::Answer::No);
         shown.type("txtPassphrase", row.passphrase);
         shown.type("txtConfirmPassphrase", row.confirmation);
         shown.click("cmdYes");
@@ -87,6 +91,61 @@ TEST_F(DialogTest, EncryptWritesNothingForPassphrasesItCannotTake) {
     EXPECT_THAT(linesAfter(desktop.journal(), "pointer frmEncrypt"), IsEmpty());
     EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt"});
     EXPECT_FALSE(document->enabled());
+}
+
+// Suggest shows the new passphrase once, puts it into both boxes, and it is taken at once.
+TEST_F(DialogTest, SuggestFillsBothBoxesWithWordsShownOnceAndEncryptsUnderThem) {
+    folder.write("letter.txt", kLetter);
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    fake::FakeWindow& shown = window(kEncryptDialog);
+    shown.click("cmdSuggest");
+
+    ASSERT_EQ(desktop.messages().size(), 1U);
+    const Message suggestion = desktop.messages().front();
+    EXPECT_EQ(suggestion.style, 64);
+    EXPECT_EQ(suggestion.title, "Suggested Passphrase");
+    const std::string passphrase = shown.textBox("txtPassphrase").text();
+    EXPECT_EQ(shown.textBox("txtConfirmPassphrase").text(), passphrase);
+    EXPECT_EQ(std::count(passphrase.begin(), passphrase.end(), ' '), 9);
+    EXPECT_NE(suggestion.text.find("\n\n" + passphrase + "\n\nWrite it down"), std::string::npos)
+        << suggestion.text;
+    EXPECT_EQ(shown.textBox("txtPassphrase").shown(), std::string(passphrase.size(), '*'));
+    EXPECT_TRUE(shown.textBox("lblStrength").text().starts_with("strong: about 10^"));
+
+    shown.click("cmdYes");
+    EXPECT_THAT(desktop.messages(), ElementsAre(suggestion, kEncrypted));
+    const age::DecryptedText back = age::decryptBytes(files::bytesOf(folder.read("letter.txt.age")),
+                                                      folder.path("letter.txt.age"), passphrase);
+    EXPECT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+}
+
+// The bar and the line under the boxes follow what is typed into the first box.
+TEST_F(DialogTest, StrengthUnderTheBoxesFollowsTheTyping) {
+    const struct {
+        const char* typed;
+        double bar;  // of 5
+        const char* lineStart;
+    } rows[] = {
+        {"password1", 1, "very weak: about "},
+        {"hello world", 2, "weak: about 10^"},
+        {"correct horse battery staple", 5, "strong: about 10^"},
+        {"", 0, ""},
+    };
+    folder.write("letter.txt", kLetter);
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    fake::FakeWindow& shown = window(kEncryptDialog);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        shown.type("txtPassphrase", row.typed);
+        EXPECT_EQ(shown.progressBar("barStrength").max(), 5);
+        EXPECT_EQ(shown.progressBar("barStrength").value(), row.bar);
+        const std::string line = shown.textBox("lblStrength").text();
+        EXPECT_TRUE(line.starts_with(row.lineStart)) << line;
+        EXPECT_EQ(line.empty(), std::string(row.typed).empty());
+    }
+    EXPECT_THAT(desktop.messages(), IsEmpty());
 }
 
 TEST_F(DialogTest, DecryptGivesTheLetterBackAfterAWrongPassphraseWasTriedFirst) {
@@ -114,6 +173,27 @@ TEST_F(DialogTest, DecryptGivesTheLetterBackAfterAWrongPassphraseWasTriedFirst) 
     EXPECT_TRUE(document->enabled());
 }
 
+// A file whose scrypt asks more than usual is tried only when the user agrees, told the cost.
+TEST_F(DialogTest, DecryptAsksBeforeTryingAPassphraseOnAFileOfCostlyScrypt) {
+    encryptLetter(folder, "open sesame, please");
+    std::string file = folder.read("letter.txt.age");
+    const std::size_t factor = file.find(" 1\n") + 1;  // the stanza line's last word
+    folder.write("letter.txt.age", file.replace(factor, 1, "20"));
+    dialogs::frmDecrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt.age");
+    desktop.willAnswer(platform::Answer::No);
+    answer(kDecryptDialog, "open sesame, please");
+
+    EXPECT_THAT(
+        desktop.messages(),
+        ElementsAre(Message{"Each Passphrase tried on this file takes 1 GiB of memory and "
+                            "about 4 seconds, far more than usual.  Try a Passphrase on it?",
+                            292, "Decrypt"}));
+    EXPECT_TRUE(dialog.loaded());
+    EXPECT_THAT(linesAfter(desktop.journal(), "pointer frmDecrypt"), IsEmpty());
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt.age"});
+}
+
 using PassphraseDialog = EachDialog;
 
 // Unlike a password, a passphrase is taken as typed: spaces are characters like any other.
@@ -128,7 +208,7 @@ TEST_P(PassphraseDialog, RefusesOnlyAnEmptyPassphrase) {
                 ElementsAre(Message{"No Passphrase Entered!", 48, "Passphrase Error"}));
     ASSERT_TRUE(dialog->loaded());
 
-    if (!kind.confirmBox.empty()) desktop.willAnswer(platform::Answer::No);  // short: declined
+    if (!kind.confirmBox.empty()) desktop.willAnswer(platform::Answer::No);  // weak: declined
     answer(kind, "   ");
     EXPECT_NE(desktop.messages().back().text, "No Passphrase Entered!");
 }
@@ -147,6 +227,7 @@ TEST_P(PassphraseDialog, BoxesHaveTheFocusHideWhatIsTypedAndTakeAnyLength) {
         EXPECT_EQ(window(kind).textBox(box).text(), longPassphrase) << box;
         EXPECT_EQ(window(kind).textBox(box).shown(), std::string(100, '*')) << box;
     }
+    if (!kind.confirmBox.empty()) boxes.push_back("cmdSuggest");
     boxes.insert(boxes.end(), {"cmdYes", "cmdNo"});
     EXPECT_EQ(window(kind).focusOrder(), boxes);
 }

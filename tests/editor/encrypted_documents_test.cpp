@@ -210,6 +210,34 @@ TEST_F(EncryptedDocument, SaveEncryptsTheDocumentAgainUnderItsAgeNameAndWritesNo
     EXPECT_THAT(back.text, HasSubstr("P.S. bring the cake\r\n"));
 }
 
+// The save's passphrase window rates what is typed, and its Suggest shows the words once and
+// saves under them.
+TEST_F(EncryptedDocument, SaveUnderASuggestedPassphraseShowsItOnceAndOpensWithIt) {
+    start();
+    openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
+    main.DocDirty = "Y";
+    desktop.willTakeSuggestedPassphrase();
+    saveAs("letter.txt.age");
+
+    const platform::PassphraseQuestion& asked = desktop.passphraseQuestions().back();
+    ASSERT_TRUE(asked.rate);
+    EXPECT_EQ(asked.rate("password1").level, 1);
+    EXPECT_EQ(asked.rate("").text, "");
+    const fake::Message& shown = desktop.messages().back();
+    EXPECT_EQ(shown.title, "Suggested Passphrase");
+    const std::string start = "Your new Passphrase is:\n\n";
+    ASSERT_TRUE(shown.text.starts_with(start)) << shown.text;
+    const std::string passphrase =
+        shown.text.substr(start.size(), shown.text.find("\n\n", start.size()) - start.size());
+    EXPECT_EQ(asked.rate(passphrase).level, asked.rate(passphrase).levels);
+    EXPECT_EQ(main.DocDirty, "N");
+
+    const age::DecryptedText back = age::decryptBytes(bytesOf(folder.read("letter.txt.age")),
+                                                      folder.path("letter.txt.age"), passphrase);
+    ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+    EXPECT_EQ(back.text, kLetterOnDisk);
+}
+
 TEST_F(EncryptedDocument, ACancelledPassphraseWritesNothingAndKeepsTheDocumentChanged) {
     start();
     const std::string path = writeEncryptedLetter("letter.txt.age");

@@ -3,11 +3,27 @@
 
 #include <set>
 
+#include "services/core_dumps.h"
 #include "services/random_generator.h"
 #include "services/system_clock.h"
+#include "support/core_dump_state.h"
 
 namespace kestrelle::services {
 namespace {
+
+TEST(CoreDumpsOff, WhileItLivesNoCoreFileIsWrittenAndThenAsBefore) {
+    const test_support::CoreDumpsAllowed allowed;
+    if (!allowed.possible()) GTEST_SKIP() << "core files are not allowed here at all";
+    const std::string before = test_support::coreLimitShown();
+    ASSERT_TRUE(coreDumpsAllowed());
+    {
+        const CoreDumpsOff off;
+        EXPECT_FALSE(coreDumpsAllowed());
+        EXPECT_EQ(test_support::coreLimitShown(), "0");
+    }
+    EXPECT_TRUE(coreDumpsAllowed());
+    EXPECT_EQ(test_support::coreLimitShown(), before);
+}
 
 TEST(SystemClock, GivesATimeOfDay) {
     const double seconds = SystemClock().secondsSinceMidnight();

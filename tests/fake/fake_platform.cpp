@@ -110,10 +110,32 @@ std::optional<platform::TypedPassphrase> FakePlatform::askPassphrase(
     if (passphraseAnswers_.empty()) {
         throw std::logic_error("unscripted passphrase window: " + question.caption);
     }
-    std::optional<platform::TypedPassphrase> answer = passphraseAnswers_.front();
+    const PassphraseAnswer answerer = passphraseAnswers_.front();
     passphraseAnswers_.pop_front();
+    std::optional<platform::TypedPassphrase> answer = answerer(question);
     if (answer && question.confirmPrompt.empty()) answer->confirmation.clear();
     return answer;
+}
+
+void FakePlatform::setSecretClipboardText(const std::string& text) {
+    journal_.push_back("clipboard secret");
+    clipboard = text;
+    clipboardSecret = true;
+}
+
+void FakePlatform::clearSecretClipboardText() {
+    if (!clipboardSecret) return;
+    journal_.push_back("clipboard cleared");
+    clipboard.clear();
+    clipboardSecret = false;
+}
+
+void FakePlatform::willTakeSuggestedPassphrase() {
+    passphraseAnswers_.push_back([](const platform::PassphraseQuestion& question) {
+        if (!question.suggest) throw std::logic_error("this passphrase window has no Suggest");
+        const std::string made = question.suggest();
+        return std::optional<platform::TypedPassphrase>(platform::TypedPassphrase{made, made});
+    });
 }
 
 void FakePlatform::showPrintPreview(const std::function<void()>& printPages) {

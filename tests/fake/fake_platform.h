@@ -61,7 +61,13 @@ public:
     // Journaled as "print preview"; the pages go to the fake printer, whose journal shows them.
     void showPrintPreview(const std::function<void()>& printPages) override;
     std::string clipboardText() override { return clipboard; }
-    void setClipboardText(const std::string& text) override { clipboard = text; }
+    void setClipboardText(const std::string& text) override {
+        clipboard = text;
+        clipboardSecret = false;
+    }
+    // Journaled as "clipboard secret" and "clipboard cleared".
+    void setSecretClipboardText(const std::string& text) override;
+    void clearSecretClipboardText() override;
     platform::TwipSize screenSize() const override { return screen; }
     std::string programFolder() const override { return "program-folder"; }
     std::string documentsFolder() const override { return documents; }
@@ -87,9 +93,21 @@ public:
                             std::optional<std::string> confirmation = std::nullopt) {
         std::string again = confirmation.value_or(passphrase);
         passphraseAnswers_.push_back(
-            platform::TypedPassphrase{std::move(passphrase), std::move(again)});
+            [typed = platform::TypedPassphrase{std::move(passphrase), std::move(again)}](
+                const platform::PassphraseQuestion&) { return typed; });
     }
-    void willCancelPassphrase() { passphraseAnswers_.push_back(std::nullopt); }
+    void willCancelPassphrase() {
+        passphraseAnswers_.push_back([](const platform::PassphraseQuestion&) {
+            return std::optional<platform::TypedPassphrase>();
+        });
+    }
+    // Journaled as "busy <text>"; the work runs at once, on the caller's thread.
+    void runBusy(const std::string& text, const std::function<void()>& work) override {
+        journal_.push_back("busy " + text);
+        work();
+    }
+    // Suggest, which fills both boxes, then OK.
+    void willTakeSuggestedPassphrase();
     void willTypeNumber(long number) { numberAnswers_.push_back(number); }
     void willCancelNumber() { numberAnswers_.push_back(std::nullopt); }
     void willChooseFont(std::string name, double points) {
@@ -102,6 +120,9 @@ public:
     void willChoosePrinter(std::string name) { printerAnswers_.push_back(std::move(name)); }
     void willCancelPrinterDialog() { printerAnswers_.push_back(std::nullopt); }
     std::string clipboard;
+    // Whether the clipboard holds the text last put there as secret; another program's copy
+    // (setting `clipboard` with it false) replaces it.
+    bool clipboardSecret = false;
     std::string documents = "documents-folder";
     std::string state = "state-folder";
     // Time passes: every timer that runs out meanwhile fires, in turn.
@@ -140,7 +161,9 @@ private:
     std::deque<std::optional<std::string>> fileAnswers_;
     std::deque<std::vector<std::size_t>> choiceAnswers_;
     std::deque<platform::Answer> answers_;
-    std::deque<std::optional<platform::TypedPassphrase>> passphraseAnswers_;
+    using PassphraseAnswer = std::function<std::optional<platform::TypedPassphrase>(
+        const platform::PassphraseQuestion&)>;
+    std::deque<PassphraseAnswer> passphraseAnswers_;
     std::vector<platform::PassphraseQuestion> passphraseQuestions_;
     std::deque<std::optional<long>> numberAnswers_;
     std::deque<std::optional<platform::FontSpec>> fontAnswers_;

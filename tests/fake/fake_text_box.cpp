@@ -23,6 +23,7 @@ void FakeTextBox::setText(const std::string& text) {
 
 void FakeTextBox::type(std::string_view typed) {
     text_ = design_.maxLength > 0 ? firstCharacters(typed, design_.maxLength) : std::string(typed);
+    if (design_.change) design_.change();
 }
 
 std::string FakeTextBox::shown() const {

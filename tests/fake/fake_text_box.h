@@ -17,7 +17,8 @@ public:
     std::string text() const override { return text_; }
     void setText(const std::string& text) override;
 
-    // The user selects all and types `typed`; a greatest length cuts it as a real box does.
+    // The user selects all and types `typed`; a greatest length cuts it as a real box does, and
+    // the box's change handler runs.
     virtual void type(std::string_view typed);
     // What the box shows: the password character instead of each character typed.
     std::string shown() const;

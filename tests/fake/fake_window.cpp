@@ -55,7 +55,8 @@ FakeWindow::FakeWindow(platform::FormSpec design, FakePlatform& platform)
     place_.height = design_.size.height;
     for (const platform::ControlSpec& control : design_.controls) {
         const std::string path = design_.name + "." + control.name;
-        if (control.kind == platform::ControlKind::TextBox) {
+        if (control.kind == platform::ControlKind::TextBox ||
+            control.kind == platform::ControlKind::Label) {
             textBoxes_.emplace(control.name, std::make_unique<FakeTextBox>(
                                                  control, path, platform_.journalToWrite()));
         } else if (control.kind == platform::ControlKind::RichText) {

@@ -3,7 +3,9 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "modal_answer.h"
@@ -16,6 +18,14 @@ using qt_testing::answerNextModal;
 
 QLineEdit* box(QWidget& window, const char* name) {
     return window.findChild<QLineEdit*>(QLatin1String(name));
+}
+
+PassphraseQuestion asked(const char* caption, const char* confirmPrompt = "") {
+    PassphraseQuestion question;
+    question.caption = caption;
+    question.prompt = "Passphrase:";
+    question.confirmPrompt = confirmPrompt;
+    return question;
 }
 
 struct Seen {
@@ -46,8 +56,8 @@ std::optional<TypedPassphrase> answer(const PassphraseQuestion& question, const 
 TEST(PassphraseWindow, GivesWhatWasTypedInOneBoxOrTwoHiddenAndOfAnyLength) {
     const std::string longPassphrase(200, 'k');
     Seen seen;
-    const auto once = answer({"Open an Encrypted File", "Passphrase:", ""}, "Grüße aus Köln", "",
-                             QDialogButtonBox::Ok, seen);
+    const auto once =
+        answer(asked("Open an Encrypted File"), "Grüße aus Köln", "", QDialogButtonBox::Ok, seen);
     ASSERT_TRUE(once.has_value());
     EXPECT_EQ(once->passphrase, "Grüße aus Köln");
     EXPECT_EQ(once->confirmation, "");
@@ -56,7 +66,7 @@ TEST(PassphraseWindow, GivesWhatWasTypedInOneBoxOrTwoHiddenAndOfAnyLength) {
     EXPECT_FALSE(seen.secondBox);
 
     const auto twice =
-        answer({"Save an Encrypted File", "Passphrase:", "Type it again:"}, longPassphrase.c_str(),
+        answer(asked("Save an Encrypted File", "Type it again:"), longPassphrase.c_str(),
                "typed otherwise", QDialogButtonBox::Ok, seen);
     ASSERT_TRUE(twice.has_value());
     EXPECT_EQ(twice->passphrase, longPassphrase);
@@ -67,9 +77,40 @@ TEST(PassphraseWindow, GivesWhatWasTypedInOneBoxOrTwoHiddenAndOfAnyLength) {
 
 TEST(PassphraseWindow, CancelGivesNothing) {
     Seen seen;
-    EXPECT_FALSE(answer({"Open an Encrypted File", "Passphrase:", ""}, "typed", "",
-                        QDialogButtonBox::Cancel, seen)
-                     .has_value());
+    EXPECT_FALSE(
+        answer(asked("Open an Encrypted File"), "typed", "", QDialogButtonBox::Cancel, seen)
+            .has_value());
+}
+
+// The rating the question gives is shown under the first box as it is typed, and Suggest fills
+// both boxes with the suggestion.
+TEST(PassphraseWindow, RatesWhatIsTypedAndSuggestFillsBothBoxes) {
+    PassphraseQuestion question = asked("Save an Encrypted File", "Type it again:");
+    question.rate = [](std::string_view typed) {
+        return PassphraseRating{.level = static_cast<int>(typed.size()),
+                                .levels = 4,
+                                .text = "rated " + std::string(typed)};
+    };
+    question.suggest = [] { return std::string("made up words"); };
+    int barValue = -1;
+    int barMaximum = -1;
+    QString line;
+    answerNextModal([&](QWidget& window) {
+        box(window, "txtPassphrase")->insert(QStringLiteral("abc"));
+        const auto* bar = window.findChild<QProgressBar*>(QStringLiteral("barStrength"));
+        barValue = bar->value();
+        barMaximum = bar->maximum();
+        line = window.findChild<QLabel*>(QStringLiteral("lblStrength"))->text();
+        window.findChild<QPushButton*>(QStringLiteral("cmdSuggest"))->click();
+        window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    const auto typed = runPassphraseWindow(nullptr, question);
+    EXPECT_EQ(barValue, 3);
+    EXPECT_EQ(barMaximum, 4);
+    EXPECT_EQ(line, "rated abc");
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(typed->passphrase, "made up words");
+    EXPECT_EQ(typed->confirmation, "made up words");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include "platform/qt/fonts.h"
 
@@ -33,6 +36,42 @@ std::string takeText(QLineEdit* box) {
     return text;
 }
 
+// The bar and line under the first box, following what is typed into it.
+void addStrengthMeter(const PassphraseQuestion& question, QLineEdit& passphrase,
+                      QFormLayout& form) {
+    auto* bar = new QProgressBar(form.parentWidget());
+    bar->setObjectName(QStringLiteral("barStrength"));
+    bar->setTextVisible(false);
+    auto* line = new QLabel(form.parentWidget());
+    line->setObjectName(QStringLiteral("lblStrength"));
+    line->setTextFormat(Qt::PlainText);
+    const auto show = [rate = question.rate, bar, line](const QString& text) {
+        const PassphraseRating rating = rate(text.toStdString());
+        bar->setRange(0, rating.levels);
+        bar->setValue(rating.level);
+        line->setText(QString::fromStdString(rating.text));
+    };
+    QObject::connect(&passphrase, &QLineEdit::textChanged, bar, show);
+    show(QString());
+    form.addRow(QString(), bar);
+    form.addRow(QString(), line);
+}
+
+// Suggest fills both boxes with the passphrase the question makes (and shows the user once).
+void addSuggestButton(const PassphraseQuestion& question, QLineEdit& passphrase,
+                      QLineEdit* confirmation, QFormLayout& form) {
+    auto* suggest = new QPushButton(QStringLiteral("&Suggest"), form.parentWidget());
+    suggest->setObjectName(QStringLiteral("cmdSuggest"));
+    suggest->setAutoDefault(false);
+    QObject::connect(suggest, &QPushButton::clicked, &passphrase,
+                     [make = question.suggest, &passphrase, confirmation] {
+                         const QString made = QString::fromStdString(make());
+                         passphrase.setText(made);
+                         if (confirmation != nullptr) confirmation->setText(made);
+                     });
+    form.addRow(QString(), suggest);
+}
+
 }  // namespace
 
 std::optional<TypedPassphrase> runPassphraseWindow(QWidget* parent,
@@ -48,6 +87,8 @@ std::optional<TypedPassphrase> runPassphraseWindow(QWidget* parent,
         confirmation = hiddenBox("txtConfirmPassphrase", window);
         form->addRow(QString::fromStdString(question.confirmPrompt), confirmation);
     }
+    if (question.rate) addStrengthMeter(question, *passphrase, *form);
+    if (question.suggest) addSuggestButton(question, *passphrase, confirmation, *form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &window);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &window, &QDialog::reject);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/platform_error.h"
+#include "platform/qt/busy_work.h"
 #include "platform/qt/file_dialog.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/passphrase_window.h"
@@ -78,6 +79,10 @@ void QtPlatform::showSave(CommonDialog& dialog) {
 
 std::optional<TypedPassphrase> QtPlatform::askPassphrase(const PassphraseQuestion& question) {
     return runPassphraseWindow(dialogParent(), question);
+}
+
+void QtPlatform::runBusy(const std::string& text, const std::function<void()>& work) {
+    runBusyWork(dialogParent(), text, work);
 }
 
 // Qt's own font window, so that it behaves alike on every desktop and a test can answer it.

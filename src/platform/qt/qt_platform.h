@@ -11,6 +11,7 @@
 #include "platform/qt/help_viewer.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_settings.h"
+#include "platform/qt/secret_clipboard.h"
 #include "services/random_generator.h"
 #include "services/system_clock.h"
 
@@ -27,6 +28,7 @@ public:
     void showOpen(CommonDialog& dialog) override;
     void showSave(CommonDialog& dialog) override;
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;
+    void runBusy(const std::string& text, const std::function<void()>& work) override;
     std::optional<long> askNumber(const NumberQuestion& question) override;
     std::optional<FontSpec> askFont(const FontSpec& current) override;
     void showHelp(const std::string& helpFile) override;
@@ -36,6 +38,8 @@ public:
     void showPrintPreview(const std::function<void()>& printPages) override;
 
     std::string clipboardText() override;
+    void setSecretClipboardText(const std::string& text) override { secretClipboard_.put(text); }
+    void clearSecretClipboardText() override { secretClipboard_.clear(); }
     void setClipboardText(const std::string& text) override;
 
     TwipSize screenSize() const override;
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<HelpViewer> helpViewer_;
     QString lastFileFolder_;                // of the file last chosen in a file dialog
     std::unique_ptr<QtSettings> settings_;  // read when first asked for
+    SecretClipboard secretClipboard_;
 };
 
 }  // namespace kestrelle::platform::qt

@@ -15,6 +15,16 @@ void LineEditTextBox::setText(const std::string& text) {
     }
 }
 
+std::string LabelTextBox::text() const {
+    return label_ != nullptr ? label_->text().toStdString() : std::string();
+}
+
+void LabelTextBox::setText(const std::string& text) {
+    if (label_ != nullptr) {
+        label_->setText(QString::fromStdString(text));
+    }
+}
+
 std::string RichTextTextBox::text() const {
     return control_ != nullptr ? plainText(*control_->document()).toStdString() : std::string();
 }

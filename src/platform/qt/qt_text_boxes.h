@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -17,6 +18,17 @@ public:
 
 private:
     QPointer<QLineEdit> edit_;
+};
+
+// A label seen as a text box: its caption.
+class LabelTextBox final : public TextBox {
+public:
+    explicit LabelTextBox(QLabel& label) : label_(&label) {}
+    std::string text() const override;
+    void setText(const std::string& text) override;
+
+private:
+    QPointer<QLabel> label_;
 };
 
 // The rich-text control seen as a text box: its plain text.

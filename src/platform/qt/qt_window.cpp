@@ -107,7 +107,7 @@ QtWindow::QtWindow(const FormSpec& design, QMdiArea* area, const QList<QKeySeque
 }
 
 QtWindow::~QtWindow() {
-    for (const QMetaObject::Connection& click : clicks_) {
+    for (const QMetaObject::Connection& click : connections_) {
         QObject::disconnect(click);
     }
     if (subWindow_ != nullptr) {
@@ -121,9 +121,18 @@ void QtWindow::addControl(const ControlSpec& design, QWidget& content,
                           const QList<QKeySequence>& menuShortcuts) {
     QWidget* widget = buildControl(design, content, menuShortcuts);
     switch (design.kind) {
-        case ControlKind::TextBox:
+        case ControlKind::TextBox: {
+            auto* edit = static_cast<QLineEdit*>(widget);
+            textBoxes_.emplace(design.name, std::make_unique<LineEditTextBox>(*edit));
+            if (design.change) {
+                connections_.push_back(QObject::connect(edit, &QLineEdit::textEdited,
+                                                        [change = design.change] { change(); }));
+            }
+            break;
+        }
+        case ControlKind::Label:
             textBoxes_.emplace(design.name,
-                               std::make_unique<LineEditTextBox>(*static_cast<QLineEdit*>(widget)));
+                               std::make_unique<LabelTextBox>(*static_cast<QLabel*>(widget)));
             break;
         case ControlKind::RichText: {
             auto& control = *static_cast<DocumentControl*>(widget);
@@ -138,8 +147,8 @@ void QtWindow::addControl(const ControlSpec& design, QWidget& content,
         case ControlKind::Button: {
             auto* button = static_cast<QPushButton*>(widget);
             if (design.click) {
-                clicks_.push_back(QObject::connect(button, &QPushButton::clicked,
-                                                   [click = design.click] { click(); }));
+                connections_.push_back(QObject::connect(button, &QPushButton::clicked,
+                                                        [click = design.click] { click(); }));
             }
             if (design.cancel) {
                 auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), subWindow_);

@@ -59,7 +59,7 @@ private:
     QPointer<QMdiArea> area_;
     QPointer<FormSubWindow> subWindow_;
     std::vector<QPointer<QWidget>> focusOrder_;
-    std::vector<QMetaObject::Connection> clicks_;
+    std::vector<QMetaObject::Connection> connections_;
     std::map<std::string, std::unique_ptr<TextBox>, std::less<>> textBoxes_;
     std::map<std::string, std::unique_ptr<QtProgressBar>, std::less<>> progressBars_;
     std::map<std::string, std::unique_ptr<QtRichTextBox>, std::less<>> richTextBoxes_;

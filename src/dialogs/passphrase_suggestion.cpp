@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/passphrase_suggestion.h"
+
+#include "passphrases/passphrase_generator.h"
+#include "platform/message_box.h"
+
+namespace kestrelle::dialogs {
+
+namespace {
+
+constexpr const char* kSuggestionTitle = "Suggested Passphrase";
+
+std::string suggestionMessage(const std::string& passphrase) {
+    return "Your new Passphrase is:\n\n" + passphrase +
+           "\n\nWrite it down now and keep it somewhere safe.  It is not shown again, and "
+           "without it nobody can open the file.";
+}
+
+}  // namespace
+
+std::string suggestPassphrase(platform::Platform& platform) {
+    std::string passphrase = passphrases::generatePassphrase();
+    platform.msgBox(suggestionMessage(passphrase), platform::MessageStyle::Information,
+                    kSuggestionTitle);
+    return passphrase;
+}
+
+}  // namespace kestrelle::dialogs

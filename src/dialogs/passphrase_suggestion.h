@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kestrelle::dialogs {
+
+// Makes a new passphrase of common words and shows it to the user, this once, with a note to
+// write it down; the caller puts it into both passphrase boxes, which hide it.
+std::string suggestPassphrase(platform::Platform& platform);
+
+}  // namespace kestrelle::dialogs

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "platform/qt/busy_work.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+namespace kestrelle::platform::qt {
+namespace {
+
+// While the work runs, the window's thread keeps handling events and shows the busy window; the
+// work itself runs elsewhere and ends when the window's thread lets it.
+TEST(BusyWork, RunsAwayFromTheWindowThreadWhileItKeepsHandlingEvents) {
+    std::atomic<bool> released = false;
+    std::thread::id workThread;
+    bool busyShown = false;
+    int ticks = 0;
+    constexpr int kMostTicks = 1000;  // ten seconds: the work is let go, and the test fails
+    QTimer observer;
+    QObject::connect(&observer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("busyWork") && widget->isVisible())
+                busyShown = true;
+        }
+        if (busyShown || ++ticks == kMostTicks) released = true;
+    });
+    observer.start(10);
+    runBusyWork(nullptr, "Checking the passphrase...", [&] {
+        workThread = std::this_thread::get_id();
+        while (!released) std::this_thread::yield();
+    });
+    EXPECT_TRUE(busyShown);
+    EXPECT_NE(workThread, std::this_thread::get_id());
+}
+
+TEST(BusyWork, GivesBackWhatTheWorkThrew) {
+    EXPECT_THROW(runBusyWork(nullptr, "Encrypting the document...",
+                             [] { throw std::runtime_error("disk full"); }),
+                 std::runtime_error);
+}
+
+}  // namespace
+}  // namespace kestrelle::platform::qt
