@@ -62,9 +62,11 @@ int runAgeCommand(const FileCommand& command) {
 
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
     if (command.action == Action::Decrypt)
-        return reportResult(command.action, age::decryptFile(command.path, passphrase, *progress));
+        return reportResult(command.action, command.path,
+                            age::decryptFile(command.path, passphrase, *progress));
     if (age::isShortPassphrase(passphrase)) reportShortPassphrase();
-    return reportResult(command.action, age::encryptFile(command.path, passphrase, *progress));
+    return reportResult(command.action, command.path,
+                        age::encryptFile(command.path, passphrase, *progress));
 }
 
 }  // namespace kestrelle::cli

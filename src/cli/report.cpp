@@ -34,10 +34,23 @@ ActionTexts textsFor(Action action) {
     return {age::messages::kDecryptionComplete, age::messages::kDecryptFailure};
 }
 
-int reportFailure(Action action, std::string_view reason) {
+constexpr std::string_view kProgramName = "kestrelle-cli";
+
+void coreToolLine(std::string_view what) {
+    std::cerr << kProgramName << ": " << what << '\n';
+}
+
+// The reason of a failed work already names its file ("cannot write letter.kst: ...").
+int reportFailure(Action action, const std::string& path, std::string_view reason) {
+    coreToolLine(reason.empty() ? path : reason);
     std::cerr << textsFor(action).failure << '\n';
-    if (!reason.empty()) std::cerr << reason << '\n';
     return exitFailed;
+}
+
+int reportIncorrect(const std::string& path, std::string_view what, std::string_view message) {
+    coreToolLine(path + ": " + std::string(what));
+    std::cerr << message << '\n';
+    return exitPasswordRefused;
 }
 
 int reportCompletion(Action action, const std::string& outputPath) {
@@ -52,20 +65,27 @@ int reportHelp() {
     return exitCompleted;
 }
 
+int reportVersion() {
+    std::cout << kProgramName << ' ' << KESTRELLE_VERSION << '\n';
+    return exitCompleted;
+}
+
 int reportUsageError(const UsageError& error) {
-    std::cerr << "kestrelle-cli: " << error.problem << "\n\n" << usageText();
+    std::cerr << kProgramName << ": " << error.problem << "\n\n" << usageText();
     return exitWrongUsage;
 }
 
 int reportNoTerminal(Action action) {
-    std::cerr << "kestrelle-cli: there is no terminal to ask the "
+    std::cerr << kProgramName << ": there is no terminal to ask the "
               << (worksOnAgeFiles(action) ? "passphrase" : "password")
               << " on; give it as the first line of standard input with --password-stdin.\n";
     return exitWrongUsage;
 }
 
-int reportUnusableFile(Action action, const std::string& problem) {
-    return reportFailure(action, problem);
+int reportUnusableFile(Action action, const FileProblem& problem) {
+    coreToolLine(problem.brief);
+    std::cerr << textsFor(action).failure << '\n' << problem.explanation << '\n';
+    return exitFailed;
 }
 
 int reportRefusal(engine::PasswordRefusal refusal) {
@@ -88,32 +108,32 @@ void reportShortPassphrase() {
               << " characters, which makes the file easier to break into.\n";
 }
 
-int reportResult(Action action, const files::Result& result) {
+int reportResult(Action action, const std::string& path, const files::Result& result) {
     switch (result.outcome) {
         case files::Outcome::Completed:
             return reportCompletion(action, result.outputPath);
         case files::Outcome::WrongPassword:
-            std::cerr << engine::messages::kPasswordIncorrect << '\n';
-            return exitPasswordRefused;
+            return reportIncorrect(path, "incorrect password",
+                                   engine::messages::kPasswordIncorrect);
         case files::Outcome::Failed:
             break;
     }
-    return reportFailure(action, result.reason);
+    return reportFailure(action, path, result.reason);
 }
 
-int reportResult(Action action, const age::Result& result) {
+int reportResult(Action action, const std::string& path, const age::Result& result) {
     switch (result.outcome) {
         case age::Outcome::Completed:
             return reportCompletion(action, result.outputPath);
         case age::Outcome::WrongPassphrase:
-            std::cerr << age::messages::kPassphraseIncorrect << '\n';
-            return exitPasswordRefused;
+            return reportIncorrect(path, "incorrect passphrase",
+                                   age::messages::kPassphraseIncorrect);
         case age::Outcome::Damaged:
         case age::Outcome::Truncated:
         case age::Outcome::Failed:
             break;
     }
-    return reportFailure(action, result.reason);
+    return reportFailure(action, path, result.reason);
 }
 
 }  // namespace kestrelle::cli
