@@ -105,7 +105,7 @@ void frmStart::cmdStart_Click() {
     Unload();
     // Unsaved text the last run lost comes first; the file named is not opened over it.
     if (main_->offerRecovery()) return;
-    if (!fileToOpen_.empty()) main_->openFile(fileToOpen_);
+    if (!fileToOpen_.empty()) main_->openFromDesktop(fileToOpen_);
 }
 
 // No OK step runs: the main window never opens, and with the welcome window gone no window
