@@ -66,11 +66,11 @@ find_our_files() {  # every file or folder outside the package manager's records
 [ -z "$(find_our_files)" ] || fail "no Kestrelle file before the install"
 
 step "apt-get install ./$(basename "$package")"
-cp "$package" "$root/var/cache/"
+cp "$package" "$work/"
 # Without the recommended packages, so that what the package names as needed is shown to be
 # enough (and the download stays small).
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    "/var/cache/$(basename "$package")" >"$work/install.log" ||
+    "$work/$(basename "$package")" >"$work/install.log" ||
     { cat "$work/install.log"; fail "the package to install"; }
 
 step "the installed programs"

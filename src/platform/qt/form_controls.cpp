@@ -193,6 +193,12 @@ QWidget* buildControl(const ControlSpec& design, QWidget& parent,
     if (design.foreColour) {
         setForeColour(*widget, *design.foreColour);
     }
+    if (!design.accessibleName.empty()) {
+        widget->setAccessibleName(QString::fromStdString(design.accessibleName));
+    }
+    if (!design.accessibleDescription.empty()) {
+        widget->setAccessibleDescription(QString::fromStdString(design.accessibleDescription));
+    }
     return widget;
 }
 
