@@ -16,6 +16,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/menu_shortcut_pass_through.h"
 #include "platform/qt/pictures.h"
+#include "platform/qt/readable_colour.h"
 #include "platform/qt/twips.h"
 
 namespace kestrelle::platform::qt {
@@ -173,7 +174,7 @@ QWidget* widgetFor(const ControlSpec& design, QWidget& parent,
 
 void setForeColour(QWidget& widget, std::uint32_t rgb) {
     QPalette palette = widget.palette();
-    const QColor colour = QColor::fromRgb(rgb);
+    const QColor colour = readableTextColour(QColor::fromRgb(rgb), palette);
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::ButtonText, colour);
