@@ -22,6 +22,8 @@ fail() {
     exit 1
 }
 
+[ "$(id -u)" -eq 0 ] || fail "to run as root: mmdebstrap, mount and chroot need it"
+
 # In /tmp, which the new tree shares, so that a path names the same file inside and outside.
 work=$(mktemp -d /tmp/kestrelle-package.XXXXXX)
 readonly work root=$work/root
