@@ -33,6 +33,13 @@ finish() {
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount -R "${mounted[i]}" 2>/dev/null || umount -lR "${mounted[i]}" 2>/dev/null || true
     done
+    # The tree's /tmp is this machine's own: never remove through a mount still there.
+    for i in "${mounted[@]}"; do
+        if mountpoint -q "$i"; then
+            echo "left $work in place: $i is still mounted" >&2
+            exit "$status"
+        fi
+    done
     rm -rf --one-file-system "$work"
     exit "$status"
 }
