@@ -151,7 +151,7 @@ check-package)
     tests/package/check_package.sh build/package/kestrelle_*.deb build/package/evidence
     ;;
 *)
-    sed -n '2,11p' "$0"
+    sed -n '2,12p' "$0"
     exit 64
     ;;
 esac
