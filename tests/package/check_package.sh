@@ -68,9 +68,12 @@ for fs in proc sys dev tmp; do
     mount --rbind "/$fs" "$root/$fs"
     mounted+=("$root/$fs")
 done
-find_our_files() {  # every file or folder outside the package manager's records named like us
+# Every file or folder outside the package manager's records named like us or our age file type
+# (the file type database makes files of its own from ours).
+find_our_files() {
     in_root find / \( -path /var/lib/dpkg -o -path /var/cache/apt -o -path /var/log \
-        -o -path /proc -o -path /sys -o -path /dev -o -path /tmp \) -prune -o -iname '*kestrelle*' -print
+        -o -path /proc -o -path /sys -o -path /dev -o -path /tmp \) -prune \
+        -o \( -iname '*kestrelle*' -o -iname '*x-age-encrypted*' \) -print
 }
 [ -z "$(find_our_files)" ] || fail "no Kestrelle file before the install"
 
@@ -120,6 +123,8 @@ in_root kestrelle-cli unprotect --password-stdin "$files/absent.kst" </dev/null 
 step "file types (xdg-mime), with the desktop tools and bash completion installed"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
     xdg-utils libfile-mimeinfo-perl bash-completion >/dev/null
+[ -f "$root/usr/share/mime/application/x-age-encrypted.xml" ] ||
+    fail "the file type database to know the age file type once installed"
 # An encrypted file is known by its first line whatever its name; a protected one by its name.
 cp "$files/letter.txt.age" "$files/binary-without-suffix"
 printf -- '-----BEGIN AGE ENCRYPTED FILE-----\nYWdl\n-----END AGE ENCRYPTED FILE-----\n' \
