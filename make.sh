@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev libgl-dev fonts-liberation time clang-format
-          pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev age gnupg
+          pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev zlib1g-dev age openssh-client gnupg
           xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf
           bash-completion appstream lintian mmdebstrap)
 # The editors bench/peers measures Kestrelle against: needed by the benchmarks alone.
@@ -65,7 +65,7 @@ sources() {  # every C++ file of ours, NUL-separated
 
 files_without_licence_line() {  # every tracked source or script whose top lacks the SPDX line
     git ls-files -z '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' '*.sh' make.sh .ci/run bench/run \
-        bench/age bench/peers |
+        bench/age bench/age-keys bench/peers |
         while IFS= read -r -d '' file; do
             head -n 2 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
         done
@@ -131,6 +131,7 @@ bench)
     status=0
     bench/run build-release/src/cli/kestrelle-cli || status=1
     bench/age build-release/src/cli/kestrelle-cli || status=1
+    bench/age-keys build-release/src/cli/kestrelle-cli || status=1
     build-release/bench/read_rtf || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/dialog_protect || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/open_document || status=1

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Opens text files of 1, 20 and 50 MiB and a 5 MiB RTF file through the editor's reading path
 // (whole-file read, then the document control's TextRTF) into the real control, wrapped at the
-// printer line width, and compares in the same run with a bare QTextEdit::setPlainText of the
-// same text in the same font, wrapped at the same width; and an RTF file of about the same size
+// printer line width, and compares in the same run with a bare QPlainTextEdit::setPlainText of
+// the same text in the same font, wrapped at the same width; and an RTF file of about the same size
 // that is one paragraph of 480,000 line breaks against the 5 MiB one. Then types at the end of
 // the 20 MiB document, and, for the record, of a document that is one 1 MiB line. Each
 // measurement runs in a process of its own, so that each peak memory is its own.
 //   open_document                              (run it offscreen or under an X server)
-//   open_document measure <way> <file>         one measurement; <way>: bare, control, typing
-//                                              (the control), program (the whole program)
+//   open_document measure <way> <file>         one measurement; <way>: bare, bare-rich (Qt's
+//                                              rich-text edit), control, typing (the control),
+//                                              program (the whole program)
 // Goals (exit 1 when one is missed): text at most 1.3 x the bare widget's time, RTF at most
-// 2 x the same text opened as plain text, the line breaks at most 2 x the 5 MiB RTF, peak memory
+// 2 x its text in a bare rich-text edit, the line breaks at most 2 x the 5 MiB RTF, peak memory
 // at most 1.5 x the bare widget's, and a typed character shown within 16 ms at the end of the
 // 20 MiB document (median of 50 keystrokes).
 
@@ -19,7 +20,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -34,6 +37,7 @@
 
 #include "editor/frmMain.h"
 #include "files/whole_file.h"
+#include "platform/qt/document_control.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
@@ -133,7 +137,8 @@ void writeFile(const QString& path, const std::string& bytes) {
 }
 
 // The median time from a key press to the typed character painted on the screen.
-double typeAtTheEnd(QTextEdit& edit) {
+template <typename View>
+double typeAtTheEnd(View& edit) {
     edit.moveCursor(QTextCursor::End);
     QApplication::processEvents();
     const int charactersBefore = edit.document()->characterCount();
@@ -153,12 +158,22 @@ double typeAtTheEnd(QTextEdit& edit) {
     return times[kKeystrokes / 2];
 }
 
+// Qt's own edit of the kind the control shows that text in, with nothing of ours: the plain
+// view for plain text, the rich view for the text of an RTF file.
+template <typename Edit>
 Measurement measureBare(const std::string& path) {
-    QTextEdit edit;
+    Edit edit;
     edit.setFont(qt::msSansSerif(kControlFontPoints));
-    edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
-    edit.setLineWrapColumnOrWidth(lineWidthPixels());
-    edit.resize(1000, 700);
+    if constexpr (std::is_same_v<Edit, QPlainTextEdit>) {
+        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit.resize(lineWidthPixels() + 2 * edit.frameWidth() +
+                        edit.verticalScrollBar()->sizeHint().width(),
+                    700);
+    } else {
+        edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
+        edit.setLineWrapColumnOrWidth(lineWidthPixels());
+        edit.resize(1000, 700);
+    }
     edit.show();
     QApplication::processEvents();
     const auto start = Clock::now();
@@ -192,15 +207,17 @@ Measurement measureControl(const std::string& path, bool typing) {
     main->show();
     window->show();
     QApplication::processEvents();
-    auto& edit =
-        *static_cast<qt::QtMainWindow&>(*main).widget().findChild<QTextEdit*>("RichTextBox1");
+    auto& documentControl =
+        *static_cast<qt::QtMainWindow&>(*main).widget().findChild<qt::DocumentControl*>(
+            "RichTextBox1");
 
     const auto start = Clock::now();
     document.setTextRTF(kestrelle::files::readWholeFile(kestrelle::files::systemFiles(), path));
-    edit.viewport()->repaint();
+    documentControl.withShown([](auto& view) { view.viewport()->repaint(); });
     Measurement measured{.loadMs = millisecondsSince(start)};
     if (typing) {
-        measured.keystrokeMs = typeAtTheEnd(edit);
+        measured.keystrokeMs =
+            documentControl.withShown([](auto& view) { return typeAtTheEnd(view); });
     }
     return measured;
 }
@@ -212,13 +229,14 @@ Measurement measureProgram(const std::string& path) {
     kestrelle::editor::frmMain main(platform);
     main.Start();
     QApplication::processEvents();
-    auto& edit = *static_cast<qt::QtMainWindow&>(main.window())
-                      .widget()
-                      .findChild<QTextEdit*>("RichTextBox1");
+    auto& control = *static_cast<qt::QtMainWindow&>(main.window())
+                         .widget()
+                         .findChild<qt::DocumentControl*>("RichTextBox1");
     const auto start = Clock::now();
     main.openFile(path);
-    edit.viewport()->repaint();
-    return {.loadMs = millisecondsSince(start), .keystrokeMs = typeAtTheEnd(edit)};
+    control.withShown([](auto& view) { view.viewport()->repaint(); });
+    return {.loadMs = millisecondsSince(start),
+            .keystrokeMs = control.withShown([](auto& view) { return typeAtTheEnd(view); })};
 }
 
 int measure(int argc, char** argv) {
@@ -228,9 +246,10 @@ int measure(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::string way = argv[2];
     const std::string path = argv[3];
-    Measurement measured = way == "bare"      ? measureBare(path)
-                           : way == "program" ? measureProgram(path)
-                                              : measureControl(path, way == "typing");
+    Measurement measured = way == "bare"        ? measureBare<QPlainTextEdit>(path)
+                           : way == "bare-rich" ? measureBare<QTextEdit>(path)
+                           : way == "program"   ? measureProgram(path)
+                                                : measureControl(path, way == "typing");
     measured.peakKiB = peakKiB();
     std::printf("%f %f %ld\n", measured.loadMs, measured.keystrokeMs, measured.peakKiB);
     return 0;
@@ -321,17 +340,15 @@ int compareAll(const std::string& self) {
     }
 
     const auto measured = runInTurns(self, {{"control", folder.filePath("5.rtf")},
-                                            {"control", folder.filePath("5-plain.txt")},
-                                            {"bare", folder.filePath("5-plain.txt")},
+                                            {"bare-rich", folder.filePath("5-plain.txt")},
                                             {"control", folder.filePath("line-breaks.rtf")}});
     const Measurement& rich = measured[0];
-    const Measurement& plain = measured[1];
-    const Measurement& bare = measured[2];
-    const Measurement& lineBreaks = measured[3];
-    std::printf("5 MiB RTF: %.0f ms, %ld KiB; its text as plain text %.0f ms, bare %ld KiB\n",
-                rich.loadMs, rich.peakKiB, plain.loadMs, bare.peakKiB);
-    met &=
-        check("time, RTF / its text as plain text", rich.loadMs / plain.loadMs, kRichTextGoal, "x");
+    const Measurement& bare = measured[1];
+    const Measurement& lineBreaks = measured[2];
+    std::printf("5 MiB RTF: %.0f ms, %ld KiB; its text in a bare rich-text edit %.0f ms, %ld KiB\n",
+                rich.loadMs, rich.peakKiB, bare.loadMs, bare.peakKiB);
+    met &= check("time, RTF / its text in a bare rich-text edit", rich.loadMs / bare.loadMs,
+                 kRichTextGoal, "x");
     met &= check("peak memory, RTF / bare widget with its text",
                  static_cast<double>(rich.peakKiB) / bare.peakKiB, kMemoryGoal, "x");
     // Qt 6.4 hangs on a paragraph of that many line breaks; the reader breaks it.

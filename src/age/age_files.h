@@ -35,6 +35,7 @@ inline constexpr int kWriteWorkFactor = 18;
 
 struct EncryptOptions {
     int workFactor = kWriteWorkFactor;  // lower only in tests
+    bool armored = false;               // the ASCII armor, as `age -a` writes it
 };
 
 // The highest scrypt work factor a file may ask for: each step doubles time and memory, and 22

@@ -94,6 +94,23 @@ void readPayload(ByteReader& in, const SecureBytes& fileKey, PlainSink& plain,
 void readAgeFile(files::InputFile& file, const SecureBytes& passphrase, PlainSink& plain,
                  files::ProgressSink& progress, int maxWorkFactor,
                  std::optional<OpenedKey>* opened) {
+    readAgeFile(
+        file,
+        [&](const Header& header) { return unwrapFileKey(header, passphrase, maxWorkFactor); },
+        plain, progress, opened);
+}
+
+Header readAgeHeader(files::InputFile& file) {
+    FileSource source(file);
+    ByteReader raw(source);
+    if (beginsWith(raw.peek(kVersionPrefix.size()), kVersionPrefix)) return readHeader(raw);
+    ArmorSource armor(raw);
+    ByteReader armored(armor);
+    return readHeader(armored);
+}
+
+void readAgeFile(files::InputFile& file, const FileKeyOpener& openKey, PlainSink& plain,
+                 files::ProgressSink& progress, std::optional<OpenedKey>* opened) {
     progress.range(0, static_cast<std::int64_t>(file.lengthWhenOpened()));
     FileSource source(file);
     ByteReader raw(source);
@@ -105,7 +122,7 @@ void readAgeFile(files::InputFile& file, const SecureBytes& passphrase, PlainSin
         in = &armored.emplace(*armor);
     }
     const Header header = readHeader(*in);
-    const SecureBytes fileKey = unwrapFileKey(header, passphrase, maxWorkFactor);
+    const SecureBytes fileKey = openKey(header);
     checkMac(header, fileKey);
     readPayload(*in, fileKey, plain, progress, source);
     if (opened != nullptr) {

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 
 #include "age/age_files.h"
+#include "age/header.h"
 #include "age/secure_bytes.h"
 #include "files/files.h"
 #include "files/work.h"
@@ -27,5 +29,15 @@ public:
 void readAgeFile(files::InputFile& file, const SecureBytes& passphrase, PlainSink& plain,
                  files::ProgressSink& progress, int maxWorkFactor,
                  std::optional<OpenedKey>* opened = nullptr);
+
+// Gives the file key of a header, or throws AgeError saying why it cannot.
+using FileKeyOpener = std::function<SecureBytes(const Header&)>;
+
+// As above, the file key from the header by `openKey`: a passphrase's, or identities'.
+void readAgeFile(files::InputFile& file, const FileKeyOpener& openKey, PlainSink& plain,
+                 files::ProgressSink& progress, std::optional<OpenedKey>* opened = nullptr);
+
+// The header of an age file, binary or armored, read from its start. Throws as readAgeFile.
+Header readAgeHeader(files::InputFile& file);
 
 }  // namespace kestrelle::age

@@ -3,12 +3,15 @@
 
 #include <sodium.h>
 
+#include <cstring>
 #include <future>
 #include <stdexcept>
 #include <vector>
 
+#include "age/armor.h"
 #include "age/header.h"
 #include "age/key_derivation.h"
+#include "age/key_stanzas.h"
 #include "age/no_progress.h"
 #include "age/payload.h"
 #include "age/scrypt_stanza.h"
@@ -24,20 +27,70 @@ SecureBytes freshFileKey() {
     return fileKey;
 }
 
-std::string headerFor(const SecureBytes& fileKey, const SecureBytes& passphrase, int workFactor) {
-    std::string header = headerMacInput(wrapFileKey(fileKey, passphrase, workFactor));
-    const SecureBytes macKey = hkdfSha256(fileKey.span(), {}, "header");
-    header += macLineEnd(hmacSha256(macKey.span(), files::bytesOf(header)));
-    return header;
-}
-
 // The header's length, known before scrypt has run: a header of the same shape.
 std::size_t headerLength(int workFactor) {
     return headerMacInput(scryptStanzaShape(workFactor)).size() + macLineEnd(Mac{}).size();
 }
 
+// The bytes of an age file in its ASCII armor, as age writes it: the first line, the bytes in
+// padded Base64 lines of 64 characters, the last one as long or shorter, the last line.
+class ArmorOutput {
+public:
+    explicit ArmorOutput(files::BlockOutput& out) : out_(out) {
+        out_.put(files::bytesOf(std::string(kArmorBegin) + "\n"));
+    }
+    void put(std::span<const unsigned char> bytes) {
+        while (!bytes.empty()) {
+            const std::size_t count = std::min(bytes.size(), line_.size() - held_);
+            std::copy_n(bytes.begin(), count, line_.begin() + static_cast<std::ptrdiff_t>(held_));
+            held_ += count;
+            bytes = bytes.subspan(count);
+            if (held_ == line_.size()) putLine();
+        }
+    }
+    void finish() {
+        if (held_ > 0) putLine();
+        out_.put(files::bytesOf(std::string(kArmorEnd) + "\n"));
+        out_.finish();
+    }
+
+private:
+    static constexpr std::size_t kLineBytes = 48;  // 64 characters of Base64
+    void putLine() {
+        std::array<char, kLineBytes / 3 * 4 + 1> text{};
+        sodium_bin2base64(text.data(), text.size(), line_.data(), held_,
+                          sodium_base64_VARIANT_ORIGINAL);
+        const std::size_t length = std::strlen(text.data());
+        const auto room = out_.room(length + 1);
+        std::copy_n(text.begin(), length, room.begin());
+        room[length] = '\n';
+        held_ = 0;
+    }
+
+    files::BlockOutput& out_;
+    std::array<unsigned char, kLineBytes> line_{};
+    std::size_t held_ = 0;
+};
+
+// Puts the bytes in the file as they are.
+class PlainOutput {
+public:
+    explicit PlainOutput(files::BlockOutput& out) : out_(out) {}
+    void put(std::span<const unsigned char> bytes) { out_.put(bytes); }
+    void finish() { out_.finish(); }
+
+private:
+    files::BlockOutput& out_;
+};
+
+std::string macLineFor(const SecureBytes& fileKey, const std::string& macInput) {
+    const SecureBytes macKey = hkdfSha256(fileKey.span(), {}, "header");
+    return macLineEnd(hmacSha256(macKey.span(), files::bytesOf(macInput)));
+}
+
 // A fresh nonce, then the text in 64 KiB chunks, the last one flagged.
-void writePayload(ByteSource& text, const SecureBytes& fileKey, files::BlockOutput& writer,
+template <class Writer>
+void writePayload(ByteSource& text, const SecureBytes& fileKey, Writer& writer,
                   files::ProgressSink& progress) {
     PayloadNonce nonce{};
     randombytes_buf(nonce.data(), nonce.size());
@@ -74,19 +127,69 @@ void checkHeaderMac(const OpenedKey& key) {
         throw std::invalid_argument("the age header was not made with this file key");
 }
 
+std::string headerFor(const SecureBytes& fileKey, const SecureBytes& passphrase, int workFactor) {
+    std::string header = headerMacInput(wrapFileKey(fileKey, passphrase, workFactor));
+    header += macLineFor(fileKey, header);
+    return header;
+}
+
+// The header, then the payload, written in order: armored, or when the header is known first.
+template <class Writer>
+OpenedKey writeInOrder(ByteSource& text, std::uint64_t textLength, SecureBytes fileKey,
+                       const std::string& header, files::OutputFile& output,
+                       files::ProgressSink& progress) {
+    progress.range(0, static_cast<std::int64_t>(textLength));
+    files::BlockOutput block(output);
+    Writer writer(block);
+    writer.put(files::bytesOf(header));
+    writePayload(text, fileKey, writer, progress);
+    writer.finish();
+    return OpenedKey{std::move(fileKey), SecureBytes::copyOf(std::string_view(header))};
+}
+
+OpenedKey writeInOrder(ByteSource& text, std::uint64_t textLength, SecureBytes fileKey,
+                       const std::string& header, files::OutputFile& output,
+                       files::ProgressSink& progress, bool armored) {
+    if (armored) {
+        return writeInOrder<ArmorOutput>(text, textLength, std::move(fileKey), header, output,
+                                         progress);
+    }
+    return writeInOrder<PlainOutput>(text, textLength, std::move(fileKey), header, output,
+                                     progress);
+}
+
 }  // namespace
 
-OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
-                       int workFactor, files::OutputFile& output, files::ProgressSink& progress) {
-    progress.range(0, static_cast<std::int64_t>(textLength));
+OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
+                          const std::vector<Recipient>& recipients, files::OutputFile& output,
+                          files::ProgressSink& progress, bool armored) {
+    if (recipients.empty()) throw std::invalid_argument("an age file needs a recipient");
     SecureBytes fileKey = freshFileKey();
+    std::vector<Stanza> stanzas;
+    for (const Recipient& recipient : recipients)
+        stanzas.push_back(wrapFileKey(fileKey, recipient));
+    std::string header = headerMacInput(stanzas);
+    header += macLineFor(fileKey, header);
+    return writeInOrder(text, textLength, std::move(fileKey), header, output, progress, armored);
+}
+
+OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
+                       int workFactor, files::OutputFile& output, files::ProgressSink& progress,
+                       bool armored) {
+    SecureBytes fileKey = freshFileKey();
+    if (armored) {
+        const std::string header = headerFor(fileKey, passphrase, workFactor);
+        return writeInOrder(text, textLength, std::move(fileKey), header, output, progress, true);
+    }
+    progress.range(0, static_cast<std::int64_t>(textLength));
     // scrypt takes as long as sealing a few hundred MiB, and the payload does not depend on the
     // passphrase: the header is worked out beside the payload, which is written after room
     // kept for the header, and the header goes into its room last.
     auto header =
         std::async(std::launch::async, [&] { return headerFor(fileKey, passphrase, workFactor); });
     const std::size_t headerRoom = headerLength(workFactor);
-    files::BlockOutput writer(output);
+    files::BlockOutput block(output);
+    PlainOutput writer(block);
     writer.put(std::vector<unsigned char>(headerRoom));
     writePayload(text, fileKey, writer, progress);
     writer.finish();
@@ -99,7 +202,8 @@ OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureB
 
 void writeAgeFileWithKey(ByteSource& text, const OpenedKey& key, files::OutputFile& output) {
     checkHeaderMac(key);
-    files::BlockOutput writer(output);
+    files::BlockOutput block(output);
+    PlainOutput writer(block);
     writer.put(key.header.span());
     NoProgress noProgress;
     writePayload(text, key.fileKey, writer, noProgress);

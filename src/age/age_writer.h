@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "age/age_files.h"
 #include "age/byte_reader.h"
+#include "age/keys.h"
 #include "age/secure_bytes.h"
 #include "files/files.h"
 #include "files/work.h"
@@ -16,8 +18,16 @@ namespace kestrelle::age {
 // then the text in 64 KiB chunks, the last one flagged. Progress goes by the bytes of the text,
 // of which there are `textLength`. Returns once the output has every byte; its commit is the
 // caller's. Gives the file's key and header.
+// Armored, the file is written in the ASCII armor, and scrypt runs before the payload.
 OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
-                       int workFactor, files::OutputFile& output, files::ProgressSink& progress);
+                       int workFactor, files::OutputFile& output, files::ProgressSink& progress,
+                       bool armored = false);
+
+// Writes the plain text as an age file for the recipients, as `age -r` does: a fresh file key
+// wrapped for each of them, in their order, then as above. Gives the file's key and header.
+OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
+                          const std::vector<Recipient>& recipients, files::OutputFile& output,
+                          files::ProgressSink& progress, bool armored = false);
 
 // Writes the text as an age file with the key's header, a fresh payload nonce and the text
 // sealed under the key. Throws std::invalid_argument when the header's MAC is not the key's.

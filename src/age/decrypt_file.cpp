@@ -6,8 +6,12 @@
 
 #include "age/age_files.h"
 #include "age/age_reader.h"
+#include "age/internal/bytes_input.h"
+#include "age/key_files.h"
+#include "age/key_stanzas.h"
 #include "age/no_progress.h"
 #include "age/reported_work.h"
+#include "age/scrypt_stanza.h"
 #include "age/secure_bytes.h"
 #include "files/block_output.h"
 #include "files/files.h"
@@ -59,28 +63,12 @@ private:
     std::string& text_;
 };
 
-// A file's bytes already in memory, read as the reader reads a file.
-class BytesInput final : public files::InputFile {
-public:
-    explicit BytesInput(std::span<const unsigned char> bytes) : bytes_(bytes) {}
-    std::size_t read(std::span<unsigned char> buffer) override {
-        const std::size_t count = std::min(buffer.size(), bytes_.size() - offset_);
-        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_), count, buffer.begin());
-        offset_ += count;
-        return count;
-    }
-    std::uint64_t lengthWhenOpened() const override { return bytes_.size(); }
-    std::filesystem::perms permissions() const override { return std::filesystem::perms::none; }
-
-private:
-    std::span<const unsigned char> bytes_;
-    std::size_t offset_ = 0;
-};
-
 }  // namespace
 
-Result decryptFile(const std::string& agePath, std::string_view passphrase,
-                   files::ProgressSink& progress, files::Files& files, DecryptOptions options) {
+namespace {
+
+Result decryptFileWith(const std::string& agePath, const FileKeyOpener& openKey,
+                       files::ProgressSink& progress, files::Files& files) {
     const std::string outputPath = decryptedPath(agePath);
     if (outputPath.empty()) {
         return {Outcome::Failed, outputPath,
@@ -91,23 +79,21 @@ Result decryptFile(const std::string& agePath, std::string_view passphrase,
                 "the decrypted file would replace the chosen file " + agePath};
     }
     return reportedWork(outputPath, agePath, [&] {
-        const SecureBytes secret = SecureBytes::copyOf(passphrase);
         const auto source = files.openForReading(agePath);
         OutputSink plain(files, outputPath, kDecryptedTextPermissions);
-        readAgeFile(*source, secret, plain, progress, options.maxWorkFactor);
+        readAgeFile(*source, openKey, plain, progress);
         plain.commit();
     });
 }
 
-DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
-                           std::string_view passphrase, DecryptOptions options) {
+DecryptedText decryptBytesWith(std::span<const unsigned char> file, const std::string& agePath,
+                               const FileKeyOpener& openKey) {
     DecryptedText decrypted;
     decrypted.result = reportedWork({}, agePath, [&] {
-        const SecureBytes secret = SecureBytes::copyOf(passphrase);
         BytesInput input(file);
         TextSink plain(decrypted.text);
         NoProgress noProgress;
-        readAgeFile(input, secret, plain, noProgress, options.maxWorkFactor, &decrypted.key);
+        readAgeFile(input, openKey, plain, noProgress, &decrypted.key);
     });
     // What came before a failure was verified, but is not the whole text: it goes.
     if (decrypted.result.outcome != Outcome::Completed) {
@@ -116,6 +102,65 @@ DecryptedText decryptBytes(std::span<const unsigned char> file, const std::strin
         decrypted.key.reset();
     }
     return decrypted;
+}
+
+FileKeyOpener passphraseOpener(const SecureBytes& passphrase, int maxWorkFactor) {
+    return [&passphrase, maxWorkFactor](const Header& header) {
+        return unwrapFileKey(header, passphrase, maxWorkFactor);
+    };
+}
+
+FileKeyOpener identitiesOpener(const Identities& identities) {
+    return [&identities](const Header& header) { return unwrapFileKey(header, identities); };
+}
+
+}  // namespace
+
+Result decryptFile(const std::string& agePath, std::string_view passphrase,
+                   files::ProgressSink& progress, files::Files& files, DecryptOptions options) {
+    const SecureBytes secret = SecureBytes::copyOf(passphrase);
+    return decryptFileWith(agePath, passphraseOpener(secret, options.maxWorkFactor), progress,
+                           files);
+}
+
+DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
+                           std::string_view passphrase, DecryptOptions options) {
+    const SecureBytes secret = SecureBytes::copyOf(passphrase);
+    return decryptBytesWith(file, agePath, passphraseOpener(secret, options.maxWorkFactor));
+}
+
+Result decryptFile(const std::string& agePath, const Identities& identities,
+                   files::ProgressSink& progress, files::Files& files) {
+    return decryptFileWith(agePath, identitiesOpener(identities), progress, files);
+}
+
+DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
+                           const Identities& identities) {
+    return decryptBytesWith(file, agePath, identitiesOpener(identities));
+}
+
+std::optional<AgeKind> ageKindOf(std::span<const unsigned char> file) {
+    try {
+        BytesInput input(file);
+        const Header header = readAgeHeader(input);
+        for (const Stanza& stanza : header.stanzas)
+            if (stanza.arguments.front() == kScryptStanzaType) return AgeKind::Passphrase;
+        return AgeKind::Keys;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<AgeKind> ageKindOf(const std::string& agePath, files::Files& files) {
+    try {
+        const auto input = files.openForReading(agePath);
+        const Header header = readAgeHeader(*input);
+        for (const Stanza& stanza : header.stanzas)
+            if (stanza.arguments.front() == kScryptStanzaType) return AgeKind::Passphrase;
+        return AgeKind::Keys;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace kestrelle::age

@@ -4,6 +4,7 @@
 #include "age/age_files.h"
 #include "age/age_writer.h"
 #include "age/byte_reader.h"
+#include "age/key_files.h"
 #include "age/no_progress.h"
 #include "age/reported_work.h"
 #include "age/secure_bytes.h"
@@ -48,7 +49,7 @@ Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
         const auto output = files.createReplacing(outputPath, source->permissions());
         FileSource text(*source);
         writeAgeFile(text, source->lengthWhenOpened(), secret, options.workFactor, *output,
-                     progress);
+                     progress, options.armored);
         if (text.bytesRead() != source->lengthWhenOpened())
             throw files::changedWhileRead(sourcePath);
         output->commit();
@@ -73,8 +74,8 @@ EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::
         const auto output = files.createReplacing(targetPath, kNewFilePermissions);
         MemorySource source(text);
         NoProgress noProgress;
-        OpenedKey key =
-            writeAgeFile(source, text.size(), secret, options.workFactor, *output, noProgress);
+        OpenedKey key = writeAgeFile(source, text.size(), secret, options.workFactor, *output,
+                                     noProgress, options.armored);
         output->commit();
         encrypted.key.emplace(std::move(key));
     });
@@ -90,6 +91,46 @@ Result writeAgeFileWithKey(std::span<const unsigned char> text, const OpenedKey&
         writeAgeFileWithKey(source, key, *output);
         output->commit();
     });
+}
+
+Result encryptFile(const std::string& sourcePath, const std::vector<Recipient>& recipients,
+                   files::ProgressSink& progress, files::Files& files, EncryptOptions options) {
+    const std::string outputPath = encryptedPath(sourcePath);
+    if (recipients.empty()) return {Outcome::Failed, outputPath, "no recipient given"};
+    if (files::namesSameFile(sourcePath, outputPath)) {
+        return {Outcome::Failed, outputPath,
+                "the encrypted file would replace the chosen file " + sourcePath};
+    }
+    return reportedWork(outputPath, outputPath, [&] {
+        const auto source = files.openForReading(sourcePath);
+        const auto output = files.createReplacing(outputPath, source->permissions());
+        FileSource text(*source);
+        writeAgeFileFor(text, source->lengthWhenOpened(), recipients, *output, progress,
+                        options.armored);
+        if (text.bytesRead() != source->lengthWhenOpened())
+            throw files::changedWhileRead(sourcePath);
+        output->commit();
+    });
+}
+
+EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::string& targetPath,
+                                const std::vector<Recipient>& recipients, files::Files& files,
+                                EncryptOptions options) {
+    EncryptedText encrypted;
+    if (recipients.empty()) {
+        encrypted.result = {Outcome::Failed, targetPath, "no recipient given"};
+        return encrypted;
+    }
+    encrypted.result = reportedWork(targetPath, targetPath, [&] {
+        const auto output = files.createReplacing(targetPath, kNewFilePermissions);
+        MemorySource source(text);
+        NoProgress noProgress;
+        OpenedKey key =
+            writeAgeFileFor(source, text.size(), recipients, *output, noProgress, options.armored);
+        output->commit();
+        encrypted.key.emplace(std::move(key));
+    });
+    return encrypted;
 }
 
 OpenedKey OpenedKey::copy() const {

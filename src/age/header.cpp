@@ -12,8 +12,6 @@ namespace {
 constexpr std::string_view kStanzaStart = "-> ";
 constexpr std::string_view kMacMark = "---";
 constexpr std::size_t kBodyLineLength = 64;
-// A passphrase file's header takes a few hundred bytes; this bounds what a hostile one costs.
-constexpr std::size_t kLongestHeader = 16 * 1024;
 
 // The visible ASCII characters (VCHAR): from "!" to "~".
 bool isVisible(char c) {
@@ -42,7 +40,7 @@ public:
     std::string next() {
         const std::size_t room = kLongestHeader - text_.size();  // for the line and its LF
         ByteReader::Line line = in_.readLine(room);
-        if (line.text.size() >= room) refuseHeader("it is longer than a passphrase file's header");
+        if (line.text.size() >= room) refuseHeader("it is longer than 1 MiB");
         if (!line.ended) throw AgeError(Outcome::Truncated, "ends inside its header");
         text_ += line.text;
         text_ += '\n';
@@ -77,6 +75,24 @@ Mac macOf(std::string_view encoded) {
     Mac result{};
     std::copy(mac->begin(), mac->end(), result.begin());
     return result;
+}
+
+// The stanza's lines: "-> " and its arguments, then its body in lines of 64 characters, the
+// last one shorter.
+void appendStanza(std::string& text, const Stanza& stanza) {
+    text += kStanzaStart;
+    for (std::size_t i = 0; i < stanza.arguments.size(); ++i) {
+        if (i > 0) text += ' ';
+        text += stanza.arguments[i];
+    }
+    text += '\n';
+    const std::string body = encodeBase64(stanza.body);
+    for (std::size_t start = 0;; start += kBodyLineLength) {
+        const std::string line = body.substr(start, kBodyLineLength);
+        text += line;
+        text += '\n';
+        if (line.size() < kBodyLineLength) break;
+    }
 }
 
 }  // namespace
@@ -115,22 +131,10 @@ Header readHeader(ByteReader& in) {
     }
 }
 
-std::string headerMacInput(const Stanza& stanza) {
+std::string headerMacInput(const std::vector<Stanza>& stanzas) {
     std::string text(kVersionLine);
     text += '\n';
-    text += kStanzaStart;
-    for (std::size_t i = 0; i < stanza.arguments.size(); ++i) {
-        if (i > 0) text += ' ';
-        text += stanza.arguments[i];
-    }
-    text += '\n';
-    const std::string body = encodeBase64(stanza.body);
-    for (std::size_t start = 0;; start += kBodyLineLength) {
-        const std::string line = body.substr(start, kBodyLineLength);
-        text += line;
-        text += '\n';
-        if (line.size() < kBodyLineLength) break;
-    }
+    for (const Stanza& stanza : stanzas) appendStanza(text, stanza);
     text += kMacMark;
     return text;
 }

@@ -17,6 +17,10 @@ inline constexpr std::string_view kDecryptFailure =
     "file encrypted with a Passphrase and is currently not in use by another program.";
 
 inline constexpr std::string_view kPassphraseIncorrect = "Passphrase Incorrect!";
+inline constexpr std::string_view kNoIdentityMatches = "No Identity Matches!";
+inline constexpr std::string_view kIdentityComplete = "Identity Created!";
+inline constexpr std::string_view kKeygenFailure =
+    "An error was encountered while attempting to make the identity file.";
 inline constexpr std::string_view kNoPassphrase = "No Passphrase Entered!";
 inline constexpr std::string_view kPassphrasesDiffer = "The two Passphrases are not the same.";
 

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "age/age_files.h"
+#include "age/key_files.h"
+#include "age/keys.h"
 #include "age/messages.h"
 #include "age/passphrase_rules.h"
 #include "age/secure_bytes.h"
+#include "cli/key_commands.h"
 #include "cli/password_prompt.h"
 #include "cli/progress_bar.h"
 #include "cli/report.h"
@@ -48,9 +51,67 @@ private:
     std::vector<std::string>& typed_;
 };
 
+int encryptForRecipients(const FileCommand& command) {
+    std::vector<age::Recipient> recipients;
+    try {
+        for (const std::string& text : command.recipients) {
+            try {
+                recipients.push_back(age::parseRecipient(text));
+            } catch (const age::KeyError& error) {
+                throw age::KeyError("The recipient of -r is refused: " + std::string(error.what()));
+            }
+        }
+        for (const std::string& file : command.recipientFiles) {
+            for (age::Recipient& recipient : age::readRecipientsFile(file))
+                recipients.push_back(std::move(recipient));
+        }
+    } catch (const age::KeyError& error) {
+        return reportKeyRefusal(command.action, error);
+    }
+    const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
+    return reportResult(command.action, command.path,
+                        age::encryptFile(command.path, recipients, *progress, files::systemFiles(),
+                                         {.armored = command.armored}));
+}
+
+int decryptWithIdentities(const FileCommand& command) {
+    if (age::ageKindOf(command.path) == age::AgeKind::Passphrase) {
+        return reportUnusableFile(
+            command.action,
+            {command.path + ": encrypted with a passphrase, not for an age key",
+             command.path + " is encrypted with a passphrase, not for an age key: decrypt it "
+                            "without -i."});
+    }
+    age::Identities identities;
+    try {
+        for (const std::string& file : command.identityFiles) {
+            for (age::Identity& identity :
+                 age::readIdentityFile(file, identityPassphraseAsker(command)))
+                identities.push_back(std::move(identity));
+        }
+    } catch (const age::KeyError& error) {
+        return reportKeyRefusal(command.action, error);
+    }
+    const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
+    return reportResult(command.action, command.path,
+                        age::decryptFile(command.path, identities, *progress),
+                        KeysUsed::Identities);
+}
+
 }  // namespace
 
 int runAgeCommand(const FileCommand& command) {
+    if (command.action == Action::Encrypt && command.forKeys())
+        return encryptForRecipients(command);
+    if (command.action == Action::Decrypt && !command.identityFiles.empty())
+        return decryptWithIdentities(command);
+    if (command.action == Action::Decrypt && age::ageKindOf(command.path) == age::AgeKind::Keys) {
+        return reportUnusableFile(
+            command.action,
+            {command.path + ": encrypted for age keys, not with a passphrase",
+             command.path + " is encrypted for age keys, not with a passphrase: give the identity "
+                            "file with -i."});
+    }
     auto typed = typedPassphrase(command);
     if (!typed) return reportNoTerminal(command.action);
     const WipedWhenDone wiped(*typed);
@@ -66,7 +127,8 @@ int runAgeCommand(const FileCommand& command) {
                             age::decryptFile(command.path, passphrase, *progress));
     if (age::isShortPassphrase(passphrase)) reportShortPassphrase();
     return reportResult(command.action, command.path,
-                        age::encryptFile(command.path, passphrase, *progress));
+                        age::encryptFile(command.path, passphrase, *progress, files::systemFiles(),
+                                         {.armored = command.armored}));
 }
 
 }  // namespace kestrelle::cli

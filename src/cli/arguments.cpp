@@ -16,6 +16,7 @@ std::optional<Action> actionNamed(std::string_view word) {
     if (word == "unprotect") return Action::Unprotect;
     if (word == "encrypt") return Action::Encrypt;
     if (word == "decrypt") return Action::Decrypt;
+    if (word == "keygen") return Action::Keygen;
     return std::nullopt;
 }
 
@@ -31,6 +32,66 @@ UsageError unknownOption(std::string_view word) {
     const std::string_view name = word.starts_with("--") ? word.substr(0, word.find('='))
                                                          : word.substr(0, kShortOptionLength);
     return UsageError{"unknown option \"" + std::string(name) + "\""};
+}
+
+// An option that takes a value: "-r VALUE", "--recipient VALUE" or "--recipient=VALUE".
+struct ValueOption {
+    std::string_view shortName;
+    std::string_view longName;
+    Action action;  // the one command that takes it
+    std::string_view valueName;
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"-r", "--recipient", Action::Encrypt, "RECIPIENT"},
+    {"-R", "--recipients-file", Action::Encrypt, "FILE"},
+    {"-i", "--identity", Action::Decrypt, "FILE"},
+    {"-o", "--output", Action::Keygen, "FILE"},
+};
+
+const ValueOption* valueOptionNamed(std::string_view word) {
+    for (const ValueOption& option : kValueOptions) {
+        if (word == option.shortName || word == option.longName ||
+            (word.starts_with(option.longName) && word.substr(option.longName.size(), 1) == "="))
+            return &option;
+    }
+    return nullptr;
+}
+
+std::string_view commandName(Action action) {
+    switch (action) {
+        case Action::Protect:
+            return "protect";
+        case Action::Unprotect:
+            return "unprotect";
+        case Action::Encrypt:
+            return "encrypt";
+        case Action::Decrypt:
+            return "decrypt";
+        case Action::Keygen:
+            break;
+    }
+    return "keygen";
+}
+
+std::vector<std::string>& valuesOf(FileCommand& command, const ValueOption& option) {
+    if (option.shortName == "-r") return command.recipients;
+    if (option.shortName == "-R") return command.recipientFiles;
+    return command.identityFiles;
+}
+
+// What the options of keys ask that the command cannot give; empty when nothing.
+std::optional<UsageError> keyOptionsProblem(const FileCommand& command) {
+    if (command.armored && command.action != Action::Encrypt)
+        return UsageError{"-a is for encrypt only"};
+    if (command.recipientsOfIdentities && command.action != Action::Keygen)
+        return UsageError{"-y is for keygen only"};
+    if (command.forKeys() && command.passwordFromStdin) {
+        return UsageError{
+            "encrypt takes recipients or a passphrase, not both: the age format does not mix "
+            "them"};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -49,7 +110,8 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
     if (!action && words.front().starts_with("-")) return unknownOption(words.front());
     if (!action) return UsageError{"unknown command \"" + std::string(words.front()) + "\""};
 
-    FileCommand command{*action, {}, false};
+    FileCommand command;
+    command.action = *action;
     std::vector<std::string_view> files;
     bool optionsEnded = false;
     for (auto word = words.begin() + 1; word != words.end(); ++word) {
@@ -59,11 +121,48 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
             optionsEnded = true;
         } else if (*word == "--password-stdin") {
             command.passwordFromStdin = true;
+        } else if (*word == "-a" || *word == "--armor") {
+            command.armored = true;
+        } else if (*word == "-y") {
+            command.recipientsOfIdentities = true;
+        } else if (const ValueOption* option = valueOptionNamed(*word)) {
+            const std::string name(word->substr(0, word->find('=')));
+            if (option->action != *action) {
+                return UsageError{name + " is for " + std::string(commandName(option->action)) +
+                                  " only"};
+            }
+            std::string_view value;
+            if (const auto equals = word->find('='); equals != std::string_view::npos) {
+                value = word->substr(equals + 1);
+            } else if (word + 1 != words.end()) {
+                value = *++word;
+            }
+            if (value.empty())
+                return UsageError{name + " needs a " + std::string(option->valueName) +
+                                  " after it"};
+            if (option->action == Action::Keygen) {
+                if (!command.outputPath.empty()) return UsageError{"-o is given once"};
+                command.outputPath = value;
+            } else {
+                valuesOf(command, *option).emplace_back(value);
+            }
         } else if (isHelp(*word)) {
             return HelpRequest{};
         } else {
             return unknownOption(*word);
         }
+    }
+    if (const auto problem = keyOptionsProblem(command)) return *problem;
+    if (*action == Action::Keygen) {
+        if (command.recipientsOfIdentities) {
+            if (!command.outputPath.empty()) return UsageError{"keygen -y takes no -o"};
+            if (files.empty()) return UsageError{"keygen -y needs the identity FILE"};
+        } else if (!files.empty()) {
+            return UsageError{"keygen takes no FILE: -o FILE names the new identity file"};
+        }
+        if (files.size() > 1) return UsageError{"one FILE at a time"};
+        if (!files.empty()) command.path = files.front();
+        return command;
     }
     if (files.empty()) return UsageError{"no FILE given"};
     if (files.size() > 1) return UsageError{"one FILE at a time"};
@@ -75,8 +174,12 @@ std::string usageText() {
     // The limits come from the rules themselves; the text goes round them.
     return "Usage: kestrelle-cli protect [--password-stdin] FILE\n"
            "       kestrelle-cli unprotect [--password-stdin] FILE\n"
-           "       kestrelle-cli encrypt [--password-stdin] FILE\n"
+           "       kestrelle-cli encrypt [-a] [--password-stdin] FILE\n"
            "       kestrelle-cli decrypt [--password-stdin] FILE.age\n"
+           "       kestrelle-cli encrypt [-a] (-r RECIPIENT | -R FILE)... FILE\n"
+           "       kestrelle-cli decrypt [--password-stdin] -i FILE... FILE.age\n"
+           "       kestrelle-cli keygen [-o FILE]\n"
+           "       kestrelle-cli keygen -y FILE\n"
            "       kestrelle-cli --help\n"
            "       kestrelle-cli --version\n"
            "\n"
@@ -88,6 +191,23 @@ std::string usageText() {
            "             then \".age\" (letter.txt gives letter.txt.age)\n"
            "  decrypt    writes the text of the encrypted FILE.age next to it: the name\n"
            "             without \".age\" (letter.txt.age gives letter.txt)\n"
+           "  keygen     writes a new age identity (a secret key) to standard output, or to\n"
+           "             the new file FILE of -o (its owner's alone; an existing file is not\n"
+           "             replaced), and tells its public key, the recipient\n"
+           "\n"
+           "Options of the age keys, as the standard age tools take them:\n"
+           "  -r, --recipient RECIPIENT    encrypt for the public key RECIPIENT: age1... or\n"
+           "                               an \"ssh-ed25519 AAAA...\" line; repeatable\n"
+           "  -R, --recipients-file FILE   encrypt for every recipient in FILE, one a line,\n"
+           "                               \"#\" comments and blank lines; repeatable\n"
+           "  -a, --armor                  write the encrypted file as ASCII text (PEM)\n"
+           "  -i, --identity FILE          decrypt with the identities in FILE: as\n"
+           "                               age-keygen writes them, an OpenSSH Ed25519 private\n"
+           "                               key without a passphrase, or either encrypted with\n"
+           "                               a passphrase (asked); repeatable\n"
+           "  -y FILE                      print the recipient of each identity in FILE\n"
+           "Recipients and a passphrase do not mix in one file. ssh-rsa keys, OpenSSH keys\n"
+           "protected by a passphrase, plugins and post-quantum keys (age1pq1...) are refused.\n"
            "\n"
            "A protected file keeps its text from a casual reader only: its password is inside\n"
            "it. An encrypted file keeps it from anyone without the passphrase; it is in the\n"
@@ -108,9 +228,10 @@ std::string usageText() {
            std::to_string(age::kShortPassphraseCharacters) +
            " characters is taken with a warning.\n"
            "\n"
-           "Exit status: 0 completed, 1 failed (a damaged or cut short file too), 2 password\n"
-           "or passphrase refused (empty, too long, not UTF-8, holding a control character,\n"
-           "the two passphrases typed differing, or incorrect), 64 wrong usage.\n";
+           "Exit status: 0 completed, 1 failed (a damaged or cut short file too, or a key\n"
+           "refused), 2 password or passphrase refused (empty, too long, not UTF-8, holding\n"
+           "a control character, the two passphrases typed differing, or incorrect) or no\n"
+           "identity matching, 64 wrong usage.\n";
 }
 
 }  // namespace kestrelle::cli

@@ -8,7 +8,7 @@
 
 namespace kestrelle::cli {
 
-enum class Action { Protect, Unprotect, Encrypt, Decrypt };
+enum class Action { Protect, Unprotect, Encrypt, Decrypt, Keygen };
 
 // Encrypt and decrypt work on age files, with a passphrase; protect and unprotect on .kst files,
 // with a password.
@@ -18,8 +18,19 @@ inline bool worksOnAgeFiles(Action action) {
 
 struct FileCommand {
     Action action = Action::Protect;
-    std::string path;
+    std::string path;  // keygen: the identity file of -y, else empty
     bool passwordFromStdin = false;
+    // encrypt: the recipients of -r, the recipients files of -R, the armor of -a.
+    std::vector<std::string> recipients;
+    std::vector<std::string> recipientFiles;
+    bool armored = false;
+    // decrypt: the identity files of -i.
+    std::vector<std::string> identityFiles;
+    // keygen: the new identity file of -o; -y prints the recipients of the identity file.
+    std::string outputPath;
+    bool recipientsOfIdentities = false;
+
+    bool forKeys() const { return !recipients.empty() || !recipientFiles.empty(); }
 };
 
 struct HelpRequest {};

@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "cli/file_work_run.h"
 #include "cli/input_file.h"
+#include "cli/key_commands.h"
 #include "cli/password_prompt.h"
 #include "cli/report.h"
 #include "cli/signals.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     if (std::holds_alternative<VersionRequest>(arguments)) return reportVersion();
     if (const auto* error = std::get_if<UsageError>(&arguments)) return reportUsageError(*error);
     const auto& command = std::get<FileCommand>(arguments);
+    if (command.action == Action::Keygen) return runKeygen(command);
 
     if (const auto problem = inputFileProblem(command.action, command.path)) {
         return reportUnusableFile(command.action, *problem);

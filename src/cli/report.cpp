@@ -28,6 +28,8 @@ ActionTexts textsFor(Action action) {
             return {engine::messages::kUNProtectionComplete, engine::messages::kUNProtectFailure};
         case Action::Encrypt:
             return {age::messages::kEncryptionComplete, age::messages::kEncryptFailure};
+        case Action::Keygen:
+            return {age::messages::kIdentityComplete, age::messages::kKeygenFailure};
         case Action::Decrypt:
             break;
     }
@@ -121,11 +123,15 @@ int reportResult(Action action, const std::string& path, const files::Result& re
     return reportFailure(action, path, result.reason);
 }
 
-int reportResult(Action action, const std::string& path, const age::Result& result) {
+int reportResult(Action action, const std::string& path, const age::Result& result, KeysUsed used) {
     switch (result.outcome) {
         case age::Outcome::Completed:
             return reportCompletion(action, result.outputPath);
         case age::Outcome::WrongPassphrase:
+            if (used == KeysUsed::Identities) {
+                std::cerr << age::messages::kNoIdentityMatches << '\n' << result.reason << '\n';
+                return exitPasswordRefused;
+            }
             return reportIncorrect(path, "incorrect passphrase",
                                    age::messages::kPassphraseIncorrect);
         case age::Outcome::Damaged:
@@ -134,6 +140,14 @@ int reportResult(Action action, const std::string& path, const age::Result& resu
             break;
     }
     return reportFailure(action, path, result.reason);
+}
+
+int reportKeyRefusal(Action action, const age::KeyError& error) {
+    if (error.outcome() == age::Outcome::WrongPassphrase) {
+        std::cerr << age::messages::kPassphraseIncorrect << '\n' << error.what() << '\n';
+        return exitPasswordRefused;
+    }
+    return reportFailure(action, {}, error.what());
 }
 
 }  // namespace kestrelle::cli

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "age/age_files.h"
+#include "age/keys.h"
 #include "cli/arguments.h"
 #include "cli/input_file.h"
 #include "engine/file_work.h"
@@ -25,7 +26,13 @@ int reportRefusal(engine::PasswordRefusal refusal);
 int reportPassphraseRefusal(std::string_view message);
 int reportPassphraseTooLong();
 int reportResult(Action action, const std::string& path, const files::Result& result);
-int reportResult(Action action, const std::string& path, const age::Result& result);
+// What opened the age file: a passphrase, or identities.
+enum class KeysUsed { Passphrase, Identities };
+int reportResult(Action action, const std::string& path, const age::Result& result,
+                 KeysUsed used = KeysUsed::Passphrase);
+// A recipient, an identity or a key file refused: a wrong passphrase of an identity file
+// (exit 2) or anything else (exit 1), with the reason.
+int reportKeyRefusal(Action action, const age::KeyError& error);
 
 // A warning on standard error; the work goes on.
 void reportShortPassphrase();

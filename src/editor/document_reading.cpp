@@ -31,7 +31,12 @@ void frmMain::readChosenFile() {
     }
     try {
         const auto decoded = text::DecodedDocument::fromBytes(std::move(content));
-        document_.RichTextBox1().showDocument(decoded);
+        if (document_.RichTextBox1().showDocument(decoded) == platform::ShowOutcome::Cancelled) {
+            // Nothing was opened: the user has a new document, as after New.
+            emptyDocument();
+            DocDirty = "N";
+            return;
+        }
         setDocumentForm(decoded.form());
         documentRichText_ = decoded.isRichText();
     } catch (const std::exception& error) {

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "age/age_files.h"
+#include "age/key_files.h"
+#include "age/keys.h"
 #include "age/messages.h"
 #include "dialogs/passphrase_rules.h"
 #include "dialogs/password_texts.h"
@@ -16,6 +18,7 @@
 #include "files/bytes.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
+#include "platform/settings.h"
 
 namespace kestrelle::editor {
 
@@ -31,8 +34,52 @@ constexpr const char* kSavePlainQuestion =
     "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
     "the file can read?";
 
+// The identity files that open files for age keys, one path a line: as age-keygen writes them,
+// OpenSSH Ed25519 private keys, or either encrypted with a passphrase.
+constexpr const char* kIdentityFilesKey = "keys/identityFiles";
+constexpr const char* kIdentityCaption = "Open an Identity File";
+// What a new file gets: as the other encrypted files written from the editor.
+constexpr auto kNewFilePermissions =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::perms::group_read | std::filesystem::perms::others_read;
+
 std::string passphrasePrompt(const std::string& path) {
     return "Passphrase for " + std::filesystem::path(path).filename().string() + ":";
+}
+
+age::DecryptedText refused(const std::string& reason) {
+    age::DecryptedText refusal;
+    refusal.result = {age::Outcome::Failed, {}, reason};
+    return refusal;
+}
+
+// Opens a file for age keys with the identity files named in the settings, asking the
+// passphrase of an encrypted one.
+age::DecryptedText decryptWithIdentities(platform::Platform& platform, const std::string& file,
+                                         const std::string& path) {
+    const std::vector<std::string> names = platform.settings().list(kIdentityFilesKey);
+    if (names.empty()) {
+        return refused(path +
+                       " is encrypted for age keys, and no identity file is named in the "
+                       "settings (" +
+                       kIdentityFilesKey + ")");
+    }
+    const age::PassphraseAsker ask = [&platform](const std::string& name) {
+        const platform::PassphraseQuestion question{.caption = kIdentityCaption,
+                                                    .prompt = passphrasePrompt(name)};
+        std::optional<platform::TypedPassphrase> typed = platform.askPassphrase(question);
+        return typed ? std::optional<std::string>(std::move(typed->passphrase)) : std::nullopt;
+    };
+    age::Identities identities;
+    try {
+        for (const std::string& name : names) {
+            for (age::Identity& identity : age::readIdentityFile(name, ask))
+                identities.push_back(std::move(identity));
+        }
+    } catch (const age::KeyError& error) {
+        return refused(error.what());
+    }
+    return age::decryptBytes(bytesOf(file), path, identities);
 }
 
 }  // namespace
@@ -42,6 +89,12 @@ std::string passphrasePrompt(const std::string& path) {
 // reason.
 std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::string& file,
                                                                  const std::string& path) {
+    if (age::ageKindOf(bytesOf(file)) == age::AgeKind::Keys) {
+        age::DecryptedText opened = decryptWithIdentities(platform_, file, path);
+        if (opened.result.outcome == age::Outcome::Completed) return opened;
+        showOpenFailure(opened.result.reason);
+        return std::nullopt;
+    }
     const platform::PassphraseQuestion question{.caption = kOpenCaption,
                                                 .prompt = passphrasePrompt(path)};
     for (;;) {
@@ -74,6 +127,15 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
             abandonSave("the document stays encrypted");
         }
         saveDocumentText(path, bytes);
+        return;
+    }
+    // A document for age keys goes back to the same recipients, under its kept key: nothing is
+    // asked.
+    if (documentKey_ && age::ageKindOf(documentKey_->header.span()) == age::AgeKind::Keys) {
+        const age::Result written =
+            age::writeAgeFileWithKey(bytesOf(bytes), *documentKey_, path, kNewFilePermissions);
+        if (written.outcome != age::Outcome::Completed)
+            throw platform::PlatformError(platform::Failure::General, written.reason);
         return;
     }
     const platform::PassphraseQuestion question{

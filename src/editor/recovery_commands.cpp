@@ -71,7 +71,7 @@ bool frmMain::offerRecovery() {
 }
 
 // Shows the copy as the unsaved document it was; an encrypted one once its passphrase is typed.
-// A copy that does not open stays for the next start.
+// A copy that does not open, or whose showing the user cancels, stays for the next start.
 bool frmMain::recover(const FoundCopy& copy) {
     std::string text;
     std::optional<age::OpenedKey> key;
@@ -87,8 +87,11 @@ bool frmMain::recover(const FoundCopy& copy) {
         text = std::move(opened->text);
         key = std::move(opened->key);
     }
-    document_.RichTextBox1().showDocument(
-        text::DecodedDocument::fromText(std::move(text), copy.note.form));
+    if (document_.RichTextBox1().showDocument(text::DecodedDocument::fromText(
+            std::move(text), copy.note.form)) == platform::ShowOutcome::Cancelled) {
+        document_.showWhetherThereIsText();
+        return false;
+    }
     document_.showWhetherThereIsText();
     setDocumentEncrypted(copy.note.encrypted);
     documentPath_ = copy.note.path;

@@ -21,6 +21,10 @@ struct FindOptions {
 
 enum class FindResult { Found, FoundAfterWrapping, NotFound };
 
+// How showDocument ended: the document is shown, or the user cancelled a long one and the
+// control is empty.
+enum class ShowOutcome { Shown, Cancelled };
+
 // The caret's place; both count from 1, the column in characters.
 struct CaretPlace {
     long line = 1;
@@ -44,8 +48,9 @@ public:
     // or plain text in the plain-text face (by default the control's own font), its lines broken
     // at CR LF, LF and a lone CR. A rich
     // text that needs more memory than there is throws text::RtfReadError, and the control keeps
-    // what it showed.
-    virtual void showDocument(const text::DecodedDocument& document) = 0;
+    // what it showed. A long plain text goes in piece by piece, its progress shown, and the user
+    // may cancel it.
+    virtual ShowOutcome showDocument(const text::DecodedDocument& document) = 0;
     // Replaces the whole content with what the bytes hold, read as a file's bytes are. ""
     // empties the control.
     void setTextRTF(const std::string& content) {

@@ -102,19 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ManyStanzas", 10,
                [](std::string& file) {
                    std::string grease;
-                   for (int i = 0; i < 2000; ++i) grease += "-> grease\n\n";
+                   for (std::size_t i = 0; i < kLongestHeader / 10; ++i) grease += "-> grease\n\n";
                    file.insert(file.find('\n') + 1, grease);
                },
-               Outcome::Damaged, "longer than a passphrase file's header"},
+               Outcome::Damaged, "longer than 1 MiB"},
         // The header's bound was passed by one when a line filled all the room that was left,
         // and a header of any length was then read.
         Damage{"LineFillingTheHeadersBoundExactly", 10,
                [](std::string& file) {
                    const std::size_t versionLine = file.find('\n') + 1;
-                   file.insert(versionLine, "-> " + std::string(16 * 1024 - versionLine - 3, 'a') +
+                   file.insert(versionLine, "-> " +
+                                                std::string(kLongestHeader - versionLine - 3, 'a') +
                                                 "\n\n" + std::string(20000, '\n'));
                },
-               Outcome::Damaged, "longer than a passphrase file's header"},
+               Outcome::Damaged, "longer than 1 MiB"},
         Damage{"WorkFactor23", 10,
                [](std::string& file) { file.replace(file.find(" 2\n"), 3, " 23\n"); },
                Outcome::Damaged, "work factor 23"},

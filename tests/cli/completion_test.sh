@@ -15,7 +15,7 @@ touch files/letter.txt files/letter.kst files/notes.kst files/letter.txt.age
 
 # The command line typed so far | the words offered, sorted, one space apart.
 readonly table=(
-    "kestrelle-cli |decrypt encrypt protect unprotect"
+    "kestrelle-cli |decrypt encrypt keygen protect unprotect"
     "kestrelle-cli un|unprotect"
     "kestrelle-cli --|--help --version"
     "kestrelle-cli protect --|--help --password-stdin"
@@ -23,6 +23,12 @@ readonly table=(
     "kestrelle-cli decrypt --password-stdin |folder/ letter.txt.age"
     "kestrelle-cli protect |folder/ letter.kst letter.txt letter.txt.age notes.kst"
     "kestrelle-cli encrypt -- |folder/ letter.kst letter.txt letter.txt.age notes.kst"
+    "kestrelle-cli decrypt -i |folder/ letter.kst letter.txt letter.txt.age notes.kst"
+    "kestrelle-cli decrypt -i key.txt |folder/ letter.txt.age"
+    "kestrelle-cli encrypt -r |"
+    "kestrelle-cli encrypt -|--armor --help --password-stdin --recipient --recipients-file -R -a -r"
+    "kestrelle-cli keygen |"
+    "kestrelle-cli keygen -o |folder/ letter.kst letter.txt letter.txt.age notes.kst"
     "kestrelle-cli shred |"
 )
 
@@ -51,7 +57,7 @@ offered() {
         [ -d "$word" ] && word+=/
         shown+=("$word")
     done
-    printf '%s\n' "${shown[@]}" | sort | tr '\n' ' ' | sed 's/ $//'
+    printf '%s\n' "${shown[@]}" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//'
     echo
 }
 EOF

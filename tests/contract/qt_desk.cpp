@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QToolBar>
 #include <stdexcept>
 
@@ -31,7 +31,7 @@ Widget& child(QWidget& parent, const char* name) {
 }
 
 // Qt counts UTF-16 units where the seam counts characters.
-int utf16Position(const QTextEdit& edit, long characters) {
+int utf16Position(const QPlainTextEdit& edit, long characters) {
     const QString text = edit.toPlainText();
     int position = 0;
     for (long i = 0; i < characters && position < text.size(); ++i) {
@@ -79,8 +79,8 @@ QWidget& QtDesk::form() {
     return child<QMdiSubWindow>(mainWidget(), kForm);
 }
 
-QTextEdit& QtDesk::edit() {
-    return child<QTextEdit>(form(), kDocument);
+QPlainTextEdit& QtDesk::edit() {
+    return child<QPlainTextEdit>(form(), kDocument);
 }
 
 QLineEdit& QtDesk::textBox() {
@@ -101,7 +101,7 @@ void QtDesk::type(std::string_view typed) {
 }
 
 void QtDesk::select(long start, long length) {
-    QTextEdit& control = edit();
+    QPlainTextEdit& control = edit();
     QTextCursor cursor(control.document());
     cursor.setPosition(utf16Position(control, start));
     cursor.setPosition(utf16Position(control, start + length), QTextCursor::KeepAnchor);

@@ -10,7 +10,7 @@
 
 class QLineEdit;
 class QMainWindow;
-class QTextEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace kestrelle::contract {
@@ -44,7 +44,7 @@ public:
 private:
     QMainWindow& mainWidget();
     QWidget& form();
-    QTextEdit& edit();
+    QPlainTextEdit& edit();
     QLineEdit& textBox();
 
     platform::qt::QtPlatform platform_;

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "age/age_files.h"
+#include "age/key_files.h"
+#include "age/keys.h"
 #include "files/bytes.h"
 #include "main_window_fixture.h"
 #include "platform/message_box.h"
@@ -76,6 +78,52 @@ TEST_F(EncryptedDocument, OpensAnEncryptedFileAfterAWrongPassphraseAndSaysItIsEn
         EXPECT_EQ(main.DocDirty, "N");
         // Listed among the recent files by its name alone.
         EXPECT_EQ(window().menuList("mnuFileRecent").front(), "&1 " + name);
+    }
+}
+
+// A file for age keys opens with the identity files named in the settings, an encrypted one's
+// passphrase asked, and Save writes it for the same recipients without asking anything.
+TEST_F(EncryptedDocument, AFileForKeysOpensWithTheIdentityFilesOfTheSettings) {
+    const age::Identity mine = age::Identity::generate();
+    const age::Identity theirs = age::Identity::generate();
+    const age::SecureBytes key = age::identityFileText(mine, "now");
+    ASSERT_EQ(age::encryptFromMemory(key.span(), folder.path("mine.key.age"), kPassphrase,
+                                     files::systemFiles(), {.workFactor = 1})
+                  .outcome,
+              age::Outcome::Completed);
+    const age::EncryptedText made =
+        age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path("letter.txt.age"),
+                               std::vector<age::Recipient>{theirs.recipient(), mine.recipient()});
+    ASSERT_EQ(made.result.outcome, age::Outcome::Completed) << made.result.reason;
+    start();
+
+    // None named: the open failure says where they are named.
+    desktop.willChooseFile(folder.path("letter.txt.age"));
+    window().press("Ctrl+O");
+    ASSERT_EQ(desktop.messages().size(), 1u);
+    EXPECT_THAT(desktop.messages().back().text, HasSubstr("keys/identityFiles"));
+    EXPECT_FALSE(main.documentEncrypted());
+
+    desktop.settings().setList("keys/identityFiles", {folder.path("mine.key.age")});
+    openWithPassphrase(folder.path("letter.txt.age"), kPassphrase);
+    EXPECT_EQ(main.document().Text(), kLetterShown);
+    EXPECT_TRUE(main.documentEncrypted());
+    EXPECT_EQ(desktop.passphraseQuestions().back().caption, "Open an Identity File");
+    EXPECT_EQ(desktop.passphraseQuestions().back().prompt, "Passphrase for mine.key.age:");
+
+    documentBox().typeAtCaret("P.S. ");
+    main.DocDirty = "Y";
+    const std::size_t asked = desktop.passphraseQuestions().size();
+    saveAs("letter.txt.age");
+    EXPECT_EQ(desktop.passphraseQuestions().size(), asked);
+    EXPECT_EQ(main.DocDirty, "N");
+    for (const age::Identity* identity : {&mine, &theirs}) {
+        age::Identities identities;
+        identities.push_back(age::Identity::x25519(identity->secret().span()));
+        const age::DecryptedText back = age::decryptBytes(
+            bytesOf(folder.read("letter.txt.age")), folder.path("letter.txt.age"), identities);
+        ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+        EXPECT_EQ(back.text, "P.S. " + kLetterOnDisk);
     }
 }
 

@@ -311,6 +311,25 @@ TEST_F(MainWindowTest, OpenOfAnEmptyFileEmptiesTheDocument) {
     EXPECT_TRUE(fake::inOrder(desktop.journal(), {"TextRTF RTFPrint.RichTextBox1 = "}));
 }
 
+// Whatever was opened so far is gone, and Save must not write it over the file.
+TEST_F(MainWindowTest, AnOpenTheUserCancelsWhileItShowsLeavesANewDocument) {
+    start();
+    folder.write("letter.txt", "Dear Ann,");
+    documentBox().cancelNextShow();
+    desktop.willChooseFile(folder.path("letter.txt"));
+    window().choose("mnuFileOpen");
+
+    EXPECT_EQ(main.document().Text(), "");
+    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+    documentBox().type("new");
+    desktop.willAnswer(platform::Answer::Yes);
+    desktop.willCancelFileDialog();
+    window().choose("mnuFileSave");
+    EXPECT_EQ(desktop.fileDialogs().back().FileName, desktop.documents + "/Untitled.txt");
+    EXPECT_EQ(folder.read("letter.txt"), "Dear Ann,");
+}
+
 TEST_F(MainWindowTest, OpenAnsweredNoLeavesTheDocumentChangedSoTheNextCommandAsksAgain) {
     start();
     documentBox().type("draft");

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "fake/characters.h"
 #include "text/text_form.h"
@@ -104,7 +105,8 @@ void FakeRichTextBox::setText(const std::string& text) {
 }
 
 // Rich text shows as its plain text, as the real control's Text() gives it.
-void FakeRichTextBox::showDocument(const text::DecodedDocument& document) {
+platform::ShowOutcome FakeRichTextBox::showDocument(const text::DecodedDocument& document) {
+    const bool cancelled = std::exchange(cancelNextShow_, false);
     std::string shown;
     if (document.isRichText()) {
         text::Document read;
@@ -114,14 +116,18 @@ void FakeRichTextBox::showDocument(const text::DecodedDocument& document) {
     } else {
         shown = withNewlines(document.plainText());
     }
-    keptBytes_ = !document.isRichText() && document.form().invalidBytesKept;
-    record("TextRTF " + path_ + " = " + shown);
+    if (cancelled) {
+        shown.clear();
+    }
+    keptBytes_ = !cancelled && !document.isRichText() && document.form().invalidBytesKept;
+    record("TextRTF " + path_ + " = " + shown + (cancelled ? " (cancelled)" : ""));
     const State before = state();
     text_ = std::move(shown);
     selStart_ = selLength_ = 0;
     undoStack_.clear();  // as the real control forgets its undo steps
     redoStack_.clear();
     raiseSelChangeIfMoved(before);
+    return cancelled ? platform::ShowOutcome::Cancelled : platform::ShowOutcome::Shown;
 }
 
 std::string FakeRichTextBox::SelText() const {

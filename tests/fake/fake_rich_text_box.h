@@ -30,7 +30,7 @@ public:
     // The program's side.
     void setText(const std::string& text) override;
     std::string Text() const override { return text_; }
-    void showDocument(const text::DecodedDocument& document) override;
+    platform::ShowOutcome showDocument(const text::DecodedDocument& document) override;
     std::string SelText() const override;
     void setSelText(const std::string& text) override;
     long SelLength() const override { return selLength_; }
@@ -65,6 +65,8 @@ public:
     void releaseMouseButton();
     void drop(std::string_view text);        // text dragged in from another program, at the caret
     void dropFile(const std::string& path);  // a file dragged in from a file manager
+    // Cancels the next document shown, as the user may a long one: the control is then empty.
+    void cancelNextShow() { cancelNextShow_ = true; }
     // The control's own undo and redo keys, as when the menu leaves them to it.
     bool userUndo();  // false when there is nothing to undo
     bool userRedo();  // false when there is nothing undone to redo
@@ -113,6 +115,7 @@ private:
     platform::TwipRect place_;
     std::vector<State> undoStack_;
     std::vector<State> redoStack_;
+    bool cancelNextShow_ = false;
     bool keptBytes_ = false;  // the shown file kept bytes, which a selection gives as U+FFFD
     int oneStepDepth_ = 0;
     bool oneStepRecorded_ = false;

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,8 +24,10 @@
 #include "files/whole_file.h"
 #include "modal_answer.h"
 #include "platform/platform_error.h"
+#include "platform/qt/document_control.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_rich_text_box.h"
 #include "support/temp_folder.h"
 
 namespace kestrelle::platform::qt {
@@ -27,7 +35,7 @@ namespace {
 
 // The document window as the editor declares it, in a main window whose Edit menu runs the
 // four edit commands; every menu command and control event is recorded in order.
-class DocumentControl : public ::testing::Test {
+class DocumentControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         MenuSpec edit;
@@ -81,17 +89,21 @@ protected:
     QMdiSubWindow& subWindow() {
         return *mainWidget().findChild<QMdiArea*>()->subWindowList().first();
     }
-    QTextEdit& edit() { return *subWindow().findChild<QTextEdit*>("RichTextBox1"); }
+    // The view of plain text, which a new document is; shownDocument() is either view's.
+    QPlainTextEdit& edit() { return *subWindow().findChild<QPlainTextEdit*>("RichTextBox1"); }
+    QTextDocument& shownDocument() {
+        return *subWindow().findChild<DocumentControl*>("RichTextBox1")->document();
+    }
     RichTextBox& control() { return window_->richTextBox("RichTextBox1"); }
 
     void select(int from, int to) {
-        QTextCursor cursor(edit().document());
+        QTextCursor cursor(&shownDocument());
         cursor.setPosition(from);
         cursor.setPosition(to, QTextCursor::KeepAnchor);
         edit().setTextCursor(cursor);
     }
     QTextCharFormat formatAt(int position) {
-        QTextCursor cursor(edit().document());
+        QTextCursor cursor(&shownDocument());
         cursor.setPosition(position);
         return cursor.charFormat();
     }
@@ -109,7 +121,81 @@ protected:
     test_support::TempFolder folder_;
 };
 
-TEST_F(DocumentControl, EveryKindOfLineEndBreaksALineAndTextGivesEachAsOneNewLine) {
+QByteArray sha256(const std::string& bytes) {
+    return QCryptographicHash::hash(
+               QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+               QCryptographicHash::Sha256)
+        .toHex();
+}
+
+// Lines of x up to `size` bytes.
+void fillTo(std::string& bytes, std::size_t size) {
+    while (bytes.size() < size) {
+        bytes += bytes.size() % 80 == 79 ? '\n' : 'x';
+    }
+}
+
+// A text a few pieces long, as the view takes a long text in.
+std::string longText() {
+    std::string text;
+    fillTo(text, QtRichTextBox::kPlainTextPieceBytes * 5 / 2);
+    return text;
+}
+
+// A long text goes into the view a piece at a time; what it shows is the text read, wherever
+// the pieces were cut: between CR and LF, inside a character, inside a kept byte's character.
+TEST_F(DocumentControlTest, ALongTextIsShownWholeWhereverItsPiecesAreCut) {
+    constexpr std::size_t piece = QtRichTextBox::kPlainTextPieceBytes;
+    showActive();
+    std::string bytes;
+    for (int line = 0; line < 100; ++line) {
+        bytes += "caf\xC3\xA9\n";  // UTF-8, so that one byte that is not is kept
+    }
+    fillTo(bytes, piece - 1);
+    bytes += "\r\n";
+    fillTo(bytes, 2 * piece - 1);
+    bytes += "\xE2\x82\xAC";  // the euro sign
+    fillTo(bytes, 3 * piece - 1);
+    bytes += "\xFF";  // no UTF-8: kept, as the three bytes of its character
+    fillTo(bytes, 3 * piece + 100);
+    std::string expected;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes.compare(at, 2, "\r\n") == 0) continue;  // its LF stays
+        expected += bytes[at] == '\xFF' ? std::string("\xEE\xBF\xBF") : std::string(1, bytes[at]);
+    }
+
+    control().setTextRTF(bytes);
+
+    const std::string shown = control().Text();
+    EXPECT_EQ(shown.size(), expected.size());
+    EXPECT_EQ(sha256(shown), sha256(expected));
+    EXPECT_EQ(control().lineCount(), std::count(expected.begin(), expected.end(), '\n') + 1);
+    EXPECT_FALSE(shownDocument().isUndoAvailable());
+}
+
+// Escape, as the status bar's Cancel, stops a long text: the control is empty, and the window,
+// whose input waited meanwhile, takes it again.
+TEST_F(DocumentControlTest, CancellingALongTextLeavesTheControlEmptyAndTheWindowUsable) {
+    showActive();
+    bool menusWaited = false;
+    QTimer::singleShot(0, [this, &menusWaited] {
+        menusWaited = !mainWidget().menuBar()->isEnabled();
+        QTest::keyClick(&mainWidget(), Qt::Key_Escape);
+    });
+
+    EXPECT_EQ(control().showDocument(text::DecodedDocument::fromBytes(longText())),
+              ShowOutcome::Cancelled);
+
+    EXPECT_TRUE(menusWaited);
+    EXPECT_EQ(control().Text(), "");
+    EXPECT_TRUE(mainWidget().menuBar()->isEnabled());
+    EXPECT_TRUE(edit().isEnabled());
+    EXPECT_EQ(mainWidget().statusBar()->findChild<QPushButton*>(), nullptr);
+    QTest::keyClicks(&edit(), "typed");
+    EXPECT_EQ(control().Text(), "typed");
+}
+
+TEST_F(DocumentControlTest, EveryKindOfLineEndBreaksALineAndTextGivesEachAsOneNewLine) {
     const struct {
         std::string content;
         std::string text;
@@ -129,7 +215,7 @@ TEST_F(DocumentControl, EveryKindOfLineEndBreaksALineAndTextGivesEachAsOneNewLin
     }
 }
 
-TEST_F(DocumentControl, SelectionCountsCharactersNotUtf16Units) {
+TEST_F(DocumentControlTest, SelectionCountsCharactersNotUtf16Units) {
     control().setTextRTF("caf\xC3\xA9 \xF0\x9F\x98\x80 end\nnext");
     select(2, 13);  // "fé 😀 end\nn": the emoji is two UTF-16 units
     EXPECT_EQ(control().SelText(), "f\xC3\xA9 \xF0\x9F\x98\x80 end\nn");
@@ -142,7 +228,7 @@ TEST_F(DocumentControl, SelectionCountsCharactersNotUtf16Units) {
     EXPECT_EQ(control().Text(), "caXYext");
 }
 
-TEST_F(DocumentControl, OnlyTextOfSpacesIsBlank) {
+TEST_F(DocumentControlTest, OnlyTextOfSpacesIsBlank) {
     const struct {
         std::string content;
         bool blank;
@@ -163,7 +249,7 @@ TEST_F(DocumentControl, OnlyTextOfSpacesIsBlank) {
     }
 }
 
-TEST_F(DocumentControl, PlainTextTakesTheControlsOwnFontWhateverTheInsertionFont) {
+TEST_F(DocumentControlTest, PlainTextTakesTheControlsOwnFontWhateverTheInsertionFont) {
     const QFont own = edit().font();
     EXPECT_EQ(own.families(), QStringList({"MS Sans Serif", "Liberation Sans"}));
     EXPECT_DOUBLE_EQ(own.pointSizeF(), 8.25);
@@ -183,7 +269,7 @@ TEST_F(DocumentControl, PlainTextTakesTheControlsOwnFontWhateverTheInsertionFont
 }
 
 // As a word processor writes it: font and colour tables, then styled runs.
-TEST_F(DocumentControl, RichTextFileShowsItsBoldTextAndItsColour) {
+TEST_F(DocumentControlTest, RichTextFileShowsItsBoldTextAndItsColour) {
     folder_.write("letter.rtf",
                   "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
                   "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
@@ -196,10 +282,10 @@ TEST_F(DocumentControl, RichTextFileShowsItsBoldTextAndItsColour) {
     EXPECT_NE(formatAt(3).fontWeight(), QFont::Bold);                 // "Dear"
     EXPECT_EQ(formatAt(12).foreground().color(), QColor(255, 0, 0));  // "red"
     EXPECT_DOUBLE_EQ(formatAt(2).fontPointSize(), 12);
-    EXPECT_FALSE(edit().document()->isUndoAvailable());
+    EXPECT_FALSE(shownDocument().isUndoAvailable());
 }
 
-TEST_F(DocumentControl, TextFilesOfOtherEncodingsShowTheirCharacters) {
+TEST_F(DocumentControlTest, TextFilesOfOtherEncodingsShowTheirCharacters) {
     const std::string german =
         "Die F\xC3\xBCrstin sa\xC3\x9F am Fenster und schaute \xC3\xBC"
         "ber den Flu\xC3\x9F; ihre S\xC3\xB6hne spielten im Hof.";
@@ -224,7 +310,7 @@ TEST_F(DocumentControl, TextFilesOfOtherEncodingsShowTheirCharacters) {
     }
 }
 
-TEST_F(DocumentControl, SavedBytesAreUtf8WithCrLfAfterEveryLineBreak) {
+TEST_F(DocumentControlTest, SavedBytesAreUtf8WithCrLfAfterEveryLineBreak) {
     control().setTextRTF(
         "caf\xC3\xA9\n\xE2\x82\xAC 1\xC2\xA0"
         "000\r\n\nend");
@@ -233,22 +319,24 @@ TEST_F(DocumentControl, SavedBytesAreUtf8WithCrLfAfterEveryLineBreak) {
               "000\r\n\r\nend");
 }
 
-TEST_F(DocumentControl, LinesWrapAtThePrinterLineWidthWhateverTheControlsWidth) {
+TEST_F(DocumentControlTest, LinesWrapAtThePrinterLineWidthWhateverTheControlsWidth) {
     control().Move({0, 0, 20000, 3000});
     platform_.printer().setTargetDevice(control(), 4320);
-    window_->show();
+    showActive();
     const std::string line(2000, 'w');
     for (const std::string& content : {line, "{\\rtf1\\ansi " + line + "}"}) {
         control().setTextRTF(content);
         QApplication::processEvents();
-        QTextLayout& layout = *edit().document()->firstBlock().layout();
+        const QTextBlock line = shownDocument().firstBlock();
+        shownDocument().documentLayout()->blockBoundingRect(line);  // laid out where it shows
+        QTextLayout& layout = *line.layout();
         ASSERT_GT(layout.lineCount(), 1) << content.substr(0, 10);
         EXPECT_LE(layout.lineAt(0).naturalTextWidth(), pixels(4320)) << content.substr(0, 10);
     }
     EXPECT_EQ(edit().geometry(), QRect(0, 0, pixels(20000), pixels(3000)));
 }
 
-TEST_F(DocumentControl, UserEditsRaiseChangeAndTheProgramsOwnDoNot) {
+TEST_F(DocumentControlTest, UserEditsRaiseChangeAndTheProgramsOwnDoNot) {
     showActive();
     control().setTextRTF("abc");
     control().setSelText("x");
@@ -273,7 +361,7 @@ TEST_F(DocumentControl, UserEditsRaiseChangeAndTheProgramsOwnDoNot) {
     EXPECT_EQ(count("Change"), 4);
 }
 
-TEST_F(DocumentControl, CaretMovesRaiseOneSelChangeEachAndMouseReleaseRaisesMouseUp) {
+TEST_F(DocumentControlTest, CaretMovesRaiseOneSelChangeEachAndMouseReleaseRaisesMouseUp) {
     showActive();
     control().setTextRTF("some words");
     events_.clear();
@@ -289,7 +377,7 @@ TEST_F(DocumentControl, CaretMovesRaiseOneSelChangeEachAndMouseReleaseRaisesMous
     EXPECT_EQ(events_.back(), "MouseUp");
 }
 
-TEST_F(DocumentControl, EditKeysAndTheirOlderTwinsRunTheMenuCommands) {
+TEST_F(DocumentControlTest, EditKeysAndTheirOlderTwinsRunTheMenuCommands) {
     showActive();
     control().setTextRTF("text");
     select(0, 2);
@@ -316,7 +404,7 @@ TEST_F(DocumentControl, EditKeysAndTheirOlderTwinsRunTheMenuCommands) {
 
 // A paste that comes from no menu command (middle click, a drop, or the key while Paste is
 // disabled) takes only the plain text, in the font of the editor's own Paste.
-TEST_F(DocumentControl, InsertionFromOutsideIsPlainCourierNewTenAndAnEdit) {
+TEST_F(DocumentControlTest, InsertionFromOutsideIsPlainCourierNewTenAndAnEdit) {
     control().setTextRTF("ab");
     select(1, 1);
     auto* rich = new QMimeData;
@@ -337,7 +425,7 @@ TEST_F(DocumentControl, InsertionFromOutsideIsPlainCourierNewTenAndAnEdit) {
 // Qt falls back to the control's own font when the last character goes; the document keeps
 // typing in the font of the text that was erased, by the keyboard or by the Delete command,
 // even after a click.
-TEST_F(DocumentControl, EmptiedDocumentKeepsTypingInTheFontOfTheErasedText) {
+TEST_F(DocumentControlTest, EmptiedDocumentKeepsTypingInTheFontOfTheErasedText) {
     showActive();
     const struct {
         const char* way;
@@ -368,14 +456,14 @@ TEST_F(DocumentControl, EmptiedDocumentKeepsTypingInTheFontOfTheErasedText) {
     EXPECT_EQ(control().Text(), "de");
 }
 
-TEST_F(DocumentControl, DocumentWindowHasNoFrameTitleBarOrWindowMenu) {
+TEST_F(DocumentControlTest, DocumentWindowHasNoFrameTitleBarOrWindowMenu) {
     window_->show();
     EXPECT_TRUE(subWindow().windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(subWindow().systemMenu(), nullptr);
     EXPECT_EQ(subWindow().widget()->geometry(), subWindow().rect());
 }
 
-TEST_F(DocumentControl, PrinterGivesAWholePageWithoutReachingAnyPrinter) {
+TEST_F(DocumentControlTest, PrinterGivesAWholePageWithoutReachingAnyPrinter) {
     Printer& printer = platform_.printer();
     printer.Print(" ");
     const double paperWidth = printer.Width();

@@ -8,11 +8,11 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QUrl>
 
 #include "modal_answer.h"
@@ -24,11 +24,9 @@ namespace {
 // The document as the user meets it: typed into, pasted into, opened and saved with the keys.
 class DocumentStory : public ProgramFixture {
 protected:
-    QTextEdit& document() {
-        return *childWindow("RTFPrint")->findChild<QTextEdit*>("RichTextBox1");
-    }
+    QPlainTextEdit& document() { return documentControl().plain(); }
     QTextCharFormat formatAt(int position) {
-        QTextCursor cursor(document().document());
+        QTextCursor cursor(documentControl().document());
         cursor.setPosition(position);
         return cursor.charFormat();
     }
@@ -85,7 +83,7 @@ TEST_F(DocumentStory, CtrlOOpensARichTextFileWithItsBoldTextAndColour) {
                                  "{\\colortbl;\\red0\\green128\\blue0;}\\pard\\f0\\fs24 Dear \\b "
                                  "Ann\\b0 ,\\par \\cf1 green\\par}"));
     QTest::keyClick(&document(), Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(document().toPlainText(), "Dear Ann,\ngreen");
+    EXPECT_EQ(documentControl().rich().toPlainText(), "Dear Ann,\ngreen");
     EXPECT_EQ(formatAt(7).fontWeight(), QFont::Bold);
     EXPECT_EQ(formatAt(12).foreground().color(), QColor(0, 128, 0));
 }

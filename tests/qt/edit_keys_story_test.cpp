@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 
 #include "modal_answer.h"
 #include "print_pdf_reader.h"
@@ -34,13 +34,12 @@ protected:
     void focusDocument() {
         mainWindow().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
-        document().setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), &document());
+        shownView().setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &shownView());
     }
 
-    QTextEdit& document() {
-        return *childWindow("RTFPrint")->findChild<QTextEdit*>("RichTextBox1");
-    }
+    QPlainTextEdit& document() { return documentControl().plain(); }
+    QWidget& shownView() { return *documentControl().currentWidget(); }
     QWidget& findBar() { return *mainWindow().findChild<QWidget*>("FindBar"); }
     QLineEdit& findBox() { return *mainWindow().findChild<QLineEdit*>("txtFind"); }
     QLineEdit& replaceBox() { return *mainWindow().findChild<QLineEdit*>("txtReplace"); }
@@ -48,8 +47,8 @@ protected:
     QString position() { return mainWindow().findChild<QLabel*>("Position")->text(); }
 
     void pressInDocument(QKeyCombination key) {
-        ASSERT_EQ(QApplication::focusWidget(), &document());
-        QTest::keyClick(&document(), key.key(), key.keyboardModifiers());
+        ASSERT_EQ(QApplication::focusWidget(), &shownView());
+        QTest::keyClick(&shownView(), key.key(), key.keyboardModifiers());
     }
     int selectionStart() { return document().textCursor().selectionStart(); }
     QString selected() { return document().textCursor().selectedText(); }
@@ -222,9 +221,9 @@ TEST_F(EditKeysStory, AnOpenedDocumentIsShownAtTheZoomChosen) {
     const auto openedLineHeight = [this, &letter] {
         chooseInFileDialog(letter);
         pressInDocument(Qt::CTRL | Qt::Key_O);
-        EXPECT_EQ(document().toPlainText(), "Dear Ann,");
+        EXPECT_EQ(documentControl().rich().toPlainText(), "Dear Ann,");
         focusDocument();
-        return document().cursorRect().height();
+        return documentControl().rich().cursorRect().height();
     };
     const int normal = openedLineHeight();
     pressInDocument(Qt::CTRL | Qt::Key_Plus);

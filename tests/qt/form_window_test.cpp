@@ -8,11 +8,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTextEdit>
 
 #include "main_window_fixture.h"
 #include "modal_answer.h"
@@ -299,7 +299,7 @@ TEST_F(FormWindow, EditKeysInTheDocumentRunTheMenuCommands) {
     showActive();
     window_ = platform_.loadWindow(documentForm("some text"));
     window_->show();
-    QTextEdit& document = widgetNamed<QTextEdit>("RichTextBox1");
+    QPlainTextEdit& document = widgetNamed<QPlainTextEdit>("RichTextBox1");
     ASSERT_EQ(QApplication::focusWidget(), &document);
 
     QTest::keyClick(&document, Qt::Key_C, Qt::ControlModifier);
@@ -313,7 +313,7 @@ TEST_F(FormWindow, DisabledMenuEntryLeavesItsKeyToTheDocument) {
     window_ = platform_.loadWindow(documentForm("xsome text"));
     window_->show();
     main_->setMenuEnabled("mnuEditDelete", false);
-    QTextEdit& document = widgetNamed<QTextEdit>("RichTextBox1");
+    QPlainTextEdit& document = widgetNamed<QPlainTextEdit>("RichTextBox1");
     document.moveCursor(QTextCursor::Start);
     QTest::keyClick(&document, Qt::Key_Delete);
     EXPECT_TRUE(clicks_.empty());
@@ -327,7 +327,7 @@ TEST_F(FormWindow, MenuEntryWithoutCommandLeavesItsKeyToTheDocument) {
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
     window_ = platform_.loadWindow(documentForm(""));
     window_->show();
-    QTextEdit& document = widgetNamed<QTextEdit>("RichTextBox1");
+    QPlainTextEdit& document = widgetNamed<QPlainTextEdit>("RichTextBox1");
     ASSERT_EQ(QApplication::focusWidget(), &document);
 
     QTest::keyClick(&document, Qt::Key_V, Qt::ControlModifier);
@@ -335,7 +335,7 @@ TEST_F(FormWindow, MenuEntryWithoutCommandLeavesItsKeyToTheDocument) {
     EXPECT_TRUE(clicks_.empty());
 }
 
-// Middle-click and drag-and-drop paste the same way as QTextEdit::paste(): through the
+// Middle-click and drag-and-drop paste the same way as QPlainTextEdit::paste(): through the
 // control's insertion from mime data.
 TEST_F(FormWindow, DocumentTakesOnlyThePlainTextOfAnInsertion) {
     window_ = platform_.loadWindow(documentForm(""));
@@ -344,7 +344,7 @@ TEST_F(FormWindow, DocumentTakesOnlyThePlainTextOfAnInsertion) {
     rich->setText(QStringLiteral("bold link"));
     QGuiApplication::clipboard()->setMimeData(rich);
 
-    QTextEdit& document = widgetNamed<QTextEdit>("RichTextBox1");
+    QPlainTextEdit& document = widgetNamed<QPlainTextEdit>("RichTextBox1");
     const QTextCharFormat insertionFormat = document.currentCharFormat();
     document.paste();
     EXPECT_EQ(window_->textBox("RichTextBox1").text(), "bold link");

@@ -43,6 +43,10 @@ QMdiSubWindow* ProgramFixture::childWindow(const char* name) {
     return nullptr;
 }
 
+platform::qt::DocumentControl& ProgramFixture::documentControl() {
+    return *childWindow("RTFPrint")->findChild<platform::qt::DocumentControl*>("RichTextBox1");
+}
+
 QString ProgramFixture::writeFile(const char* name, const std::string& bytes) {
     QFile file(folder_.filePath(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "editor/frmMain.h"
+#include "platform/qt/document_control.h"
 #include "platform/qt/qt_platform.h"
 
 namespace kestrelle::qt_testing {
@@ -26,6 +27,9 @@ protected:
     QMainWindow& mainWindow();
     // The loaded window of that name in the document area, or nullptr.
     QMdiSubWindow* childWindow(const char* name);
+    // The document window's control: its plain view shows a new or plain document, its rich
+    // view a rich text.
+    platform::qt::DocumentControl& documentControl();
     // Writes a file of the given bytes into the test's folder and gives its path.
     QString writeFile(const char* name, const std::string& bytes);
     std::string readFile(const char* name);

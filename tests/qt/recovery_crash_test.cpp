@@ -11,10 +11,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextEdit>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,7 +40,7 @@ constexpr int kPatienceMs = 60000;  // a copy is due 3 seconds after the last ke
 class RecoveryChild : public ProgramFixture {};
 
 TEST_F(RecoveryChild, DISABLED_TypesUntilKilled) {
-    QTextEdit& document = *childWindow("RTFPrint")->findChild<QTextEdit*>("RichTextBox1");
+    QPlainTextEdit& document = *childWindow("RTFPrint")->findChild<QPlainTextEdit*>("RichTextBox1");
     QTest::keyClicks(&document, kTyped);
     QTest::qWait(kPatienceMs);
 }

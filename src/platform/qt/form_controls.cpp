@@ -11,10 +11,9 @@
 #include <QValidator>
 #include <stdexcept>
 
-#include "platform/qt/document_text_edit.h"
+#include "platform/qt/document_control.h"
 #include "platform/qt/font_faces.h"
 #include "platform/qt/fonts.h"
-#include "platform/qt/menu_shortcut_pass_through.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/readable_colour.h"
 #include "platform/qt/twips.h"
@@ -144,11 +143,18 @@ constexpr double kRichTextFontPoints = 8.25;
 
 QWidget* richText(const ControlSpec& design, QWidget& parent,
                   const QList<QKeySequence>& menuShortcuts) {
-    auto* edit = new DocumentTextEdit(&parent);
-    edit->setFont(msSansSerif(kRichTextFontPoints));
-    edit->setPlainText(QString::fromStdString(design.text));
-    edit->installEventFilter(new MenuShortcutPassThrough(menuShortcuts, edit));
-    return edit;
+    auto* control = new DocumentControl(&parent, menuShortcuts);
+    control->setFont(msSansSerif(kRichTextFontPoints));
+    control->plain().setPlainText(QString::fromStdString(design.text));
+    // Either view is the control to whoever looks for it by name.
+    const QString name = QString::fromStdString(design.name);
+    control->rich().setObjectName(name);
+    control->plain().setObjectName(name);
+    // Each view takes the focus itself, so each is named for a screen reader.
+    const QString accessibleName = QString::fromStdString(design.accessibleName);
+    control->rich().setAccessibleName(accessibleName);
+    control->plain().setAccessibleName(accessibleName);
+    return control;
 }
 
 QWidget* widgetFor(const ControlSpec& design, QWidget& parent,

@@ -10,6 +10,7 @@
 #include "text/text_form.h"
 
 #include "platform/qt/document_text.h"
+#include "platform/qt/loading_progress.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
 
@@ -23,6 +24,19 @@ QString fromUtf8(const std::string& text) {
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
 
+// The length of the piece that starts at `at`: whole characters, and a CR LF kept together,
+// which would otherwise break two lines.
+std::size_t pieceLength(const std::string& utf8, std::size_t at) {
+    std::size_t end = std::min(at + QtRichTextBox::kPlainTextPieceBytes, utf8.size());
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
+        ++end;
+    }
+    if (end < utf8.size() && utf8[end] == '\n' && utf8[end - 1] == '\r') {
+        ++end;
+    }
+    return end - at;
+}
+
 // The kept-byte character that a shown U+FFFD stands for, in its character format: the
 // format, unlike a list of positions, moves with the text through every edit. A kept byte
 // copied or dragged is a U+FFFD, as it shows.
@@ -35,39 +49,42 @@ bool isKeptByte(QChar c) {
 // Connects a signal of the control to one of the declaration's handlers, if it has one. The
 // handler is copied: the form may unload itself inside it.
 template <typename Signal>
-void raise(std::vector<QMetaObject::Connection>& events, DocumentTextEdit& edit, Signal signal,
+void raise(std::vector<QMetaObject::Connection>& events, DocumentControl& control, Signal signal,
            const std::function<void()>& handler) {
     if (handler) {
-        events.push_back(QObject::connect(&edit, signal, [handler] { handler(); }));
+        events.push_back(QObject::connect(&control, signal, [handler] { handler(); }));
     }
 }
 
 }  // namespace
 
-QtRichTextBox::QtRichTextBox(DocumentTextEdit& edit, const ControlSpec& design) : edit_(&edit) {
-    raise(events_, edit, &DocumentTextEdit::mouseReleased, design.mouseUp);
-    raise(events_, edit, &DocumentTextEdit::selectionMoved, design.selChange);
-    raise(events_, edit, &DocumentTextEdit::editedByUser, design.change);
+QtRichTextBox::QtRichTextBox(DocumentControl& control, const ControlSpec& design)
+    : control_(&control) {
+    raise(events_, control, &DocumentControl::mouseReleased, design.mouseUp);
+    raise(events_, control, &DocumentControl::selectionMoved, design.selChange);
+    raise(events_, control, &DocumentControl::editedByUser, design.change);
     if (const auto dropped = design.fileDropped) {
         events_.push_back(QObject::connect(
-            &edit, &DocumentTextEdit::fileDropped,
+            &control, &DocumentControl::fileDropped,
             [dropped](const QString& path) { dropped(QFile::encodeName(path).toStdString()); }));
     }
-    events_.push_back(
-        QObject::connect(&edit, &QTextEdit::currentCharFormatChanged, &edit,
-                         [this](const QTextCharFormat& format) { typeWithoutKeptByte(format); }));
+    events_.push_back(QObject::connect(&control, &DocumentControl::selectionMoved, &control,
+                                       [this] { typeWithoutKeptByte(); }));
 }
 
 // Text typed beside a kept byte would take its format, and a U+FFFD typed there would be
 // given back as the byte: the caret's format leaves the kept byte out.
-void QtRichTextBox::typeWithoutKeptByte(const QTextCharFormat& format) {
-    if (!keptBytes_ || edit_ == nullptr || edit_->textCursor().hasSelection() ||
-        !format.hasProperty(kKeptByteProperty)) {
+void QtRichTextBox::typeWithoutKeptByte() {
+    if (!keptBytes_ || control_ == nullptr) {
         return;
     }
-    QTextCharFormat typed = format;
-    typed.clearProperty(kKeptByteProperty);
-    edit_->setCurrentCharFormat(typed);
+    control_->withShown([](auto& view) {
+        QTextCharFormat format = view.currentCharFormat();
+        if (!view.textCursor().hasSelection() && format.hasProperty(kKeptByteProperty)) {
+            format.clearProperty(kKeptByteProperty);
+            view.setCurrentCharFormat(format);
+        }
+    });
 }
 
 QtRichTextBox::~QtRichTextBox() {
@@ -82,14 +99,14 @@ std::string QtRichTextBox::Text() const {
 
 // The document's plain text with each kept byte as the character that stands for it.
 QString QtRichTextBox::shownText() const {
-    if (edit_ == nullptr) {
+    if (control_ == nullptr) {
         return {};
     }
-    QString text = plainText(*edit_->document());
+    QString text = plainText(*control_->document());
     if (!keptBytes_) {
         return text;
     }
-    for (QTextBlock block = edit_->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = control_->document()->begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QVariant kept = fragment.fragment().charFormat().property(kKeptByteProperty);
             if (!kept.isValid()) {
@@ -109,10 +126,10 @@ QString QtRichTextBox::shownText() const {
 // A second paragraph means a line break, which is no space: only a single paragraph of spaces
 // is blank, and only that paragraph is looked at.
 bool QtRichTextBox::isBlank() const {
-    if (edit_ == nullptr) {
+    if (control_ == nullptr) {
         return true;
     }
-    const QTextDocument& document = *edit_->document();
+    const QTextDocument& document = *control_->document();
     if (document.blockCount() > 1) {
         return false;
     }
@@ -120,17 +137,18 @@ bool QtRichTextBox::isBlank() const {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
 }
 
-void QtRichTextBox::showDocument(const text::DecodedDocument& document) {
-    if (edit_ == nullptr) {
-        return;
+ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
+    if (control_ == nullptr) {
+        return ShowOutcome::Shown;
     }
-    if (document.isRichText()) {
-        showRichText(richTextDocument(document));
-        keptBytes_ = false;
-        showingPlainText_ = false;
-    } else {
-        showPlainText(fromUtf8(document.plainText()), document.form().invalidBytesKept);
+    if (!document.isRichText()) {
+        return showPlainText(document.plainText(), document.form().invalidBytesKept);
     }
+    std::unique_ptr<QTextDocument> built = richTextDocument(document);
+    control_->showRichView();
+    control_->showRichDocument(built.release());
+    keptBytes_ = false;
+    return ShowOutcome::Shown;
 }
 
 // The document is built apart from the control and then handed to it: built inside it, every
@@ -140,7 +158,7 @@ void QtRichTextBox::showDocument(const text::DecodedDocument& document) {
 std::unique_ptr<QTextDocument> QtRichTextBox::richTextDocument(
     const text::DecodedDocument& document) const {
     auto built = std::make_unique<QTextDocument>();
-    built->setDefaultFont(edit_->font());
+    built->setDefaultFont(control_->font());
     built->setUndoRedoEnabled(false);
     {
         RichTextWriter writer(*built);
@@ -150,79 +168,108 @@ std::unique_ptr<QTextDocument> QtRichTextBox::richTextDocument(
     return built;
 }
 
-// The document's own formatting, in place of whatever the caret had; the undo history starts
-// afresh, as for plain text.
-void QtRichTextBox::showRichText(std::unique_ptr<QTextDocument> built) {
-    // Qt deletes the document that the control made itself, but not one handed to it.
-    QTextDocument* previous = edit_->document();
-    const bool previousIsOurs = previous->parent() == edit_;
-    built->setParent(edit_);
-    QTextDocument* shown = built.release();
-    edit_->changeAsProgram([this, shown] {
-        edit_->setDocument(shown);
-        edit_->keepZoom();
-    });
-    if (previousIsOurs) {
-        delete previous;
-    }
-}
-
-// Plain text takes the control's own font, whatever font the caret had. Qt's setPlainText
-// breaks lines at CR LF, LF and a lone CR alike, and forgets the undo history.
-void QtRichTextBox::showPlainText(const QString& text, bool keptBytes) {
-    edit_->changeAsProgram([this, &text, keptBytes] {
-        edit_->setTextCursor(QTextCursor(edit_->document()));
-        edit_->setCurrentCharFormat(QTextCharFormat());
-        edit_->document()->setDefaultFont(plainTextFont_.value_or(edit_->font()));
-        edit_->setPlainText(text);
-        showingPlainText_ = true;
+// Plain text takes the plain-text face, whatever font the caret had. Qt breaks lines at CR LF,
+// LF and a lone CR alike; the undo history starts afresh.
+ShowOutcome QtRichTextBox::showPlainText(const std::string& utf8, bool keptBytes) {
+    control_->showPlainView();
+    PlainDocumentEdit& view = control_->plain();
+    ShowOutcome outcome = ShowOutcome::Shown;
+    control_->changeAsProgram([&] {
+        view.setTextCursor(QTextCursor(view.document()));
+        view.setCurrentCharFormat(QTextCharFormat());
+        view.document()->setDefaultFont(plainTextFont_.value_or(control_->font()));
         keptBytes_ = keptBytes;
-        if (keptBytes) {
-            markKeptBytes();
+        if (utf8.size() <= kPlainTextPieceBytes) {
+            const QString text = fromUtf8(utf8);
+            view.setPlainText(text);
+            markKeptBytes(view, text, 0);
+        } else {
+            outcome = insertPieceByPiece(view, utf8);
         }
     });
+    return outcome;
 }
 
-// Each kept-byte character becomes a U+FFFD that carries it, as no undoable edit.
-void QtRichTextBox::markKeptBytes() {
-    QTextDocument& document = *edit_->document();
-    const QString raw = document.toRawText();
+// A long text goes in a piece at a time: the window shows the progress between pieces, the
+// user may cancel, and the text is never held whole a second time beside the document's own.
+// The view paints nothing meanwhile: a line it had laid out would be laid out anew with each
+// piece that adds to it.
+ShowOutcome QtRichTextBox::insertPieceByPiece(PlainDocumentEdit& view, const std::string& utf8) {
+    view.setPlainText(QString());
+    QTextDocument& document = *view.document();
     document.setUndoRedoEnabled(false);
-    QTextCursor cursor(&document);
-    for (qsizetype at = 0; at < raw.size(); ++at) {
-        if (!isKeptByte(raw[at])) {
-            continue;
+    view.viewport()->setUpdatesEnabled(false);
+    ShowOutcome outcome = ShowOutcome::Shown;
+    {
+        LoadingProgress progress(view);
+        QTextCursor end(&document);
+        for (std::size_t at = 0; at < utf8.size();) {
+            const std::size_t length = pieceLength(utf8, at);
+            const QString piece = fromUtf8(utf8.substr(at, length));
+            const int start = end.position();
+            end.insertText(piece);
+            markKeptBytes(view, piece, start);
+            at += length;
+            if (!progress.advance(static_cast<qint64>(at), static_cast<qint64>(utf8.size()))) {
+                outcome = ShowOutcome::Cancelled;
+                view.setPlainText(QString());
+                keptBytes_ = false;
+                break;
+            }
         }
-        cursor.setPosition(static_cast<int>(at));
-        cursor.setPosition(static_cast<int>(at) + 1, QTextCursor::KeepAnchor);
-        QTextCharFormat format;
-        format.setProperty(kKeptByteProperty, static_cast<unsigned>(raw[at].unicode()));
-        cursor.insertText(QString(QChar(kReplacementCharacter)), format);
     }
     document.setUndoRedoEnabled(true);
-    edit_->setTextCursor(QTextCursor(&document));
+    view.viewport()->setUpdatesEnabled(true);
+    view.setTextCursor(QTextCursor(&document));
+    return outcome;
+}
+
+// Each kept-byte character of a piece that starts at `start` becomes a U+FFFD that carries it,
+// as no undoable edit.
+void QtRichTextBox::markKeptBytes(PlainDocumentEdit& view, const QString& piece, int start) {
+    if (!keptBytes_) {
+        return;
+    }
+    QTextDocument& document = *view.document();
+    const bool undoing = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor cursor(&document);
+    int position = start;
+    for (qsizetype at = 0; at < piece.size(); ++at, ++position) {
+        if (piece[at] == u'\r' && at + 1 < piece.size() && piece[at + 1] == u'\n') {
+            ++at;  // one line break in the document
+        } else if (isKeptByte(piece[at])) {
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            QTextCharFormat format;
+            format.setProperty(kKeptByteProperty, static_cast<unsigned>(piece[at].unicode()));
+            cursor.insertText(QString(QChar(kReplacementCharacter)), format);
+        }
+    }
+    document.setUndoRedoEnabled(undoing);
+    view.setTextCursor(QTextCursor(&document));
 }
 
 std::string QtRichTextBox::SelText() const {
-    return edit_ != nullptr ? withNewLines(edit_->textCursor().selectedText()).toStdString()
-                            : std::string();
+    return control_ != nullptr ? withNewLines(control_->textCursor().selectedText()).toStdString()
+                               : std::string();
 }
 
 void QtRichTextBox::setSelText(const std::string& text) {
-    if (edit_ == nullptr) {
+    if (control_ == nullptr) {
         return;
     }
-    edit_->changeAsProgram([this, &text] {
-        edit_->keepingCaretFormat([this, &text] {
-            QTextCursor cursor = edit_->textCursor();
-            cursor.insertText(fromUtf8(text), edit_->currentCharFormat());
-            edit_->setTextCursor(cursor);
+    control_->changeAsProgram([this, &text] {
+        control_->keepingCaretFormat([this, &text] {
+            QTextCursor cursor = control_->textCursor();
+            cursor.insertText(fromUtf8(text), control_->currentCharFormat());
+            control_->setTextCursor(cursor);
         });
     });
 }
 
 long QtRichTextBox::SelLength() const {
-    return edit_ != nullptr ? codePointCount(edit_->textCursor().selectedText()) : 0;
+    return control_ != nullptr ? codePointCount(control_->textCursor().selectedText()) : 0;
 }
 
 void QtRichTextBox::setSelFontName(const std::string& name) {
@@ -235,7 +282,9 @@ void QtRichTextBox::setPlainTextFont(const std::string& name, double points) {
     QFont font(QString::fromStdString(name));
     font.setPointSizeF(points);
     plainTextFont_ = font;
-    if (edit_ != nullptr && showingPlainText_) edit_->document()->setDefaultFont(font);
+    if (control_ != nullptr && control_->showsPlainText()) {
+        control_->document()->setDefaultFont(font);
+    }
 }
 
 void QtRichTextBox::setSelFontSize(double points) {
@@ -245,8 +294,8 @@ void QtRichTextBox::setSelFontSize(double points) {
 }
 
 void QtRichTextBox::mergeSelectionFormat(const QTextCharFormat& format) {
-    if (edit_ != nullptr) {
-        edit_->changeAsProgram([this, &format] { edit_->mergeCurrentCharFormat(format); });
+    if (control_ != nullptr) {
+        control_->changeAsProgram([this, &format] { control_->mergeCurrentCharFormat(format); });
     }
 }
 
@@ -255,49 +304,49 @@ std::string QtRichTextBox::plainTextFile() const {
 }
 
 void QtRichTextBox::Move(const TwipRect& place) {
-    if (edit_ != nullptr) {
-        edit_->setGeometry(toPixels(place));
+    if (control_ != nullptr) {
+        control_->place(toPixels(place));
     }
 }
 
 const QTextDocument* QtRichTextBox::document() const {
-    return edit_ != nullptr ? edit_->document() : nullptr;
+    return control_ != nullptr ? control_->document() : nullptr;
 }
 
 void QtRichTextBox::wrapAt(int lineWidthTwips) {
-    if (edit_ != nullptr) {
-        edit_->wrapAt(toPixels(lineWidthTwips));
+    if (control_ != nullptr) {
+        control_->wrapAt(toPixels(lineWidthTwips));
     }
 }
 
 bool QtRichTextBox::canUndo() const {
-    return edit_ != nullptr && edit_->document()->isUndoAvailable();
+    return control_ != nullptr && control_->document()->isUndoAvailable();
 }
 
 bool QtRichTextBox::canRedo() const {
-    return edit_ != nullptr && edit_->document()->isRedoAvailable();
+    return control_ != nullptr && control_->document()->isRedoAvailable();
 }
 
 // As the user's own undo: Qt tells the control's users of the change.
 void QtRichTextBox::undo() {
-    if (edit_ != nullptr) {
-        edit_->undo();
+    if (control_ != nullptr) {
+        control_->undo();
     }
 }
 
 void QtRichTextBox::redo() {
-    if (edit_ != nullptr) {
-        edit_->redo();
+    if (control_ != nullptr) {
+        control_->redo();
     }
 }
 
 // Every cursor edits the same document: the block gathers all of them into one undo step.
 void QtRichTextBox::editAsOneStep(const std::function<void()>& edits) {
-    if (edit_ == nullptr) {
+    if (control_ == nullptr) {
         edits();
         return;
     }
-    QTextCursor step(edit_->document());
+    QTextCursor step(control_->document());
     step.beginEditBlock();
     try {
         edits();
@@ -309,8 +358,8 @@ void QtRichTextBox::editAsOneStep(const std::function<void()>& edits) {
 }
 
 void QtRichTextBox::selectAll() {
-    if (edit_ != nullptr) {
-        edit_->selectAll();
+    if (control_ != nullptr) {
+        control_->selectAll();
     }
 }
 
@@ -320,50 +369,50 @@ QTextCursor QtRichTextBox::matchFrom(const QString& text, int from,
     if (options.matchCase) flags |= QTextDocument::FindCaseSensitively;
     if (options.wholeWords) flags |= QTextDocument::FindWholeWords;
     if (options.backward) flags |= QTextDocument::FindBackward;
-    return edit_->document()->find(text, from, flags);
+    return control_->document()->find(text, from, flags);
 }
 
 // Backward, Qt looks for a match that starts before `from`.
 FindResult QtRichTextBox::find(const std::string& text, const FindOptions& options) {
-    if (edit_ == nullptr || text.empty()) {
+    if (control_ == nullptr || text.empty()) {
         return FindResult::NotFound;
     }
     const QString wanted = fromUtf8(text);
-    const QTextCursor selection = edit_->textCursor();
+    const QTextCursor selection = control_->textCursor();
     const int from = options.backward || options.fromSelectionStart ? selection.selectionStart()
                                                                     : selection.selectionEnd();
     FindResult result = FindResult::Found;
     QTextCursor match = matchFrom(wanted, from, options);
     if (match.isNull()) {
-        const int otherEnd = options.backward ? edit_->document()->characterCount() - 1 : 0;
+        const int otherEnd = options.backward ? control_->document()->characterCount() - 1 : 0;
         match = matchFrom(wanted, otherEnd, options);
         result = FindResult::FoundAfterWrapping;
     }
     if (match.isNull()) {
         return FindResult::NotFound;
     }
-    edit_->setTextCursor(match);
+    control_->setTextCursor(match);
     return result;
 }
 
 FindResult QtRichTextBox::replace(const std::string& text, const std::string& replacement,
                                   const FindOptions& options) {
-    if (edit_ == nullptr || text.empty()) {
+    if (control_ == nullptr || text.empty()) {
         return FindResult::NotFound;
     }
     FindOptions forward = options;
     forward.backward = false;
     forward.fromSelectionStart = false;
-    QTextCursor selection = edit_->textCursor();
+    QTextCursor selection = control_->textCursor();
     if (selection.hasSelection()) {
         const QTextCursor match = matchFrom(fromUtf8(text), selection.selectionStart(), forward);
         if (!match.isNull() && match.selectionStart() == selection.selectionStart() &&
             match.selectionEnd() == selection.selectionEnd()) {
-            edit_->changeAsProgram([this, &selection, &replacement] {
+            control_->changeAsProgram([this, &selection, &replacement] {
                 selection.beginEditBlock();
                 selection.insertText(fromUtf8(replacement));
                 selection.endEditBlock();
-                edit_->setTextCursor(selection);
+                control_->setTextCursor(selection);
             });
         }
     }
@@ -373,7 +422,7 @@ FindResult QtRichTextBox::replace(const std::string& text, const std::string& re
 // Each replacement keeps the format of the text it replaces.
 long QtRichTextBox::replaceAll(const std::string& text, const std::string& replacement,
                                const FindOptions& options) {
-    if (edit_ == nullptr || text.empty()) {
+    if (control_ == nullptr || text.empty()) {
         return 0;
     }
     FindOptions forward = options;
@@ -382,8 +431,8 @@ long QtRichTextBox::replaceAll(const std::string& text, const std::string& repla
     const QString replacing = fromUtf8(replacement);
     long count = 0;
     QTextCursor last;
-    edit_->changeAsProgram([&] {
-        QTextCursor step(edit_->document());
+    control_->changeAsProgram([&] {
+        QTextCursor step(control_->document());
         step.beginEditBlock();
         for (QTextCursor match = matchFrom(wanted, 0, forward); !match.isNull();
              match = matchFrom(wanted, match.position(), forward)) {
@@ -393,38 +442,38 @@ long QtRichTextBox::replaceAll(const std::string& text, const std::string& repla
         }
         step.endEditBlock();
         if (count > 0) {
-            edit_->setTextCursor(last);
+            control_->setTextCursor(last);
         }
     });
     return count;
 }
 
 long QtRichTextBox::lineCount() const {
-    return edit_ != nullptr ? edit_->document()->blockCount() : 1;
+    return control_ != nullptr ? control_->document()->blockCount() : 1;
 }
 
 CaretPlace QtRichTextBox::caretPlace() const {
-    if (edit_ == nullptr) {
+    if (control_ == nullptr) {
         return {};
     }
-    const QTextCursor caret = edit_->textCursor();
+    const QTextCursor caret = control_->textCursor();
     return {caret.blockNumber() + 1L,
             codePointCount(caret.block().text().left(caret.positionInBlock())) + 1};
 }
 
 void QtRichTextBox::goToLine(long line) {
-    if (edit_ == nullptr) {
+    if (control_ == nullptr) {
         return;
     }
-    const QTextDocument& document = *edit_->document();
+    const QTextDocument& document = *control_->document();
     const long number = std::clamp(line, 1L, static_cast<long>(document.blockCount()));
-    edit_->setTextCursor(QTextCursor(document.findBlockByNumber(static_cast<int>(number - 1))));
-    edit_->ensureCursorVisible();
+    control_->setTextCursor(QTextCursor(document.findBlockByNumber(static_cast<int>(number - 1))));
+    control_->ensureCursorVisible();
 }
 
 void QtRichTextBox::setZoom(int percent) {
-    if (edit_ != nullptr) {
-        edit_->setZoom(percent);
+    if (control_ != nullptr) {
+        control_->setZoom(percent);
     }
 }
 

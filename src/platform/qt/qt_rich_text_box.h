@@ -5,29 +5,33 @@
 #include <QFont>
 #include <QMetaObject>
 #include <QPointer>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/form_spec.h"
-#include "platform/qt/document_text_edit.h"
+#include "platform/qt/document_control.h"
 #include "platform/rich_text_box.h"
 
 namespace kestrelle::platform::qt {
 
-// The document control over its QTextEdit; raises the events of its declaration for as long
+// The document control over its two views; raises the events of its declaration for as long
 // as it lives.
 class QtRichTextBox final : public RichTextBox {
 public:
-    QtRichTextBox(DocumentTextEdit& edit, const ControlSpec& design);
+    // A plain text longer than this, in bytes of UTF-8, goes into the view piece by piece.
+    static constexpr std::size_t kPlainTextPieceBytes = std::size_t{4} << 20;
+
+    QtRichTextBox(DocumentControl& control, const ControlSpec& design);
     ~QtRichTextBox() override;
     QtRichTextBox(const QtRichTextBox&) = delete;
     QtRichTextBox& operator=(const QtRichTextBox&) = delete;
 
     std::string Text() const override;
     bool isBlank() const override;
-    void showDocument(const text::DecodedDocument& document) override;
+    ShowOutcome showDocument(const text::DecodedDocument& document) override;
     std::string SelText() const override;
     void setSelText(const std::string& text) override;
     long SelLength() const override;
@@ -59,22 +63,21 @@ public:
 
 private:
     QString shownText() const;
-    void showPlainText(const QString& text, bool keptBytes);
-    void markKeptBytes();
-    void typeWithoutKeptByte(const QTextCharFormat& format);
+    ShowOutcome showPlainText(const std::string& utf8, bool keptBytes);
+    ShowOutcome insertPieceByPiece(PlainDocumentEdit& view, const std::string& utf8);
+    void markKeptBytes(PlainDocumentEdit& view, const QString& piece, int start);
+    void typeWithoutKeptByte();
     std::unique_ptr<QTextDocument> richTextDocument(const text::DecodedDocument& document) const;
-    void showRichText(std::unique_ptr<QTextDocument> built);
     void mergeSelectionFormat(const QTextCharFormat& format);
     // The match of `text` that starts at `from` or after it, or a null cursor.
     QTextCursor matchFrom(const QString& text, int from, const FindOptions& options) const;
 
-    QPointer<DocumentTextEdit> edit_;
+    QPointer<DocumentControl> control_;
     std::vector<QMetaObject::Connection> events_;
     // True while the document may hold bytes kept from its file (text::TextForm), each shown as
     // U+FFFD and carrying the character that stands for it.
     bool keptBytes_ = false;
     std::optional<QFont> plainTextFont_;  // the control's own font until one is set
-    bool showingPlainText_ = true;
 };
 
 }  // namespace kestrelle::platform::qt

@@ -16,13 +16,14 @@ void LineEditTextBox::setText(const std::string& text) {
 }
 
 std::string RichTextTextBox::text() const {
-    return edit_ != nullptr ? plainText(*edit_->document()).toStdString() : std::string();
+    return control_ != nullptr ? plainText(*control_->document()).toStdString() : std::string();
 }
 
 void RichTextTextBox::setText(const std::string& text) {
-    if (edit_ != nullptr) {
-        edit_->changeAsProgram(
-            [this, &text] { edit_->setPlainText(QString::fromStdString(text)); });
+    if (control_ != nullptr) {
+        control_->showPlainView();
+        control_->changeAsProgram(
+            [this, &text] { control_->plain().setPlainText(QString::fromStdString(text)); });
     }
 }
 

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "platform/qt/document_text_edit.h"
+#include "platform/qt/document_control.h"
 #include "platform/window.h"
 
 namespace kestrelle::platform::qt {
@@ -22,12 +22,12 @@ private:
 // The rich-text control seen as a text box: its plain text.
 class RichTextTextBox final : public TextBox {
 public:
-    explicit RichTextTextBox(DocumentTextEdit& edit) : edit_(&edit) {}
+    explicit RichTextTextBox(DocumentControl& control) : control_(&control) {}
     std::string text() const override;
     void setText(const std::string& text) override;
 
 private:
-    QPointer<DocumentTextEdit> edit_;
+    QPointer<DocumentControl> control_;
 };
 
 }  // namespace kestrelle::platform::qt

@@ -130,9 +130,9 @@ void QtWindow::addControl(const ControlSpec& design, QWidget& content,
                                std::make_unique<LineEditTextBox>(*static_cast<QLineEdit*>(widget)));
             break;
         case ControlKind::RichText: {
-            auto& edit = *static_cast<DocumentTextEdit*>(widget);
-            textBoxes_.emplace(design.name, std::make_unique<RichTextTextBox>(edit));
-            richTextBoxes_.emplace(design.name, std::make_unique<QtRichTextBox>(edit, design));
+            auto& control = *static_cast<DocumentControl*>(widget);
+            textBoxes_.emplace(design.name, std::make_unique<RichTextTextBox>(control));
+            richTextBoxes_.emplace(design.name, std::make_unique<QtRichTextBox>(control, design));
             break;
         }
         case ControlKind::ProgressBar:

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "age/header.h"
+#include "age/keys.h"
+#include "age/secure_bytes.h"
+
+// The recipient stanzas of age's keys: "-> X25519 <share>" and "-> ssh-ed25519 <tag> <share>",
+// each over a 32-byte body, the file key sealed under a key agreed by X25519 with a fresh
+// ephemeral share (age's specification, and age's agessh package for SSH keys).
+namespace kestrelle::age {
+
+inline constexpr std::string_view kX25519StanzaType = "X25519";
+inline constexpr std::string_view kSshEd25519StanzaType = "ssh-ed25519";
+inline constexpr std::string_view kPostQuantumStanzaType = "mlkem768x25519";
+inline constexpr std::string_view kScryptStanzaType = "scrypt";
+
+// The file key wrapped for the recipient, under a fresh ephemeral share.
+Stanza wrapFileKey(const SecureBytes& fileKey, const Recipient& recipient);
+
+// The file key, when the stanza is the identity's; empty when it is another key's. A stanza of
+// the identity's type that breaks the format's rules throws AgeError (Damaged).
+std::optional<SecureBytes> unwrapFileKey(const Stanza& stanza, const Identity& identity);
+
+// The file key from the first stanza that one of the identities opens, trying each identity
+// over every stanza in turn, as age does. A scrypt stanza, alone or not, is refused (Damaged);
+// none that opens: WrongPassphrase, or Failed with kPostQuantumRefusal when the file has a
+// post-quantum stanza.
+SecureBytes unwrapFileKey(const Header& header, const Identities& identities);
+
+}  // namespace kestrelle::age

@@ -1,0 +1,333 @@
+// SPDX-License-Identifier: MIT
+#include "age/keys.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <algorithm>
+#include <cstring>
+
+#include "age/age_error.h"
+#include "age/age_reader.h"
+#include "age/armor.h"
+#include "age/base64.h"
+#include "age/bech32.h"
+#include "age/header.h"
+#include "age/internal/bytes_input.h"
+#include "age/internal/ssh_keys.h"
+#include "age/no_progress.h"
+
+namespace kestrelle::age {
+namespace {
+
+constexpr std::string_view kRecipientPart = "age";
+constexpr std::string_view kRecipientStart = "age1";
+constexpr std::string_view kPostQuantumRecipientStart = "age1pq1";
+constexpr std::string_view kIdentityPart = "age-secret-key-";
+constexpr std::string_view kIdentityStart = "AGE-SECRET-KEY-1";
+constexpr std::string_view kPostQuantumIdentityStart = "AGE-SECRET-KEY-PQ-1";
+constexpr std::string_view kPluginIdentityStart = "AGE-PLUGIN-";
+constexpr std::string_view kPemStart = "-----BEGIN ";
+// Far more than any key file needs; keeps a wrong file from being read whole into memory.
+constexpr std::size_t kLongestKeyFile = 1024 * 1024;
+
+// Without the white space at its ends, a CR before its LF included.
+std::string_view trimmed(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The first word, shown in a message: never a whole line, which may hold a secret.
+std::string shownStart(std::string_view text) {
+    constexpr std::size_t kShown = 12;
+    const std::string_view word = text.substr(0, std::min(text.find(' '), kShown));
+    return "\"" + std::string(word) + (word.size() < text.size() ? "...\"" : "\"");
+}
+
+Recipient x25519Recipient(std::string_view text) {
+    const auto decoded = bech32::decode(text);
+    if (!decoded || decoded->humanPart != kRecipientPart ||
+        std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        throw KeyError("it is not a valid age recipient (age1... in lower case, checksum right)");
+    if (decoded->data.size() != kX25519KeySize)
+        throw KeyError("it is not a valid age recipient (its key is not 32 bytes)");
+    Recipient recipient;
+    std::copy_n(decoded->data.data(), kX25519KeySize, recipient.x25519.begin());
+    recipient.text = bech32::encode(kRecipientPart, recipient.x25519);
+    return recipient;
+}
+
+Recipient sshRecipient(std::string_view text) {
+    std::string_view rest = text.substr(ssh::kEd25519Type.size() + 1);
+    const std::string_view encoded = rest.substr(0, rest.find(' '));
+    const auto wire = decodeBase64(encoded, Padding::Required);
+    if (!wire) throw KeyError("its ssh-ed25519 key is not canonical Base64");
+    const std::vector<unsigned char> publicKey = ssh::ed25519KeyOfWire(*wire);
+    Recipient recipient;
+    recipient.kind = KeyKind::SshEd25519;
+    if (crypto_sign_ed25519_pk_to_curve25519(recipient.x25519.data(), publicKey.data()) != 0)
+        throw KeyError("its ssh-ed25519 key is not a point of the curve");
+    recipient.sshKey = *wire;
+    recipient.text = ssh::publicKeyLine(*wire);
+    return recipient;
+}
+
+std::string withLine(const std::string& name, std::size_t line, const std::string& why) {
+    return name + ", line " + std::to_string(line) + ": " + why;
+}
+
+// The file's bytes, at most kLongestKeyFile of them, in locked memory. A pipe is read too
+// (as `-R <(…)` gives one).
+SecureBytes readKeyFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw KeyError("Cannot read \"" + path + "\": " + std::strerror(errno) + ".");
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(fd);
+        throw KeyError("\"" + path + "\" is a folder, not a key file.");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    SecureBytes bytes(kLongestKeyFile + 1);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw KeyError("Cannot read \"" + path + "\": " + std::strerror(error) + ".");
+        }
+        if (count == 0) break;
+        filled += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    if (filled > kLongestKeyFile)
+        throw KeyError(path + " is too large for a key file (more than 1 MiB)");
+    return SecureBytes::copyOf(bytes.span().first(filled));
+}
+
+// Takes the plain text into locked memory, no more than the encrypted file's size.
+class SecureTextSink final : public PlainSink {
+public:
+    explicit SecureTextSink(std::size_t room) : bytes_(room) {}
+    void write(std::span<const unsigned char> text) override {
+        if (text.size() > bytes_.size() - used_) throw KeyError("the identity file grew");
+        std::copy(text.begin(), text.end(), bytes_.data() + used_);
+        used_ += text.size();
+    }
+    std::span<const unsigned char> text() const { return bytes_.span().first(used_); }
+
+private:
+    SecureBytes bytes_;
+    std::size_t used_ = 0;
+};
+
+Identity x25519Identity(std::string_view line) {
+    const auto decoded = bech32::decode(line);
+    if (!decoded || decoded->humanPart != kIdentityPart ||
+        std::any_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        throw KeyError(
+            "it is not a valid age identity (AGE-SECRET-KEY-1... in upper case, "
+            "checksum right)");
+    if (decoded->data.size() != kX25519KeySize)
+        throw KeyError("it is not a valid age identity (its key is not 32 bytes)");
+    return Identity::x25519(decoded->data.span());
+}
+
+Identities identityLines(std::string_view text, const std::string& name) {
+    Identities identities;
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
+        if (line.empty() || line.starts_with('#')) continue;
+        try {
+            if (line.starts_with(kPostQuantumIdentityStart))
+                throw KeyError(std::string(kPostQuantumRefusal));
+            if (line.starts_with(kPluginIdentityStart))
+                throw KeyError("it is an age plugin's identity, and Kestrelle runs no plugins");
+            if (line.starts_with(kRecipientStart) || line.starts_with(ssh::kEd25519Type))
+                throw KeyError("it is a public key (a recipient), not an identity");
+            if (!line.starts_with(kIdentityStart))
+                throw KeyError(shownStart(line) + " is not an age identity (AGE-SECRET-KEY-1...)");
+            identities.push_back(x25519Identity(line));
+        } catch (const KeyError& error) {
+            throw KeyError(withLine(name, number, error.what()));
+        }
+    }
+    if (identities.empty()) throw KeyError(name + " holds no identity");
+    return identities;
+}
+
+Identities unencryptedIdentities(std::span<const unsigned char> bytes, const std::string& name) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view start = trimmed(text);
+    if (start.starts_with(ssh::kPrivateKeyBegin)) {
+        Identities identities;
+        identities.push_back(ssh::parsePrivateKey(start, name));
+        return identities;
+    }
+    if (start.starts_with(kPemStart)) {
+        if (start.starts_with("-----BEGIN RSA PRIVATE KEY-----"))
+            throw KeyError(name + " is an ssh-rsa key: Kestrelle takes ssh-ed25519 keys only");
+        throw KeyError(name + " is a " + shownStart(start.substr(kPemStart.size())) +
+                       " key, not an age identity or an OpenSSH Ed25519 private key");
+    }
+    return identityLines(text, name);
+}
+
+}  // namespace
+
+Recipient parseRecipient(std::string_view text) {
+    text = trimmed(text);
+    if (text.starts_with(kPostQuantumRecipientStart))
+        throw KeyError(std::string(kPostQuantumRefusal));
+    if (text.starts_with(kRecipientStart)) {
+        // "age1NAME1…": a plugin's recipient, whose human-readable part is longer.
+        if (text.rfind('1') > kRecipientStart.size() - 1)
+            throw KeyError("it is an age plugin's recipient, and Kestrelle runs no plugins");
+        return x25519Recipient(text);
+    }
+    if (text.starts_with(std::string(ssh::kEd25519Type) + " ")) return sshRecipient(text);
+    if (text.starts_with(std::string(ssh::kRsaType) + " "))
+        throw KeyError("it is an ssh-rsa key: Kestrelle takes ssh-ed25519 keys only");
+    if (text.starts_with("ssh-") || text.starts_with("ecdsa-") || text.starts_with("sk-"))
+        throw KeyError(shownStart(text) +
+                       " keys are not taken: Kestrelle takes ssh-ed25519 "
+                       "keys only");
+    if (text.starts_with(kIdentityStart) || text.starts_with("AGE-"))
+        throw KeyError(
+            "it is a secret key (an identity), not a recipient: give its public key, "
+            "which kestrelle-cli keygen -y prints");
+    throw KeyError(shownStart(text) +
+                   " is not an age recipient (age1...) or an ssh-ed25519 public key");
+}
+
+std::vector<Recipient> parseRecipients(std::string_view fileText, const std::string& name) {
+    std::vector<Recipient> recipients;
+    std::size_t number = 0;
+    while (!fileText.empty()) {
+        const auto end = fileText.find('\n');
+        const std::string_view line = trimmed(fileText.substr(0, end));
+        fileText.remove_prefix(end == std::string_view::npos ? fileText.size() : end + 1);
+        ++number;
+        if (line.empty() || line.starts_with('#')) continue;
+        try {
+            recipients.push_back(parseRecipient(line));
+        } catch (const KeyError& error) {
+            throw KeyError(withLine(name, number, error.what()));
+        }
+    }
+    if (recipients.empty()) throw KeyError(name + " holds no recipient");
+    return recipients;
+}
+
+std::vector<Recipient> readRecipientsFile(const std::string& path) {
+    const SecureBytes bytes = readKeyFile(path);
+    return parseRecipients({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, path);
+}
+
+Identity::Identity(KeyKind kind, SecureBytes secret, const X25519Key& publicKey,
+                   std::vector<unsigned char> sshKey)
+    : kind_(kind), secret_(std::move(secret)), public_(publicKey), sshKey_(std::move(sshKey)) {}
+
+Identity Identity::generate() {
+    SecureBytes secret(kX25519KeySize);
+    randombytes_buf(secret.data(), secret.size());
+    return x25519(secret.span());
+}
+
+Identity Identity::x25519(std::span<const unsigned char> secret) {
+    requireSodium();
+    if (secret.size() != kX25519KeySize) throw KeyError("an X25519 secret key is 32 bytes");
+    X25519Key publicKey{};
+    crypto_scalarmult_base(publicKey.data(), secret.data());
+    return Identity(KeyKind::X25519, SecureBytes::copyOf(secret), publicKey, {});
+}
+
+Identity Identity::sshEd25519(std::span<const unsigned char> seed,
+                              std::span<const unsigned char> publicKey) {
+    requireSodium();
+    if (seed.size() != crypto_sign_SEEDBYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
+        throw KeyError("an Ed25519 key is a 32-byte seed and a 32-byte public key");
+    SecureBytes signingKey(crypto_sign_SECRETKEYBYTES);
+    std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> ownPublic{};
+    crypto_sign_seed_keypair(ownPublic.data(), signingKey.data(), seed.data());
+    if (sodium_memcmp(ownPublic.data(), publicKey.data(), ownPublic.size()) != 0)
+        throw KeyError("its public key is not the one of its private key");
+    SecureBytes secret(kX25519KeySize);
+    crypto_sign_ed25519_sk_to_curve25519(secret.data(), signingKey.data());
+    X25519Key x25519Public{};
+    if (crypto_sign_ed25519_pk_to_curve25519(x25519Public.data(), ownPublic.data()) != 0)
+        throw KeyError("its public key is not a point of the curve");
+    return Identity(KeyKind::SshEd25519, std::move(secret), x25519Public,
+                    ssh::ed25519WireKey(ownPublic));
+}
+
+Recipient Identity::recipient() const {
+    Recipient recipient;
+    recipient.kind = kind_;
+    recipient.x25519 = public_;
+    recipient.sshKey = sshKey_;
+    recipient.text = kind_ == KeyKind::X25519 ? bech32::encode(kRecipientPart, public_)
+                                              : ssh::publicKeyLine(sshKey_);
+    return recipient;
+}
+
+SecureBytes Identity::secretKeyText() const {
+    if (kind_ != KeyKind::X25519) throw KeyError("an SSH key has no age secret key text");
+    std::string text = bech32::encode(kIdentityPart, secret_.span());
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    SecureBytes secure = SecureBytes::copyOf(text);
+    wipe(text);
+    return secure;
+}
+
+SecureBytes identityFileText(const Identity& identity, std::string_view createdTime) {
+    const std::string comments = "# created: " + std::string(createdTime) +
+                                 "\n# public key: " + identity.recipient().text + "\n";
+    const SecureBytes key = identity.secretKeyText();
+    SecureBytes text(comments.size() + key.size() + 1);
+    std::copy(comments.begin(), comments.end(), text.data());
+    std::copy_n(key.data(), key.size(), text.data() + comments.size());
+    text.data()[text.size() - 1] = '\n';
+    return text;
+}
+
+Identities parseIdentities(std::span<const unsigned char> fileText, const std::string& name,
+                           const PassphraseAsker& ask, int maxWorkFactor) {
+    if (!looksLikeAgeFile(fileText)) return unencryptedIdentities(fileText, name);
+    std::optional<std::string> typed = ask ? ask(name) : std::nullopt;
+    if (!typed) throw KeyError(name + " is encrypted with a passphrase, and none was given");
+    const SecureBytes passphrase = SecureBytes::copyOf(*typed);
+    wipe(*typed);
+    SecureTextSink plain(fileText.size());
+    try {
+        BytesInput input(fileText);
+        NoProgress noProgress;
+        readAgeFile(input, passphrase, plain, noProgress, maxWorkFactor);
+    } catch (const AgeError& error) {
+        throw KeyError(name + " " + error.what(), error.outcome() == Outcome::WrongPassphrase
+                                                      ? Outcome::WrongPassphrase
+                                                      : Outcome::Failed);
+    }
+    if (looksLikeAgeFile(plain.text()))
+        throw KeyError(name + " is encrypted twice, which no identity file is");
+    return unencryptedIdentities(plain.text(), name);
+}
+
+Identities readIdentityFile(const std::string& path, const PassphraseAsker& ask) {
+    const SecureBytes bytes = readKeyFile(path);
+    return parseIdentities(bytes.span(), path, ask);
+}
+
+}  // namespace kestrelle::age

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "age/age_files.h"
+#include "age/secure_bytes.h"
+#include "files/files.h"
+
+// age's keys: X25519 recipients ("age1…") and identities ("AGE-SECRET-KEY-1…"), and SSH
+// Ed25519 keys (an "ssh-ed25519 AAAA…" line as a recipient, an unencrypted OpenSSH private key
+// as an identity), as the standard age tool reads and writes them. Secrets stay in locked
+// memory and are never part of a message.
+namespace kestrelle::age {
+
+inline constexpr std::size_t kX25519KeySize = 32;
+using X25519Key = std::array<unsigned char, kX25519KeySize>;
+
+// A key, a key file or a line refused, saying why in words for a person. Its outcome is
+// WrongPassphrase for an identity file whose passphrase does not open it, Failed otherwise.
+class KeyError : public std::runtime_error {
+public:
+    explicit KeyError(const std::string& why, Outcome outcome = Outcome::Failed)
+        : std::runtime_error(why), outcome_(outcome) {}
+    Outcome outcome() const { return outcome_; }
+
+private:
+    Outcome outcome_;
+};
+
+// Why post-quantum keys are refused, for every message that refuses one.
+inline constexpr std::string_view kPostQuantumRefusal =
+    "post-quantum age keys (age1pq1..., mlkem768x25519) need ML-KEM-768, which no library of "
+    "Debian 12 offers, so Kestrelle cannot use them";
+
+enum class KeyKind { X25519, SshEd25519 };
+
+// Whom a file key is wrapped for.
+struct Recipient {
+    KeyKind kind = KeyKind::X25519;
+    X25519Key x25519{};                 // the X25519 public key the stanza is made for
+    std::vector<unsigned char> sshKey;  // SshEd25519: the public key in SSH's wire form
+    std::string text;  // canonical: "age1…", or "ssh-ed25519 AAAA…" without its comment
+};
+
+// One recipient, as `age -r` takes it: "age1…" or "ssh-ed25519 AAAA… [comment]". Throws
+// KeyError saying why another is refused (ssh-rsa, post-quantum, plugins, a secret key…).
+Recipient parseRecipient(std::string_view text);
+// A recipients file, as `age -R` takes it: one recipient a line, "#" comments and blank lines;
+// at least one recipient. `name` names it in the reasons, with the line.
+std::vector<Recipient> parseRecipients(std::string_view fileText, const std::string& name);
+// A regular file or a pipe, of at most 1 MiB.
+std::vector<Recipient> readRecipientsFile(const std::string& path);
+
+// A secret key that opens the stanzas made for its recipient.
+class Identity {
+public:
+    // A fresh X25519 identity, from the system's random numbers.
+    static Identity generate();
+    // From the 32 bytes of an X25519 secret key.
+    static Identity x25519(std::span<const unsigned char> secret);
+    // From the 32-byte seed of an Ed25519 key; throws KeyError unless publicKey is its own.
+    static Identity sshEd25519(std::span<const unsigned char> seed,
+                               std::span<const unsigned char> publicKey);
+
+    KeyKind kind() const { return kind_; }
+    // The recipient whose stanzas it opens.
+    Recipient recipient() const;
+    // For an X25519 identity: "AGE-SECRET-KEY-1…", in locked memory.
+    SecureBytes secretKeyText() const;
+
+    // X25519 secret key, in locked memory.
+    const SecureBytes& secret() const { return secret_; }
+    const X25519Key& publicKey() const { return public_; }
+    const std::vector<unsigned char>& sshKey() const { return sshKey_; }
+
+private:
+    Identity(KeyKind kind, SecureBytes secret, const X25519Key& publicKey,
+             std::vector<unsigned char> sshKey);
+
+    KeyKind kind_;
+    SecureBytes secret_;
+    X25519Key public_;
+    std::vector<unsigned char> sshKey_;
+};
+
+using Identities = std::vector<Identity>;
+
+// An identity file as `age-keygen` writes it: "# created: <time>", "# public key: age1…", then
+// the secret key, each line ending in LF.
+SecureBytes identityFileText(const Identity& identity, std::string_view createdTime);
+
+// Asks the passphrase of an identity file that is itself an age file (as `age -p` writes one);
+// empty when none can be had. The caller wipes what it gave.
+using PassphraseAsker = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The identities of an identity file, as `age -i` takes it: "AGE-SECRET-KEY-1…" lines with
+// "#" comments and blank lines; an unencrypted OpenSSH Ed25519 private key; or either of these
+// encrypted with a passphrase, which `ask` gives. Throws KeyError saying why another is
+// refused, naming the file and the line: WrongPassphrase when the passphrase does not open it.
+// An encrypted one asking for a scrypt work factor above maxWorkFactor is refused before any work.
+Identities parseIdentities(std::span<const unsigned char> fileText, const std::string& name,
+                           const PassphraseAsker& ask, int maxWorkFactor = kMaxReadWorkFactor);
+Identities readIdentityFile(const std::string& path, const PassphraseAsker& ask);
+
+}  // namespace kestrelle::age

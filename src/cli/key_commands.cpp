@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#include "cli/key_commands.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "age/keys.h"
+#include "age/messages.h"
+#include "cli/exit_status.h"
+#include "cli/password_prompt.h"
+#include "cli/report.h"
+
+namespace kestrelle::cli {
+
+namespace {
+
+// The time as age-keygen writes it (RFC 3339, local time): 2024-05-01T09:30:00+02:00.
+std::string createdNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[40] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+    std::string created = text;
+    constexpr std::size_t kOffsetMinutes = 2;
+    if (created.size() > kOffsetMinutes) created.insert(created.size() - kOffsetMinutes, ":");
+    return created;
+}
+
+bool writeAll(int fd, std::span<const unsigned char> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A new file, its owner's alone, written whole and synced; an existing name is refused.
+std::string writeNewFile(const std::string& path, std::span<const unsigned char> bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return "\"" + path + "\" exists already: keygen does not replace a file.";
+        return "Cannot create \"" + path + "\": " + std::strerror(errno) + ".";
+    }
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(path.c_str());
+        return "Cannot write \"" + path + "\": " + std::strerror(error) + ".";
+    }
+    return {};
+}
+
+int printRecipients(const FileCommand& command) {
+    try {
+        for (const age::Identity& identity :
+             age::readIdentityFile(command.path, identityPassphraseAsker(command)))
+            std::cout << identity.recipient().text << '\n';
+    } catch (const age::KeyError& error) {
+        return reportKeyRefusal(command.action, error);
+    }
+    return exitCompleted;
+}
+
+}  // namespace
+
+age::PassphraseAsker identityPassphraseAsker(const FileCommand& command) {
+    return [&command](const std::string& name) -> std::optional<std::string> {
+        if (command.passwordFromStdin) return readPasswordFromStdin();
+        auto typed = readFromTerminal({"Enter the Passphrase of the identity file " + name + ": "});
+        if (!typed) return std::nullopt;
+        return std::move(typed->front());
+    };
+}
+
+int runKeygen(const FileCommand& command) {
+    if (command.recipientsOfIdentities) return printRecipients(command);
+    const age::Identity identity = age::Identity::generate();
+    const std::string recipient = identity.recipient().text;
+    const age::SecureBytes text = age::identityFileText(identity, createdNow());
+    if (command.outputPath.empty()) {
+        // As age-keygen: the identity file on standard output, the public key beside it.
+        // Straight to the descriptor: no stream buffer keeps a copy of the secret.
+        std::cout.flush();
+        if (!writeAll(STDOUT_FILENO, text.span())) {
+            std::cerr << age::messages::kKeygenFailure << '\n'
+                      << "Cannot write to standard output: " << std::strerror(errno) << ".\n";
+            return exitFailed;
+        }
+        std::cerr << "Public key: " << recipient << '\n';
+        return exitCompleted;
+    }
+    if (const std::string problem = writeNewFile(command.outputPath, text.span());
+        !problem.empty()) {
+        std::cerr << age::messages::kKeygenFailure << '\n' << problem << '\n';
+        return exitFailed;
+    }
+    std::cout << age::messages::kIdentityComplete << '\n'
+              << command.outputPath << '\n'
+              << "Public key: " << recipient << '\n';
+    return exitCompleted;
+}
+
+}  // namespace kestrelle::cli

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QStackedWidget>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <functional>
+
+#include "platform/qt/document_edit.h"
+
+namespace kestrelle::platform::qt {
+
+// The document control: rich text in a QTextEdit, plain text in a QPlainTextEdit, which lays
+// out only the lines on the screen (a rich-text edit lays out a whole text of 100 MiB in
+// minutes and holds a gigabyte for it). One view is shown at a time, and both carry the
+// control's name; the other view holds nothing.
+class DocumentControl final : public QStackedWidget {
+    Q_OBJECT
+public:
+    DocumentControl(QWidget* parent, const QList<QKeySequence>& menuShortcuts);
+
+    // Places the control and its views at once, shown or not: a view that took its width only
+    // when its window shows would lay its text out twice.
+    void place(const QRect& geometry);
+
+    bool showsPlainText() const { return currentWidget() == plain_; }
+    // Shows the plain or the rich view, emptied of the other's text. The focus goes along.
+    void showPlainView();
+    void showRichView();
+    RichDocumentEdit& rich() const { return *rich_; }
+    PlainDocumentEdit& plain() const { return *plain_; }
+    // Runs an action on the view that is shown: both have Qt's text-edit members.
+    template <typename Action>
+    decltype(auto) withShown(Action&& action) const {
+        return showsPlainText() ? action(*plain_) : action(*rich_);
+    }
+    // The shown view's.
+    QTextDocument* document() const;
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor& cursor);
+    QTextCharFormat currentCharFormat() const;
+    void mergeCurrentCharFormat(const QTextCharFormat& format);
+    void undo();
+    void redo();
+    void selectAll();
+    void ensureCursorVisible();
+    // Shows a rich text built apart, which the rich view then owns; null shows an empty one.
+    void showRichDocument(QTextDocument* built);
+
+    // Runs a change that the program makes to the content: it moves the selection like any
+    // other change but is no edit by the user.
+    void changeAsProgram(const std::function<void()>& change);
+    // Runs an edit that may erase the whole document. Qt then gives the caret the view's own
+    // font; here, as in the rich-edit control, typing goes on in the erased text's format.
+    void keepingCaretFormat(const std::function<void()>& edit);
+
+    // Wraps the lines at this width (in pixels at normal size), whatever the control's own.
+    void wrapAt(int pixels);
+    // The size of the text on the screen, in percent. The document itself, which the printer
+    // lays out, is left as it is.
+    void setZoom(int percent);
+
+    // Told by the views.
+    void noteMouseRelease() { emit mouseReleased(); }
+    void noteFileDrop(const QString& path) { emit fileDropped(path); }
+
+signals:
+    // A mouse button, any of them, was released over the control.
+    void mouseReleased();
+    // The selection or the caret moved, by the mouse, the keyboard or the program.
+    void selectionMoved();
+    // The user changed the content: typing, a drop, a paste, undo or redo.
+    void editedByUser();
+    // A local file was dropped onto the control; nothing was inserted.
+    void fileDropped(const QString& path);
+
+private:
+    template <typename View>
+    void watch(View& view, const QList<QKeySequence>& menuShortcuts);
+    void switchTo(QWidget& view);
+    void noteSelection();
+    void noteContentChange();
+
+    RichDocumentEdit* rich_;
+    PlainDocumentEdit* plain_;
+    int programChanges_ = 0;
+    int lastAnchor_ = 0;
+    int lastPosition_ = 0;
+};
+
+}  // namespace kestrelle::platform::qt

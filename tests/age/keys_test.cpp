@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+// age's keys: identities made, written and read back; recipients and identity files read as the
+// standard tools write them, the refused kinds refused with their reasons; files encrypted for
+// several recipients, binary and armored, opened by each identity and by no other.
+#include <filesystem>
+#include <string>
+
+#include "age/key_files.h"
+#include "age/keys.h"
+#include "age_test_support.h"
+
+namespace kestrelle::age::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path keysFolder() {
+    return fs::path(KESTRELLE_AGE_KEYS);
+}
+
+std::string textOf(const SecureBytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The reason a recipient is refused; empty when it is taken.
+std::string recipientRefusal(std::string_view text) {
+    try {
+        parseRecipient(text);
+        return {};
+    } catch (const KeyError& error) {
+        return error.what();
+    }
+}
+
+std::string identitiesRefusal(std::string_view text, const PassphraseAsker& ask = {}) {
+    try {
+        parseIdentities(bytesOf(text), "key.txt", ask);
+        return {};
+    } catch (const KeyError& error) {
+        return error.what();
+    }
+}
+
+TEST(Identity, IsWrittenAsAgeKeygenWritesItAndReadBack) {
+    const Identity identity = Identity::generate();
+    const std::string recipient = identity.recipient().text;
+    EXPECT_TRUE(recipient.starts_with("age1")) << recipient;
+    EXPECT_EQ(recipient.size(), 62u);
+    const std::string file = textOf(identityFileText(identity, "2024-05-01T09:30:00+02:00"));
+    const std::string secret = textOf(identity.secretKeyText());
+    EXPECT_TRUE(secret.starts_with("AGE-SECRET-KEY-1")) << "a secret key";
+    EXPECT_EQ(secret.size(), 74u);
+    EXPECT_EQ(file, "# created: 2024-05-01T09:30:00+02:00\n# public key: " + recipient + "\n" +
+                        secret + "\n");
+
+    const Identities back = parseIdentities(bytesOf(file), "key.txt", {});
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back.front().recipient().text, recipient);
+    EXPECT_EQ(parseRecipient(recipient).text, recipient);
+    EXPECT_NE(Identity::generate().recipient().text, recipient);
+}
+
+TEST(Recipients, AreReadWithTheirCommentsAndBlankLines) {
+    const Identity first = Identity::generate();
+    const Identity second = Identity::generate();
+    const std::string sshLine = readFile(keysFolder() / "id_ed25519.pub");
+    const std::string file = "# the team\r\n\r\n" + first.recipient().text + "\r\n  " +
+                             second.recipient().text + "  \n\n" + sshLine;
+    const std::vector<Recipient> recipients = parseRecipients(file, "team.txt");
+    ASSERT_EQ(recipients.size(), 3u);
+    EXPECT_EQ(recipients[0].text, first.recipient().text);
+    EXPECT_EQ(recipients[1].text, second.recipient().text);
+    EXPECT_EQ(recipients[2].kind, KeyKind::SshEd25519);
+    // Without its comment.
+    EXPECT_EQ(recipients[2].text + " kestrelle test key\n", sshLine);
+}
+
+TEST(Recipients, OthersAreRefusedWithTheirReason) {
+    const std::string good = Identity::generate().recipient().text;
+    std::string badChecksum = good;
+    badChecksum.back() = badChecksum.back() == 'q' ? 'p' : 'q';
+    std::string upper = good;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string secret = textOf(Identity::generate().secretKeyText());
+
+    EXPECT_NE(recipientRefusal(badChecksum).find("checksum"), std::string::npos);
+    EXPECT_NE(recipientRefusal(upper).find("not an age recipient"), std::string::npos)
+        << recipientRefusal(upper);
+    EXPECT_NE(recipientRefusal(readFile(keysFolder() / "id_rsa.pub")).find("ssh-rsa"),
+              std::string::npos);
+    EXPECT_NE(recipientRefusal("age1pq1" + good.substr(4)).find(kPostQuantumRefusal),
+              std::string::npos);
+    EXPECT_NE(recipientRefusal("age1yubikey1qwe5nps2l8ykypdu4enjrqzzjpyxgq9eqclmh2lvqnkqj6jhlyaj")
+                  .find("plugin"),
+              std::string::npos);
+    EXPECT_NE(recipientRefusal("ecdsa-sha2-nistp256 AAAAE2VjZHNh").find("ssh-ed25519"),
+              std::string::npos);
+    // A secret key given as a recipient is refused without being shown.
+    const std::string refusal = recipientRefusal(secret);
+    EXPECT_NE(refusal.find("secret key"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find(secret.substr(16, 10)), std::string::npos) << refusal;
+
+    EXPECT_NE(recipientRefusal("ssh-ed25519 AAAAC3NzaC1lZDI1NTE5").find("ssh-ed25519"),
+              std::string::npos);
+    try {
+        parseRecipients("# nobody\n\n" + good + "\nage1nonsense\n", "team.txt");
+        ADD_FAILURE() << "a bad line was taken";
+    } catch (const KeyError& error) {
+        EXPECT_TRUE(std::string(error.what()).starts_with("team.txt, line 4: ")) << error.what();
+    }
+    try {
+        parseRecipients("# nobody\n\n", "team.txt");
+        ADD_FAILURE() << "a file without a recipient was taken";
+    } catch (const KeyError& error) {
+        EXPECT_EQ(std::string(error.what()), "team.txt holds no recipient");
+    }
+}
+
+TEST(Identities, AFileHoldsSeveralWithCommentsAndBlankLines) {
+    const Identity first = Identity::generate();
+    const Identity second = Identity::generate();
+    const std::string file = "# mine\n" + textOf(first.secretKeyText()) + "\r\n\n   \n# old\n" +
+                             textOf(second.secretKeyText());
+    const Identities identities = parseIdentities(bytesOf(file), "key.txt", {});
+    ASSERT_EQ(identities.size(), 2u);
+    EXPECT_EQ(identities[0].recipient().text, first.recipient().text);
+    EXPECT_EQ(identities[1].recipient().text, second.recipient().text);
+}
+
+TEST(Identities, OthersAreRefusedWithTheirReasonAndLine) {
+    const std::string secret = textOf(Identity::generate().secretKeyText());
+    EXPECT_EQ(identitiesRefusal("# nothing\n"), "key.txt holds no identity");
+    EXPECT_NE(identitiesRefusal("# pq\nAGE-SECRET-KEY-PQ-1HZLGZUPT4ETPKDEV8HSGFDCYZ4E522W0A7PU")
+                  .find(kPostQuantumRefusal),
+              std::string::npos);
+    EXPECT_TRUE(identitiesRefusal("\n\n" + Identity::generate().recipient().text)
+                    .starts_with("key.txt, line 3: it is a public key"));
+    EXPECT_NE(identitiesRefusal("AGE-PLUGIN-YUBIKEY-1QQQQQQ").find("plugin"), std::string::npos);
+    std::string lower = secret;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string refusal = identitiesRefusal(lower);
+    EXPECT_NE(refusal.find("line 1"), std::string::npos) << refusal;
+    EXPECT_EQ(refusal.find(lower.substr(16, 10)), std::string::npos) << "the secret shown";
+    EXPECT_NE(identitiesRefusal(readFile(keysFolder() / "id_ed25519_protected"))
+                  .find("protected by a passphrase"),
+              std::string::npos);
+    EXPECT_NE(identitiesRefusal(readFile(keysFolder() / "id_rsa")).find("ssh-rsa"),
+              std::string::npos);
+    EXPECT_NE(identitiesRefusal("-----BEGIN RSA PRIVATE KEY-----\nMIIE\n").find("ssh-rsa"),
+              std::string::npos);
+}
+
+TEST(Identities, AnOpenSshKeyIsTheIdentityOfItsPublicKey) {
+    const Identities identities =
+        readIdentityFile((keysFolder() / "id_ed25519").string(), PassphraseAsker{});
+    ASSERT_EQ(identities.size(), 1u);
+    EXPECT_EQ(identities.front().kind(), KeyKind::SshEd25519);
+    EXPECT_EQ(identities.front().recipient().text + " kestrelle test key\n",
+              readFile(keysFolder() / "id_ed25519.pub"));
+}
+
+TEST(Identities, AnEncryptedFileOpensWithItsPassphraseAskedOnce) {
+    TempFolder folder;
+    const Identity identity = Identity::generate();
+    const std::string plain = textOf(identityFileText(identity, "now"));
+    const Result written =
+        encryptFromMemory(bytesOf(plain), folder.path("key.age"), kPassphrase, files::systemFiles(),
+                          {.workFactor = 2, .armored = true});
+    ASSERT_EQ(written.outcome, Outcome::Completed) << written.reason;
+
+    int asked = 0;
+    const Identities identities =
+        readIdentityFile(folder.path("key.age"), [&](const std::string& name) {
+            ++asked;
+            EXPECT_EQ(name, folder.path("key.age"));
+            return std::optional<std::string>(kPassphrase);
+        });
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(identities.size(), 1u);
+    EXPECT_EQ(identities.front().recipient().text, identity.recipient().text);
+
+    try {
+        readIdentityFile(folder.path("key.age"),
+                         [](const std::string&) { return std::optional<std::string>("wrong"); });
+        ADD_FAILURE() << "a wrong passphrase opened it";
+    } catch (const KeyError& error) {
+        EXPECT_EQ(error.outcome(), Outcome::WrongPassphrase) << error.what();
+    }
+    try {
+        readIdentityFile(folder.path("key.age"), {});
+        ADD_FAILURE() << "it opened without a passphrase";
+    } catch (const KeyError& error) {
+        EXPECT_NE(std::string(error.what()).find("encrypted with a passphrase"), std::string::npos);
+    }
+}
+
+struct Armor {
+    const char* name;
+    bool armored;
+};
+
+class RecipientsRoundTripTest : public ::testing::TestWithParam<Armor> {
+protected:
+    TempFolder folder_;
+};
+
+TEST_P(RecipientsRoundTripTest, EachRecipientsIdentityOpensTheFileAndNoOther) {
+    const std::string text = textOfSize(3 * kChunk + 17);
+    writeFile(folder_.path("letter"), text);
+    const Identity mine = Identity::generate();
+    const Identities ssh = readIdentityFile((keysFolder() / "id_ed25519").string(), {});
+    const std::vector<Recipient> recipients = {
+        mine.recipient(), parseRecipient(readFile(keysFolder() / "id_ed25519.pub"))};
+    NoProgress progress;
+    const Result encrypted = encryptFile(folder_.path("letter"), recipients, progress,
+                                         files::systemFiles(), {.armored = GetParam().armored});
+    ASSERT_EQ(encrypted.outcome, Outcome::Completed) << encrypted.reason;
+    const std::string file = readFile(folder_.path("letter.age"));
+    EXPECT_EQ(file.starts_with("-----BEGIN AGE ENCRYPTED FILE-----\n"), GetParam().armored);
+    EXPECT_EQ(ageKindOf(bytesOf(file)), AgeKind::Keys);
+    fs::remove(folder_.path("letter"));
+
+    Identities justMine;
+    justMine.push_back(Identity::x25519(mine.secret().span()));
+    for (const Identities* identities : std::initializer_list<const Identities*>{&justMine, &ssh}) {
+        const Result decrypted = decryptFile(folder_.path("letter.age"), *identities, progress);
+        ASSERT_EQ(decrypted.outcome, Outcome::Completed) << decrypted.reason;
+        EXPECT_TRUE(sameBytes(readFile(folder_.path("letter")), text));
+        fs::remove(folder_.path("letter"));
+        const DecryptedText inMemory = decryptBytes(bytesOf(file), "letter.age", *identities);
+        EXPECT_TRUE(sameBytes(inMemory.text, text));
+    }
+
+    Identities other;
+    other.push_back(Identity::generate());
+    const Result refused = decryptFile(folder_.path("letter.age"), other, progress);
+    EXPECT_EQ(refused.outcome, Outcome::WrongPassphrase);
+    EXPECT_NE(refused.reason.find("no identity matches"), std::string::npos) << refused.reason;
+    EXPECT_EQ(folder_.names(), std::vector<std::string>{"letter.age"});
+    // A file for keys does not open with a passphrase, and says why.
+    const Result withPassphrase = decryptFile(folder_.path("letter.age"), kPassphrase, progress);
+    EXPECT_EQ(withPassphrase.outcome, Outcome::Damaged);
+    EXPECT_NE(withPassphrase.reason.find("age key"), std::string::npos) << withPassphrase.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RecipientsRoundTripTest,
+                         ::testing::Values(Armor{"Binary", false}, Armor{"Armored", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyFiles, APassphraseFileDoesNotOpenWithIdentities) {
+    TempFolder folder;
+    encryptedFile(folder, "letter", "a text");
+    EXPECT_EQ(ageKindOf(folder.path("letter.age")), AgeKind::Passphrase);
+    Identities identities;
+    identities.push_back(Identity::generate());
+    NoProgress progress;
+    const Result result = decryptFile(folder.path("letter.age"), identities, progress);
+    EXPECT_EQ(result.outcome, Outcome::Damaged);
+    EXPECT_NE(result.reason.find("encrypted with a passphrase"), std::string::npos)
+        << result.reason;
+    EXPECT_EQ(ageKindOf(bytesOf(std::string("not an age file"))), std::nullopt);
+}
+
+TEST(KeyFiles, AFileForNoRecipientIsNotWritten) {
+    TempFolder folder;
+    writeFile(folder.path("letter"), "a text");
+    NoProgress progress;
+    const Result result = encryptFile(folder.path("letter"), std::vector<Recipient>{}, progress);
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"letter"});
+}
+
+}  // namespace
+}  // namespace kestrelle::age::testing

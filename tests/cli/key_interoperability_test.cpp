@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+// Keys exchanged with Debian's age and age-keygen (1.1.1) and OpenSSH's ssh-keygen, both ways:
+// their identity opens our file for their recipient and ours theirs for ours, for several
+// recipients at once and in the armor; an ssh-ed25519 key made by `ssh-keygen -N ''` serves
+// both; an identity file encrypted by `age -p` (typed on a pseudo-terminal) opens with us.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cli_fixture.h"
+#include "support/terminal_session.h"
+
+namespace kestrelle::cli_test {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::pseudoTerminalsAvailable;
+using test_support::TerminalSession;
+
+const std::string kAge = KESTRELLE_AGE_PROGRAM;
+const std::string kAgeKeygen = KESTRELLE_AGE_KEYGEN_PROGRAM;
+const std::string kSshKeygen = KESTRELLE_SSH_KEYGEN_PROGRAM;
+
+std::string trimmedLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+class KeyInteroperabilityTest : public CliTest {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(kAge.empty() || kAgeKeygen.empty())
+            << "age or age-keygen is missing: install Debian's age package (make.sh does)";
+        ASSERT_FALSE(kSshKeygen.empty())
+            << "ssh-keygen is missing: install Debian's openssh-client (make.sh does)";
+    }
+
+    // Runs the command line in work(); its exit status. Standard output goes to `out`.
+    int shell(const std::string& command) {
+        const std::string line = "cd '" + work().string() + "' && " + command + " >'" +
+                                 (work() / "../shell.out").string() + "' 2>'" +
+                                 (work() / "../shell.err").string() + "' </dev/null";
+        const int status = std::system(line.c_str());
+        out = readFile(work() / "../shell.out");
+        err = readFile(work() / "../shell.err");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string ourKey(const std::string& name) {
+        const CliRun run = this->run({"keygen", "-o", name});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        return trimmedLine(this->run({"keygen", "-y", name}).out);
+    }
+    std::string theirKey(const std::string& name) {
+        EXPECT_EQ(shell(kAgeKeygen + " -o " + name), 0) << err;
+        EXPECT_EQ(shell(kAgeKeygen + " -y " + name), 0) << err;
+        return trimmedLine(out);
+    }
+
+    std::string out;
+    std::string err;
+};
+
+TEST_F(KeyInteroperabilityTest, EachToolReadsTheOthersKeysAsItsOwn) {
+    const std::string ours = ourKey("ours.key");
+    const std::string theirs = theirKey("theirs.key");
+    // age-keygen -y reads our identity file, and we read theirs, to the same recipients.
+    ASSERT_EQ(shell(kAgeKeygen + " -y ours.key"), 0) << err;
+    EXPECT_EQ(trimmedLine(out), ours);
+    EXPECT_EQ(trimmedLine(run({"keygen", "-y", "theirs.key"}).out), theirs);
+}
+
+TEST_F(KeyInteroperabilityTest, OurFileForSeveralRecipientsOpensWithAgeAndUs) {
+    const std::string ours = ourKey("ours.key");
+    const std::string theirs = theirKey("theirs.key");
+    const std::string text = "Notes for two machines.\n";
+    for (const bool armored : {false, true}) {
+        SCOPED_TRACE(armored ? "armored" : "binary");
+        writeFile(work() / "notes.txt", text);
+        std::vector<std::string> words = {"encrypt", "-r", theirs, "-r", ours, "notes.txt"};
+        if (armored) words.insert(words.begin() + 1, "-a");
+        const CliRun encrypted = run(words);
+        ASSERT_EQ(encrypted.exitStatus, 0) << encrypted.err;
+        fs::remove(work() / "notes.txt");
+        ASSERT_EQ(shell(kAge + " -d -i theirs.key -o from-age notes.txt.age"), 0) << err;
+        EXPECT_EQ(readFile(work() / "from-age"), text);
+        ASSERT_EQ(shell(kAge + " -d -i ours.key -o from-age-ours notes.txt.age"), 0) << err;
+        EXPECT_EQ(readFile(work() / "from-age-ours"), text);
+        fs::remove(work() / "from-age");
+        fs::remove(work() / "from-age-ours");
+    }
+}
+
+TEST_F(KeyInteroperabilityTest, AgesFileForSeveralRecipientsOpensWithUs) {
+    const std::string ours = ourKey("ours.key");
+    const std::string theirs = theirKey("theirs.key");
+    const std::string text(200 * 1024 + 5, 'k');
+    writeFile(work() / "notes.txt", text);
+    for (const bool armored : {false, true}) {
+        SCOPED_TRACE(armored ? "armored" : "binary");
+        ASSERT_EQ(shell(kAge + (armored ? " -a" : "") + " -r " + theirs + " -r " + ours +
+                        " -o notes.age notes.txt"),
+                  0)
+            << err;
+        for (const std::string key : {"ours.key", "theirs.key"}) {
+            const CliRun decrypted = run({"decrypt", "-i", key, "notes.age"});
+            ASSERT_EQ(decrypted.exitStatus, 0) << decrypted.err;
+            EXPECT_EQ(readFile(work() / "notes"), text);
+            fs::remove(work() / "notes");
+        }
+    }
+    // Not for a third key.
+    ourKey("third.key");
+    const CliRun refused = run({"decrypt", "-i", "third.key", "notes.age"});
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_FALSE(fs::exists(work() / "notes"));
+}
+
+TEST_F(KeyInteroperabilityTest, AnSshEd25519KeyServesBoth) {
+    ASSERT_EQ(shell(kSshKeygen + " -q -t ed25519 -N '' -C 'a user' -f id_ed25519"), 0) << err;
+    const std::string text = "For an SSH key.\n";
+    writeFile(work() / "notes.txt", text);
+    // Ours, for the public key's line, opens with age and the private key.
+    const CliRun encrypted = run({"encrypt", "-R", "id_ed25519.pub", "notes.txt"});
+    ASSERT_EQ(encrypted.exitStatus, 0) << encrypted.err;
+    ASSERT_EQ(shell(kAge + " -d -i id_ed25519 -o from-age notes.txt.age"), 0) << err;
+    EXPECT_EQ(readFile(work() / "from-age"), text);
+    // Age's, armored, for the line given with -r, opens with us.
+    const std::string line = trimmedLine(readFile(work() / "id_ed25519.pub"));
+    ASSERT_EQ(shell(kAge + " -a -r '" + line + "' -o theirs.age notes.txt"), 0) << err;
+    const CliRun decrypted = run({"decrypt", "-i", "id_ed25519", "theirs.age"});
+    ASSERT_EQ(decrypted.exitStatus, 0) << decrypted.err;
+    EXPECT_EQ(readFile(work() / "theirs"), text);
+    const CliRun publicKey = run({"keygen", "-y", "id_ed25519"});
+    EXPECT_EQ(publicKey.out, line.substr(0, line.find(" a user")) + "\n");
+}
+
+TEST_F(KeyInteroperabilityTest, AnIdentityFileEncryptedByAgeOpensWithItsPassphrase) {
+    if (!pseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
+    const std::string ours = ourKey("ours.key");
+    {
+        TerminalSession age(kAge, {"-p", "-o", "ours.key.age", "ours.key"}, work());
+        for (const char* prompt : {"Enter passphrase", "Confirm passphrase: "}) {
+            age.waitFor(prompt);
+            age.type("a passphrase for the key\n");
+        }
+        const int status = age.waitForEnd();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << age.shown();
+    }
+    fs::remove(work() / "ours.key");
+    writeFile(work() / "notes.txt", "text\n");
+    ASSERT_EQ(shell(kAge + " -r " + ours + " -o notes.age notes.txt"), 0) << err;
+    const CliRun decrypted = run({"decrypt", "--password-stdin", "-i", "ours.key.age", "notes.age"},
+                                 "a passphrase for the key\n");
+    ASSERT_EQ(decrypted.exitStatus, 0) << decrypted.err;
+    EXPECT_EQ(readFile(work() / "notes"), "text\n");
+}
+
+}  // namespace
+}  // namespace kestrelle::cli_test
