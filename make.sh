@@ -8,6 +8,8 @@
 #   ./make.sh check-format     check that every source is formatted as .clang-format says
 #   ./make.sh fuzz [seconds]   build the fuzz targets with clang and run them, sharing the time
 #   ./make.sh bench            build optimised and run the benchmarks (exit 1: a goal missed)
+#   ./make.sh package          build the Debian package into build/package/
+#   ./make.sh check-package    build it and check it: lintian, and installed on a fresh Debian 12
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,7 +17,8 @@ packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev libgl-dev fonts-liberation time clang-format
           pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev libzxcvbn-dev
           zlib1g-dev age openssh-client gnupg
-          xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf)
+          xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf
+          bash-completion appstream lintian mmdebstrap)
 # The editors bench/peers measures Kestrelle against: needed by the benchmarks alone.
 bench_packages=(featherpad mousepad)
 
@@ -49,6 +52,12 @@ run_tests() {  # run_tests <folder> [ctest options...]
     local dir=$1
     shift
     ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+}
+
+build_package() {  # build_package <folder>: the .deb from what <folder> built
+    rm -rf "$1/package"
+    (cd "$1" && cpack -G DEB >/dev/null)
+    ls "$1"/package/kestrelle_*.deb
 }
 
 sources() {  # every C++ file of ours, NUL-separated
@@ -132,8 +141,19 @@ bench)
     bench/peers build-release/src/app/kestrelle || status=1
     exit "$status"
     ;;
+package)
+    install_missing
+    build build
+    build_package build
+    ;;
+check-package)
+    install_missing
+    build build
+    build_package build
+    tests/package/check_package.sh build/package/kestrelle_*.deb build/package/evidence
+    ;;
 *)
-    sed -n '2,9p' "$0"
+    sed -n '2,12p' "$0"
     exit 64
     ;;
 esac

@@ -76,16 +76,18 @@ int encryptForRecipients(const FileCommand& command) {
         return reportKeyRefusal(command.action, error);
     }
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
-    return reportResult(command.action,
+    return reportResult(command.action, command.path,
                         age::encryptFile(command.path, recipients, *progress, files::systemFiles(),
                                          {.armored = command.armored}));
 }
 
 int decryptWithIdentities(const FileCommand& command) {
     if (age::ageKindOf(command.path) == age::AgeKind::Passphrase) {
-        return reportUnusableFile(command.action, command.path +
-                                                      " is encrypted with a passphrase, not for "
-                                                      "an age key: decrypt it without -i.");
+        return reportUnusableFile(
+            command.action,
+            {command.path + ": encrypted with a passphrase, not for an age key",
+             command.path + " is encrypted with a passphrase, not for an age key: decrypt it "
+                            "without -i."});
     }
     age::Identities identities;
     try {
@@ -98,7 +100,8 @@ int decryptWithIdentities(const FileCommand& command) {
         return reportKeyRefusal(command.action, error);
     }
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
-    return reportResult(command.action, age::decryptFile(command.path, identities, *progress),
+    return reportResult(command.action, command.path,
+                        age::decryptFile(command.path, identities, *progress),
                         KeysUsed::Identities);
 }
 
@@ -110,10 +113,11 @@ int runAgeCommand(const FileCommand& command) {
     if (command.action == Action::Decrypt && !command.identityFiles.empty())
         return decryptWithIdentities(command);
     if (command.action == Action::Decrypt && age::ageKindOf(command.path) == age::AgeKind::Keys) {
-        return reportUnusableFile(command.action,
-                                  command.path +
-                                      " is encrypted for age keys, not with a passphrase: give "
-                                      "the identity file with -i.");
+        return reportUnusableFile(
+            command.action,
+            {command.path + ": encrypted for age keys, not with a passphrase",
+             command.path + " is encrypted for age keys, not with a passphrase: give the identity "
+                            "file with -i."});
     }
     auto typed = typedPassphrase(command);
     if (!typed) return reportNoTerminal(command.action);
@@ -126,11 +130,12 @@ int runAgeCommand(const FileCommand& command) {
 
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
     if (command.action == Action::Decrypt)
-        return reportResult(command.action, age::decryptFile(command.path, passphrase, *progress));
+        return reportResult(command.action, command.path,
+                            age::decryptFile(command.path, passphrase, *progress));
     if (const auto reason = passphrases::untypable(passphrase))
         return reportPassphraseRefusal(passphrases::untypableMessage(*reason));
     reportWeakPassphrase(passphrase);
-    return reportResult(command.action,
+    return reportResult(command.action, command.path,
                         age::encryptFile(command.path, passphrase, *progress, files::systemFiles(),
                                          {.armored = command.armored}));
 }

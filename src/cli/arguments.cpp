@@ -103,6 +103,10 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
         if (words.size() > 1) return UsageError{"--help takes nothing after it"};
         return HelpRequest{};
     }
+    if (words.front() == "--version") {
+        if (words.size() > 1) return UsageError{"--version takes nothing after it"};
+        return VersionRequest{};
+    }
     const std::optional<Action> action = actionNamed(words.front());
     if (!action && words.front().starts_with("-")) return unknownOption(words.front());
     if (!action) return UsageError{"unknown command \"" + std::string(words.front()) + "\""};
@@ -182,6 +186,7 @@ std::string usageText() {
            "       kestrelle-cli keygen [-o FILE]\n"
            "       kestrelle-cli keygen -y FILE\n"
            "       kestrelle-cli --help\n"
+           "       kestrelle-cli --version\n"
            "\n"
            "  protect    writes the protected copy of the text FILE next to it: the file name\n"
            "             cut at its first \".\", then \".kst\" (letter.txt gives letter.kst)\n"

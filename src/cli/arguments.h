@@ -35,12 +35,13 @@ struct FileCommand {
 };
 
 struct HelpRequest {};
+struct VersionRequest {};
 
 struct UsageError {
     std::string problem;
 };
 
-using Arguments = std::variant<FileCommand, HelpRequest, UsageError>;
+using Arguments = std::variant<FileCommand, HelpRequest, VersionRequest, UsageError>;
 
 // The words after the program's name.
 Arguments parseArguments(const std::vector<std::string_view>& words);

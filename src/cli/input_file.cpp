@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/input_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -12,42 +13,56 @@ namespace kestrelle::cli {
 
 namespace {
 
+FileProblem problem(const std::string& path, const std::string& brief, std::string explanation) {
+    return {path + ": " + brief, std::move(explanation)};
+}
+
 // Any name takes ".age" after it; only a name with ".age" at its end loses it.
-std::optional<std::string> ageNameProblem(Action action, const std::string& path) {
+std::optional<FileProblem> ageNameProblem(Action action, const std::string& path) {
     const bool encrypting = action == Action::Encrypt;
     const std::string output = encrypting ? age::encryptedPath(path) : age::decryptedPath(path);
     if (output.empty()) {
-        return "The file name \"" + path +
-               "\" does not end in \".age\": the text file is named after the part before it.";
+        return problem(path, "name does not end in \".age\"",
+                       "The file name \"" + path +
+                           "\" does not end in \".age\": the text file is named after the part "
+                           "before it.");
     }
     if (files::namesSameFile(path, output)) {
-        return std::string("The ") + (encrypting ? "encrypted" : "text") + " file \"" + output +
-               "\" would be \"" + path + "\" itself.";
+        return problem(path, "would be written over itself",
+                       std::string("The ") + (encrypting ? "encrypted" : "text") + " file \"" +
+                           output + "\" would be \"" + path + "\" itself.");
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> inputFileProblem(Action action, const std::string& path) {
+std::optional<FileProblem> inputFileProblem(Action action, const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
-        return "There is no file \"" + path + "\".";
+        return problem(path, std::generic_category().message(ENOENT),
+                       "There is no file \"" + path + "\".");
     }
-    if (error) return "Cannot look at \"" + path + "\": " + error.message() + ".";
+    if (error) {
+        return problem(path, error.message(),
+                       "Cannot look at \"" + path + "\": " + error.message() + ".");
+    }
     if (status.type() == std::filesystem::file_type::directory) {
-        return "\"" + path + "\" is a folder, not a file.";
+        return problem(path, std::generic_category().message(EISDIR),
+                       "\"" + path + "\" is a folder, not a file.");
     }
     if (status.type() != std::filesystem::file_type::regular) {
-        return "\"" + path + "\" is not a regular file.";
+        return problem(path, "Not a regular file", "\"" + path + "\" is not a regular file.");
     }
     if (worksOnAgeFiles(action)) return ageNameProblem(action, path);
     const bool protecting = action == Action::Protect;
     const auto output = protecting ? engine::protectedPathFor(path) : engine::textPathFor(path);
     if (!output) {
-        return "The file name \"" + path + "\" has no \".\": the " +
-               (protecting ? "protected" : "text") + " file is named after the part before it.";
+        return problem(path, "name has no \".\"",
+                       "The file name \"" + path + "\" has no \".\": the " +
+                           (protecting ? "protected" : "text") +
+                           " file is named after the part before it.");
     }
     return std::nullopt;
 }

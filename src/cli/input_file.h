@@ -13,6 +13,10 @@ namespace kestrelle::cli {
 // a file name without the "." that the output's name is cut at, or for decrypting one without
 // ".age" at its end, or whose text file would be the file itself. Empty when it looks usable;
 // the file work itself still reports anything found later.
-std::optional<std::string> inputFileProblem(Action action, const std::string& path);
+struct FileProblem {
+    std::string brief;        // "letter.txt: No such file or directory", as core tools say it
+    std::string explanation;  // the same in a whole sentence, after the dialog's failure text
+};
+std::optional<FileProblem> inputFileProblem(Action action, const std::string& path);
 
 }  // namespace kestrelle::cli

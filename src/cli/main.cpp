@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     handleSignalsForTheRun();
     const Arguments arguments = parseArguments({argv + 1, argv + argc});
     if (std::holds_alternative<HelpRequest>(arguments)) return reportHelp();
+    if (std::holds_alternative<VersionRequest>(arguments)) return reportVersion();
     if (const auto* error = std::get_if<UsageError>(&arguments)) return reportUsageError(*error);
     const auto& command = std::get<FileCommand>(arguments);
     if (command.action == Action::Keygen) return runKeygen(command);
@@ -53,5 +54,5 @@ int main(int argc, char** argv) {
     if (const auto refusal = kestrelle::engine::refusePassword(use, *password)) {
         return reportRefusal(*refusal);
     }
-    return reportResult(command.action, runFileWork(command, *password));
+    return reportResult(command.action, command.path, runFileWork(command, *password));
 }

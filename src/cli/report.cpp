@@ -36,10 +36,23 @@ ActionTexts textsFor(Action action) {
     return {age::messages::kDecryptionComplete, age::messages::kDecryptFailure};
 }
 
-int reportFailure(Action action, std::string_view reason) {
+constexpr std::string_view kProgramName = "kestrelle-cli";
+
+void coreToolLine(std::string_view what) {
+    std::cerr << kProgramName << ": " << what << '\n';
+}
+
+// The reason of a failed work already names its file ("cannot write letter.kst: ...").
+int reportFailure(Action action, const std::string& path, std::string_view reason) {
+    coreToolLine(reason.empty() ? path : reason);
     std::cerr << textsFor(action).failure << '\n';
-    if (!reason.empty()) std::cerr << reason << '\n';
     return exitFailed;
+}
+
+int reportIncorrect(const std::string& path, std::string_view what, std::string_view message) {
+    coreToolLine(path + ": " + std::string(what));
+    std::cerr << message << '\n';
+    return exitPasswordRefused;
 }
 
 int reportCompletion(Action action, const std::string& outputPath) {
@@ -54,20 +67,27 @@ int reportHelp() {
     return exitCompleted;
 }
 
+int reportVersion() {
+    std::cout << kProgramName << ' ' << KESTRELLE_VERSION << '\n';
+    return exitCompleted;
+}
+
 int reportUsageError(const UsageError& error) {
-    std::cerr << "kestrelle-cli: " << error.problem << "\n\n" << usageText();
+    std::cerr << kProgramName << ": " << error.problem << "\n\n" << usageText();
     return exitWrongUsage;
 }
 
 int reportNoTerminal(Action action) {
-    std::cerr << "kestrelle-cli: there is no terminal to ask the "
+    std::cerr << kProgramName << ": there is no terminal to ask the "
               << (worksOnAgeFiles(action) ? "passphrase" : "password")
               << " on; give it as the first line of standard input with --password-stdin.\n";
     return exitWrongUsage;
 }
 
-int reportUnusableFile(Action action, const std::string& problem) {
-    return reportFailure(action, problem);
+int reportUnusableFile(Action action, const FileProblem& problem) {
+    coreToolLine(problem.brief);
+    std::cerr << textsFor(action).failure << '\n' << problem.explanation << '\n';
+    return exitFailed;
 }
 
 int reportRefusal(engine::PasswordRefusal refusal) {
@@ -97,20 +117,20 @@ void reportGeneratedPassphrase(std::string_view passphrase) {
                  "cannot be opened.\n";
 }
 
-int reportResult(Action action, const files::Result& result) {
+int reportResult(Action action, const std::string& path, const files::Result& result) {
     switch (result.outcome) {
         case files::Outcome::Completed:
             return reportCompletion(action, result.outputPath);
         case files::Outcome::WrongPassword:
-            std::cerr << engine::messages::kPasswordIncorrect << '\n';
-            return exitPasswordRefused;
+            return reportIncorrect(path, "incorrect password",
+                                   engine::messages::kPasswordIncorrect);
         case files::Outcome::Failed:
             break;
     }
-    return reportFailure(action, result.reason);
+    return reportFailure(action, path, result.reason);
 }
 
-int reportResult(Action action, const age::Result& result, KeysUsed used) {
+int reportResult(Action action, const std::string& path, const age::Result& result, KeysUsed used) {
     switch (result.outcome) {
         case age::Outcome::Completed:
             return reportCompletion(action, result.outputPath);
@@ -119,14 +139,14 @@ int reportResult(Action action, const age::Result& result, KeysUsed used) {
                 std::cerr << age::messages::kNoIdentityMatches << '\n' << result.reason << '\n';
                 return exitPasswordRefused;
             }
-            std::cerr << age::messages::kPassphraseIncorrect << '\n';
-            return exitPasswordRefused;
+            return reportIncorrect(path, "incorrect passphrase",
+                                   age::messages::kPassphraseIncorrect);
         case age::Outcome::Damaged:
         case age::Outcome::Truncated:
         case age::Outcome::Failed:
             break;
     }
-    return reportFailure(action, result.reason);
+    return reportFailure(action, path, result.reason);
 }
 
 int reportKeyRefusal(Action action, const age::KeyError& error) {
@@ -134,7 +154,7 @@ int reportKeyRefusal(Action action, const age::KeyError& error) {
         std::cerr << age::messages::kPassphraseIncorrect << '\n' << error.what() << '\n';
         return exitPasswordRefused;
     }
-    return reportFailure(action, error.what());
+    return reportFailure(action, {}, error.what());
 }
 
 }  // namespace kestrelle::cli

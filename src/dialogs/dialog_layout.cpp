@@ -24,13 +24,24 @@ ControlSpec rowLabel(const std::string& name, const std::string& text, double to
             .text = text};
 }
 
+// The label beside a box names it for a screen reader, without its colon.
+std::string nameOfLabel(std::string label) {
+    if (label.ends_with(':')) label.pop_back();
+    return label;
+}
+
 ControlSpec passwordBox(const DialogLayout& layout, platform::ControlName<platform::TextBox> box,
-                        double top) {
+                        const std::string& label, double top) {
     return {.kind = ControlKind::TextBox,
             .name = box.name,
             .place = {1890, top, 1485, 300},
             .passwordChar = "*",
-            .maxLength = layout.passwordMaxLength};
+            .maxLength = layout.passwordMaxLength,
+            .accessibleName = nameOfLabel(label),
+            .accessibleDescription =
+                layout.passwordMaxLength > 0
+                    ? "At most " + std::to_string(layout.passwordMaxLength) + " characters"
+                    : std::string()};
 }
 
 }  // namespace
@@ -55,11 +66,12 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
          .text = layout.passwordFrame,
          .foreColour = kBlue},
         rowLabel("lblPassword", layout.passwordLabel, passwordTop),
-        passwordBox(layout, layout.passwordBox, passwordTop),
+        passwordBox(layout, layout.passwordBox, layout.passwordLabel, passwordTop),
     };
     if (confirms) {
         controls.push_back(rowLabel("lblConfirm", layout.confirmLabel, passwordTop + kConfirmRow));
-        controls.push_back(passwordBox(layout, layout.confirmBox, passwordTop + kConfirmRow));
+        controls.push_back(
+            passwordBox(layout, layout.confirmBox, layout.confirmLabel, passwordTop + kConfirmRow));
     }
     if (layout.ratesPassphrase) {
         const double top = passwordTop + (confirms ? 2 : 1) * kConfirmRow;
@@ -74,30 +86,34 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
                             .name = kStrengthLabel.name,
                             .place = {450, top + kConfirmRow, 2925, 300}});
     }
-    controls.insert(controls.end(), {
-                                        {.kind = ControlKind::Frame,
-                                         .name = "farContinue",
-                                         .place = {495, 2415 + below, 2910, 405},
-                                         .text = layout.continueFrame,
-                                         .foreColour = kBlue},
-                                        {.kind = ControlKind::Button,
-                                         .name = "cmdYes",
-                                         .place = {layout.yesLeft, 3200 + below, 1215, 345},
-                                         .text = "&Yes"},
-                                        {.kind = ControlKind::Button,
-                                         .name = "cmdNo",
-                                         .place = {layout.noLeft, 3200 + below, 1215, 345},
-                                         .text = "&No",
-                                         .cancel = true},
-                                        {.kind = ControlKind::Frame,
-                                         .name = "fraProgress",
-                                         .place = {495, 3855 + below, 2910, 405},
-                                         .text = "Progress Indicator",
-                                         .foreColour = kBlue},
-                                        {.kind = ControlKind::ProgressBar,
-                                         .name = kProgressBar.name,
-                                         .place = {540, layout.progressTop + below, 2820, 375}},
-                                    });
+    controls.insert(controls.end(),
+                    {
+                        {.kind = ControlKind::Frame,
+                         .name = "farContinue",
+                         .place = {495, 2415 + below, 2910, 405},
+                         .text = layout.continueFrame,
+                         .foreColour = kBlue},
+                        {.kind = ControlKind::Button,
+                         .name = "cmdYes",
+                         .place = {layout.yesLeft, 3200 + below, 1215, 345},
+                         .text = "&Yes",
+                         .accessibleDescription = layout.caption},
+                        {.kind = ControlKind::Button,
+                         .name = "cmdNo",
+                         .place = {layout.noLeft, 3200 + below, 1215, 345},
+                         .text = "&No",
+                         .cancel = true,
+                         .accessibleDescription = "Closes the window without doing anything"},
+                        {.kind = ControlKind::Frame,
+                         .name = "fraProgress",
+                         .place = {495, 3855 + below, 2910, 405},
+                         .text = "Progress Indicator",
+                         .foreColour = kBlue},
+                        {.kind = ControlKind::ProgressBar,
+                         .name = kProgressBar.name,
+                         .place = {540, layout.progressTop + below, 2820, 375},
+                         .accessibleName = "Progress"},
+                    });
     return {
         .name = layout.name,
         .caption = layout.caption,

@@ -2,6 +2,7 @@
 #include "dialogs/protection_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dialogs/dialog_layout.h"
 #include "dialogs/failure_title.h"
@@ -67,6 +68,11 @@ void ProtectionDialog::Load() {
     Form_Load();
 }
 
+void ProtectionDialog::LoadFor(const std::string& path) {
+    chosenBeforeLoad_ = path;
+    Load();
+}
+
 void ProtectionDialog::Show() {
     window_->show();
 }
@@ -91,7 +97,11 @@ void ProtectionDialog::Form_Load() {
     fileDialog_.Flags = platform::DialogFlags{platform::DialogFlag::FileMustExist,
                                               platform::DialogFlag::HideReadOnly};
     try {
-        platform_.showOpen(fileDialog_);
+        if (chosenBeforeLoad_.empty()) {
+            platform_.showOpen(fileDialog_);
+        } else {
+            fileDialog_.FileName = std::exchange(chosenBeforeLoad_, {});
+        }
         window_->show();
         window_->control(kProgressBar).setVisible(true);
     } catch (const platform::PlatformError&) {

@@ -50,6 +50,9 @@ public:
     ProtectionDialog& operator=(const ProtectionDialog&) = delete;
 
     void Load();
+    // Loads the dialog for a file already chosen, such as one the desktop handed the program:
+    // no file dialog is shown.
+    void LoadFor(const std::string& path);
     void Show();  // brings the loaded dialog forward
     void Unload();
     bool loaded() const { return window_ != nullptr; }
@@ -87,6 +90,7 @@ private:
     platform::Window& document_;
     const DialogDesign design_;
     platform::CommonDialog fileDialog_;
+    std::string chosenBeforeLoad_;
     std::unique_ptr<platform::Window> window_;
 };
 

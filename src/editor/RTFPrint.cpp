@@ -62,9 +62,11 @@ void RTFPrint::Load() {
                       .selChange = [this] { RichTextBox1_SelChange(); },
                       .change = [this] { RichTextBox1_Change(); },
                       .fileDropped =
-                          [this](const std::string& path) { main_.openAfterSaveOffer(path); }}},
+                          [this](const std::string& path) { main_.openAfterSaveOffer(path); },
+                      .accessibleName = "Document"}},
         // No closeRequested: the document window lives as long as the main window.
         .resized = [this] { Form_Resize(); },
+        .accessibleName = "Document window",
     });
     Form_Load();
 }

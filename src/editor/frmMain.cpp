@@ -5,6 +5,7 @@
 #include "editor/file_dialogs.h"
 #include "editor/main_window_design.h"
 #include "editor/toolbar_buttons.h"
+#include "engine/output_path.h"
 
 namespace kestrelle::editor {
 
@@ -32,6 +33,8 @@ constexpr ToolbarCommand kToolbarCommands[] = {
     {toolbar::kDecrypt, &frmMain::mnuProtectDecrypt_Click},
     {toolbar::kHelp, &frmMain::mnuHelpHelp_Click},
 };
+
+constexpr const char* kUnprotectStatus = "UNProtect a .KST File";
 
 // Found in the program's folder, which the help command makes the current folder.
 constexpr const char* kHelpFile = "kestrelle.hlp";
@@ -144,7 +147,15 @@ void frmMain::mnuProtectProtect_Click() {
 }
 
 void frmMain::mnuProtectUNProtect_Click() {
-    startDialog(dialog(unprotect_), "UNProtect a .KST File");
+    startDialog(dialog(unprotect_), kUnprotectStatus);
+}
+
+void frmMain::openFromDesktop(const std::string& path) {
+    if (engine::isProtectedFileName(path)) {
+        startDialog(dialog(unprotect_), kUnprotectStatus, path);
+    } else {
+        openFile(path);
+    }
 }
 
 void frmMain::mnuProtectEncrypt_Click() {
@@ -155,7 +166,8 @@ void frmMain::mnuProtectDecrypt_Click() {
     startDialog(dialog(decrypt_), "Decrypt a File");
 }
 
-void frmMain::startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText) {
+void frmMain::startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText,
+                          const std::string& path) {
     if (DocDirty == "Y" && !saveit()) return;
     window_->setMousePointer(platform::MousePointer::Hourglass);
     window_->setStatusText(statusText);
@@ -164,8 +176,10 @@ void frmMain::startDialog(dialogs::ProtectionDialog& dialog, const std::string& 
     // to close. A dialog already open is only brought forward.
     if (dialog.loaded()) {
         dialog.Show();
-    } else {
+    } else if (path.empty()) {
         dialog.Load();
+    } else {
+        dialog.LoadFor(path);
     }
     window_->setMousePointer(platform::MousePointer::Default);
 }

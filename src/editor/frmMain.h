@@ -58,6 +58,9 @@ public:
     // Opens a file as Open does once its dialog has chosen it: for the file named when the
     // program starts.
     void openFile(const std::string& path);
+    // A file the desktop handed the program (a double-click, "kestrelle FILE"): a protected
+    // ".kst" file goes to the UNProtect dialog, which it is made for; any other opens as by Open.
+    void openFromDesktop(const std::string& path);
     // A file dropped onto the window or chosen from the recent files: opened after the save
     // offer, as Open would.
     void openAfterSaveOffer(const std::string& path);
@@ -170,7 +173,9 @@ private:
     std::string documentFileBytes(text::TextForm& form);
     void saveDocumentText(const std::string& path, const std::string& bytes);
     void saveEncryptedDocument(const std::string& path, const std::string& bytes);
-    void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText);
+    // With a path, the dialog works on that file instead of asking for one.
+    void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText,
+                     const std::string& path = {});
     // The dialog of that kind, made when first asked for and kept for the rest of the run.
     template <typename Dialog>
     Dialog& dialog(std::unique_ptr<Dialog>& kept);

@@ -13,4 +13,8 @@ namespace kestrelle::engine {
 std::optional<std::string> protectedPathFor(std::string_view chosen);  // ".kst"
 std::optional<std::string> textPathFor(std::string_view chosen);       // ".txt"
 
+// Whether the name ends in ".kst", in any case, as the desktop's file type for protected files
+// matches it.
+bool isProtectedFileName(std::string_view path);
+
 }  // namespace kestrelle::engine

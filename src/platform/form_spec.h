@@ -55,6 +55,11 @@ struct ControlSpec {
     // Rich text: the user dropped a file (a local one, from a file manager) onto the control;
     // its path, not its name as text, is what the control is given.
     std::function<void(const std::string& path)> fileDropped;
+    // What a screen reader says of the control where its caption does not say it: the name of
+    // a box, bar or picture that shows no caption of its own, and what a button such as Yes
+    // does. A caption is the name otherwise.
+    std::string accessibleName;
+    std::string accessibleDescription;
 };
 
 enum class BorderStyle { Sizable, FixedSingle, None };  // None: no border and no title bar
@@ -79,6 +84,8 @@ struct FormSpec {
     std::function<void()> closeRequested;
     // The window's size changed (also when it is first shown).
     std::function<void()> resized;
+    // What a screen reader calls a window without a border, which shows no caption.
+    std::string accessibleName;
 };
 
 }  // namespace kestrelle::platform

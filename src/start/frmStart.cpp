@@ -41,7 +41,8 @@ platform::FormSpec frmStart::design() {
                 {.kind = ControlKind::Image,
                  .name = "imgProt",
                  .place = {75, 285, 480, 480},
-                 .picture = "kestrelle"},
+                 .picture = "kestrelle",
+                 .accessibleName = "Kestrelle"},
                 {.kind = ControlKind::Label,
                  .name = "lblTitle",
                  .place = {870, 300, 2280, 495},
@@ -105,7 +106,7 @@ void frmStart::cmdStart_Click() {
     Unload();
     // Unsaved text the last run lost comes first; the file named is not opened over it.
     if (main_->offerRecovery()) return;
-    if (!fileToOpen_.empty()) main_->openFile(fileToOpen_);
+    if (!fileToOpen_.empty()) main_->openFromDesktop(fileToOpen_);
 }
 
 // No OK step runs: the main window never opens, and with the welcome window gone no window

@@ -30,7 +30,8 @@ platform::FormSpec frmAbout::design() {
                 {.kind = ControlKind::Image,
                  .name = "Picture1",
                  .place = {1785, 270, 2985, 2805},
-                 .picture = "kestrelle-about"},
+                 .picture = "kestrelle-about",
+                 .accessibleName = "Kestrelle"},
                 // As wide as the window's inside and centred under the picture: the name does
                 // not fit on one line in the picture's width.
                 {.kind = ControlKind::Label,

@@ -36,10 +36,13 @@ TEST_P(CliBadInputTest, FailsWithTheReason) {
 
     const CliRun run = this->run({GetParam().command, "--password-stdin", GetParam().file}, "pw\n");
     EXPECT_EQ(run.exitStatus, 1);
-    ASSERT_TRUE(run.err.starts_with(failureText(GetParam().command))) << run.err;
-    const std::string reason = run.err.substr(failureText(GetParam().command).size());
-    EXPECT_GT(reason.size(), 1u) << "no reason given";
-    EXPECT_TRUE(reason.ends_with('\n'));
+    const ProgramLine line = splitProgramLine(run.err);
+    // The reason names the file it is about: the chosen one, or the one that was to be written.
+    const bool namesAFile = line.what.find(GetParam().file) != std::string::npos ||
+                            line.what.find(GetParam().output) != std::string::npos;
+    EXPECT_TRUE(namesAFile) << run.err;
+    EXPECT_GT(line.what.size(), std::string_view(GetParam().file).size() + 2) << "no reason given";
+    EXPECT_TRUE(line.rest.starts_with(failureText(GetParam().command))) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::is_regular_file(work() / GetParam().output));
 }
@@ -88,7 +91,7 @@ TEST_F(CliTest, ProtectedFileChosenForProtectingIsLeftAlone) {
     writeFile(work() / "notes.kst", "line\r\n");
     const CliRun run = this->run({"protect", "--password-stdin", "notes.kst"}, "pw\n");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_TRUE(run.err.starts_with(protectFailure)) << run.err;
+    EXPECT_TRUE(splitProgramLine(run.err).rest.starts_with(protectFailure)) << run.err;
     EXPECT_EQ(readFile(work() / "notes.kst"), "line\r\n");
 }
 
@@ -100,7 +103,7 @@ TEST_F(CliTest, TextFileChosenForUnprotectingIsLeftAlone) {
 
     const CliRun run = this->run({"unprotect", "--password-stdin", "notes.txt"}, "pw\n");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_TRUE(run.err.starts_with(unprotectFailure)) << run.err;
+    EXPECT_TRUE(splitProgramLine(run.err).rest.starts_with(unprotectFailure)) << run.err;
     EXPECT_EQ(readFile(work() / "notes.txt"), protectedBytes);
 }
 
@@ -116,7 +119,7 @@ TEST_F(CliTest, UnreadableAndUnwritableFail) {
     fs::permissions(work() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     const CliRun run = protect(work() / "locked" / "note.txt", "pw\n");
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_TRUE(run.err.starts_with(protectFailure)) << run.err;
+    EXPECT_TRUE(splitProgramLine(run.err).rest.starts_with(protectFailure)) << run.err;
     fs::permissions(work() / "locked", fs::perms::owner_all);
     EXPECT_EQ(std::distance(fs::directory_iterator(work() / "locked"), {}), 1)
         << "left something beside note.txt";

@@ -76,6 +76,18 @@ class CliTest : public ::testing::Test, protected CliFolder {};
 template <typename Row>
 class CliTableTest : public ::testing::TestWithParam<Row>, protected CliFolder {};
 
+// A failure's first line, as the core tools write one: "kestrelle-cli: WHAT".
+struct ProgramLine {
+    std::string what;  // empty when the first line is not of that form
+    std::string rest;  // what follows that line
+};
+inline ProgramLine splitProgramLine(const std::string& err) {
+    const std::string prefix = "kestrelle-cli: ";
+    const auto end = err.find('\n');
+    if (!err.starts_with(prefix) || end == std::string::npos) return {{}, err};
+    return {err.substr(prefix.size(), end - prefix.size()), err.substr(end + 1)};
+}
+
 // Names the generated test after the row.
 struct RowName {
     template <typename Row>

@@ -76,7 +76,8 @@ TEST_F(CliTest, WrongPassphraseThenTheRightOne) {
 
     const CliRun wrong = decrypt(work() / "note.txt.age", "correct horse\n");
     EXPECT_EQ(wrong.exitStatus, 2);
-    EXPECT_EQ(wrong.err, "Passphrase Incorrect!\n");
+    EXPECT_EQ(wrong.err, "kestrelle-cli: " + (work() / "note.txt.age").string() +
+                             ": incorrect passphrase\nPassphrase Incorrect!\n");
     EXPECT_EQ(wrong.out, "");
     EXPECT_EQ(readFile(work() / "note.txt"), "older text");
 
@@ -104,8 +105,9 @@ TEST_F(CliTest, DamagedOrCutShortFileFailsWithItsReason) {
         writeFile(work() / "note.txt.age", row.bytes);
         const CliRun run = decrypt(work() / "note.txt.age", "Correct horse\n");
         EXPECT_EQ(run.exitStatus, 1);
-        EXPECT_TRUE(run.err.starts_with(decryptFailure)) << run.err;
-        EXPECT_NE(run.err.find(row.reasonPart), std::string::npos) << run.err;
+        const ProgramLine line = splitProgramLine(run.err);
+        EXPECT_NE(line.what.find(row.reasonPart), std::string::npos) << run.err;
+        EXPECT_TRUE(line.rest.starts_with(decryptFailure)) << run.err;
         EXPECT_EQ(workNames(), std::vector<std::string>{"note.txt.age"});
     }
 }
@@ -180,17 +182,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {"decrypt", "--password-stdin", "note.txt"},
                 "pw\n",
                 1,
-                decryptFailure + "The file name \"note.txt\" does not end in \".age\""},
+                "kestrelle-cli: note.txt: name does not end in \".age\"\n" + decryptFailure +
+                    "The file name \"note.txt\" does not end in \".age\""},
         Refusal{"DecryptOverTheFileItself",
                 {"decrypt", "--password-stdin", "loop.age"},
                 "pw\n",
                 1,
-                decryptFailure + "The text file \"loop\" would be \"loop.age\" itself."},
+                "kestrelle-cli: loop.age: would be written over itself\n" + decryptFailure +
+                    "The text file \"loop\" would be \"loop.age\" itself."},
         Refusal{"EncryptMissingFile",
                 {"encrypt", "--password-stdin", "absent.txt"},
                 "pw\n",
                 1,
-                encryptFailure + "There is no file \"absent.txt\"."},
+                "kestrelle-cli: absent.txt: No such file or directory\n" + encryptFailure +
+                    "There is no file \"absent.txt\"."},
         Refusal{"PassphraseWithATab",
                 {"encrypt", "--password-stdin", "note.txt"},
                 "open\tsesame, please\n",

@@ -113,9 +113,11 @@ TEST_F(CliKeysTest, AFileForOtherKeysFailsWithThatReasonAndWritesNothing) {
     // Without -i, before any passphrase is asked.
     const CliRun withoutKey = this->run({"decrypt", "letter.txt.age"});
     EXPECT_EQ(withoutKey.exitStatus, 1);
-    EXPECT_EQ(withoutKey.err, decryptFailure +
-                                  "letter.txt.age is encrypted for age keys, not with a "
-                                  "passphrase: give the identity file with -i.\n");
+    EXPECT_EQ(withoutKey.err,
+              "kestrelle-cli: letter.txt.age: encrypted for age keys, not with a passphrase\n" +
+                  decryptFailure +
+                  "letter.txt.age is encrypted for age keys, not with a passphrase: give the "
+                  "identity file with -i.\n");
 }
 
 TEST_F(CliKeysTest, APassphraseFileIsNotDecryptedWithAnIdentity) {
@@ -170,8 +172,10 @@ TEST_P(CliKeyRefusalTest, FailsWithItsReasonAndWritesNothing) {
               "# post-quantum\nage1pq1cd9wqy9d2vr4s3kcw2s9xj3gflk2p3r5msn8ltcad2nw3qfs6mkgq3e\n");
     const CliRun run = this->run(GetParam().words);
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_TRUE(run.err.starts_with(encryptFailure)) << run.err;
-    EXPECT_NE(run.err.find(GetParam().reasonPart), std::string::npos) << run.err;
+    // The reason on the first line, as the core tools write it, then the dialog's text.
+    const ProgramLine line = splitProgramLine(run.err);
+    EXPECT_NE(line.what.find(GetParam().reasonPart), std::string::npos) << run.err;
+    EXPECT_TRUE(line.rest.starts_with(encryptFailure)) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(work() / "letter.txt.age"));
 }

@@ -51,7 +51,8 @@ TEST_P(CliWrongPasswordTest, LeavesTheTextFileAlone) {
 
     const CliRun run = unprotect(work() / "note.kst", GetParam().unprotectLine);
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(run.err, "Password Incorrect!\n");
+    EXPECT_EQ(run.err, "kestrelle-cli: " + (work() / "note.kst").string() +
+                           ": incorrect password\nPassword Incorrect!\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(readFile(work() / "note.txt"), "older text");
 }

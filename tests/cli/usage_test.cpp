@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUsage{"PasswordOnTheCommandLine", {"protect", "--password", "pw", "note.txt"}},
         WrongUsage{"PasswordOptionWithValue", {"protect", "--password-stdin=pw", "note.txt"}},
         WrongUsage{"HelpWithMore", {"--help", "protect"}},
+        WrongUsage{"VersionWithMore", {"--version", "protect"}},
         WrongUsage{"FileNamedLikeAnOption", {"protect", "--password-stdin", "-note.txt"}},
         WrongUsage{"CommandInCapitals", {"PROTECT", "--password-stdin", "note.txt"}}),
     RowName{});
@@ -70,6 +71,13 @@ TEST_F(CliTest, HelpPrintsUsageAndSucceeds) {
         EXPECT_TRUE(run.out.starts_with("Usage: kestrelle-cli protect")) << run.out;
         EXPECT_EQ(run.err, "");
     }
+}
+
+TEST_F(CliTest, VersionNamesTheProgramAndItsVersion) {
+    const CliRun run = this->run({"--version"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, std::string("kestrelle-cli ") + KESTRELLE_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(CliTest, FileNamedLikeAnOptionIsTakenAfterDoubleDash) {

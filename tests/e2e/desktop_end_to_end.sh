@@ -200,6 +200,9 @@ echo "F3: a wrong password, then the right one"
 mv "$letter" "$documents/saved.txt"
 xdotool key F3
 choose_in_file_dialog "Choose a Protected File" "$protected"
+# Typed once the dialog shows, as for Protect: keys sent before it has the focus are lost.
+await_screen_showing 3-unprotect "Ensure that you enter the Password" \
+    "Remember, capitilization is important"
 xdotool type --delay 10 "$wrong_password"
 xdotool key Tab space
 answer_message_box "Password Error" Return

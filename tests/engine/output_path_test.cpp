@@ -36,6 +36,18 @@ TEST(OutputPath, CutsTheFileNameAtItsFirstDot) {
     }
 }
 
+TEST(OutputPath, ProtectedFileNameIsKnownByItsEndInAnyCase) {
+    const struct {
+        const char* path;
+        bool isProtected;
+    } rows[] = {
+        {"data/letter.kst", true}, {"LETTER.KST", true},  {"a.Kst", true}, {".kst", true},
+        {"letter.kst.txt", false}, {"letter.txt", false}, {"kst", false},  {"", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(isProtectedFileName(row.path), row.isProtected) << row.path;
+}
+
 TEST(OutputPath, BackslashIsPartOfTheFileName) {
     EXPECT_EQ(protectedPathFor("a.b\\letter.txt"), "a.kst");
 }

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Installs the built program into a folder of its own and checks that everything a Linux desktop
 # looks for is there: the programs, the help file where the program looks for it, the desktop
-# entry and the icons. The folder is removed again whatever the outcome.
+# entry, the icons, the file types, the AppStream metadata, the manual pages and the completion. The folder is removed again whatever the outcome.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=bin -DDATADIR=share -P install_layout.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -14,6 +14,15 @@ set(expected
     ${DATADIR}/icons/hicolor/16x16/apps/kestrelle.png
     ${DATADIR}/icons/hicolor/32x32/apps/kestrelle.png
     ${DATADIR}/icons/hicolor/scalable/apps/kestrelle.svg
+    ${DATADIR}/icons/hicolor/scalable/mimetypes/application-x-kestrelle-protected.svg
+    ${DATADIR}/icons/hicolor/scalable/mimetypes/application-x-age-encrypted.svg
+    ${DATADIR}/mime/packages/kestrelle.xml
+    ${DATADIR}/metainfo/org.kestrelle.kestrelle.metainfo.xml
+    ${DATADIR}/man/man1/kestrelle.1.gz
+    ${DATADIR}/man/man1/kestrelle-cli.1.gz
+    ${DATADIR}/bash-completion/completions/kestrelle-cli
+    ${DATADIR}/doc/kestrelle/copyright
+    ${DATADIR}/doc/kestrelle/changelog.gz
 )
 set(missing "")
 foreach(file IN LISTS expected)

@@ -6,7 +6,9 @@
 #include <optional>
 #include <tuple>
 
+#include "age/age_files.h"
 #include "fake/fake_platform.h"
+#include "files/bytes.h"
 #include "start/frmStart.h"
 #include "support/temp_folder.h"
 
@@ -193,6 +195,47 @@ TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
         }
         EXPECT_EQ(welcome.main()->DocDirty, "N");
     }
+}
+
+// A double-click on a protected file hands it to the program, which opens the UNProtect dialog for
+// it, without asking for a file again; an encrypted file asks its passphrase, as Open does.
+TEST(WelcomeWindow, ProtectedFileNamedAtStartOpensTheUnprotectDialogForIt) {
+    test_support::TempFolder folder;
+    folder.write("letter.KST", "not protected\r\n");
+    fake::FakePlatform desktop;
+    start::frmStart welcome(desktop, folder.path("letter.KST"));
+    welcome.Show();
+    desktop.window("frmStart").click("cmdStart");
+
+    ASSERT_TRUE(desktop.loaded("frmUNProtect"));
+    EXPECT_TRUE(desktop.fileDialogs().empty());
+    EXPECT_TRUE(fake::inOrder(desktop.journal(), {"show frmMain", "show RTFPrint",
+                                                  "unload frmStart", "show frmUNProtect"}));
+    // The dialog works on the file named: this one has too few lines to be a protected file.
+    desktop.window("frmUNProtect").type("txtGetPassword", "secret");
+    desktop.window("frmUNProtect").click("cmdYes");
+    ASSERT_EQ(desktop.messages().size(), 1u);
+    EXPECT_NE(desktop.messages()[0].text.find(folder.path("letter.KST")), std::string::npos)
+        << desktop.messages()[0].text;
+}
+
+TEST(WelcomeWindow, EncryptedFileNamedAtStartAsksItsPassphrase) {
+    test_support::TempFolder folder;
+    const std::string path = folder.path("letter.txt.age");
+    ASSERT_EQ(age::encryptFromMemory(files::bytesOf("Dear Ann,\r\n"), path, "open sesame",
+                                     files::systemFiles(), {.workFactor = 1})
+                  .outcome,
+              age::Outcome::Completed);
+    fake::FakePlatform desktop;
+    desktop.willTypePassphrase("open sesame");
+    start::frmStart welcome(desktop, path);
+    welcome.Show();
+    desktop.window("frmStart").click("cmdStart");
+
+    ASSERT_EQ(desktop.passphraseQuestions().size(), 1u);
+    EXPECT_EQ(desktop.passphraseQuestions()[0].caption, "Open an Encrypted File");
+    EXPECT_EQ(welcome.main()->document().Text(), "Dear Ann,\n");
+    EXPECT_TRUE(desktop.fileDialogs().empty());
 }
 
 // A copy an earlier run left, as that run wrote it, is offered once the main window shows, before

@@ -18,6 +18,8 @@ QLineEdit* box(const char* name, const QString& placeholder) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));
     edit->setPlaceholderText(placeholder);
+    // A placeholder goes when the user types; the name stays.
+    edit->setAccessibleName(placeholder);
     edit->setClearButtonEnabled(true);
     return edit;
 }
@@ -45,6 +47,7 @@ FindBar::FindBar(const FindBarSpec& events, QWidget* parent) : QWidget(parent), 
     findRow->addWidget(wholeWords_);
     auto* closeButton = new QPushButton(tr("Close"));
     closeButton->setObjectName(QStringLiteral("cmdCloseFindBar"));
+    closeButton->setAccessibleDescription(tr("Closes the find bar"));
     connect(closeButton, &QPushButton::clicked, this, &FindBar::close);
     findRow->addWidget(closeButton);
 

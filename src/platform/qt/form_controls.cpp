@@ -15,6 +15,7 @@
 #include "platform/qt/font_faces.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/pictures.h"
+#include "platform/qt/readable_colour.h"
 #include "platform/qt/twips.h"
 
 namespace kestrelle::platform::qt {
@@ -149,6 +150,10 @@ QWidget* richText(const ControlSpec& design, QWidget& parent,
     const QString name = QString::fromStdString(design.name);
     control->rich().setObjectName(name);
     control->plain().setObjectName(name);
+    // Each view takes the focus itself, so each is named for a screen reader.
+    const QString accessibleName = QString::fromStdString(design.accessibleName);
+    control->rich().setAccessibleName(accessibleName);
+    control->plain().setAccessibleName(accessibleName);
     return control;
 }
 
@@ -175,7 +180,7 @@ QWidget* widgetFor(const ControlSpec& design, QWidget& parent,
 
 void setForeColour(QWidget& widget, std::uint32_t rgb) {
     QPalette palette = widget.palette();
-    const QColor colour = QColor::fromRgb(rgb);
+    const QColor colour = readableTextColour(QColor::fromRgb(rgb), palette);
     palette.setColor(QPalette::WindowText, colour);
     palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::ButtonText, colour);
@@ -194,6 +199,12 @@ QWidget* buildControl(const ControlSpec& design, QWidget& parent,
     }
     if (design.foreColour) {
         setForeColour(*widget, *design.foreColour);
+    }
+    if (!design.accessibleName.empty()) {
+        widget->setAccessibleName(QString::fromStdString(design.accessibleName));
+    }
+    if (!design.accessibleDescription.empty()) {
+        widget->setAccessibleDescription(QString::fromStdString(design.accessibleDescription));
     }
     return widget;
 }

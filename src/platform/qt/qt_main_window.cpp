@@ -37,9 +37,11 @@ QRect normalPlace(const QRect& available) {
     return place;
 }
 
-QLabel* statusPanel() {
+// A panel's name says what its changing text is, for a screen reader.
+QLabel* statusPanel(const QString& accessibleName) {
     auto* panel = new QLabel;
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setAccessibleName(accessibleName);
     return panel;
 }
 
@@ -175,6 +177,11 @@ void QtMainWindow::addToolBar(const MainWindowSpec& design) {
                        : QIcon(),
             QString::fromStdString(buttonSpec.key));
         action->setToolTip(QString::fromStdString(buttonSpec.tooltip));
+        // The button shows a picture only: its key names it, its tool tip says what it does.
+        if (QWidget* button = bar->widgetForAction(action)) {
+            button->setAccessibleName(QString::fromStdString(buttonSpec.key));
+            button->setAccessibleDescription(QString::fromStdString(buttonSpec.tooltip));
+        }
         buttons_.emplace(buttonSpec.key, action);
         if (design.buttonClick) {
             handlers_.push_back(QObject::connect(
@@ -187,16 +194,17 @@ void QtMainWindow::addToolBar(const MainWindowSpec& design) {
 void QtMainWindow::addStatusBar() {
     statusBar_ = window_->statusBar();
     statusBar_->setObjectName(QStringLiteral("StatusBar1"));
-    statusText_ = statusPanel();
-    position_ = statusPanel();
+    statusBar_->setAccessibleName(QStringLiteral("Status bar"));
+    statusText_ = statusPanel(QStringLiteral("Status"));
+    position_ = statusPanel(QStringLiteral("Caret position"));
     position_->setObjectName(QStringLiteral("Position"));
     // Wide enough for long documents, so that the panels beside it stay where they are.
     position_->setMinimumWidth(
         position_->fontMetrics().horizontalAdvance(QStringLiteral("Ln 99999, Col 9999")));
-    form_ = statusPanel();
+    form_ = statusPanel(QStringLiteral("Saved as"));
     form_->setObjectName(QStringLiteral("Form"));
-    QLabel* time = statusPanel();
-    QLabel* date = statusPanel();
+    QLabel* time = statusPanel(QStringLiteral("Time"));
+    QLabel* date = statusPanel(QStringLiteral("Date"));
     statusBar_->addWidget(statusText_, 1);
     // Further panels about the document go after the caret's place, before the clock.
     statusBar_->addPermanentWidget(position_);

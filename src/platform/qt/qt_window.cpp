@@ -86,7 +86,11 @@ QtWindow::QtWindow(const FormSpec& design, QMdiArea* area, const QList<QKeySeque
 
     subWindow_->setObjectName(QString::fromStdString(design.name));
     subWindow_->setWidget(content);
-    subWindow_->setWindowTitle(QString::fromStdString(design.caption));
+    // Qt's screen reader support names a sub-window by its title alone; a window without a title
+    // bar shows none, so there the title is only that name.
+    const bool titleShown = design.border != BorderStyle::None || design.accessibleName.empty();
+    subWindow_->setWindowTitle(
+        QString::fromStdString(titleShown ? design.caption : design.accessibleName));
     subWindow_->setWindowFlags(flagsOf(design));
     if (design.border == BorderStyle::None) {
         // Nothing to move, size or close it by, not even from the keyboard.

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+// Each window on a dark desktop at twice the resolution (this program runs with
+// QT_SCALE_FACTOR=2): its screenshot kept in the evidence folder, every label readable against
+// its window and shown whole.
+#include <QDir>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QStyleFactory>
+#include <functional>
+#include <string>
+
+#include "modal_answer.h"
+#include "platform/qt/readable_colour.h"
+#include "program_fixture.h"
+#include "start/frmStart.h"
+
+namespace kestrelle::qt_testing {
+namespace {
+
+using platform::qt::contrastRatio;
+using platform::qt::kReadableContrast;
+
+TEST(ContrastRatio, FollowsTheMeasureOfTheWebsGuidelines) {
+    const struct {
+        QColor first;
+        QColor second;
+        double ratio;
+    } rows[] = {
+        {Qt::black, Qt::white, 21.0},
+        {Qt::white, Qt::black, 21.0},
+        {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
+        {Qt::blue, Qt::white, 8.59},
+        {Qt::blue, QColor(0x35, 0x35, 0x35), 1.43},
+        {Qt::gray, Qt::gray, 1.0},
+    };
+    for (const auto& row : rows) {
+        EXPECT_NEAR(contrastRatio(row.first, row.second), row.ratio, 0.01)
+            << row.first.name().toStdString() << " on " << row.second.name().toStdString();
+    }
+}
+
+// A dark palette as desktops give one: light text on dark grey, a light blue for links.
+QPalette darkPalette() {
+    QPalette dark;
+    const QColor window(0x35, 0x35, 0x35);
+    const QColor base(0x23, 0x23, 0x23);
+    const QColor text(0xee, 0xee, 0xee);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::ToolTipBase, base);
+    dark.setColor(QPalette::ToolTipText, text);
+    dark.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    dark.setColor(QPalette::Light, QColor(0x5a, 0x5a, 0x5a));
+    dark.setColor(QPalette::Midlight, QColor(0x48, 0x48, 0x48));
+    dark.setColor(QPalette::Mid, QColor(0x25, 0x25, 0x25));
+    dark.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    return dark;
+}
+
+// What is wrong with the labels of `window`, one a line: too little contrast, or text cut off.
+std::string labelProblems(QWidget& window) {
+    QStringList problems;
+    const QColor background = window.palette().color(QPalette::Window);
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
+        const QString name = label->objectName().isEmpty() ? label->text() : label->objectName();
+        const double ratio =
+            contrastRatio(label->palette().color(QPalette::WindowText), background);
+        if (ratio < kReadableContrast) {
+            problems << QStringLiteral("%1: contrast %2").arg(name).arg(ratio, 0, 'f', 2);
+        }
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        if (needed > label->height()) {
+            problems << QStringLiteral("%1: %2 pixels high, needs %3")
+                            .arg(name)
+                            .arg(label->height())
+                            .arg(needed);
+        }
+    }
+    return problems.join(QLatin1Char('\n')).toStdString();
+}
+
+// Keeps the window's picture as evidence and checks that it was drawn at twice the resolution.
+void keepScreenshot(QWidget& window, const QString& name) {
+    const QPixmap shot = window.grab();
+    EXPECT_EQ(shot.devicePixelRatio(), 2.0) << name.toStdString();
+    const QDir folder(QStringLiteral(KESTRELLE_APPEARANCE_FOLDER));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QString path = folder.filePath(name + QStringLiteral("-dark-2x.png"));
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+}
+
+class DarkDesktop : public ProgramFixture {
+protected:
+    static void SetUpTestSuite() {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(darkPalette());
+    }
+    static void TearDownTestSuite() { QApplication::setPalette(QPalette()); }
+};
+
+TEST_F(DarkDesktop, EveryWindowIsReadableAndWhole) {
+    const QString letter = writeFile("letter.txt", "Dear Ann,\r\n");
+    const struct {
+        const char* window;
+        std::function<void()> open;
+    } windows[] = {
+        {"RTFPrint", [] {}},
+        {"frmProtect",
+         [this, letter] {
+             chooseInFileDialog(letter);
+             main_->mnuProtectProtect_Click();
+         }},
+        {"frmUNProtect",
+         [this] { main_->openFromDesktop(writeFile("letter.kst", "").toStdString()); }},
+        {"frmEncrypt",
+         [this, letter] {
+             chooseInFileDialog(letter);
+             main_->mnuProtectEncrypt_Click();
+         }},
+        {"frmAbout", [this] { main_->mnuHelpAbout_Click(); }},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.window);
+        window.open();
+        QMdiSubWindow* shown = childWindow(window.window);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(labelProblems(*shown), "");
+        keepScreenshot(mainWindow(), QString::fromLatin1(window.window));
+        if (shown->objectName() != QLatin1String("RTFPrint")) shown->close();
+        deletePendingWidgets();
+    }
+}
+
+TEST_F(DarkDesktop, WelcomeWindowIsReadableAndWhole) {
+    start::frmStart welcome(platform_);
+    welcome.Show();
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QLatin1String("frmStart") && top->isVisible()) window = top;
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(labelProblems(*window), "");
+    keepScreenshot(*window, QStringLiteral("frmStart"));
+}
+
+}  // namespace
+}  // namespace kestrelle::qt_testing
