@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "age/age_files.h"
+#include "age/no_progress.h"
+#include "age_outcomes.h"
 #include "support/memory_files.h"
 #include "support/require.h"
 
@@ -31,34 +33,16 @@ constexpr age::DecryptOptions kCheapWorkFactors{.maxWorkFactor = 4};
 const std::string kEncrypted = "in memory/letter.age";
 const std::string kText = "in memory/letter";
 
-class NoProgress final : public kestrelle::files::ProgressSink {
-public:
-    void range(std::int64_t, std::int64_t) override {}
-    void value(std::int64_t) override {}
-};
-
-bool isOutcome(age::Outcome outcome) {
-    switch (outcome) {
-        case age::Outcome::Completed:
-        case age::Outcome::WrongPassphrase:
-        case age::Outcome::Damaged:
-        case age::Outcome::Truncated:
-        case age::Outcome::Failed:
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     MemoryFiles folder;
     folder.put(kEncrypted,
                {std::make_shared<const Bytes>(data, data + size), std::filesystem::perms(0644)});
-    NoProgress progress;
+    age::NoProgress progress;
     const age::Result result =
         age::decryptFile(kEncrypted, kPassphrase, progress, folder, kCheapWorkFactors);
-    require(isOutcome(result.outcome), "an outcome of its own");
+    require(kestrelle::fuzz::isOutcome(result.outcome), "an outcome of its own");
     const bool completed = result.outcome == age::Outcome::Completed;
     require(completed || !result.reason.empty(), "a reason for what went wrong");
 

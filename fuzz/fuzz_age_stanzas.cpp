@@ -17,6 +17,8 @@
 
 #include "age/key_files.h"
 #include "age/keys.h"
+#include "age/no_progress.h"
+#include "age_outcomes.h"
 #include "support/memory_files.h"
 #include "support/require.h"
 
@@ -30,12 +32,6 @@ using kestrelle::test_support::require;
 
 const std::string kEncrypted = "in memory/letter.age";
 const std::string kText = "in memory/letter";
-
-class NoProgress final : public kestrelle::files::ProgressSink {
-public:
-    void range(std::int64_t, std::int64_t) override {}
-    void value(std::int64_t) override {}
-};
 
 // The X25519 secret key 0x01 0x02 …, and the Ed25519 seed 0x21 0x22 …: the seeds' keys.
 const age::Identities& identities() {
@@ -57,27 +53,15 @@ const age::Identities& identities() {
     return keys;
 }
 
-bool isOutcome(age::Outcome outcome) {
-    switch (outcome) {
-        case age::Outcome::Completed:
-        case age::Outcome::WrongPassphrase:
-        case age::Outcome::Damaged:
-        case age::Outcome::Truncated:
-        case age::Outcome::Failed:
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     MemoryFiles folder;
     folder.put(kEncrypted,
                {std::make_shared<const Bytes>(data, data + size), std::filesystem::perms(0644)});
-    NoProgress progress;
+    age::NoProgress progress;
     const age::Result result = age::decryptFile(kEncrypted, identities(), progress, folder);
-    require(isOutcome(result.outcome), "an outcome of its own");
+    require(kestrelle::fuzz::isOutcome(result.outcome), "an outcome of its own");
     const bool completed = result.outcome == age::Outcome::Completed;
     require(completed || !result.reason.empty(), "a reason for what went wrong");
 
