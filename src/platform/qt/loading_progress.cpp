@@ -2,6 +2,7 @@
 #include "platform/qt/loading_progress.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -35,19 +36,17 @@ LoadingProgress::LoadingProgress(QWidget& view)
     bar_ = std::make_unique<QProgressBar>();
     bar_->setFormat(kOpening);
     cancel_ = std::make_unique<QPushButton>(kCancel);
-    cancel_->setShortcut(Qt::Key_Escape);
     connect(cancel_.get(), &QPushButton::clicked, this, [this] { cancelled_ = true; });
     window_->statusBar()->addPermanentWidget(bar_.get());
     window_->statusBar()->addPermanentWidget(cancel_.get());
     bar_->show();
     cancel_->show();
-    window_->installEventFilter(this);
+    // Escape goes to whatever has the focus, if anything does: it is looked for on its way.
+    QApplication::instance()->installEventFilter(this);
 }
 
 LoadingProgress::~LoadingProgress() {
-    if (window_ != nullptr) {
-        window_->removeEventFilter(this);
-    }
+    QApplication::instance()->removeEventFilter(this);
     for (const QPointer<QWidget>& widget : disabled_) {
         if (widget != nullptr) {
             widget->setEnabled(true);
@@ -66,7 +65,14 @@ bool LoadingProgress::advance(qint64 done, qint64 total) {
 }
 
 bool LoadingProgress::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Close) {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != window_) {
+        return QObject::eventFilter(watched, event);
+    }
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    const bool closing = watched == window_ && event->type() == QEvent::Close;
+    if (escape || closing) {
         cancelled_ = true;
         event->ignore();
         return true;

@@ -28,7 +28,7 @@ public:
     bool advance(qint64 done, qint64 total);
 
 protected:
-    // Closing the window while it loads cancels the loading instead.
+    // Escape in the window, and closing it, cancel the loading.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
