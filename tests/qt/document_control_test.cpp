@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "files/whole_file.h"
 #include "modal_answer.h"
@@ -173,24 +174,34 @@ TEST_F(DocumentControlTest, ALongTextIsShownWholeWhereverItsPiecesAreCut) {
     EXPECT_FALSE(shownDocument().isUndoAvailable());
 }
 
-// Escape, as the status bar's Cancel, stops a long text: the control is empty, and the window,
+// Escape, or the status bar's Cancel, stops a long text: the control is empty, and the window,
 // whose input waited meanwhile, takes it again.
 TEST_F(DocumentControlTest, CancellingALongTextLeavesTheControlEmptyAndTheWindowUsable) {
     showActive();
-    bool menusWaited = false;
-    QTimer::singleShot(0, [this, &menusWaited] {
-        menusWaited = !mainWidget().menuBar()->isEnabled();
-        QTest::keyClick(&mainWidget(), Qt::Key_Escape);
-    });
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Escape", [this] { QTest::keyClick(&mainWidget(), Qt::Key_Escape); }},
+        {"Cancel",
+         [this] {
+             QTest::mouseClick(mainWidget().statusBar()->findChild<QPushButton*>(), Qt::LeftButton);
+         }},
+    };
+    for (const auto& [way, cancel] : ways) {
+        bool menusWaited = false;
+        QTimer::singleShot(0, [this, &menusWaited, &cancel] {
+            menusWaited = !mainWidget().menuBar()->isEnabled();
+            cancel();
+        });
 
-    EXPECT_EQ(control().showDocument(text::DecodedDocument::fromBytes(longText())),
-              ShowOutcome::Cancelled);
+        EXPECT_EQ(control().showDocument(text::DecodedDocument::fromBytes(longText())),
+                  ShowOutcome::Cancelled)
+            << way;
 
-    EXPECT_TRUE(menusWaited);
-    EXPECT_EQ(control().Text(), "");
-    EXPECT_TRUE(mainWidget().menuBar()->isEnabled());
-    EXPECT_TRUE(edit().isEnabled());
-    EXPECT_EQ(mainWidget().statusBar()->findChild<QPushButton*>(), nullptr);
+        EXPECT_TRUE(menusWaited) << way;
+        EXPECT_TRUE(control().Text().empty()) << way;
+        EXPECT_TRUE(mainWidget().menuBar()->isEnabled()) << way;
+        EXPECT_TRUE(edit().isEnabled()) << way;
+        EXPECT_EQ(mainWidget().statusBar()->findChild<QPushButton*>(), nullptr) << way;
+    }
     QTest::keyClicks(&edit(), "typed");
     EXPECT_EQ(control().Text(), "typed");
 }
