@@ -17,7 +17,6 @@
 #include "age/no_progress.h"
 #include "age_outcomes.h"
 #include "support/memory_files.h"
-#include "support/require.h"
 
 namespace {
 
@@ -25,7 +24,6 @@ namespace age = kestrelle::age;
 namespace files = kestrelle::files;
 using kestrelle::test_support::Bytes;
 using kestrelle::test_support::MemoryFiles;
-using kestrelle::test_support::require;
 
 constexpr std::string_view kPassphrase = "password";
 constexpr age::DecryptOptions kCheapWorkFactors{.maxWorkFactor = 4};
@@ -42,24 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     age::NoProgress progress;
     const age::Result result =
         age::decryptFile(kEncrypted, kPassphrase, progress, folder, kCheapWorkFactors);
-    require(kestrelle::fuzz::isOutcome(result.outcome), "an outcome of its own");
-    const bool completed = result.outcome == age::Outcome::Completed;
-    require(completed || !result.reason.empty(), "a reason for what went wrong");
-
-    const auto files = folder.snapshot();
-    require(files.size() == (completed ? 2u : 1u), "the text written exactly on completion");
-    require(files.contains(kEncrypted), "the age file left as it was");
-
-    const age::DecryptedText inMemory =
-        age::decryptBytes({data, size}, kEncrypted, kPassphrase, kCheapWorkFactors);
-    require(inMemory.result.outcome == result.outcome, "the same outcome in memory");
-    if (completed) {
-        const Bytes& written = *files.at(kText).bytes;
-        require(std::string_view(reinterpret_cast<const char*>(written.data()), written.size()) ==
-                    inMemory.text,
-                "the same text in memory");
-    } else {
-        require(inMemory.text.empty(), "no text in memory after a failure");
-    }
+    kestrelle::fuzz::requireOneOutcome(
+        folder, result, age::decryptBytes({data, size}, kEncrypted, kPassphrase, kCheapWorkFactors),
+        kEncrypted, kText);
     return 0;
 }
