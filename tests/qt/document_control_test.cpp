@@ -174,8 +174,8 @@ TEST_F(DocumentControlTest, ALongTextIsShownWholeWhereverItsPiecesAreCut) {
     EXPECT_FALSE(shownDocument().isUndoAvailable());
 }
 
-// Escape, or the status bar's Cancel, stops a long text: the control is empty, and the window,
-// whose input waited meanwhile, takes it again.
+// Escape, the status bar's Cancel, or the close box stops a long text: the control is empty,
+// and the window, still open, takes again the input that waited meanwhile.
 TEST_F(DocumentControlTest, CancellingALongTextLeavesTheControlEmptyAndTheWindowUsable) {
     showActive();
     const std::pair<const char*, std::function<void()>> ways[] = {
@@ -197,6 +197,7 @@ TEST_F(DocumentControlTest, CancellingALongTextLeavesTheControlEmptyAndTheWindow
             << way;
 
         EXPECT_TRUE(menusWaited) << way;
+        EXPECT_TRUE(mainWidget().isVisible()) << way;
         EXPECT_TRUE(control().Text().empty()) << way;
         EXPECT_TRUE(mainWidget().menuBar()->isEnabled()) << way;
         EXPECT_TRUE(edit().isEnabled()) << way;
