@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "age/scrypt_cost.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
+
+#include "age/age_error.h"
+#include "age/armor.h"
+#include "age/byte_reader.h"
 
 namespace kestrelle::age {
 
@@ -15,14 +21,32 @@ constexpr std::string_view kScryptStanza = "\n-> scrypt ";
 constexpr std::uint64_t kMiB = 1024 * 1024;
 constexpr std::uint64_t kGiB = 1024 * kMiB;
 
-}  // namespace
-
-ScryptCost scryptCost(int workFactor) {
-    return {workFactor, kBlockBytes << workFactor,
-            kSecondsAtUsualWorkFactor * std::ldexp(1.0, workFactor - kUsualWorkFactor)};
+bool isArmored(std::string_view fileStart) {
+    const auto first = std::find_if_not(fileStart.begin(), fileStart.end(), [](char c) {
+        return isArmorSpace(static_cast<unsigned char>(c));
+    });
+    return std::string_view(first, fileStart.end()).starts_with(kArmorBegin);
 }
 
-std::optional<int> scryptWorkFactorOf(std::string_view fileStart) {
+// The binary start that an armored start stands for. The look ahead cuts the armor short, so
+// it is decoded a line at a time up to the cut.
+std::string dearmoredStart(std::string_view armoredStart) {
+    MemorySource source(
+        {reinterpret_cast<const unsigned char*>(armoredStart.data()), armoredStart.size()});
+    ByteReader reader(source);
+    std::string decoded;
+    try {
+        ArmorSource armor(reader);
+        unsigned char line[48];
+        for (std::size_t count = armor.read(line); count > 0; count = armor.read(line))
+            decoded.append(reinterpret_cast<const char*>(line), count);
+    } catch (const AgeError&) {
+        // The cut, or a damaged armor, which reading the file refuses in its turn.
+    }
+    return decoded;
+}
+
+std::optional<int> binaryWorkFactorOf(std::string_view fileStart) {
     const std::size_t stanza = fileStart.find(kScryptStanza);
     if (stanza == std::string_view::npos) return std::nullopt;
     // "-> scrypt SALT FACTOR\n": the factor is the last word of the line.
@@ -35,6 +59,18 @@ std::optional<int> scryptWorkFactorOf(std::string_view fileStart) {
     const auto [end, error] = std::from_chars(first, last, workFactor);
     if (error != std::errc() || end != last) return std::nullopt;
     return workFactor;
+}
+
+}  // namespace
+
+ScryptCost scryptCost(int workFactor) {
+    return {workFactor, kBlockBytes << workFactor,
+            kSecondsAtUsualWorkFactor * std::ldexp(1.0, workFactor - kUsualWorkFactor)};
+}
+
+std::optional<int> scryptWorkFactorOf(std::string_view fileStart) {
+    return binaryWorkFactorOf(isArmored(fileStart) ? dearmoredStart(fileStart)
+                                                   : std::string(fileStart));
 }
 
 std::string describeCost(const ScryptCost& cost) {

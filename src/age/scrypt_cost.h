@@ -22,8 +22,8 @@ inline constexpr int kUsualWorkFactor = 18;
 
 ScryptCost scryptCost(int workFactor);
 
-// The work factor of the scrypt stanza in a binary age file's first bytes, if they hold one.
-// Only a look ahead: reading the file checks the header whole.
+// The work factor of the scrypt stanza in an age file's first bytes, binary or ASCII-armored,
+// if they hold one. Only a look ahead: reading the file checks the header whole.
 std::optional<int> scryptWorkFactorOf(std::string_view fileStart);
 
 // "4 GiB of memory and about 16 seconds", for the question before a costly try.
