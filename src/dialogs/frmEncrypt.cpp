@@ -3,6 +3,7 @@
 
 #include "age/age_files.h"
 #include "age/messages.h"
+#include "dialogs/busy_key_derivation.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/encryption_outcome.h"
 #include "dialogs/passphrase_rules.h"
@@ -83,7 +84,8 @@ bool frmEncrypt::accepts(const std::string& typed) {
 
 WorkResult frmEncrypt::work(const std::string& path, std::string_view password,
                             files::ProgressSink& progress) {
-    return toWorkResult(age::encryptFile(path, password, progress, files_));
+    return toWorkResult(age::encryptFile(
+        path, password, progress, files_, {}, underBusyWindow(platform_, kEncryptingFileText)));
 }
 
 }  // namespace kestrelle::dialogs

@@ -10,6 +10,7 @@
 #include "age/key_files.h"
 #include "age/keys.h"
 #include "age/messages.h"
+#include "dialogs/busy_key_derivation.h"
 #include "dialogs/costly_passphrase_try.h"
 #include "dialogs/passphrase_rules.h"
 #include "dialogs/passphrase_strength_meter.h"
@@ -33,9 +34,7 @@ constexpr const char* kEncryptedMark = " (encrypted)";
 constexpr const char* kOpenCaption = "Open an Encrypted File";
 constexpr const char* kSaveCaption = "Save an Encrypted File";
 constexpr const char* kConfirmPrompt = "Type it again:";
-// Shown while scrypt turns the passphrase into the key, away from the window's thread: a second
-// for the files Kestrelle writes, half a minute for the costliest file there may be.
-constexpr const char* kDecryptingText = "Checking the passphrase...";
+// Shown while the passphrase is turned into the key, away from the window's thread.
 constexpr const char* kEncryptingText = "Encrypting the document...";
 constexpr const char* kSavePlainQuestion =
     "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
@@ -110,7 +109,7 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
         if (!typed) return std::nullopt;
         if (!dialogs::passphraseTyped(platform_, typed->passphrase)) continue;
         age::DecryptedText opened;
-        platform_.runBusy(kDecryptingText, [&] {
+        platform_.runBusy(dialogs::kCheckingPassphraseText, [&] {
             opened = age::decryptBytes(bytesOf(file), path, typed->passphrase);
         });
         switch (opened.result.outcome) {

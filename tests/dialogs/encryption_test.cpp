@@ -50,7 +50,7 @@ TEST_F(DialogTest, EncryptsTheLetterUnderAWeakPassphraseOnceTheWarningIsAccepted
     EXPECT_EQ(back.text, kLetter);
     EXPECT_TRUE(
         inOrder(desktop.journal(), {"message " + kWeakWarning.text, "pointer frmEncrypt hourglass",
-                                    "pointer frmEncrypt default", "message Encryption Complete!",
+                                    "busy Encrypting the file...", "pointer frmEncrypt default", "message Encryption Complete!",
                                     "enable RTFPrint", "unload frmEncrypt"}));
     EXPECT_FALSE(dialog.loaded());
     EXPECT_TRUE(document->enabled());
@@ -167,7 +167,8 @@ TEST_F(DialogTest, DecryptGivesTheLetterBackAfterAWrongPassphraseWasTriedFirst) 
     EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect, kDecrypted));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
     EXPECT_TRUE(inOrder(desktop.journal(),
-                        {"pointer frmDecrypt hourglass", "pointer frmDecrypt default",
+                        {"pointer frmDecrypt hourglass", "busy Checking the passphrase...",
+                         "pointer frmDecrypt default",
                          "message Decryption Complete!", "enable RTFPrint", "unload frmDecrypt"}));
     EXPECT_FALSE(dialog.loaded());
     EXPECT_TRUE(document->enabled());
