@@ -179,8 +179,7 @@ OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureB
     SecureBytes fileKey = freshFileKey();
     if (armored) {
         std::string header;
-        runKeyDerivation(deriveKey,
-                         [&] { header = headerFor(fileKey, passphrase, workFactor); });
+        runKeyDerivation(deriveKey, [&] { header = headerFor(fileKey, passphrase, workFactor); });
         return writeInOrder(text, textLength, std::move(fileKey), header, output, progress, true);
     }
     progress.range(0, static_cast<std::int64_t>(textLength));

@@ -109,9 +109,8 @@ FileKeyOpener passphraseOpener(const SecureBytes& passphrase, int maxWorkFactor,
                                const KeyDerivation& deriveKey = {}) {
     return [&passphrase, maxWorkFactor, &deriveKey](const Header& header) {
         std::optional<SecureBytes> fileKey;
-        runKeyDerivation(deriveKey, [&] {
-            fileKey.emplace(unwrapFileKey(header, passphrase, maxWorkFactor));
-        });
+        runKeyDerivation(
+            deriveKey, [&] { fileKey.emplace(unwrapFileKey(header, passphrase, maxWorkFactor)); });
         return std::move(*fileKey);
     };
 }
@@ -127,8 +126,7 @@ Result decryptFile(const std::string& agePath, std::string_view passphrase,
                    const KeyDerivation& deriveKey) {
     const SecureBytes secret = SecureBytes::copyOf(passphrase);
     return decryptFileWith(agePath, passphraseOpener(secret, options.maxWorkFactor, deriveKey),
-                           progress,
-                           files);
+                           progress, files);
 }
 
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,

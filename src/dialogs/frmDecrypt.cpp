@@ -66,8 +66,8 @@ bool frmDecrypt::accepts(const std::string& typed) {
 
 WorkResult frmDecrypt::work(const std::string& path, std::string_view password,
                             files::ProgressSink& progress) {
-    return toWorkResult(age::decryptFile(
-        path, password, progress, files_, {}, underBusyWindow(platform_, kCheckingPassphraseText)));
+    return toWorkResult(age::decryptFile(path, password, progress, files_, {},
+                                         underBusyWindow(platform_, kCheckingPassphraseText)));
 }
 
 }  // namespace kestrelle::dialogs

@@ -84,8 +84,8 @@ bool frmEncrypt::accepts(const std::string& typed) {
 
 WorkResult frmEncrypt::work(const std::string& path, std::string_view password,
                             files::ProgressSink& progress) {
-    return toWorkResult(age::encryptFile(
-        path, password, progress, files_, {}, underBusyWindow(platform_, kEncryptingFileText)));
+    return toWorkResult(age::encryptFile(path, password, progress, files_, {},
+                                         underBusyWindow(platform_, kEncryptingFileText)));
 }
 
 }  // namespace kestrelle::dialogs
