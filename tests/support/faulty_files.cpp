@@ -126,4 +126,14 @@ std::unique_ptr<files::OutputFile> FaultyFiles::createReplacing(
         files::systemFiles().createReplacing(path, newFilePermissions), *this);
 }
 
+std::unique_ptr<files::OutputFile> FaultyFiles::createNew(
+    const std::string& path, std::filesystem::perms newFilePermissions) {
+    if (failCreate) {
+        outputGivenUp();
+        throw files::FileError("cannot create a file beside " + path + ": Permission denied");
+    }
+    return std::make_unique<FaultyOutput>(files::systemFiles().createNew(path, newFilePermissions),
+                                          *this);
+}
+
 }  // namespace kestrelle::test_support
