@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 
+#include "age/created_time.h"
 #include "age/keys.h"
 #include "age/messages.h"
 #include "cli/exit_status.h"
@@ -19,19 +20,6 @@
 namespace kestrelle::cli {
 
 namespace {
-
-// The time as age-keygen writes it (RFC 3339, local time): 2024-05-01T09:30:00+02:00.
-std::string createdNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[40] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string created = text;
-    constexpr std::size_t kOffsetMinutes = 2;
-    if (created.size() > kOffsetMinutes) created.insert(created.size() - kOffsetMinutes, ":");
-    return created;
-}
 
 bool writeAll(int fd, std::span<const unsigned char> bytes) {
     while (!bytes.empty()) {
@@ -87,7 +75,8 @@ int runKeygen(const FileCommand& command) {
     if (command.recipientsOfIdentities) return printRecipients(command);
     const age::Identity identity = age::Identity::generate();
     const std::string recipient = identity.recipient().text;
-    const age::SecureBytes text = age::identityFileText(identity, createdNow());
+    const age::SecureBytes text =
+        age::identityFileText(identity, age::createdTime(std::time(nullptr)));
     if (command.outputPath.empty()) {
         // As age-keygen: the identity file on standard output, the public key beside it.
         // Straight to the descriptor: no stream buffer keeps a copy of the secret.
