@@ -105,7 +105,7 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
                                 "age1... or ssh-ed25519 ... public keys, separated by commas"});
         controls.push_back({.kind = ControlKind::Button,
                             .name = kRecipientsFileButton,
-                            .place = {450, top + 2 * kConfirmRow, 1215, 345},
+                            .place = {450, top + 2 * kConfirmRow, 1365, 345},
                             .text = "&Recipients File...",
                             .accessibleDescription = "Chooses a file of recipients, one a line"});
         controls.push_back({.kind = ControlKind::Label,

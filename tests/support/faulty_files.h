@@ -39,6 +39,8 @@ public:
     void outputGivenUp();
 
 private:
+    void refuseCreatingWhenAsked(const std::string& path);
+
     int opens_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
