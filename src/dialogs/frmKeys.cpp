@@ -129,22 +129,21 @@ void frmKeys::Form_Load() {
     const double top = std::max(0.0, (main_.scaleSize().height - kSize.height) / 2);
     window_->move({left, top, kSize.width, kSize.height});
     document_.setEnabled(false);
-    showIdentityFiles({});
+    showIdentityFiles({}, {});
 }
 
 void frmKeys::Form_Unload() {
     document_.setEnabled(true);
 }
 
-void frmKeys::showIdentityFiles(const std::string& path) {
+void frmKeys::showIdentityFiles(const std::string& path, const std::string& publicKeys) {
     const std::vector<std::string> paths = identityFiles(platform_.settings());
     platform::ListBox& list = window_->control(kIdentityList);
     list.setLines(paths);
-    window_->control(kPublicKeyBox).setText({});
     const auto place = std::find(paths.begin(), paths.end(), path);
-    if (path.empty() || place == paths.end()) return;
-    list.setSelected(static_cast<std::size_t>(place - paths.begin()));
-    showPublicKeys(path);
+    const bool shown = !path.empty() && place != paths.end();
+    if (shown) list.setSelected(static_cast<std::size_t>(place - paths.begin()));
+    window_->control(kPublicKeyBox).setText(shown ? publicKeys : std::string());
 }
 
 void frmKeys::showPublicKeys(const std::string& path) {
@@ -193,14 +192,15 @@ bool frmKeys::chooseFile(bool forSaving, const std::string& title, const std::st
 void frmKeys::cmdAdd_Click() {
     if (!chooseFile(false, "Add an Identity File", {})) return;
     const std::string path = fileDialog_.FileName;
+    std::string publicKeys;
     try {
-        identitiesOf(platform_, path);
+        publicKeys = publicKeysOf(identitiesOf(platform_, path));
     } catch (const age::KeyError& error) {
         showRefusal(kAddFailure, error.what());
         return;
     }
     addIdentityFile(platform_.settings(), path);
-    showIdentityFiles(path);
+    showIdentityFiles(path, publicKeys);
 }
 
 // As `kestrelle-cli keygen -o FILE`: a new X25519 identity in a new file of its owner's alone;
@@ -218,7 +218,7 @@ void frmKeys::cmdNew_Click() {
         return;
     }
     addIdentityFile(platform_.settings(), path);
-    showIdentityFiles(path);
+    showIdentityFiles(path, identity.recipient().text);
 }
 
 // A public key is no secret: it goes to the clipboard as any text does.

@@ -37,8 +37,9 @@ public:
 
 private:
     platform::FormSpec design();
-    // The list as the settings have it, with the file at `path` selected and its key shown.
-    void showIdentityFiles(const std::string& path);
+    // The list as the settings have it, with the file at `path` selected and its public keys
+    // shown; none selected without a path.
+    void showIdentityFiles(const std::string& path, const std::string& publicKeys);
     void showPublicKeys(const std::string& path);
     void showRefusal(const std::string& text, const std::string& reason);
     bool chooseFile(bool forSaving, const std::string& title, const std::string& proposed);

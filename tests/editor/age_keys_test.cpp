@@ -119,10 +119,24 @@ TEST_F(AgeKeys, KeysWindowAddsAnIdentityFileOnlyWhenItHoldsAnIdentity) {
     EXPECT_THAT(desktop.settings().list(kIdentityFiles), ElementsAre(folder.path("mine.txt")));
     EXPECT_EQ(keysWindow().textBox("txtPublicKey").text(), mine.recipient().text);
 
+    // An identity file encrypted with a passphrase: asked once, as it is added.
+    const age::Identity other = writeIdentityFile("other.txt");
+    const age::Result encrypted =
+        age::encryptFromMemory(bytesOf(folder.read("other.txt")), folder.path("other.txt.age"),
+                               "open sesame", files::systemFiles(), {.workFactor = 1});
+    ASSERT_EQ(encrypted.outcome, age::Outcome::Completed) << encrypted.reason;
+    desktop.willChooseFile(folder.path("other.txt.age"));
+    desktop.willTypePassphrase("open sesame");
+    keysWindow().click("cmdAdd");
+    EXPECT_EQ(desktop.passphraseQuestions().size(), 1U);
+    EXPECT_EQ(keysWindow().textBox("txtPublicKey").text(), other.recipient().text);
+    EXPECT_EQ(keysWindow().listBox("lstIdentities").selected(), 1U);
+
     // Shown again, the window lists the files of the settings; a selection shows its key.
     keysWindow().pressCloseBox();
     window().choose("mnuFileKeys");
     EXPECT_EQ(keysWindow().textBox("txtPublicKey").text(), "");
+    EXPECT_EQ(keysWindow().listBox("lstIdentities").lines().size(), 2U);
     keysWindow().select("lstIdentities", 0);
     EXPECT_EQ(keysWindow().textBox("txtPublicKey").text(), mine.recipient().text);
 }
