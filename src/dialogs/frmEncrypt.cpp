@@ -75,8 +75,11 @@ frmEncrypt::frmEncrypt(platform::Platform& platform, platform::MainWindow& main,
 void frmEncrypt::bind(platform::ControlSpec& control) {
     if (control.name == kPassphraseBox.name) control.change = [this] { txtPassphrase_Change(); };
     if (control.name == kSuggestButton) control.click = [this] { cmdSuggest_Click(); };
-    if (control.name == kRecipientsFileButton)
+    if (control.name == kRecipientsFileButton) {
         control.click = [this] { cmdRecipientsFile_Click(); };
+        // Each load starts without a recipients file, as its window shows none.
+        recipientsFile_.clear();
+    }
 }
 
 // The label beside the button shows the file's name; the file is read when Yes is clicked.

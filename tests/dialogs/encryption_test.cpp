@@ -92,6 +92,28 @@ TEST_F(DialogTest, EncryptsTheLetterForRecipientsWhoseIdentitiesOpenIt) {
     }
 }
 
+TEST_F(DialogTest, RecipientsFileOfTheLastEncryptionIsForgottenWhenTheDialogLoadsAgain) {
+    const age::Identity ann = age::Identity::generate();
+    folder.write("letter.txt", kLetter);
+    folder.write("friends.txt", ann.recipient().text + "\n");
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    desktop.willChooseFile(folder.path("friends.txt"));
+    window(kEncryptDialog).click("cmdRecipientsFile");
+    window(kEncryptDialog).click("cmdYes");
+    ASSERT_THAT(desktop.messages(), ElementsAre(kEncrypted));
+
+    folder.write("note.txt", kLetter);
+    open(dialog, "note.txt");
+    EXPECT_EQ(window(kEncryptDialog).textBox("lblRecipientsFile").text(), "");
+    answer(kEncryptDialog, "open sesame, please");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kEncrypted, kEncrypted));
+    const age::DecryptedText back =
+        age::decryptBytes(files::bytesOf(folder.read("note.txt.age")), folder.path("note.txt.age"),
+                          "open sesame, please");
+    EXPECT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+}
+
 // Each leaves the dialog open with nothing written: a line refused with age's reason, or a
 // passphrase typed as well, which the format cannot hold beside recipients.
 TEST_F(DialogTest, EncryptWritesNothingForRecipientsItCannotTake) {
