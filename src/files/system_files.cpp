@@ -106,7 +106,7 @@ bool refusesUnnamedFiles(int error) {
 // Writes to a file without a name (O_TMPFILE) that gets one only when it is complete, so that
 // no part of it is ever left behind; where the filesystem has no such files, to a hidden named
 // one that removeUnfinishedOutputs() knows. Either way the complete file is renamed over the
-// target, which makes the replacement atomic.
+// target, which makes the replacement atomic; a new file is renamed only where nothing is.
 class SystemOutputFile final : public OutputFile {
 public:
     enum class Kind { Replacing, New };
