@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "cli/key_commands.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -16,6 +16,7 @@
 #include "cli/exit_status.h"
 #include "cli/password_prompt.h"
 #include "cli/report.h"
+#include "files/whole_file.h"
 
 namespace kestrelle::cli {
 
@@ -31,20 +32,16 @@ bool writeAll(int fd, std::span<const unsigned char> bytes) {
     return true;
 }
 
-// A new file, its owner's alone, written whole and synced; an existing name is refused.
+// A new file, its owner's alone, written whole or not at all; an existing name is refused.
 std::string writeNewFile(const std::string& path, std::span<const unsigned char> bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return "\"" + path + "\" exists already: keygen does not replace a file.";
-        return "Cannot create \"" + path + "\": " + std::strerror(errno) + ".";
-    }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(path.c_str());
-        return "Cannot write \"" + path + "\": " + std::strerror(error) + ".";
+    try {
+        files::writeNewWholeFile(
+            files::systemFiles(), path, bytes,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    } catch (const files::FileExists&) {
+        return "\"" + path + "\" exists already: keygen does not replace a file.";
+    } catch (const files::FileError& error) {
+        return std::string(error.what()) + ".";
     }
     return {};
 }
