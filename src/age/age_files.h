@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,12 @@ struct Result {
 // log2 of scrypt's N for new files, as `age -p` writes them.
 inline constexpr int kWriteWorkFactor = 18;
 
+// Runs the work that turns a passphrase into a key (scrypt: a second for a new file, up to half
+// a minute for the costliest file there may be) and returns once it is done, throwing what it
+// threw. Empty, the work runs at once where it is asked for; a window runs it under its busy
+// window, away from its own thread.
+using KeyDerivation = std::function<void(const std::function<void()>& derive)>;
+
 struct EncryptOptions {
     int workFactor = kWriteWorkFactor;  // lower only in tests
     bool armored = false;               // the ASCII armor, as `age -a` writes it
@@ -46,6 +53,9 @@ struct DecryptOptions {
     int maxWorkFactor = kMaxReadWorkFactor;  // lower only where a run must not wait for scrypt
 };
 
+// Runs `derive` as `deriveKey` says.
+void runKeyDerivation(const KeyDerivation& deriveKey, const std::function<void()>& derive);
+
 // True when the bytes begin as an age file does: its version line, or the armor's first line.
 bool looksLikeAgeFile(std::span<const unsigned char> firstBytes);
 
@@ -54,15 +64,16 @@ std::string encryptedPath(const std::string& plainPath);
 // The name without ".age"; empty when the name does not end in ".age".
 std::string decryptedPath(const std::string& agePath);
 
-// Writes encryptedPath(sourcePath). Completed or Failed.
+// Writes encryptedPath(sourcePath). Completed or Failed. scrypt runs as `deriveKey` says.
 Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
                    files::ProgressSink& progress, files::Files& files = files::systemFiles(),
-                   EncryptOptions options = {});
+                   EncryptOptions options = {}, const KeyDerivation& deriveKey = {});
 
-// Writes decryptedPath(agePath) once the last chunk is verified.
+// Writes decryptedPath(agePath) once the last chunk is verified. scrypt runs as `deriveKey`
+// says.
 Result decryptFile(const std::string& agePath, std::string_view passphrase,
                    files::ProgressSink& progress, files::Files& files = files::systemFiles(),
-                   DecryptOptions options = {});
+                   DecryptOptions options = {}, const KeyDerivation& deriveKey = {});
 
 // The file key and the header of an age file that was just read or written, in locked memory:
 // enough to write the same text again, changed, under the same passphrase without scrypt. Each

@@ -175,10 +175,11 @@ OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
 
 OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
                        int workFactor, files::OutputFile& output, files::ProgressSink& progress,
-                       bool armored) {
+                       bool armored, const KeyDerivation& deriveKey) {
     SecureBytes fileKey = freshFileKey();
     if (armored) {
-        const std::string header = headerFor(fileKey, passphrase, workFactor);
+        std::string header;
+        runKeyDerivation(deriveKey, [&] { header = headerFor(fileKey, passphrase, workFactor); });
         return writeInOrder(text, textLength, std::move(fileKey), header, output, progress, true);
     }
     progress.range(0, static_cast<std::int64_t>(textLength));
@@ -193,7 +194,8 @@ OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureB
     writer.put(std::vector<unsigned char>(headerRoom));
     writePayload(text, fileKey, writer, progress);
     writer.finish();
-    const std::string headerText = header.get();
+    std::string headerText;
+    runKeyDerivation(deriveKey, [&] { headerText = header.get(); });
     if (headerText.size() != headerRoom)
         throw std::logic_error("the age header is not as long as the room kept for it");
     output.writeAt(0, files::bytesOf(headerText));

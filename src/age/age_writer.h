@@ -18,10 +18,11 @@ namespace kestrelle::age {
 // then the text in 64 KiB chunks, the last one flagged. Progress goes by the bytes of the text,
 // of which there are `textLength`. Returns once the output has every byte; its commit is the
 // caller's. Gives the file's key and header.
-// Armored, the file is written in the ASCII armor, and scrypt runs before the payload.
+// Armored, the file is written in the ASCII armor, and scrypt runs before the payload. What
+// waits for scrypt runs as `deriveKey` says.
 OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,
                        int workFactor, files::OutputFile& output, files::ProgressSink& progress,
-                       bool armored = false);
+                       bool armored = false, const KeyDerivation& deriveKey = {});
 
 // Writes the plain text as an age file for the recipients, as `age -r` does: a fresh file key
 // wrapped for each of them, in their order, then as above. Gives the file's key and header.

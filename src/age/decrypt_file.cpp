@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "age/age_files.h"
 #include "age/age_reader.h"
@@ -104,9 +105,13 @@ DecryptedText decryptBytesWith(std::span<const unsigned char> file, const std::s
     return decrypted;
 }
 
-FileKeyOpener passphraseOpener(const SecureBytes& passphrase, int maxWorkFactor) {
-    return [&passphrase, maxWorkFactor](const Header& header) {
-        return unwrapFileKey(header, passphrase, maxWorkFactor);
+FileKeyOpener passphraseOpener(const SecureBytes& passphrase, int maxWorkFactor,
+                               const KeyDerivation& deriveKey = {}) {
+    return [&passphrase, maxWorkFactor, &deriveKey](const Header& header) {
+        std::optional<SecureBytes> fileKey;
+        runKeyDerivation(
+            deriveKey, [&] { fileKey.emplace(unwrapFileKey(header, passphrase, maxWorkFactor)); });
+        return std::move(*fileKey);
     };
 }
 
@@ -117,10 +122,11 @@ FileKeyOpener identitiesOpener(const Identities& identities) {
 }  // namespace
 
 Result decryptFile(const std::string& agePath, std::string_view passphrase,
-                   files::ProgressSink& progress, files::Files& files, DecryptOptions options) {
+                   files::ProgressSink& progress, files::Files& files, DecryptOptions options,
+                   const KeyDerivation& deriveKey) {
     const SecureBytes secret = SecureBytes::copyOf(passphrase);
-    return decryptFileWith(agePath, passphraseOpener(secret, options.maxWorkFactor), progress,
-                           files);
+    return decryptFileWith(agePath, passphraseOpener(secret, options.maxWorkFactor, deriveKey),
+                           progress, files);
 }
 
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,

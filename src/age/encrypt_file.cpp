@@ -35,7 +35,8 @@ std::string refusal(std::string_view passphrase, const EncryptOptions& options) 
 }  // namespace
 
 Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
-                   files::ProgressSink& progress, files::Files& files, EncryptOptions options) {
+                   files::ProgressSink& progress, files::Files& files, EncryptOptions options,
+                   const KeyDerivation& deriveKey) {
     const std::string outputPath = encryptedPath(sourcePath);
     if (std::string why = refusal(passphrase, options); !why.empty())
         return {Outcome::Failed, outputPath, std::move(why)};
@@ -49,7 +50,7 @@ Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
         const auto output = files.createReplacing(outputPath, source->permissions());
         FileSource text(*source);
         writeAgeFile(text, source->lengthWhenOpened(), secret, options.workFactor, *output,
-                     progress, options.armored);
+                     progress, options.armored, deriveKey);
         if (text.bytesRead() != source->lengthWhenOpened())
             throw files::changedWhileRead(sourcePath);
         output->commit();
@@ -131,6 +132,14 @@ EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::
         encrypted.key.emplace(std::move(key));
     });
     return encrypted;
+}
+
+void runKeyDerivation(const KeyDerivation& deriveKey, const std::function<void()>& derive) {
+    if (deriveKey) {
+        deriveKey(derive);
+    } else {
+        derive();
+    }
 }
 
 OpenedKey OpenedKey::copy() const {

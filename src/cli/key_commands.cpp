@@ -1,37 +1,26 @@
 // SPDX-License-Identifier: MIT
 #include "cli/key_commands.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "age/created_time.h"
 #include "age/keys.h"
 #include "age/messages.h"
 #include "cli/exit_status.h"
 #include "cli/password_prompt.h"
 #include "cli/report.h"
+#include "files/whole_file.h"
 
 namespace kestrelle::cli {
 
 namespace {
-
-// The time as age-keygen writes it (RFC 3339, local time): 2024-05-01T09:30:00+02:00.
-std::string createdNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[40] = {};
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
-    std::string created = text;
-    constexpr std::size_t kOffsetMinutes = 2;
-    if (created.size() > kOffsetMinutes) created.insert(created.size() - kOffsetMinutes, ":");
-    return created;
-}
 
 bool writeAll(int fd, std::span<const unsigned char> bytes) {
     while (!bytes.empty()) {
@@ -43,20 +32,16 @@ bool writeAll(int fd, std::span<const unsigned char> bytes) {
     return true;
 }
 
-// A new file, its owner's alone, written whole and synced; an existing name is refused.
+// A new file, its owner's alone, written whole or not at all; an existing name is refused.
 std::string writeNewFile(const std::string& path, std::span<const unsigned char> bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            return "\"" + path + "\" exists already: keygen does not replace a file.";
-        return "Cannot create \"" + path + "\": " + std::strerror(errno) + ".";
-    }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(path.c_str());
-        return "Cannot write \"" + path + "\": " + std::strerror(error) + ".";
+    try {
+        files::writeNewWholeFile(
+            files::systemFiles(), path, bytes,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    } catch (const files::FileExists&) {
+        return "\"" + path + "\" exists already: keygen does not replace a file.";
+    } catch (const files::FileError& error) {
+        return std::string(error.what()) + ".";
     }
     return {};
 }
@@ -87,7 +72,8 @@ int runKeygen(const FileCommand& command) {
     if (command.recipientsOfIdentities) return printRecipients(command);
     const age::Identity identity = age::Identity::generate();
     const std::string recipient = identity.recipient().text;
-    const age::SecureBytes text = age::identityFileText(identity, createdNow());
+    const age::SecureBytes text =
+        age::identityFileText(identity, age::createdTime(std::time(nullptr)));
     if (command.outputPath.empty()) {
         // As age-keygen: the identity file on standard output, the public key beside it.
         // Straight to the descriptor: no stream buffer keeps a copy of the secret.

@@ -13,8 +13,9 @@ using platform::ControlSpec;
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr double kWidth = 3975;
 constexpr double kPasswordTop = 1635;
-constexpr double kConfirmRow = 420;                // a second password row, below the first
-constexpr double kStrengthRows = 2 * kConfirmRow;  // the bar and Suggest, then the line
+constexpr double kConfirmRow = 420;                 // a second password row, below the first
+constexpr double kStrengthRows = 2 * kConfirmRow;   // the bar and Suggest, then the line
+constexpr double kRecipientRows = 3 * kConfirmRow;  // the frame, the box, the file button
 
 // A password row: its label, a little lower than the box beside it.
 ControlSpec rowLabel(const std::string& name, const std::string& text, double top) {
@@ -50,8 +51,9 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
     const double passwordTop = kPasswordTop + layout.lowered;
     const bool confirms = layout.confirmBox.name != nullptr;
     // Everything below the password rows.
-    const double rowsBelow =
-        (confirms ? kConfirmRow : 0) + (layout.ratesPassphrase ? kStrengthRows : 0);
+    const double rowsBelow = (confirms ? kConfirmRow : 0) +
+                             (layout.ratesPassphrase ? kStrengthRows : 0) +
+                             (layout.offersRecipients ? kRecipientRows : 0);
     const double below = layout.lowered + rowsBelow;
 
     std::vector<ControlSpec> controls{
@@ -85,6 +87,30 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
         controls.push_back({.kind = ControlKind::Label,
                             .name = kStrengthLabel.name,
                             .place = {450, top + kConfirmRow, 2925, 300}});
+    }
+    if (layout.offersRecipients) {
+        const double top = passwordTop + (confirms ? 2 : 1) * kConfirmRow +
+                           (layout.ratesPassphrase ? kStrengthRows : 0);
+        controls.push_back({.kind = ControlKind::Frame,
+                            .name = "fraRecipients",
+                            .place = {450, top, 2910, 405},
+                            .text = "Or for Recipients Instead",
+                            .foreColour = kBlue});
+        controls.push_back(rowLabel("lblRecipients", "Recipients:", top + kConfirmRow));
+        controls.push_back({.kind = ControlKind::TextBox,
+                            .name = kRecipientsBox.name,
+                            .place = {1890, top + kConfirmRow, 1485, 300},
+                            .accessibleName = "Recipients",
+                            .accessibleDescription =
+                                "age1... or ssh-ed25519 ... public keys, separated by commas"});
+        controls.push_back({.kind = ControlKind::Button,
+                            .name = kRecipientsFileButton,
+                            .place = {450, top + 2 * kConfirmRow, 1365, 345},
+                            .text = "&Recipients File...",
+                            .accessibleDescription = "Chooses a file of recipients, one a line"});
+        controls.push_back({.kind = ControlKind::Label,
+                            .name = kRecipientsFileLabel.name,
+                            .place = {1890, top + 2 * kConfirmRow + 60, 1485, 300}});
     }
     controls.insert(controls.end(),
                     {

@@ -20,6 +20,12 @@ inline constexpr platform::ControlName<platform::ProgressBar> kStrengthBar{"barS
 inline constexpr platform::ControlName<platform::TextBox> kStrengthLabel{"lblStrength"};
 inline constexpr const char* kSuggestButton = "cmdSuggest";
 
+// Below those, what encrypts for age keys instead of a passphrase: recipients typed or pasted,
+// and a recipients file chosen by a button, whose name the label beside it shows.
+inline constexpr platform::ControlName<platform::TextBox> kRecipientsBox{"txtRecipients"};
+inline constexpr const char* kRecipientsFileButton = "cmdRecipientsFile";
+inline constexpr platform::ControlName<platform::TextBox> kRecipientsFileLabel{"lblRecipientsFile"};
+
 // Where the protection and encryption windows differ; the rest of them is the same.
 struct DialogLayout {
     std::string name;
@@ -36,6 +42,8 @@ struct DialogLayout {
     platform::ControlName<platform::TextBox> confirmBox{};
     // The strength bar and line and the Suggest button below the boxes: for a new passphrase.
     bool ratesPassphrase = false;
+    // The recipients rows, for encrypting for age keys instead.
+    bool offersRecipients = false;
     std::string continueFrame;
     double yesLeft = 0;
     double noLeft = 0;

@@ -3,6 +3,7 @@
 
 #include "age/age_files.h"
 #include "age/messages.h"
+#include "dialogs/busy_key_derivation.h"
 #include "dialogs/costly_passphrase_try.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/encryption_outcome.h"
@@ -65,7 +66,8 @@ bool frmDecrypt::accepts(const std::string& typed) {
 
 WorkResult frmDecrypt::work(const std::string& path, std::string_view password,
                             files::ProgressSink& progress) {
-    return toWorkResult(age::decryptFile(path, password, progress, files_));
+    return toWorkResult(age::decryptFile(path, password, progress, files_, {},
+                                         underBusyWindow(platform_, kCheckingPassphraseText)));
 }
 
 }  // namespace kestrelle::dialogs

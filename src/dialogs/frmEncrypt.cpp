@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/frmEncrypt.h"
 
+#include <filesystem>
+#include <sstream>
+
 #include "age/age_files.h"
+#include "age/key_files.h"
 #include "age/messages.h"
+#include "dialogs/busy_key_derivation.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/encryption_outcome.h"
+#include "dialogs/file_filters.h"
 #include "dialogs/passphrase_rules.h"
 #include "dialogs/passphrase_strength_meter.h"
 #include "dialogs/passphrase_suggestion.h"
 #include "dialogs/password_texts.h"
+#include "platform/message_box.h"
+#include "platform/platform_error.h"
 
 namespace kestrelle::dialogs {
 
@@ -16,6 +24,10 @@ namespace {
 
 constexpr platform::ControlName<platform::TextBox> kPassphraseBox{"txtPassphrase"};
 constexpr platform::ControlName<platform::TextBox> kConfirmBox{"txtConfirmPassphrase"};
+constexpr const char* kRecipientsTitle = "Recipients Error";
+constexpr const char* kRecipientsRefused = "The Recipients cannot be used.";
+// The format has no file for a passphrase and keys at once.
+constexpr const char* kNotBoth = "Encrypt either with a Passphrase or for Recipients, not both.";
 
 DialogDesign design() {
     const DialogLayout layout{
@@ -34,6 +46,7 @@ DialogDesign design() {
         .confirmLabel = "Type it again:",
         .confirmBox = kConfirmBox,
         .ratesPassphrase = true,
+        .offersRecipients = true,
         .continueFrame = "Continue with Encryption?",
         .yesLeft = 540,
         .noLeft = 2145,
@@ -62,6 +75,53 @@ frmEncrypt::frmEncrypt(platform::Platform& platform, platform::MainWindow& main,
 void frmEncrypt::bind(platform::ControlSpec& control) {
     if (control.name == kPassphraseBox.name) control.change = [this] { txtPassphrase_Change(); };
     if (control.name == kSuggestButton) control.click = [this] { cmdSuggest_Click(); };
+    if (control.name == kRecipientsFileButton) {
+        control.click = [this] { cmdRecipientsFile_Click(); };
+        // Each load starts without a recipients file, as its window shows none.
+        recipientsFile_.clear();
+    }
+}
+
+// The label beside the button shows the file's name; the file is read when Yes is clicked.
+void frmEncrypt::cmdRecipientsFile_Click() {
+    platform::CommonDialog dialog{
+        .Flags = {platform::DialogFlag::FileMustExist, platform::DialogFlag::HideReadOnly},
+        .Filter = kKeyFilesFilter,
+        .DialogTitle = "Choose a Recipients File",
+        .CancelError = true,
+    };
+    try {
+        platform_.showOpen(dialog);
+    } catch (const platform::PlatformError&) {
+        return;
+    }
+    recipientsFile_ = dialog.FileName;
+    window()
+        .control(kRecipientsFileLabel)
+        .setText(std::filesystem::path(recipientsFile_).filename().string());
+}
+
+std::vector<age::Recipient> frmEncrypt::givenRecipients() {
+    std::vector<age::Recipient> recipients;
+    std::istringstream typed(window().control(kRecipientsBox).text());
+    std::size_t number = 0;
+    for (std::string piece; std::getline(typed, piece, ',');) {
+        const auto first = piece.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos) continue;
+        ++number;
+        try {
+            recipients.push_back(age::parseRecipient(
+                piece.substr(first, piece.find_last_not_of(" \t\r\n") - first + 1)));
+        } catch (const age::KeyError& error) {
+            throw age::KeyError("the Recipients box, recipient " + std::to_string(number) + ": " +
+                                error.what());
+        }
+    }
+    if (!recipientsFile_.empty()) {
+        for (age::Recipient& recipient : age::readRecipientsFile(recipientsFile_))
+            recipients.push_back(std::move(recipient));
+    }
+    return recipients;
 }
 
 void frmEncrypt::txtPassphrase_Change() {
@@ -78,12 +138,30 @@ void frmEncrypt::cmdSuggest_Click() {
 }
 
 bool frmEncrypt::accepts(const std::string& typed) {
-    return newPassphraseAccepted(platform_, {typed, window().control(kConfirmBox).text()});
+    const std::string confirmation = window().control(kConfirmBox).text();
+    try {
+        recipients_ = givenRecipients();
+    } catch (const age::KeyError& error) {
+        recipients_.clear();
+        platform_.msgBox(std::string(kRecipientsRefused) + "\n" + error.what(),
+                         platform::MessageStyle::Exclamation, kRecipientsTitle);
+        return false;
+    }
+    if (recipients_.empty()) return newPassphraseAccepted(platform_, {typed, confirmation});
+    if (!typed.empty() || !confirmation.empty()) {
+        recipients_.clear();
+        platform_.msgBox(kNotBoth, platform::MessageStyle::Exclamation, kRecipientsTitle);
+        return false;
+    }
+    return true;
 }
 
 WorkResult frmEncrypt::work(const std::string& path, std::string_view password,
                             files::ProgressSink& progress) {
-    return toWorkResult(age::encryptFile(path, password, progress, files_));
+    if (!recipients_.empty())
+        return toWorkResult(age::encryptFile(path, recipients_, progress, files_));
+    return toWorkResult(age::encryptFile(path, password, progress, files_, {},
+                                         underBusyWindow(platform_, kEncryptingFileText)));
 }
 
 }  // namespace kestrelle::dialogs

@@ -10,7 +10,9 @@
 #include "age/key_files.h"
 #include "age/keys.h"
 #include "age/messages.h"
+#include "dialogs/busy_key_derivation.h"
 #include "dialogs/costly_passphrase_try.h"
+#include "dialogs/identity_files.h"
 #include "dialogs/passphrase_rules.h"
 #include "dialogs/passphrase_strength_meter.h"
 #include "dialogs/passphrase_suggestion.h"
@@ -33,26 +35,16 @@ constexpr const char* kEncryptedMark = " (encrypted)";
 constexpr const char* kOpenCaption = "Open an Encrypted File";
 constexpr const char* kSaveCaption = "Save an Encrypted File";
 constexpr const char* kConfirmPrompt = "Type it again:";
-// Shown while scrypt turns the passphrase into the key, away from the window's thread: a second
-// for the files Kestrelle writes, half a minute for the costliest file there may be.
-constexpr const char* kDecryptingText = "Checking the passphrase...";
+// Shown while the passphrase is turned into the key, away from the window's thread.
 constexpr const char* kEncryptingText = "Encrypting the document...";
 constexpr const char* kSavePlainQuestion =
     "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
     "the file can read?";
 
-// The identity files that open files for age keys, one path a line: as age-keygen writes them,
-// OpenSSH Ed25519 private keys, or either encrypted with a passphrase.
-constexpr const char* kIdentityFilesKey = "keys/identityFiles";
-constexpr const char* kIdentityCaption = "Open an Identity File";
 // What a new file gets: as the other encrypted files written from the editor.
 constexpr auto kNewFilePermissions =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
     std::filesystem::perms::group_read | std::filesystem::perms::others_read;
-
-std::string passphrasePrompt(const std::string& path) {
-    return "Passphrase for " + std::filesystem::path(path).filename().string() + ":";
-}
 
 age::DecryptedText refused(const std::string& reason) {
     age::DecryptedText refusal;
@@ -64,25 +56,15 @@ age::DecryptedText refused(const std::string& reason) {
 // passphrase of an encrypted one.
 age::DecryptedText decryptWithIdentities(platform::Platform& platform, const std::string& file,
                                          const std::string& path) {
-    const std::vector<std::string> names = platform.settings().list(kIdentityFilesKey);
-    if (names.empty()) {
+    if (dialogs::identityFiles(platform.settings()).empty()) {
         return refused(path +
                        " is encrypted for age keys, and no identity file is named in the "
                        "settings (" +
-                       kIdentityFilesKey + ")");
+                       dialogs::kIdentityFilesKey + ")");
     }
-    const age::PassphraseAsker ask = [&platform](const std::string& name) {
-        const platform::PassphraseQuestion question{.caption = kIdentityCaption,
-                                                    .prompt = passphrasePrompt(name)};
-        std::optional<platform::TypedPassphrase> typed = platform.askPassphrase(question);
-        return typed ? std::optional<std::string>(std::move(typed->passphrase)) : std::nullopt;
-    };
     age::Identities identities;
     try {
-        for (const std::string& name : names) {
-            for (age::Identity& identity : age::readIdentityFile(name, ask))
-                identities.push_back(std::move(identity));
-        }
+        identities = dialogs::ownIdentities(platform);
     } catch (const age::KeyError& error) {
         return refused(error.what());
     }
@@ -103,14 +85,14 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
         return std::nullopt;
     }
     const platform::PassphraseQuestion question{.caption = kOpenCaption,
-                                                .prompt = passphrasePrompt(path)};
+                                                .prompt = dialogs::passphrasePrompt(path)};
     if (!dialogs::costlyTryAgreed(platform_, file)) return std::nullopt;
     for (;;) {
         const std::optional<platform::TypedPassphrase> typed = platform_.askPassphrase(question);
         if (!typed) return std::nullopt;
         if (!dialogs::passphraseTyped(platform_, typed->passphrase)) continue;
         age::DecryptedText opened;
-        platform_.runBusy(kDecryptingText, [&] {
+        platform_.runBusy(dialogs::kCheckingPassphraseText, [&] {
             opened = age::decryptBytes(bytesOf(file), path, typed->passphrase);
         });
         switch (opened.result.outcome) {
@@ -140,6 +122,10 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
         saveDocumentText(path, bytes);
         return;
     }
+    if (saveRecipients_) {
+        saveEncryptedForRecipients(path, bytes);
+        return;
+    }
     // A document for age keys goes back to the same recipients, under its kept key: nothing is
     // asked.
     if (documentKey_ && age::ageKindOf(documentKey_->header.span()) == age::AgeKind::Keys) {
@@ -151,7 +137,7 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
     }
     const platform::PassphraseQuestion question{
         .caption = kSaveCaption,
-        .prompt = passphrasePrompt(path),
+        .prompt = dialogs::passphrasePrompt(path),
         .confirmPrompt = kConfirmPrompt,
         .rate = dialogs::ratePassphrase,
         .suggest = [this] { return dialogs::suggestPassphrase(platform_); }};

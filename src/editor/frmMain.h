@@ -7,7 +7,9 @@
 
 #include "dialogs/frmDecrypt.h"
 #include "dialogs/frmEncrypt.h"
+#include "dialogs/frmKeys.h"
 #include "dialogs/frmProtect.h"
+#include "dialogs/frmRecipients.h"
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
 #include "editor/recent_files.h"
@@ -95,6 +97,11 @@ public:
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
+    // The recipients window, listing whom the document was last encrypted for; its Save then
+    // saves the document encrypted for the recipients chosen, which later saves keep.
+    void mnuFileEncryptForRecipients_Click();
+    // The Keys window: the identity files that open files encrypted for the user.
+    void mnuFileKeys_Click();
     // Opens the file at that place of the recent files list, after the save offer; a file that
     // is gone is said so and leaves the list.
     void mnuFileRecent_Click(std::size_t place);
@@ -173,6 +180,8 @@ private:
     std::string documentFileBytes(text::TextForm& form);
     void saveDocumentText(const std::string& path, const std::string& bytes);
     void saveEncryptedDocument(const std::string& path, const std::string& bytes);
+    void saveForRecipients(const std::vector<age::Recipient>& recipients);
+    void saveEncryptedForRecipients(const std::string& path, const std::string& bytes);
     // With a path, the dialog works on that file instead of asking for one.
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText,
                      const std::string& path = {});
@@ -196,6 +205,10 @@ private:
     std::unique_ptr<dialogs::frmUNProtect> unprotect_;
     std::unique_ptr<dialogs::frmEncrypt> encrypt_;
     std::unique_ptr<dialogs::frmDecrypt> decrypt_;
+    std::unique_ptr<dialogs::frmKeys> keys_;
+    std::unique_ptr<dialogs::frmRecipients> recipients_;
+    // Whom the save under way encrypts the document for, chosen in the recipients window.
+    std::optional<std::vector<age::Recipient>> saveRecipients_;
     bool documentEncrypted_ = false;
     // While the document is encrypted, its text and key stay out of core files.
     std::optional<services::CoreDumpsOff> coreDumpsOff_;

@@ -17,6 +17,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Something is at the path already, where only a new file may be made.
+class FileExists : public FileError {
+public:
+    using FileError::FileError;
+};
+
 class InputFile {
 public:
     virtual ~InputFile() = default;
@@ -53,6 +59,12 @@ public:
     // not a regular file, a link or nothing is refused.
     virtual std::unique_ptr<OutputFile> createReplacing(
         const std::string& path, std::filesystem::perms newFilePermissions) = 0;
+    // The same for a file that must not exist: throws FileExists, here or at the commit, when
+    // anything is at the path (a symbolic link, even to nothing, included), which then stays as
+    // it is. The commit makes the name and checks it in one step, so nothing that comes to be
+    // there meanwhile is replaced.
+    virtual std::unique_ptr<OutputFile> createNew(const std::string& path,
+                                                  std::filesystem::perms newFilePermissions) = 0;
 };
 
 // The files of the system the program runs on.

@@ -106,11 +106,16 @@ bool refusesUnnamedFiles(int error) {
 // Writes to a file without a name (O_TMPFILE) that gets one only when it is complete, so that
 // no part of it is ever left behind; where the filesystem has no such files, to a hidden named
 // one that removeUnfinishedOutputs() knows. Either way the complete file is renamed over the
-// target, which makes the replacement atomic.
+// target, which makes the replacement atomic; a new file is renamed only where nothing is.
 class SystemOutputFile final : public OutputFile {
 public:
-    SystemOutputFile(const std::string& path, std::filesystem::perms newFile)
-        : target_(path), fd_(-1) {
+    enum class Kind { Replacing, New };
+
+    SystemOutputFile(const std::string& path, std::filesystem::perms newFile, Kind kind)
+        : target_(path), kind_(kind), fd_(-1) {
+        // A new file's name is never followed: a link there is something there.
+        struct stat status {};
+        if (kind == Kind::New && ::lstat(path.c_str(), &status) == 0) failExists();
         const OutputTarget target = outputTargetOf(path, newFile);
         replaced_ = target.path;
         // Owner-only until the permissions are set: what is written may be a plain text.
@@ -163,14 +168,36 @@ public:
         if (::fsync(fd_.get()) != 0) fail("cannot write", target_, errno);
         if (temporary_.empty()) giveName();
         if (fd_.close() != 0) fail("cannot write", target_, errno);
-        if (::rename(temporary_.c_str(), replaced_.c_str()) != 0)
+        if (kind_ == Kind::New) {
+            nameNewFile();
+        } else if (::rename(temporary_.c_str(), replaced_.c_str()) != 0) {
             fail("cannot replace", target_, errno);
+        }
         committed_ = true;
         named_.reset();
         syncFolder();
     }
 
 private:
+    [[noreturn]] void failExists() const {
+        throw FileExists(target_ + " exists already, and is not replaced");
+    }
+
+    // Renames the temporary to the new name only while nothing is there, in one step; where the
+    // filesystem cannot, by a hard link, which fails alike, and then removes the temporary.
+    void nameNewFile() {
+        if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, replaced_.c_str(),
+                        RENAME_NOREPLACE) == 0)
+            return;
+        if (errno == EEXIST) failExists();
+        if (errno != EINVAL && errno != ENOSYS) fail("cannot create", target_, errno);
+        if (::link(temporary_.c_str(), replaced_.c_str()) != 0) {
+            if (errno == EEXIST) failExists();
+            fail("cannot create", target_, errno);
+        }
+        ::unlink(temporary_.c_str());
+    }
+
     // A run killed while writing here before left its partial output under such a name, and
     // nothing else would ever remove it.
     void createNamed(mode_t creation) {
@@ -227,7 +254,8 @@ private:
         if (folder.get() >= 0) ::fsync(folder.get());
     }
 
-    std::string target_;     // as the caller named it, for the messages
+    std::string target_;  // as the caller named it, for the messages
+    Kind kind_;
     std::string replaced_;   // the file renamed over: a link's target, not the link
     std::string temporary_;  // empty while the file has no name
     std::optional<UnfinishedOutput> named_;
@@ -244,7 +272,13 @@ public:
     }
     std::unique_ptr<OutputFile> createReplacing(
         const std::string& path, std::filesystem::perms newFilePermissions) override {
-        return std::make_unique<SystemOutputFile>(path, newFilePermissions);
+        return std::make_unique<SystemOutputFile>(path, newFilePermissions,
+                                                  SystemOutputFile::Kind::Replacing);
+    }
+    std::unique_ptr<OutputFile> createNew(const std::string& path,
+                                          std::filesystem::perms newFilePermissions) override {
+        return std::make_unique<SystemOutputFile>(path, newFilePermissions,
+                                                  SystemOutputFile::Kind::New);
     }
 };
 

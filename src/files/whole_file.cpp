@@ -39,4 +39,11 @@ void writeWholeFile(Files& files, const std::string& path, std::string_view byte
     output->commit();
 }
 
+void writeNewWholeFile(Files& files, const std::string& path, std::span<const unsigned char> bytes,
+                       std::filesystem::perms permissions) {
+    const auto output = files.createNew(path, permissions);
+    output->write(bytes);
+    output->commit();
+}
+
 }  // namespace kestrelle::files

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,9 @@ std::string readWholeFile(Files& files, const std::string& path);
 // `newFilePermissions`. Throws FileError.
 void writeWholeFile(Files& files, const std::string& path, std::string_view bytes,
                     std::filesystem::perms newFilePermissions);
+// Makes a new file of the bytes, whole or not at all; throws FileExists, with nothing changed,
+// when anything is at the path, and FileError for the rest.
+void writeNewWholeFile(Files& files, const std::string& path, std::span<const unsigned char> bytes,
+                       std::filesystem::perms permissions);
 
 }  // namespace kestrelle::files

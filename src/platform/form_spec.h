@@ -19,6 +19,7 @@ enum class ControlKind {
     ProgressBar,  // Min, Max, Value, Visible
     Image,        // shows the picture named by `picture`
     RichText,     // the document control
+    ListBox,      // lines of text, one of which the user may select
 };
 
 // A control's own font, instead of the window's. The names are the faces the windows were
@@ -43,12 +44,14 @@ struct ControlSpec {
     std::optional<FontSpec> font;             // labels: their own font
     std::string passwordChar;                 // text boxes: shown instead of each character
     int maxLength = 0;                        // text boxes: greatest length in characters, 0 none
-    std::string picture;                      // images: picture name
-    std::function<void()> click;              // buttons: the Click handler
-    bool cancel = false;                      // buttons: Escape anywhere in the window presses it
+    bool locked = false;  // text boxes: the user can select and copy the text, not change it
+    std::string picture;  // images: picture name
+    std::function<void()> click;  // buttons: the Click handler
+    bool cancel = false;          // buttons: Escape anywhere in the window presses it
     // Rich text: a mouse button released over the control (any button); the selection or the
-    // caret moved (by mouse, keyboard or program). Rich text and text boxes: the user changed
-    // the content (typing, a paste, a drop, undo or redo; not the program's own changes).
+    // caret moved (by mouse, keyboard or program). List boxes: the user selected another line. Rich
+    // text and text boxes: the user changed the content (typing, a paste, a drop, undo or redo; not
+    // the program's own changes).
     std::function<void()> mouseUp;
     std::function<void()> selChange;
     std::function<void()> change;

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/rich_text_box.h"
@@ -11,6 +14,7 @@ namespace kestrelle::platform {
 
 class TextBox;
 class ProgressBar;
+class ListBox;
 
 // A control's name together with its kind, declared once by its form and used both in the
 // form's design and wherever the form reaches the control: a misspelt name or the wrong kind
@@ -46,6 +50,19 @@ public:
     virtual void setVisible(bool visible) = 0;
 };
 
+// Lines shown one under the other, at most one of them selected.
+class ListBox {
+public:
+    virtual ~ListBox() = default;
+    virtual std::vector<std::string> lines() const = 0;
+    virtual void setLines(const std::vector<std::string>& lines) = 0;  // none selected then
+    // The place of the selected line, from 0; none when no line is.
+    virtual std::optional<std::size_t> selected() const = 0;
+    // Selects the line at that place, or none; a place beyond the lines selects none. Only the
+    // user's selection raises the control's selChange.
+    virtual void setSelected(std::optional<std::size_t> place) = 0;
+};
+
 // A loaded window. Destroying it unloads it without running any handler: the form runs
 // its own unload step first.
 class Window {
@@ -74,11 +91,13 @@ public:
     virtual TextBox& textBox(std::string_view name) = 0;
     virtual ProgressBar& progressBar(std::string_view name) = 0;
     virtual RichTextBox& richTextBox(std::string_view name) = 0;
+    virtual ListBox& listBox(std::string_view name) = 0;
 
     // The same by a name declared with its kind, as the forms do.
     TextBox& control(ControlName<TextBox> name) { return textBox(name.name); }
     ProgressBar& control(ControlName<ProgressBar> name) { return progressBar(name.name); }
     RichTextBox& control(ControlName<RichTextBox> name) { return richTextBox(name.name); }
+    ListBox& control(ControlName<ListBox> name) { return listBox(name.name); }
 };
 
 }  // namespace kestrelle::platform

@@ -62,7 +62,9 @@ platform::FormSpec DeskDesign::formDesign() {
     design.size = {7200, 4800};
     platform::ControlSpec textBox = control(ControlKind::TextBox, kTextBox, {120, 2640, 3000, 300});
     textBox.change = [this] { ++events.textBoxChange; };
-    design.controls = {document, textBox, button};
+    platform::ControlSpec list = control(ControlKind::ListBox, kList, {120, 3120, 3000, 900});
+    list.selChange = [this] { ++events.listSelChange; };
+    design.controls = {document, textBox, button, list};
     return design;
 }
 

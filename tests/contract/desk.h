@@ -15,17 +15,19 @@ struct Events {
     int change = 0;
     int mouseUp = 0;
     int textBoxChange = 0;
+    int listSelChange = 0;
     std::vector<std::string> clicks;  // the form's button and the toolbar's keys, in order
 };
 
 // One desk, whichever platform it stands on: a main window with an Edit menu and a toolbar, and
-// a form with the document control, a text box and a button, every event counted in events.
-// Each platform's desk adds the user's actions:
+// a form with the document control, a text box, a button and a list box, every event counted in
+// events. Each platform's desk adds the user's actions:
 //   show()                  the main window and the form shown, the form active
 //   type(text)              typed into the document control at the caret, "\n" as Enter
 //   select(start, length)   one move of the document's selection, in characters
 //   rightClick()            the right mouse button pressed and released over the document
 //   typeIntoTextBox(text)   the text box's content selected and typed over
+//   clickListLine(place)    the list box's line at that place clicked
 //   clickButton()           the form's button clicked
 //   clickToolButton(key)    a toolbar button clicked
 //   willCancelFileDialog()  the next file dialog is cancelled
@@ -40,6 +42,7 @@ public:
     static constexpr const char* kDocument = "Document";
     static constexpr const char* kTextBox = "Name";
     static constexpr const char* kButton = "Go";
+    static constexpr const char* kList = "Keys";
     // Toolbar: "Cut", a separator, "Copy".
     static constexpr const char* kCutButton = "Cut";
     static constexpr const char* kCopyButton = "Copy";

@@ -35,6 +35,10 @@ void FakeDesk::typeIntoTextBox(std::string_view typed) {
     if (formUsable()) form().type(kTextBox, typed);
 }
 
+void FakeDesk::clickListLine(std::size_t place) {
+    if (formUsable()) form().select(kList, place);
+}
+
 void FakeDesk::clickButton() {
     if (formUsable()) form().click(kButton);
 }

@@ -27,6 +27,7 @@ public:
     void select(long start, long length);
     void rightClick();
     void typeIntoTextBox(std::string_view typed);
+    void clickListLine(std::size_t place);
     void clickButton();
     void clickToolButton(const std::string& key);
     void willCancelFileDialog();

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -116,6 +117,12 @@ void QtDesk::typeIntoTextBox(std::string_view typed) {
     QLineEdit& box = textBox();
     QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
     typeKeys(box, typed);
+}
+
+void QtDesk::clickListLine(std::size_t place) {
+    auto& list = child<QListWidget>(form(), kList);
+    const QRect line = list.visualItemRect(list.item(static_cast<int>(place)));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, line.center());
 }
 
 void QtDesk::clickButton() {

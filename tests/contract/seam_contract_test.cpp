@@ -276,6 +276,27 @@ TYPED_TEST_P(Seam, TextBoxChangeFollowsTheUsersTypingOnly) {
     EXPECT_EQ(box.text(), "typed");
 }
 
+// A list box gives its lines and selection back as set, and tells of the user's choice only.
+TYPED_TEST_P(Seam, ListBoxKeepsItsLinesAndTellsOfTheUsersSelectionOnly) {
+    this->desk.show();
+    platform::ListBox& list = this->desk.window().listBox(DeskDesign::kList);
+    list.setLines({"one", "two", "three"});
+    EXPECT_EQ(list.lines(), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(list.selected(), std::nullopt);
+    list.setSelected(1);
+    EXPECT_EQ(list.selected(), 1U);
+    list.setSelected(3);
+    EXPECT_EQ(list.selected(), std::nullopt);
+    EXPECT_EQ(this->desk.events.listSelChange, 0);
+
+    this->desk.clickListLine(2);
+    EXPECT_EQ(list.selected(), 2U);
+    EXPECT_GT(this->desk.events.listSelChange, 0);
+    list.setLines({"four"});
+    EXPECT_EQ(list.selected(), std::nullopt);
+    EXPECT_EQ(list.lines(), std::vector<std::string>{"four"});
+}
+
 TYPED_TEST_P(Seam, EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag) {
     using Desk = TypeParam;
     const struct {
@@ -521,6 +542,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,
     ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,
     SecretClipboardTextIsClearedOnlyWhileItIsStillThere, TextBoxChangeFollowsTheUsersTypingOnly,
+    ListBoxKeepsItsLinesAndTellsOfTheUsersSelectionOnly,
     EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag, DisabledWindowAndToolbarButtonTakeNoInput,
     ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,
     FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,

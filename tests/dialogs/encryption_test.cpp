@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "age/age_files.h"
+#include "age/key_files.h"
+#include "age/keys.h"
 #include "dialog_fixture.h"
 #include "dialogs/frmDecrypt.h"
 #include "dialogs/frmEncrypt.h"
@@ -16,8 +18,11 @@ namespace {
 using fake::inOrder;
 using fake::linesAfter;
 using fake::Message;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 // The question about a weak passphrase, with the estimate it gives.
 Message weakWarning(std::string_view passphrase) {
@@ -48,13 +53,98 @@ TEST_F(DialogTest, EncryptsTheLetterUnderAWeakPassphraseOnceTheWarningIsAccepted
                                                       folder.path("letter.txt.age"), "Sesame");
     ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
     EXPECT_EQ(back.text, kLetter);
-    EXPECT_TRUE(
-        inOrder(desktop.journal(), {"message " + kWeakWarning.text, "pointer frmEncrypt hourglass",
-                                    "pointer frmEncrypt default", "message Encryption Complete!",
-                                    "enable RTFPrint", "unload frmEncrypt"}));
+    EXPECT_TRUE(inOrder(desktop.journal(),
+                        {"message " + kWeakWarning.text, "pointer frmEncrypt hourglass",
+                         "busy Encrypting the file...", "pointer frmEncrypt default",
+                         "message Encryption Complete!", "enable RTFPrint", "unload frmEncrypt"}));
     EXPECT_FALSE(dialog.loaded());
     EXPECT_TRUE(document->enabled());
     EXPECT_EQ(lastStatus(), (fake::StatusText{"Press F1 to get Help", true}));
+}
+
+// Recipients pasted into the box, separated by commas, and those of a recipients file: each
+// one's identity opens the file, and no passphrase is asked or turned into a key.
+TEST_F(DialogTest, EncryptsTheLetterForRecipientsWhoseIdentitiesOpenIt) {
+    const age::Identity ann = age::Identity::generate();
+    const age::Identity bob = age::Identity::generate();
+    const age::Identity carol = age::Identity::generate();
+    folder.write("letter.txt", kLetter);
+    folder.write("friends.txt", "# Carol\n" + carol.recipient().text + "\n");
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    fake::FakeWindow& shown = window(kEncryptDialog);
+    shown.type("txtRecipients", ann.recipient().text + ", " + bob.recipient().text);
+    desktop.willChooseFile(folder.path("friends.txt"));
+    shown.click("cmdRecipientsFile");
+    EXPECT_EQ(shown.textBox("lblRecipientsFile").text(), "friends.txt");
+    shown.click("cmdYes");
+
+    EXPECT_THAT(desktop.messages(), ElementsAre(kEncrypted));
+    EXPECT_THAT(linesAfter(desktop.journal(), "busy"), IsEmpty());
+    for (const age::Identity* identity : {&ann, &bob, &carol}) {
+        age::Identities identities;
+        identities.push_back(age::Identity::x25519(identity->secret().span()));
+        const age::DecryptedText back =
+            age::decryptBytes(files::bytesOf(folder.read("letter.txt.age")),
+                              folder.path("letter.txt.age"), identities);
+        ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+        EXPECT_EQ(back.text, kLetter);
+    }
+}
+
+TEST_F(DialogTest, RecipientsFileOfTheLastEncryptionIsForgottenWhenTheDialogLoadsAgain) {
+    const age::Identity ann = age::Identity::generate();
+    folder.write("letter.txt", kLetter);
+    folder.write("friends.txt", ann.recipient().text + "\n");
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    desktop.willChooseFile(folder.path("friends.txt"));
+    window(kEncryptDialog).click("cmdRecipientsFile");
+    window(kEncryptDialog).click("cmdYes");
+    ASSERT_THAT(desktop.messages(), ElementsAre(kEncrypted));
+
+    folder.write("note.txt", kLetter);
+    open(dialog, "note.txt");
+    EXPECT_EQ(window(kEncryptDialog).textBox("lblRecipientsFile").text(), "");
+    answer(kEncryptDialog, "open sesame, please");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kEncrypted, kEncrypted));
+    const age::DecryptedText back =
+        age::decryptBytes(files::bytesOf(folder.read("note.txt.age")), folder.path("note.txt.age"),
+                          "open sesame, please");
+    EXPECT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+}
+
+// Each leaves the dialog open with nothing written: a line refused with age's reason, or a
+// passphrase typed as well, which the format cannot hold beside recipients.
+TEST_F(DialogTest, EncryptWritesNothingForRecipientsItCannotTake) {
+    const std::string recipient = age::Identity::generate().recipient().text;
+    const struct {
+        std::string recipients;
+        std::string passphrase;
+        std::string shown;
+    } rows[] = {
+        {"ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQC7 me@host", "",
+         "The Recipients cannot be used.\nthe Recipients box, recipient 1: it is an ssh-rsa key"},
+        {recipient + ", age1pq1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", "",
+         "The Recipients cannot be used.\nthe Recipients box, recipient 2: post-quantum"},
+        {recipient, "open sesame, please",
+         "Encrypt either with a Passphrase or for Recipients, not both."},
+    };
+    folder.write("letter.txt", kLetter);
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    fake::FakeWindow& shown = window(kEncryptDialog);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.recipients);
+        shown.type("txtRecipients", row.recipients);
+        type(kEncryptDialog, row.passphrase);
+        shown.click("cmdYes");
+        ASSERT_FALSE(desktop.messages().empty());
+        EXPECT_THAT(desktop.messages().back().text, StartsWith(row.shown));
+        EXPECT_EQ(desktop.messages().back().title, "Recipients Error");
+        EXPECT_TRUE(dialog.loaded());
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt"});
+    }
 }
 
 // Each leaves the dialog open with what was typed, nothing written and the pointer untouched.
@@ -167,8 +257,9 @@ TEST_F(DialogTest, DecryptGivesTheLetterBackAfterAWrongPassphraseWasTriedFirst) 
     EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect, kDecrypted));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
     EXPECT_TRUE(inOrder(desktop.journal(),
-                        {"pointer frmDecrypt hourglass", "pointer frmDecrypt default",
-                         "message Decryption Complete!", "enable RTFPrint", "unload frmDecrypt"}));
+                        {"pointer frmDecrypt hourglass", "busy Checking the passphrase...",
+                         "pointer frmDecrypt default", "message Decryption Complete!",
+                         "enable RTFPrint", "unload frmDecrypt"}));
     EXPECT_FALSE(dialog.loaded());
     EXPECT_TRUE(document->enabled());
 }
@@ -227,7 +318,9 @@ TEST_P(PassphraseDialog, BoxesHaveTheFocusHideWhatIsTypedAndTakeAnyLength) {
         EXPECT_EQ(window(kind).textBox(box).text(), longPassphrase) << box;
         EXPECT_EQ(window(kind).textBox(box).shown(), std::string(100, '*')) << box;
     }
-    if (!kind.confirmBox.empty()) boxes.push_back("cmdSuggest");
+    if (!kind.confirmBox.empty()) {
+        boxes.insert(boxes.end(), {"cmdSuggest", "txtRecipients", "cmdRecipientsFile"});
+    }
     boxes.insert(boxes.end(), {"cmdYes", "cmdNo"});
     EXPECT_EQ(window(kind).focusOrder(), boxes);
 }

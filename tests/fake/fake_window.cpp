@@ -18,7 +18,7 @@ std::string pointerName(platform::MousePointer pointer) {
 
 bool takesFocus(platform::ControlKind kind) {
     return kind == platform::ControlKind::TextBox || kind == platform::ControlKind::Button ||
-           kind == platform::ControlKind::RichText;
+           kind == platform::ControlKind::RichText || kind == platform::ControlKind::ListBox;
 }
 
 }  // namespace
@@ -64,6 +64,8 @@ FakeWindow::FakeWindow(platform::FormSpec design, FakePlatform& platform)
                                                          [this] { return visible_ && enabled_; });
             richTextBoxes_.emplace(control.name, box.get());
             textBoxes_.emplace(control.name, std::move(box));
+        } else if (control.kind == platform::ControlKind::ListBox) {
+            listBoxes_.emplace(control.name, std::make_unique<FakeListBox>(control));
         } else if (control.kind == platform::ControlKind::ProgressBar) {
             progressBars_.emplace(control.name, std::make_unique<FakeProgressBar>(
                                                     design_.name, platform_.journalToWrite()));
@@ -125,6 +127,12 @@ FakeRichTextBox& FakeWindow::richTextBox(std::string_view name) {
     return *box->second;
 }
 
+FakeListBox& FakeWindow::listBox(std::string_view name) {
+    const auto list = listBoxes_.find(name);
+    if (list == listBoxes_.end()) throw std::logic_error("no list box " + std::string(name));
+    return *list->second;
+}
+
 FakeProgressBar& FakeWindow::progressBar(std::string_view name) {
     const auto bar = progressBars_.find(name);
     if (bar == progressBars_.end()) throw std::logic_error("no progress bar " + std::string(name));
@@ -166,7 +174,13 @@ void FakeWindow::click(std::string_view button) {
 
 void FakeWindow::type(std::string_view box, std::string_view typed) {
     requireUsable("type into " + std::string(box));
+    if (control(box).locked) throw std::logic_error(std::string(box) + " is locked");
     textBox(box).type(typed);
+}
+
+void FakeWindow::select(std::string_view list, std::size_t place) {
+    requireUsable("select in " + std::string(list));
+    listBox(list).select(place);
 }
 
 void FakeWindow::pressCloseBox() {

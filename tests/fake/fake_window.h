@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fake/fake_list_box.h"
 #include "fake/fake_rich_text_box.h"
 #include "fake/fake_text_box.h"
 #include "fake/journal.h"
@@ -62,11 +63,13 @@ public:
     FakeTextBox& textBox(std::string_view name) override;
     FakeProgressBar& progressBar(std::string_view name) override;
     FakeRichTextBox& richTextBox(std::string_view name) override;
+    FakeListBox& listBox(std::string_view name) override;
 
     // What the user does. Each throws std::logic_error when the user could not do it: the
     // window hidden or disabled, or no such button.
     void click(std::string_view button);
-    void type(std::string_view box, std::string_view typed);
+    void type(std::string_view box, std::string_view typed);  // not into a locked box
+    void select(std::string_view list, std::size_t place);
     void pressCloseBox();
 
     // What the user sees.
@@ -89,6 +92,7 @@ private:
     platform::MousePointer pointer_ = platform::MousePointer::Default;
     std::map<std::string, std::unique_ptr<FakeTextBox>, std::less<>> textBoxes_;
     std::map<std::string, std::unique_ptr<FakeProgressBar>, std::less<>> progressBars_;
+    std::map<std::string, std::unique_ptr<FakeListBox>, std::less<>> listBoxes_;
     // Rich-text controls are also here, as the plain text boxes they also are.
     std::map<std::string, FakeRichTextBox*, std::less<>> richTextBoxes_;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/bytes.h"
 #include "support/permissions_bind_root.h"
 #include "support/temp_folder.h"
 
@@ -83,6 +84,41 @@ TEST(WholeFile, WriteThatCannotPutEveryByteFailsAndKeepsTheOldFile) {
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(folder.read("letter.txt"), "old");
     EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt"});
+}
+
+// A new file is made only where nothing is, not even a link to nothing: what is there stays.
+TEST(WholeFile, NewFileIsMadeWithItsPermissionsAndNeverOverAnythingThere) {
+    TempFolder folder;
+    const std::string bytes = "AGE-SECRET-KEY-1\n";
+    writeNewWholeFile(systemFiles(), folder.path("key.txt"), bytesOf(bytes),
+                      std::filesystem::perms(0600));
+    EXPECT_EQ(folder.read("key.txt"), bytes);
+    EXPECT_EQ(std::filesystem::status(folder.path("key.txt")).permissions(),
+              std::filesystem::perms(0600));
+
+    folder.write("letter.txt", "kept");
+    std::filesystem::create_symlink(folder.path("gone.txt"), folder.path("dangling.txt"));
+    for (const char* name : {"key.txt", "letter.txt", "dangling.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(writeNewWholeFile(systemFiles(), folder.path(name), bytesOf("new"),
+                                       std::filesystem::perms(0600)),
+                     FileExists);
+    }
+    EXPECT_EQ(folder.read("key.txt"), bytes);
+    EXPECT_EQ(folder.read("letter.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder.path("gone.txt")));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"dangling.txt", "key.txt", "letter.txt"}));
+}
+
+// The name is checked again as the file gets it: one made meanwhile is not replaced.
+TEST(WholeFile, NewFileMadeMeanwhileIsNotReplacedAtTheCommit) {
+    TempFolder folder;
+    const auto output =
+        systemFiles().createNew(folder.path("key.txt"), std::filesystem::perms(0600));
+    output->write(bytesOf("ours"));
+    folder.write("key.txt", "theirs");
+    EXPECT_THROW(output->commit(), FileExists);
+    EXPECT_EQ(folder.read("key.txt"), "theirs");
 }
 
 }  // namespace

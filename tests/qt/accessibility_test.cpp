@@ -70,7 +70,7 @@ TEST_F(Accessibility, EveryFocusableControlOfEveryWindowHasAName) {
              chooseInFileDialog(letter);
              main_->mnuProtectEncrypt_Click();
          },
-         QStringLiteral("Type it again")},
+         QStringLiteral("Recipients")},
         {"frmDecrypt",
          [this, encrypted] {
              chooseInFileDialog(encrypted);
@@ -78,6 +78,9 @@ TEST_F(Accessibility, EveryFocusableControlOfEveryWindowHasAName) {
          },
          QStringLiteral("Passphrase")},
         {"frmAbout", [this] { main_->mnuHelpAbout_Click(); }, QStringLiteral("OK")},
+        {"frmKeys", [this] { main_->mnuFileKeys_Click(); }, QStringLiteral("Public key")},
+        {"frmRecipients", [this] { main_->mnuFileEncryptForRecipients_Click(); },
+         QStringLiteral("Recipient to add")},
     };
     for (const auto& window : windows) {
         SCOPED_TRACE(window.window);

@@ -128,6 +128,8 @@ TEST_F(DarkDesktop, EveryWindowIsReadableAndWhole) {
              main_->mnuProtectEncrypt_Click();
          }},
         {"frmAbout", [this] { main_->mnuHelpAbout_Click(); }},
+        {"frmKeys", [this] { main_->mnuFileKeys_Click(); }},
+        {"frmRecipients", [this] { main_->mnuFileEncryptForRecipients_Click(); }},
     };
     for (const auto& window : windows) {
         SCOPED_TRACE(window.window);

@@ -128,6 +128,23 @@ TEST_F(FormWindow, PasswordBoxShowsStarsAndTakesAtMostTwelveCharacters) {
     EXPECT_EQ(password.displayText(), QString(12, '*'));
 }
 
+// A locked box, as the Keys window's public key, takes no typing; its text is selected and copied.
+TEST_F(FormWindow, LockedTextBoxTakesNoTypingAndItsTextIsCopied) {
+    FormSpec form = passwordForm();
+    ControlSpec key = control(ControlKind::TextBox, "txtPublicKey", {450, 2400, 2910, 300});
+    key.locked = true;
+    form.controls.push_back(key);
+    window_ = platform_.loadWindow(form);
+    window_->show();
+    window_->textBox("txtPublicKey").setText("age1public");
+    QLineEdit& box = widgetNamed<QLineEdit>("txtPublicKey");
+    QTest::keyClicks(&box, "typed");
+    EXPECT_EQ(window_->textBox("txtPublicKey").text(), "age1public");
+    box.selectAll();
+    box.copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("age1public"));
+}
+
 // The line edit's own maximum length counts UTF-16 units: it cut twelve emoji to six.
 TEST_F(FormWindow, PasswordBoxCountsAnEmojiAsOneCharacter) {
     window_ = platform_.loadWindow(passwordForm());

@@ -65,10 +65,15 @@ void ProgramFixture::chooseInFileDialog(const QString& path) {
 
 void ProgramFixture::answerMessageBox() {
     answerNextModal([this](QWidget& modal) {
-        auto& box = static_cast<QMessageBox&>(modal);
-        messageText_ = box.text();
-        messageTitle_ = box.windowTitle();
-        box.buttons().constFirst()->click();
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        // A busy window may come first, while a key is derived: the message follows it.
+        if (box == nullptr) {
+            answerMessageBox();
+            return;
+        }
+        messageText_ = box->text();
+        messageTitle_ = box->windowTitle();
+        box->buttons().constFirst()->click();
     });
 }
 

@@ -130,6 +130,8 @@ TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
         "  &Open\tCtrl+O",
         "  &Save\tCtrl+S",
         "  Save &As...\tCtrl+Shift+S",
+        "  Encrypt for &Recipients...\t",
+        "  &Keys...\t",
         "  -",
         "  Print Set&up\t",
         "  Print Pre&view\t",

@@ -116,14 +116,25 @@ void FaultyFiles::outputGivenUp() {
     changed_.notify_all();
 }
 
-std::unique_ptr<files::OutputFile> FaultyFiles::createReplacing(
-    const std::string& path, std::filesystem::perms newFilePermissions) {
+void FaultyFiles::refuseCreatingWhenAsked(const std::string& path) {
     if (failCreate) {
         outputGivenUp();
         throw files::FileError("cannot create a file beside " + path + ": Permission denied");
     }
+}
+
+std::unique_ptr<files::OutputFile> FaultyFiles::createReplacing(
+    const std::string& path, std::filesystem::perms newFilePermissions) {
+    refuseCreatingWhenAsked(path);
     return std::make_unique<FaultyOutput>(
         files::systemFiles().createReplacing(path, newFilePermissions), *this);
+}
+
+std::unique_ptr<files::OutputFile> FaultyFiles::createNew(
+    const std::string& path, std::filesystem::perms newFilePermissions) {
+    refuseCreatingWhenAsked(path);
+    return std::make_unique<FaultyOutput>(files::systemFiles().createNew(path, newFilePermissions),
+                                          *this);
 }
 
 }  // namespace kestrelle::test_support

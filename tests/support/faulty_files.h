@@ -33,10 +33,14 @@ public:
     std::unique_ptr<files::InputFile> openForReading(const std::string& path) override;
     std::unique_ptr<files::OutputFile> createReplacing(
         const std::string& path, std::filesystem::perms newFilePermissions) override;
+    std::unique_ptr<files::OutputFile> createNew(
+        const std::string& path, std::filesystem::perms newFilePermissions) override;
 
     void outputGivenUp();
 
 private:
+    void refuseCreatingWhenAsked(const std::string& path);
+
     int opens_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -96,6 +96,15 @@ std::unique_ptr<files::OutputFile> MemoryFiles::createReplacing(
     return std::make_unique<MemoryOutput>(*this, path, permissions);
 }
 
+std::unique_ptr<files::OutputFile> MemoryFiles::createNew(
+    const std::string& path, std::filesystem::perms newFilePermissions) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (files_.contains(path)) throw files::FileExists(path + " exists already");
+    }
+    return std::make_unique<MemoryOutput>(*this, path, newFilePermissions);
+}
+
 void MemoryFiles::replace(const std::string& unfinished, const std::string& target, Bytes bytes,
                           std::filesystem::perms permissions) {
     const std::lock_guard lock(mutex_);

@@ -33,6 +33,8 @@ public:
     std::unique_ptr<files::InputFile> openForReading(const std::string& path) override;
     std::unique_ptr<files::OutputFile> createReplacing(
         const std::string& path, std::filesystem::perms newFilePermissions) override;
+    std::unique_ptr<files::OutputFile> createNew(
+        const std::string& path, std::filesystem::perms newFilePermissions) override;
 
     // Called by the outputs, which may write on a thread of their own.
     void replace(const std::string& unfinished, const std::string& target, Bytes bytes,

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QValidator>
@@ -95,6 +96,7 @@ QWidget* textBox(const ControlSpec& design, QWidget& parent) {
         edit->setValidator(new CharacterLimit(design.maxLength, edit));
     }
     edit->setText(QString::fromStdString(design.text));
+    edit->setReadOnly(design.locked);
     const QString passwordChar = QString::fromStdString(design.passwordChar);
     if (!passwordChar.isEmpty()) {
         edit->setEchoMode(QLineEdit::Password);
@@ -121,6 +123,14 @@ protected:
         QPushButton::keyPressEvent(event);
     }
 };
+
+QWidget* listBox(QWidget& parent) {
+    auto* list = new QListWidget(&parent);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A long line, such as a path, is shown by its end, where its name is.
+    list->setTextElideMode(Qt::ElideLeft);
+    return list;
+}
 
 QWidget* button(const ControlSpec& design, QWidget& parent) {
     auto* button = new FocusedEnterButton(QString::fromStdString(design.text), &parent);
@@ -174,6 +184,8 @@ QWidget* widgetFor(const ControlSpec& design, QWidget& parent,
             return image(design, parent);
         case ControlKind::RichText:
             return richText(design, parent, menuShortcuts);
+        case ControlKind::ListBox:
+            return listBox(parent);
     }
     throw std::invalid_argument("unknown control kind of " + design.name);
 }

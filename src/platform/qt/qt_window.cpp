@@ -66,7 +66,7 @@ TwipSize extentOf(const std::vector<ControlSpec>& controls) {
 
 bool takesFocus(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::Button ||
-           kind == ControlKind::RichText;
+           kind == ControlKind::RichText || kind == ControlKind::ListBox;
 }
 
 }  // namespace
@@ -142,6 +142,16 @@ void QtWindow::addControl(const ControlSpec& design, QWidget& content,
             auto& control = *static_cast<DocumentControl*>(widget);
             textBoxes_.emplace(design.name, std::make_unique<RichTextTextBox>(control));
             richTextBoxes_.emplace(design.name, std::make_unique<QtRichTextBox>(control, design));
+            break;
+        }
+        case ControlKind::ListBox: {
+            auto* list = static_cast<QListWidget*>(widget);
+            listBoxes_.emplace(design.name, std::make_unique<QtListBox>(*list));
+            if (design.selChange) {
+                // The program's own changes are made with the list's signals blocked.
+                connections_.push_back(QObject::connect(list, &QListWidget::itemSelectionChanged,
+                                                        [change = design.selChange] { change(); }));
+            }
             break;
         }
         case ControlKind::ProgressBar:
@@ -252,6 +262,14 @@ ProgressBar& QtWindow::progressBar(std::string_view name) {
     const auto found = progressBars_.find(name);
     if (found == progressBars_.end()) {
         throw std::out_of_range(std::string(name) + " is no progress bar of " + name_);
+    }
+    return *found->second;
+}
+
+ListBox& QtWindow::listBox(std::string_view name) {
+    const auto found = listBoxes_.find(name);
+    if (found == listBoxes_.end()) {
+        throw std::out_of_range(std::string(name) + " is no list box of " + name_);
     }
     return *found->second;
 }

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "dialogs/identity_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "dialogs/password_texts.h"
+
+namespace kestrelle::dialogs {
+
+namespace {
+
+constexpr const char* kIdentityCaption = "Open an Identity File";
+
+}  // namespace
+
+std::vector<std::string> identityFiles(platform::Settings& settings) {
+    return settings.list(kIdentityFilesKey);
+}
+
+void addIdentityFile(platform::Settings& settings, const std::string& path) {
+    std::vector<std::string> paths = identityFiles(settings);
+    if (std::find(paths.begin(), paths.end(), path) != paths.end()) return;
+    paths.push_back(path);
+    settings.setList(kIdentityFilesKey, paths);
+}
+
+age::PassphraseAsker identityPassphraseAsker(platform::Platform& platform) {
+    return [&platform](const std::string& name) {
+        const platform::PassphraseQuestion question{.caption = kIdentityCaption,
+                                                    .prompt = passphrasePrompt(name)};
+        std::optional<platform::TypedPassphrase> typed = platform.askPassphrase(question);
+        return typed ? std::optional<std::string>(std::move(typed->passphrase)) : std::nullopt;
+    };
+}
+
+age::Identities identitiesOf(platform::Platform& platform, const std::string& path) {
+    return age::readIdentityFile(path, identityPassphraseAsker(platform));
+}
+
+age::Identities ownIdentities(platform::Platform& platform) {
+    age::Identities identities;
+    for (const std::string& path : identityFiles(platform.settings())) {
+        for (age::Identity& identity : identitiesOf(platform, path))
+            identities.push_back(std::move(identity));
+    }
+    return identities;
+}
+
+}  // namespace kestrelle::dialogs

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "age/keys.h"
+#include "platform/platform.h"
+
+namespace kestrelle::dialogs {
+
+// The identity files that open files for age keys, one path a line, in the settings: as
+// age-keygen writes them, OpenSSH Ed25519 private keys, or either encrypted with a passphrase.
+inline constexpr const char* kIdentityFilesKey = "keys/identityFiles";
+
+std::vector<std::string> identityFiles(platform::Settings& settings);
+// Adds the path at the end of the list, unless it is there already.
+void addIdentityFile(platform::Settings& settings, const std::string& path);
+
+// Asks the passphrase of an encrypted identity file in the passphrase window.
+age::PassphraseAsker identityPassphraseAsker(platform::Platform& platform);
+
+// The identities of one identity file; throws age::KeyError saying why it gives none.
+age::Identities identitiesOf(platform::Platform& platform, const std::string& path);
+// The identities of every identity file of the settings, in their order.
+age::Identities ownIdentities(platform::Platform& platform);
+
+}  // namespace kestrelle::dialogs

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// frmMain's commands for age keys: the Keys window, and saving the document encrypted for the
+// recipients chosen in the recipients window.
+
+#include "age/age_files.h"
+#include "age/key_files.h"
+#include "dialogs/remembered_recipients.h"
+#include "editor/file_dialogs.h"
+#include "editor/frmMain.h"
+#include "files/bytes.h"
+#include "platform/platform_error.h"
+
+namespace kestrelle::editor {
+
+namespace {
+
+// The name a document is encrypted under: its own when it ends in ".age", else with ".age".
+std::string ageNameOf(const std::string& path) {
+    return age::decryptedPath(path).empty() ? age::encryptedPath(path) : path;
+}
+
+}  // namespace
+
+void frmMain::mnuFileKeys_Click() {
+    if (!keys_) keys_ = std::make_unique<dialogs::frmKeys>(platform_, *window_, document_.window());
+    keys_->Show();
+}
+
+// The recipients remembered for the file the document would be saved to encrypted.
+void frmMain::mnuFileEncryptForRecipients_Click() {
+    if (!recipients_) {
+        recipients_ =
+            std::make_unique<dialogs::frmRecipients>(platform_, *window_, document_.window());
+    }
+    const std::string target =
+        ageNameOf(proposedSavePath(documentPath_, platform_.documentsFolder()));
+    recipients_->Show(
+        dialogs::rememberedRecipients(platform_.settings(), target),
+        [this](const std::vector<age::Recipient>& chosen) { saveForRecipients(chosen); });
+}
+
+// The save dialog, offering the ".age" name; once saved, the document is encrypted for these
+// recipients, and a cancelled or failed save leaves it as it was.
+void frmMain::saveForRecipients(const std::vector<age::Recipient>& recipients) {
+    const bool wasEncrypted = documentEncrypted_;
+    const std::string wasPath = documentPath_;
+    documentPath_ = ageNameOf(proposedSavePath(documentPath_, platform_.documentsFolder()));
+    saveRecipients_ = recipients;
+    setDocumentEncrypted(true);
+    const bool saved = saveWithDialog();
+    saveRecipients_.reset();
+    if (!saved) {
+        documentPath_ = wasPath;
+        setDocumentEncrypted(wasEncrypted);
+    }
+}
+
+// A fresh file key for the recipients, kept for the next saves and the recovery copies; the
+// list is remembered under the file's name for the next time.
+void frmMain::saveEncryptedForRecipients(const std::string& path, const std::string& bytes) {
+    age::EncryptedText encrypted =
+        age::encryptKeepingKey(files::bytesOf(bytes), path, *saveRecipients_, files_);
+    if (encrypted.result.outcome != age::Outcome::Completed)
+        throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
+    documentKey_ = std::move(encrypted.key);
+    dialogs::rememberRecipients(platform_.settings(), path, *saveRecipients_);
+}
+
+}  // namespace kestrelle::editor
