@@ -107,10 +107,11 @@ void keepScreenshot(QWidget& window, const QString& name) {
 double shareOfFinerPixels(const QIcon& icon, QSize size) {
     constexpr qreal kRatio = 2.0;
     const QImage fine = icon.pixmap(size, kRatio).toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage doubled = icon.pixmap(size, 1.0)
-                               .toImage()
-                               .convertToFormat(QImage::Format_ARGB32)
-                               .scaled(size * kRatio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage doubled =
+        icon.pixmap(size, 1.0)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32)
+            .scaled(size * kRatio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (fine.size() != doubled.size() || fine.isNull()) return 0.0;
     // Beyond what the rounding of one rendering against another changes.
     constexpr int kVisibleDifference = 24;
