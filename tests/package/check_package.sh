@@ -46,7 +46,9 @@ finish() {
 trap finish EXIT
 
 step "lintian"
-lintian --fail-on error --info "$package"
+lintian --fail-on error --info "$package" | tee "$work/lintian.txt"
+# The programs are built hardened as dpkg-buildflags builds a package (cmake/hardening.cmake).
+! grep -q ' hardening-' "$work/lintian.txt" || fail "lintian to find the programs hardened"
 
 step "appstreamcli validate --pedantic"
 dpkg-deb -x "$package" "$work/contents"
