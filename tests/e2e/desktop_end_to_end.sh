@@ -156,7 +156,7 @@ give_command() {  # give_command SHORTCUT MENU_KEYS...
 }
 
 # Moves the focus from a text box to the next button and presses it: by Space, or in the
-# keyboard-only run by Enter, which the focused button takes as Windows' buttons do.
+# keyboard-only run by Enter, which presses the button that has the focus.
 press_next_button() {
     if $keyboard_only; then
         xdotool key Tab Return
