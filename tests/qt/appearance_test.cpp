@@ -141,8 +141,13 @@ protected:
     static void SetUpTestSuite() {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setPalette(darkPalette());
+        // As the program does, so that the windows' title bars show its icon.
+        QApplication::setWindowIcon(platform::qt::programIcon());
     }
-    static void TearDownTestSuite() { QApplication::setPalette(QPalette()); }
+    static void TearDownTestSuite() {
+        QApplication::setPalette(QPalette());
+        QApplication::setWindowIcon(QIcon());
+    }
 };
 
 TEST_F(DarkDesktop, EveryWindowIsReadableAndWhole) {
