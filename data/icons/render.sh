@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Renders the icons' PNG files from their SVG drawings; the PNG files are committed, so the
-# build needs neither tool. Needs rsvg-convert (librsvg2-bin) and ImageMagick.
+# Renders the program icon's PNG files, which the icon theme's fixed sizes take, from its SVG
+# drawing; the PNG files are committed, so the build needs neither tool. Needs rsvg-convert
+# (librsvg2-bin) and ImageMagick.
 set -euo pipefail
 cd "$(dirname "$0")"
 for size in 32 16; do
@@ -9,6 +10,4 @@ for size in 32 16; do
     # The icon keeps to 16 colours, as the windows' icons of its kind do.
     convert kestrelle-tmp.png -channel A -threshold 50% +channel -colors 16 "PNG8:kestrelle-$size.png"
 done
-rsvg-convert -w 200 -h 200 kestrelle-about.svg -o kestrelle-tmp.png
-convert kestrelle-tmp.png -colors 256 PNG8:kestrelle-about.png
 rm kestrelle-tmp.png

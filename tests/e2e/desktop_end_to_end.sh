@@ -6,13 +6,28 @@
 # F3 and the password giving it back, Ctrl+P printing through a private CUPS spooler to a PDF,
 # and Exit. Windows inside the main window are no X windows of their own: they are checked by
 # the files they write, the message boxes they raise and the screen read back by OCR.
-#   desktop_end_to_end.sh PROGRAM EVIDENCE_FOLDER
+#   desktop_end_to_end.sh PROGRAM EVIDENCE_FOLDER [--keyboard-only]
+# The story takes the commands' shortcut keys and activates each new window as a click on it
+# would. With --keyboard-only nothing but keys reaches the program, as for a user without a
+# pointer: the commands come from the menus by their Alt keys and underlined letters, each
+# window must take the keyboard focus by itself, buttons are pressed by Tab and Enter, and a file
+# dialog and the About window are closed by Escape.
 # On failure the screenshots, the program's standard error and the logs are kept in
 # EVIDENCE_FOLDER; KESTRELLE_E2E_KEEP=1 keeps them after a pass too. Exit status 77: all passed
 # but printing, which needs root, was skipped.
 set -euo pipefail
 
 readonly program=$1 evidence=$2
+keyboard_only=false
+case "${3:-}" in
+"") ;;
+--keyboard-only) keyboard_only=true ;;
+*)
+    echo "usage: $0 PROGRAM EVIDENCE_FOLDER [--keyboard-only]" >&2
+    exit 64
+    ;;
+esac
+readonly keyboard_only
 here=$(dirname "$0")
 readonly here
 readonly step_seconds=30
@@ -88,6 +103,18 @@ finish() {
 }
 source "$here/x_session.sh"
 source "$here/private_spooler.sh"
+if $keyboard_only; then
+    # Nothing but keys: a step of the story that would use the pointer, or activate a window
+    # from outside as a click does, is a fault of the story itself.
+    xdotool() {
+        case "$1" in
+        click | mousedown | mouseup | mousemove | mousemove_relative | windowactivate | windowfocus)
+            fail "no xdotool $1 in the keyboard-only run"
+            ;;
+        esac
+        command xdotool "$@"
+    }
+fi
 trap finish EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
@@ -117,6 +144,30 @@ choose_in_file_dialog() {  # choose_in_file_dialog TITLE PATH [SKIP]
 
 no_window_titled_id() {  # no_window_titled_id WINDOW
     ! xdotool search --onlyvisible --name . 2>/dev/null | grep -q -x -F "$1"
+}
+
+# Gives a command: by its SHORTCUT, or in the keyboard-only run by the menu keys.
+give_command() {  # give_command SHORTCUT MENU_KEYS...
+    if $keyboard_only; then
+        xdotool key "${@:2}"
+    else
+        xdotool key "$1"
+    fi
+}
+
+# Moves the focus from a text box to the next button and presses it: by Space, or in the
+# keyboard-only run by Enter, which presses the button that has the focus.
+press_next_button() {
+    if $keyboard_only; then
+        xdotool key Tab Return
+    else
+        xdotool key Tab space
+    fi
+}
+
+# True when the screen shows every LINE and not ABSENT.
+screen_shows_without() {  # screen_shows_without NAME ABSENT LINE...
+    screen_shows "$1" "${@:3}" && ! screen_shows "$1" "$2"
 }
 
 answer_message_box() {  # answer_message_box TITLE KEYS...
@@ -175,8 +226,17 @@ wait_until "$step_seconds" find_window "Kestrelle v1.2" || fail "the main window
 readonly main_window=$window
 await_screen_showing 2-recovered "${lines[@]}"
 
-echo "Ctrl+S: the save offer, then the save dialog"
-xdotool key ctrl+s
+if $keyboard_only; then
+    echo "Help, About by its keys, and Escape closes it"
+    xdotool key alt+h a
+    await_screen_showing 2-about "Message Text Protection"
+    xdotool key Escape
+    wait_until "$step_seconds" screen_shows_without 2-about-closed "Message Text Protection" \
+        "${lines[@]}" || fail "Escape to close the About window over the typed text"
+fi
+
+echo "Save: the save offer, then the save dialog"
+give_command ctrl+s alt+f s
 await_window "Save File"
 offer=$window
 xdotool key alt+y
@@ -184,40 +244,50 @@ choose_in_file_dialog "Save File" "$letter" "$offer"
 wait_until "$step_seconds" file_is "$letter" "$work/expected.txt" ||
     fail "$letter to hold the typed lines, each ending in CR LF"
 
-echo "F2: protecting the saved file"
-xdotool key F2
+echo "Protect: protecting the saved file"
+if $keyboard_only; then
+    echo "  Escape first leaves the file dialog and nothing else"
+    xdotool key alt+p p
+    await_window "Choose a Text File"
+    xdotool key Escape
+    wait_until "$step_seconds" no_window_titled_id "$window" ||
+        fail "Escape to close the file dialog \"Choose a Text File\""
+    wait_until "$step_seconds" window_is_active "$main_window" ||
+        fail "the main window to take the keyboard focus back after Escape"
+fi
+give_command F2 alt+p p
 choose_in_file_dialog "Choose a Text File" "$letter"
 await_screen_showing 3-protect "Ensure that your Password is unique." "Protect a Text File"
 xdotool type --delay 10 "$password"
-xdotool key Tab space
+press_next_button
 answer_message_box "Protection Request" Return
 [ -f "$protected" ] || fail "$protected to be written"
 [ "$(grep -c $'\r$' "$protected")" -eq $((${#lines[@]} + 2)) ] ||
     fail "$protected to hold the password line, the scheme line and one line per line of text"
 ! grep -q -F -e "${lines[1]}" "$protected" || fail "$protected not to hold the plain text"
 
-echo "F3: a wrong password, then the right one"
+echo "UNProtect: a wrong password, then the right one"
 mv "$letter" "$documents/saved.txt"
-xdotool key F3
+give_command F3 alt+p u
 choose_in_file_dialog "Choose a Protected File" "$protected"
 # Typed once the dialog shows, as for Protect: keys sent before it has the focus are lost.
 await_screen_showing 3-unprotect "Ensure that you enter the Password" \
     "Remember, capitilization is important"
 xdotool type --delay 10 "$wrong_password"
-xdotool key Tab space
+press_next_button
 answer_message_box "Password Error" Return
 [ ! -e "$letter" ] || fail "no text written for a wrong password"
 # Back to the password box, whose text Tab selects, and the right password over it.
 xdotool key shift+Tab
 xdotool type --delay 10 "$password"
-xdotool key Tab space
+press_next_button
 answer_message_box "UNProtection Request" Return
 file_is "$letter" "$documents/saved.txt" || fail "$letter to give back the saved text byte for byte"
 
 if $printing; then
-    echo "Ctrl+P: printing through the spooler"
-    timeout 10 xdotool windowactivate --sync "$main_window" || fail "the main window to be active"
-    xdotool key ctrl+p
+    echo "Print: printing through the spooler"
+    take_keys "$main_window" "the main window"
+    give_command ctrl+p alt+f p
     wait_until "$step_seconds" printed_pdf_arrived || fail "the print job to arrive as a PDF"
     pdftotext "$printed_pdf" "$work/printed.txt" 2>/dev/null
     for line in "${lines[@]}"; do

@@ -2,7 +2,7 @@
 # An X session of the test's own: Xvfb on a free display, openbox in it (without a window
 # manager no window can be activated), and what a user sees: windows by their titles, and the
 # screen read back by OCR. Sourced by desktop_end_to_end.sh, which defines wait_until, fail,
-# step_seconds and screens.
+# step_seconds, screens and keyboard_only.
 
 readonly screen_size=1024x768x24
 
@@ -43,11 +43,25 @@ no_window_titled() {  # no_window_titled TITLE
     ! find_window "$1"
 }
 
-# Waits for a window titled TITLE (other than SKIP), activates it and sets $window.
+window_is_active() {  # window_is_active WINDOW
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+# Makes WINDOW the one that takes the keys: activates it as a click on it would, or in the
+# keyboard-only run waits for it to become active by itself, which a user without a pointer needs.
+take_keys() {  # take_keys WINDOW WHAT
+    if $keyboard_only; then
+        wait_until "$step_seconds" window_is_active "$1" ||
+            fail "$2 to take the keyboard focus by itself"
+    else
+        timeout 10 xdotool windowactivate --sync "$1" || fail "$2 to become active"
+    fi
+}
+
+# Waits for a window titled TITLE (other than SKIP), sets $window and gives it the keys.
 await_window() {  # await_window TITLE [SKIP]
     wait_until "$step_seconds" find_window "$@" || fail "a window titled \"$1\""
-    timeout 10 xdotool windowactivate --sync "$window" ||
-        fail "the window titled \"$1\" to become active"
+    take_keys "$window" "the window titled \"$1\""
 }
 
 await_no_window() {  # await_no_window TITLE

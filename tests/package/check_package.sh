@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The Debian package checked as a user of a fresh Debian 12 meets it: lintian finds no error and
-# appstreamcli validates its metadata; in a new Debian 12 tree (mmdebstrap, as root) apt
-# installs the package with what it needs, the installed programs answer --version, protect,
-# unprotect, encrypt and decrypt a file, the desktop knows the file types, the bash completion
-# loads, the desktop end-to-end story runs against /usr/bin/kestrelle, and apt-get remove leaves
-# no file of the package behind.
+# no unhardened program, and appstreamcli validates its metadata; in a new Debian 12 tree
+# (mmdebstrap, as root) apt installs the package with what it needs, the installed programs
+# answer --version, protect, unprotect, encrypt and decrypt a file, the desktop knows the file
+# types, the bash completion loads, the desktop end-to-end story runs against
+# /usr/bin/kestrelle, and apt-get remove leaves no file of the package behind.
 #   check_package.sh PACKAGE.deb EVIDENCE_FOLDER
 set -euo pipefail
 package=$(realpath "$1")
@@ -46,7 +46,9 @@ finish() {
 trap finish EXIT
 
 step "lintian"
-lintian --fail-on error --info "$package"
+lintian --fail-on error --display-info "$package" | tee "$work/lintian.txt"
+# The programs are built hardened as dpkg-buildflags builds a package (cmake/hardening.cmake).
+! grep -q ' hardening-' "$work/lintian.txt" || fail "lintian to find the programs hardened"
 
 step "appstreamcli validate --pedantic"
 dpkg-deb -x "$package" "$work/contents"

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Each window on a dark desktop at twice the resolution (this program runs with
 // QT_SCALE_FACTOR=2): its screenshot kept in the evidence folder, every label readable against
-// its window and shown whole.
+// its window and shown whole, and the pictures drawn at the screen's resolution.
 #include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QStyleFactory>
+#include <QToolBar>
 #include <functional>
 #include <string>
 
 #include "modal_answer.h"
+#include "platform/qt/pictures.h"
 #include "platform/qt/readable_colour.h"
 #include "program_fixture.h"
 #include "start/frmStart.h"
@@ -99,13 +101,53 @@ void keepScreenshot(QWidget& window, const QString& name) {
     EXPECT_TRUE(shot.save(path)) << path.toStdString();
 }
 
+// The share of the pixels of `icon` drawn at `size` on a screen of twice the resolution that
+// differ from its drawing at `size` doubled pixel for pixel: none for a picture that has only
+// `size` pixels, many for a drawing that is rendered again at each resolution.
+double shareOfFinerPixels(const QIcon& icon, QSize size) {
+    constexpr qreal kRatio = 2.0;
+    const QImage fine = icon.pixmap(size, kRatio).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage doubled =
+        icon.pixmap(size, 1.0)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32)
+            .scaled(size * kRatio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (fine.size() != doubled.size() || fine.isNull()) return 0.0;
+    // Beyond what the rounding of one rendering against another changes.
+    constexpr int kVisibleDifference = 24;
+    int differing = 0;
+    for (int y = 0; y < fine.height(); ++y) {
+        for (int x = 0; x < fine.width(); ++x) {
+            const QColor a = fine.pixelColor(x, y);
+            const QColor b = doubled.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) > kVisibleDifference ||
+                std::abs(a.green() - b.green()) > kVisibleDifference ||
+                std::abs(a.blue() - b.blue()) > kVisibleDifference ||
+                std::abs(a.alpha() - b.alpha()) > kVisibleDifference) {
+                ++differing;
+            }
+        }
+    }
+    return static_cast<double>(differing) / (fine.width() * fine.height());
+}
+
+// A picture drawn again at twice the resolution changes at least this share of its pixels (its
+// slopes and curves; the drawings kept to whole pixels change least, some 3 %); one that is only
+// enlarged changes none.
+constexpr double kSharpShare = 0.01;
+
 class DarkDesktop : public ProgramFixture {
 protected:
     static void SetUpTestSuite() {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setPalette(darkPalette());
+        // As the program does, so that the windows' title bars show its icon.
+        QApplication::setWindowIcon(platform::qt::programIcon());
     }
-    static void TearDownTestSuite() { QApplication::setPalette(QPalette()); }
+    static void TearDownTestSuite() {
+        QApplication::setPalette(QPalette());
+        QApplication::setWindowIcon(QIcon());
+    }
 };
 
 TEST_F(DarkDesktop, EveryWindowIsReadableAndWhole) {
@@ -153,6 +195,25 @@ TEST_F(DarkDesktop, WelcomeWindowIsReadableAndWhole) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(labelProblems(*window), "");
     keepScreenshot(*window, QStringLiteral("frmStart"));
+}
+
+TEST_F(DarkDesktop, ToolbarAndWindowPicturesAreDrawnAtTheScreensResolution) {
+    auto* toolbar = mainWindow().findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_EQ(toolbar->devicePixelRatioF(), 2.0);
+    const QSize size = toolbar->iconSize();
+    int pictures = 0;
+    for (const QAction* action : toolbar->actions()) {
+        if (action->isSeparator()) continue;
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_EQ(action->icon().pixmap(size, 2.0).size(), size * 2);
+        EXPECT_GT(shareOfFinerPixels(action->icon(), size), kSharpShare);
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+    EXPECT_GT(shareOfFinerPixels(platform::qt::programIcon(), QSize(16, 16)), kSharpShare);
+    EXPECT_GT(shareOfFinerPixels(platform::qt::programIcon(), QSize(32, 32)), kSharpShare);
+    keepScreenshot(*toolbar, QStringLiteral("Toolbar1"));
 }
 
 }  // namespace

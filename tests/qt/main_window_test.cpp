@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QAction>
+#include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -131,12 +133,15 @@ TEST_F(MainWindow, UnknownMenuEntryOrButtonIsRefused) {
     EXPECT_THROW(main_->buttonEnabled(""), std::out_of_range);
 }
 
-TEST(Pictures, EveryToolbarPictureIsShippedWithTheProgram) {
+// Each is an SVG drawing that Qt's SVG icon engine can render: a missing engine leaves it null.
+TEST(Pictures, EveryPictureIsShippedWithTheProgramAsADrawing) {
     for (const char* name :
          {"document-new", "document-open", "document-save", "edit-cut", "edit-copy", "edit-paste",
-          "edit-delete", "document-print", "help-contents", "changes-prevent", "changes-allow"}) {
-        const QImage image(QStringLiteral(":/pictures/%1.png").arg(name));
-        EXPECT_EQ(image.size(), QSize(16, 16)) << name;
+          "edit-delete", "document-print", "help-contents", "changes-prevent", "changes-allow",
+          "document-encrypt", "document-decrypt", "kestrelle", "kestrelle-about"}) {
+        const QString path = QStringLiteral(":/pictures/%1.svg").arg(name);
+        EXPECT_TRUE(QFile::exists(path)) << name;
+        EXPECT_EQ(QIcon(path).pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16)) << name;
     }
 }
 

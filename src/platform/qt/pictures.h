@@ -10,7 +10,7 @@ namespace kestrelle::platform::qt {
 // drawing of the same name, so that a desktop without a theme still shows every picture.
 QIcon picture(const std::string& name);
 
-// The program's own icon, at 16 and 32 pixels, for every window.
+// The program's own icon, drawn at whatever size a window asks, for every window.
 QIcon programIcon();
 
 }  // namespace kestrelle::platform::qt
