@@ -36,7 +36,7 @@ DialogDesign design() {
         .height = 4980,
         .notePlace = {465, 195, 2910, 1035},
         .note =
-            "Only someone with the Passphrase can read an .age file, here or with the "
+            "Only the Passphrase or a Recipient's key opens an .age file, here or with the "
             "standard age tool; a .kst file stops a casual reader only.  A lost Passphrase "
             "cannot be recovered.",
         .passwordFrame = "Passphrase Selection",
