@@ -113,9 +113,8 @@ void frmRecipients::Show(const std::vector<std::string>& lines, Chosen chosen) {
     chosen_ = std::move(chosen);
     if (!loaded()) {
         window_ = platform_.loadWindow(design());
-        const double left = (platform_.screenSize().width - kSize.width) / 2;
-        const double top = std::max(0.0, (main_.scaleSize().height - kSize.height) / 2);
-        window_->move({left, top, kSize.width, kSize.height});
+        window_->move(
+            platform::centredOverDocument(platform_.screenSize(), main_.scaleSize(), kSize));
         document_.setEnabled(false);
         recipients_.clear();
         for (const std::string& line : lines) {

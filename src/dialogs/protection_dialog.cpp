@@ -84,12 +84,13 @@ void ProtectionDialog::Unload() {
 
 void ProtectionDialog::Form_Load() {
     const platform::TwipSize size = design_.form.size;
-    // Centred on the screen's width; vertically centred in the main window's document
-    // area, but never above its top edge.
+    // A step apart from the dialog that opened before it, so both stay in sight.
     const double step = design_.cascade * kCascadeStep;
-    const double left = (platform_.screenSize().width - size.width) / 2 + step;
-    const double top = std::max(0.0, (main_.scaleSize().height - size.height) / 2) + step;
-    window_->move({left, top, size.width, size.height});
+    platform::TwipRect place =
+        platform::centredOverDocument(platform_.screenSize(), main_.scaleSize(), size);
+    place.left += step;
+    place.top += step;
+    window_->move(place);
     document_.setEnabled(false);
     window_->hide();  // only the file dialog is seen while the file is chosen
 

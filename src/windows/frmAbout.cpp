@@ -66,11 +66,7 @@ void frmAbout::Unload() {
 }
 
 void frmAbout::Form_Load() {
-    // Centred on the screen's width; vertically centred in the main window's document
-    // area, but never above its top edge.
-    const double left = (platform_.screenSize().width - kSize.width) / 2;
-    const double top = std::max(0.0, (main_.scaleSize().height - kSize.height) / 2);
-    window_->move({left, top, kSize.width, kSize.height});
+    window_->move(platform::centredOverDocument(platform_.screenSize(), main_.scaleSize(), kSize));
     document_.setEnabled(false);
 }
 
