@@ -190,6 +190,43 @@ std::unique_ptr<platform::Timer> FakePlatform::makeTimer(std::function<void()> t
     return std::make_unique<FakeTimer>(timerClock_, std::move(timeout));
 }
 
+// The one watch there is at a time: a later one takes the signals from an earlier one.
+class FakeLockSignals final : public platform::LockSignals {
+public:
+    FakeLockSignals(FakePlatform& platform, std::function<void(platform::LockSignal)> raised)
+        : platform_(platform), raised_(std::move(raised)) {
+        platform_.lockWatch_ = this;
+        platform_.lastInput_ = platform_.clock().secondsSinceMidnight();
+        platform_.journal_.push_back("lock signals watched");
+    }
+    ~FakeLockSignals() override {
+        if (platform_.lockWatch_ == this) platform_.lockWatch_ = nullptr;
+        platform_.journal_.push_back("lock signals dropped");
+    }
+    FakeLockSignals(const FakeLockSignals&) = delete;
+    FakeLockSignals& operator=(const FakeLockSignals&) = delete;
+
+    double lastInputTime() const override { return platform_.lastInput_; }
+    void raise(platform::LockSignal signal) { raised_(signal); }
+
+private:
+    FakePlatform& platform_;
+    std::function<void(platform::LockSignal)> raised_;
+};
+
+std::unique_ptr<platform::LockSignals> FakePlatform::watchLockSignals(
+    std::function<void(platform::LockSignal)> raised) {
+    return std::make_unique<FakeLockSignals>(*this, std::move(raised));
+}
+
+void FakePlatform::userActs() {
+    lastInput_ = clock_.secondsSinceMidnight();
+}
+
+void FakePlatform::raiseLockSignal(platform::LockSignal signal) {
+    if (lockWatch_ != nullptr) lockWatch_->raise(signal);
+}
+
 void FakePlatform::endProgram() {
     journal_.push_back("end");
     ended_ = true;

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+#include "platform/qt/qt_lock_signals.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QEvent>
+#include <utility>
+
+namespace kestrelle::platform::qt {
+
+namespace {
+
+const QString kScreenSaverInterface = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kLoginService = QStringLiteral("org.freedesktop.login1");
+const QString kLoginPath = QStringLiteral("/org/freedesktop/login1");
+const QString kLoginManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kLoginSession = QStringLiteral("org.freedesktop.login1.Session");
+
+// Each watch has connections of its own, which end with it.
+QString connectionName(const char* bus) {
+    static int watches = 0;
+    return QStringLiteral("kestrelle-lock-%1-%2").arg(++watches).arg(QLatin1String(bus));
+}
+
+QDBusConnection connectTo(const QString& address, QDBusConnection::BusType standard,
+                          const QString& name) {
+    return address.isEmpty() ? QDBusConnection::connectToBus(standard, name)
+                             : QDBusConnection::connectToBus(address, name);
+}
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// A bus that is not there gives a connection that is not connected, on which every connect and
+// call fails quietly: nothing is ever raised from it.
+QtLockSignals::QtLockSignals(const LockSignalBuses& buses, const services::Clock& clock,
+                             std::function<void(LockSignal)> raised)
+    : clock_(clock),
+      raised_(std::move(raised)),
+      lastInput_(clock.secondsSinceMidnight()),
+      sessionName_(connectionName("session")),
+      loginName_(connectionName("login")),
+      session_(connectTo(buses.sessionAddress, QDBusConnection::SessionBus, sessionName_)),
+      login_(connectTo(buses.loginAddress, QDBusConnection::SystemBus, loginName_)) {
+    QCoreApplication::instance()->installEventFilter(this);
+    // Desktops emit it on more than one path (KDE on /ScreenSaver too): any path will do.
+    session_.connect(QString(), QString(), kScreenSaverInterface, QStringLiteral("ActiveChanged"),
+                     this, SLOT(screenSaverActiveChanged(bool)));
+    login_.connect(kLoginService, kLoginPath, kLoginManager, QStringLiteral("PrepareForSleep"),
+                   this, SLOT(prepareForSleep(bool)));
+    watchOwnSession();
+}
+
+QtLockSignals::~QtLockSignals() {
+    QDBusConnection::disconnectFromBus(sessionName_);
+    QDBusConnection::disconnectFromBus(loginName_);
+}
+
+// logind names the session of the caller "auto" (the user's graphical session when the process
+// runs outside one); its Lock signal comes from that session's own object. Asked without
+// waiting, so that a slow bus never holds up the window.
+void QtLockSignals::watchOwnSession() {
+    QDBusMessage call = QDBusMessage::createMethodCall(kLoginService, kLoginPath, kLoginManager,
+                                                       QStringLiteral("GetSession"));
+    call << QStringLiteral("auto");
+    auto* answer = new QDBusPendingCallWatcher(login_.asyncCall(call), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                const QDBusPendingReply<QDBusObjectPath> reply = *finished;
+                finished->deleteLater();
+                if (reply.isError()) return;
+                login_.connect(kLoginService, reply.value().path(), kLoginSession,
+                               QStringLiteral("Lock"), this, SLOT(sessionLocked()));
+            });
+}
+
+bool QtLockSignals::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (isUserInput(event->type())) lastInput_ = clock_.secondsSinceMidnight();
+    return false;
+}
+
+void QtLockSignals::screenSaverActiveChanged(bool active) {
+    if (active) raised_(LockSignal::ScreenLocked);
+}
+
+void QtLockSignals::sessionLocked() {
+    raised_(LockSignal::SessionLocked);
+}
+
+void QtLockSignals::prepareForSleep(bool sleeping) {
+    if (sleeping) raised_(LockSignal::Sleeping);
+}
+
+}  // namespace kestrelle::platform::qt
