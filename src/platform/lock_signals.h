@@ -10,8 +10,9 @@ enum class LockSignal {
     Sleeping,       // the machine is about to sleep (logind PrepareForSleep true)
 };
 
-// Watches for the user being away, for as long as it lives. A desktop without the services that
-// send the signals, or without a bus at all, simply never raises them.
+// Watches for the user being away, for as long as it lives; the handler of a signal may end it.
+// A desktop without the services that send the signals, or without a bus at all, simply never
+// raises them.
 class LockSignals {
 public:
     virtual ~LockSignals() = default;

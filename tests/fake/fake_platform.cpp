@@ -207,7 +207,11 @@ public:
     FakeLockSignals& operator=(const FakeLockSignals&) = delete;
 
     double lastInputTime() const override { return platform_.lastInput_; }
-    void raise(platform::LockSignal signal) { raised_(signal); }
+    // The handler may end this watch.
+    void raise(platform::LockSignal signal) {
+        const auto raised = raised_;
+        raised(signal);
+    }
 
 private:
     FakePlatform& platform_;

@@ -7,6 +7,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QEvent>
+#include <QTimer>
 #include <utility>
 
 namespace kestrelle::platform::qt {
@@ -94,16 +95,21 @@ bool QtLockSignals::eventFilter(QObject* /*watched*/, QEvent* event) {
     return false;
 }
 
+// From the event loop, after the bus's delivery is over: the handler may end this watch.
+void QtLockSignals::raise(LockSignal signal) {
+    QTimer::singleShot(0, this, [raised = raised_, signal] { raised(signal); });
+}
+
 void QtLockSignals::screenSaverActiveChanged(bool active) {
-    if (active) raised_(LockSignal::ScreenLocked);
+    if (active) raise(LockSignal::ScreenLocked);
 }
 
 void QtLockSignals::sessionLocked() {
-    raised_(LockSignal::SessionLocked);
+    raise(LockSignal::SessionLocked);
 }
 
 void QtLockSignals::prepareForSleep(bool sleeping) {
-    if (sleeping) raised_(LockSignal::Sleeping);
+    if (sleeping) raise(LockSignal::Sleeping);
 }
 
 }  // namespace kestrelle::platform::qt

@@ -42,6 +42,7 @@ private slots:
 
 private:
     void watchOwnSession();
+    void raise(LockSignal signal);
 
     const services::Clock& clock_;
     std::function<void(LockSignal)> raised_;
