@@ -249,6 +249,29 @@ TEST_F(DocumentLock, NewOnAnUnchangedLockedDocumentEndsTheLockWithoutAsking) {
     EXPECT_THAT(recoveryFiles(), testing::IsEmpty());
 }
 
+// Had the lock emptied the document while the save question was open, Yes would have saved an
+// empty text over the letter.
+TEST_F(DocumentLock, ALockDueWhileACommandAsksWaitsForTheCommandsEnd) {
+    openLetter();
+    documentBox().typeAtCaret("P.S. ");
+    desktop.meanwhile([this] { desktop.raiseLockSignal(LockSignal::ScreenLocked); });
+    desktop.willAnswer(platform::Answer::Yes);
+    desktop.willChooseFile(folder.path("letter.txt.age"));
+    desktop.willTypePassphrase("a new passphrase");
+    window().press("Ctrl+S");
+
+    EXPECT_TRUE(locked());
+    const age::DecryptedText saved = age::decryptBytes(
+        bytesOf(folder.read("letter.txt.age")), folder.path("letter.txt.age"), "a new passphrase");
+    ASSERT_EQ(saved.result.outcome, age::Outcome::Completed) << saved.result.reason;
+    EXPECT_EQ(saved.text, "P.S. " + kLetterOnDisk);
+    // Sealed under the key of the save.
+    desktop.willTypePassphrase("a new passphrase");
+    unlock();
+    EXPECT_EQ(documentBox().Text(), "P.S. " + kLetterShown);
+    EXPECT_EQ(main.DocDirty, "N");
+}
+
 // A document for age keys comes back through the identity files, an encrypted one's passphrase
 // asked again: the program kept none of their keys while locked.
 TEST_F(DocumentLock, ADocumentForKeysUnlocksWithTheIdentityFiles) {

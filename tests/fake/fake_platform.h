@@ -120,6 +120,9 @@ public:
         fontAnswers_.push_back(platform::FontSpec{.name = std::move(name), .points = points});
     }
     void willCancelFont() { fontAnswers_.push_back(std::nullopt); }
+    // Something that happens while the next message box, file dialog or passphrase window the
+    // program opens waits for the user, before the window is answered.
+    void meanwhile(std::function<void()> happening) { meanwhile_ = std::move(happening); }
     // Answers to Yes/No questions; an OK box needs none.
     void willAnswer(platform::Answer answer) { answers_.push_back(answer); }
     // Answers to the printer dialog: a printer's name, or a cancel.
@@ -164,6 +167,7 @@ private:
     Journal& journalToWrite() { return journal_; }
     void forget(const FakeWindow& window);
     void showFileDialog(platform::CommonDialog& dialog);
+    void letMeanwhileHappen();
 
     FakeSettings settings_;
     TimerClock timerClock_;
@@ -189,6 +193,7 @@ private:
     FakePrinter printer_{journal_};
     bool ended_ = false;
     FakeLockSignals* lockWatch_ = nullptr;
+    std::function<void()> meanwhile_;
     double lastInput_ = 0;
 };
 
