@@ -20,13 +20,12 @@ namespace {
 constexpr const char* kUntitled = "Untitled";
 
 // Entries always there for an open document: the rest follow its text and selection.
-constexpr const char* kDocumentEntries[] = {"mnuFileSaveAs",  "mnuFilePrintPreview",
-                                            "mnuEditSelectAll", "mnuEditFind",
-                                            "mnuEditFindNext",  "mnuEditFindPrevious",
-                                            "mnuEditReplace",   "mnuEditGoToLine"};
-constexpr const char* kTextEntries[] = {"mnuFileSave",   "mnuFilePrint",  "mnuEditCut",
-                                        "mnuEditCopy",   "mnuEditPaste",  "mnuEditDelete",
-                                        "mnuEditUndo",   "mnuEditRedo"};
+constexpr const char* kDocumentEntries[] = {
+    "mnuFileSaveAs",   "mnuFilePrintPreview", "mnuEditSelectAll", "mnuEditFind",
+    "mnuEditFindNext", "mnuEditFindPrevious", "mnuEditReplace",   "mnuEditGoToLine"};
+constexpr const char* kTextEntries[] = {"mnuFileSave", "mnuFilePrint", "mnuEditCut",
+                                        "mnuEditCopy", "mnuEditPaste", "mnuEditDelete",
+                                        "mnuEditUndo", "mnuEditRedo"};
 constexpr std::string_view kTextButtons[] = {toolbar::kSave, toolbar::kPrint, toolbar::kCut,
                                              toolbar::kCopy, toolbar::kPaste, toolbar::kDelete};
 
@@ -57,9 +56,9 @@ platform::MainWindowSpec frmMain::withCommands(platform::MainWindowSpec design) 
     };
     wrapMenus(wrapMenus, design.menus);
     platform::FindBarSpec& findBar = design.findBar;
-    for (std::function<void()>* handler : {&findBar.change, &findBar.findNext,
-                                           &findBar.findPrevious, &findBar.replace,
-                                           &findBar.replaceAll}) {
+    for (std::function<void()>* handler :
+         {&findBar.change, &findBar.findNext, &findBar.findPrevious, &findBar.replace,
+          &findBar.replaceAll}) {
         wrap(*handler);
     }
     design.buttonClick = [this, inner = std::move(design.buttonClick)](const std::string& key) {
@@ -111,8 +110,7 @@ bool frmMain::unlockDocument() {
         decryptWithPassphrase(*lockedText_, documentPath_.empty() ? kUntitled : documentPath_);
     if (!opened) return false;
     platform::RichTextBox& box = document_.RichTextBox1();
-    if (box.showDocument(text::DecodedDocument::fromText(std::move(opened->text),
-                                                         documentForm_)) ==
+    if (box.showDocument(text::DecodedDocument::fromText(std::move(opened->text), documentForm_)) ==
         platform::ShowOutcome::Cancelled) {
         return false;  // the user stopped a long text coming back: it stays locked
     }

@@ -518,7 +518,9 @@ TYPED_TEST_P(Seam, SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas) {
     auto& desk = this->desk;
     desk.show();
     platform::RichTextBox& document = desk.document();
-    document.setTextRTF("first\r\ns\xc3\xa9\xf0\x9f\x98\x80" "cond\r\n\r\nfourth");
+    document.setTextRTF(
+        "first\r\ns\xc3\xa9\xf0\x9f\x98\x80"
+        "cond\r\n\r\nfourth");
     struct Row {
         platform::CaretPlace asked;
         platform::CaretPlace placed;

@@ -30,10 +30,10 @@ constexpr std::int64_t kDefaultIdleMs = editor::LockTriggers::kDefaultIdleMinute
 
 // The entries and buttons that need the text, all disabled while it is locked.
 constexpr const char* kTextEntries[] = {
-    "mnuFileSave",    "mnuFileSaveAs",    "mnuFilePrint",        "mnuFilePrintPreview",
-    "mnuEditCut",     "mnuEditCopy",      "mnuEditPaste",        "mnuEditDelete",
-    "mnuEditUndo",    "mnuEditRedo",      "mnuEditSelectAll",    "mnuEditFind",
-    "mnuEditFindNext", "mnuEditFindPrevious", "mnuEditReplace", "mnuEditGoToLine"};
+    "mnuFileSave",     "mnuFileSaveAs",       "mnuFilePrint",     "mnuFilePrintPreview",
+    "mnuEditCut",      "mnuEditCopy",         "mnuEditPaste",     "mnuEditDelete",
+    "mnuEditUndo",     "mnuEditRedo",         "mnuEditSelectAll", "mnuEditFind",
+    "mnuEditFindNext", "mnuEditFindPrevious", "mnuEditReplace",   "mnuEditGoToLine"};
 constexpr std::string_view kTextButtons[] = {toolbar::kSave, toolbar::kPrint, toolbar::kCut,
                                              toolbar::kCopy, toolbar::kPaste, toolbar::kDelete};
 
@@ -94,12 +94,12 @@ TEST_P(IdleLock, LocksOnceTheUserHasBeenAwayForTheIdleTimeAndNotBefore) {
     EXPECT_TRUE(locked());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, IdleLock,
-    testing::Values(IdleRow{"TenMinutesByDefault", nullptr, kDefaultIdleMs},
-                    IdleRow{"TheMinutesSet", "2", 2 * kMinuteMs},
-                    IdleRow{"TenMinutesForASettingThatIsNoNumber", "ten", kDefaultIdleMs}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, IdleLock,
+                         testing::Values(IdleRow{"TenMinutesByDefault", nullptr, kDefaultIdleMs},
+                                         IdleRow{"TheMinutesSet", "2", 2 * kMinuteMs},
+                                         IdleRow{"TenMinutesForASettingThatIsNoNumber", "ten",
+                                                 kDefaultIdleMs}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentLock, ZeroMinutesNeverLocksByTimeButTheSignalsStillLock) {
     desktop.settings().setText(editor::LockTriggers::kIdleMinutesKey, "0");

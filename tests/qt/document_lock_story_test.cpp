@@ -106,9 +106,7 @@ protected:
         });
     }
     // The document window's plain view, hidden with it while the document is locked.
-    QPlainTextEdit& plainView() {
-        return *mainWindow().findChild<QPlainTextEdit*>("RichTextBox1");
-    }
+    QPlainTextEdit& plainView() { return *mainWindow().findChild<QPlainTextEdit*>("RichTextBox1"); }
 };
 
 class LockSignalStory : public DocumentLockStory, public testing::WithParamInterface<SignalRow> {};
@@ -126,8 +124,8 @@ TEST_P(LockSignalStory, ASignalOnThePrivateBusLocksTheOpenDocument) {
     platform_.listenForLockSignalsOn({bus.address(), bus.address()});
     openLetter();
 
-    QDBusMessage signal = QDBusMessage::createSignal(GetParam().path, GetParam().interface,
-                                                     GetParam().member);
+    QDBusMessage signal =
+        QDBusMessage::createSignal(GetParam().path, GetParam().interface, GetParam().member);
     if (GetParam().withTrue) signal << true;
     const bool locked = runEventsUntil([&] {
         desktop.send(signal);
@@ -173,7 +171,8 @@ TEST_F(DocumentLockStory, OnceLockedNoTextOfTheDocumentIsReachableFromTheProgram
     view.selectAll();
     main_->mnuEditCopy_Click();
     ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(kMarker));
-    ASSERT_EQ(QGuiApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"), "secret");
+    ASSERT_EQ(QGuiApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"),
+              "secret");
     ASSERT_TRUE(view.document()->isUndoAvailable());
 
     main_->lockDocument();
@@ -185,7 +184,8 @@ TEST_F(DocumentLockStory, OnceLockedNoTextOfTheDocumentIsReachableFromTheProgram
         if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) documents << plain->document();
         if (auto* rich = qobject_cast<QTextEdit*>(widget)) documents << rich->document();
         for (QTextDocument* document : documents) {
-            EXPECT_FALSE(document->toPlainText().contains(kMarker)) << widget->objectName().toStdString();
+            EXPECT_FALSE(document->toPlainText().contains(kMarker))
+                << widget->objectName().toStdString();
             EXPECT_FALSE(document->isUndoAvailable()) << widget->objectName().toStdString();
             EXPECT_FALSE(document->isRedoAvailable()) << widget->objectName().toStdString();
         }

@@ -54,8 +54,7 @@ public:
 
     services::Clock& clock() override { return clock_; }
     services::RandomNumbers& random() override { return random_; }
-    std::unique_ptr<LockSignals> watchLockSignals(
-        std::function<void(LockSignal)> raised) override {
+    std::unique_ptr<LockSignals> watchLockSignals(std::function<void(LockSignal)> raised) override {
         return std::make_unique<QtLockSignals>(lockBuses_, clock_, std::move(raised));
     }
     // The watches made from now on listen on these buses.
