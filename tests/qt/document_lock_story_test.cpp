@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The lock on real widgets: the desktop's signals over a private D-Bus of the test's own, and
 // what is left of the document in the program's objects once it is locked.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QDBusConnection>
@@ -19,6 +22,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+
 #include <optional>
 
 #include "age/age_files.h"
@@ -66,15 +70,47 @@ private:
     QString address_;
 };
 
-// logind as far as the program asks it: the session of the caller.
+// logind as far as the program asks it: the session of the caller, and a delay lock on sleep,
+// the write end of a pipe whose read end sees its end once every copy is closed.
 class FakeLogind final : public QDBusVirtualObject {
 public:
+    FakeLogind() {
+        if (pipe2(delayLock_, O_CLOEXEC) != 0) delayLock_[0] = delayLock_[1] = -1;
+    }
+    ~FakeLogind() override {
+        for (int end : delayLock_)
+            if (end >= 0) close(end);
+    }
+    FakeLogind(const FakeLogind&) = delete;
+    FakeLogind& operator=(const FakeLogind&) = delete;
+
     QString introspect(const QString& /*path*/) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.member() != QStringLiteral("GetSession")) return false;
-        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(kSessionPath))));
-        return true;
+        if (message.member() == QStringLiteral("GetSession")) {
+            connection.send(
+                message.createReply(QVariant::fromValue(QDBusObjectPath(kSessionPath))));
+            return true;
+        }
+        if (message.member() == QStringLiteral("Inhibit") && delayLock_[1] >= 0) {
+            inhibited = message.arguments();
+            connection.send(
+                message.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(delayLock_[1]))));
+            close(delayLock_[1]);
+            delayLock_[1] = -1;
+            return true;
+        }
+        return false;
     }
+    // Whether the delay lock was given and every copy of it has been let go.
+    bool delayLockReleased() const {
+        if (delayLock_[1] >= 0) return false;
+        pollfd end{.fd = delayLock_[0], .events = POLLIN, .revents = 0};
+        return poll(&end, 1, 0) == 1 && (end.revents & POLLHUP) != 0;
+    }
+    QVariantList inhibited;
+
+private:
+    int delayLock_[2];
 };
 
 struct SignalRow {
@@ -150,6 +186,33 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalRow{"Sleep", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                               "PrepareForSleep", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// logind lets the machine sleep once the program lets go of its delay lock: only after the lock.
+TEST_F(DocumentLockStory, BeforeSleepTheDelayLockIsHeldUntilTheDocumentIsLocked) {
+    const PrivateBus bus;
+    if (bus.address().isEmpty()) GTEST_SKIP() << "dbus-daemon did not start";
+    QDBusConnection desktop = QDBusConnection::connectToBus(bus.address(), "test-desktop");
+    FakeLogind logind;
+    ASSERT_TRUE(desktop.registerService(kLoginService));
+    ASSERT_TRUE(desktop.registerVirtualObject(kLoginPath, &logind));
+    platform_.listenForLockSignalsOn({bus.address(), bus.address()});
+    openLetter();
+    ASSERT_TRUE(runEventsUntil([&] { return !logind.inhibited.isEmpty(); }));
+    EXPECT_EQ(logind.inhibited,
+              (QVariantList{"sleep", "Kestrelle", "Locking the open encrypted document", "delay"}));
+    QTest::qWait(50);
+    EXPECT_FALSE(logind.delayLockReleased());
+
+    QDBusMessage sleeping =
+        QDBusMessage::createSignal(kLoginPath, QStringLiteral("org.freedesktop.login1.Manager"),
+                                   QStringLiteral("PrepareForSleep"));
+    sleeping << true;
+    desktop.send(sleeping);
+    EXPECT_TRUE(runEventsUntil([&] { return logind.delayLockReleased(); }));
+    EXPECT_TRUE(main_->documentLocked());
+    desktop.unregisterObject(kLoginPath);
+    QDBusConnection::disconnectFromBus("test-desktop");
+}
 
 // Without any bus the document opens and stays open as before.
 TEST_F(DocumentLockStory, NoBusAtAllFailsNothing) {

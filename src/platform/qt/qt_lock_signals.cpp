@@ -65,6 +65,7 @@ QtLockSignals::QtLockSignals(const LockSignalBuses& buses, const services::Clock
     login_.connect(kLoginService, kLoginPath, kLoginManager, QStringLiteral("PrepareForSleep"),
                    this, SLOT(prepareForSleep(bool)));
     watchOwnSession();
+    delaySleep();
 }
 
 QtLockSignals::~QtLockSignals() {
@@ -90,6 +91,20 @@ void QtLockSignals::watchOwnSession() {
             });
 }
 
+void QtLockSignals::delaySleep() {
+    QDBusMessage call = QDBusMessage::createMethodCall(kLoginService, kLoginPath, kLoginManager,
+                                                       QStringLiteral("Inhibit"));
+    call << QStringLiteral("sleep") << QStringLiteral("Kestrelle")
+         << QStringLiteral("Locking the open encrypted document") << QStringLiteral("delay");
+    auto* answer = new QDBusPendingCallWatcher(login_.asyncCall(call), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *finished;
+                finished->deleteLater();
+                if (!reply.isError()) sleepDelay_ = reply.value();
+            });
+}
+
 bool QtLockSignals::eventFilter(QObject* /*watched*/, QEvent* event) {
     if (isUserInput(event->type())) lastInput_ = clock_.secondsSinceMidnight();
     return false;
@@ -108,8 +123,14 @@ void QtLockSignals::sessionLocked() {
     raise(LockSignal::SessionLocked);
 }
 
+// The delay lock goes with the watch, which the lock ends; one taken again after the machine
+// wakes serves the next sleep.
 void QtLockSignals::prepareForSleep(bool sleeping) {
-    if (sleeping) raise(LockSignal::Sleeping);
+    if (sleeping) {
+        raise(LockSignal::Sleeping);
+    } else {
+        delaySleep();
+    }
 }
 
 }  // namespace kestrelle::platform::qt

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -42,6 +43,7 @@ private slots:
 
 private:
     void watchOwnSession();
+    void delaySleep();
     void raise(LockSignal signal);
 
     const services::Clock& clock_;
@@ -51,6 +53,9 @@ private:
     QString loginName_;
     QDBusConnection session_;
     QDBusConnection login_;
+    // logind's delay lock: the machine sleeps once the watch has ended or let it go, at most a
+    // few seconds after PrepareForSleep, so that the document is locked first.
+    QDBusUnixFileDescriptor sleepDelay_;
 };
 
 }  // namespace kestrelle::platform::qt
