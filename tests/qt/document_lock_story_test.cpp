@@ -1,24 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The lock on real widgets: the desktop's signals over a private D-Bus of the test's own, and
 // what is left of the document in the program's objects once it is locked.
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVirtualObject>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -28,6 +19,7 @@
 #include "age/age_files.h"
 #include "files/bytes.h"
 #include "modal_answer.h"
+#include "private_desktop_bus.h"
 #include "program_fixture.h"
 
 namespace kestrelle::qt_testing {
@@ -38,87 +30,9 @@ const QString kMarker = QStringLiteral("Quetzal-7d1f");
 const std::string kLetter = "Dear Ann,\r\nthe key is Quetzal-7d1f, under the mat.\r\n";
 const char* const kPassphrase = "correct horse battery staple";
 
-const QString kLoginService = QStringLiteral("org.freedesktop.login1");
-const QString kLoginPath = QStringLiteral("/org/freedesktop/login1");
-const QString kSessionPath = QStringLiteral("/org/freedesktop/login1/session/_3");
-
-// A session bus of the test's own: nothing of the desktop's, and never the system bus.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--print-address"),
-                       QStringLiteral("--nofork")});
-        if (!daemon_.waitForStarted(10000)) return;
-        QByteArray printed;
-        while (!printed.contains('\n') && daemon_.waitForReadyRead(10000)) {
-            printed += daemon_.readAllStandardOutput();
-        }
-        address_ = QString::fromUtf8(printed).trimmed();
-    }
-    ~PrivateBus() {
-        daemon_.terminate();
-        daemon_.waitForFinished(10000);
-    }
-    PrivateBus(const PrivateBus&) = delete;
-    PrivateBus& operator=(const PrivateBus&) = delete;
-
-    const QString& address() const { return address_; }
-
-private:
-    QProcess daemon_;
-    QString address_;
-};
-
-// logind as far as the program asks it: the session of the caller, and a delay lock on sleep,
-// the write end of a pipe whose read end sees its end once every copy is closed.
-class FakeLogind final : public QDBusVirtualObject {
-public:
-    FakeLogind() {
-        if (pipe2(delayLock_, O_CLOEXEC) != 0) delayLock_[0] = delayLock_[1] = -1;
-    }
-    ~FakeLogind() override {
-        for (int end : delayLock_)
-            if (end >= 0) close(end);
-    }
-    FakeLogind(const FakeLogind&) = delete;
-    FakeLogind& operator=(const FakeLogind&) = delete;
-
-    QString introspect(const QString& /*path*/) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.member() == QStringLiteral("GetSession")) {
-            connection.send(
-                message.createReply(QVariant::fromValue(QDBusObjectPath(kSessionPath))));
-            return true;
-        }
-        if (message.member() == QStringLiteral("Inhibit") && delayLock_[1] >= 0) {
-            inhibited = message.arguments();
-            connection.send(
-                message.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(delayLock_[1]))));
-            close(delayLock_[1]);
-            delayLock_[1] = -1;
-            return true;
-        }
-        return false;
-    }
-    // Whether the delay lock was given and every copy of it has been let go.
-    bool delayLockReleased() const {
-        if (delayLock_[1] >= 0) return false;
-        pollfd end{.fd = delayLock_[0], .events = POLLIN, .revents = 0};
-        return poll(&end, 1, 0) == 1 && (end.revents & POLLHUP) != 0;
-    }
-    QVariantList inhibited;
-
-private:
-    int delayLock_[2];
-};
-
 struct SignalRow {
     const char* name;
-    const char* path;
-    const char* interface;
-    const char* member;
-    bool withTrue;  // the signal's one argument
+    void (*send)(BusDesktop& bus);
 };
 void PrintTo(const SignalRow& row, std::ostream* out) {
     *out << row.name;
@@ -152,19 +66,13 @@ class LockSignalStory : public DocumentLockStory, public testing::WithParamInter
 TEST_P(LockSignalStory, ASignalOnThePrivateBusLocksTheOpenDocument) {
     const PrivateBus bus;
     if (bus.address().isEmpty()) GTEST_SKIP() << "dbus-daemon did not start";
-    QDBusConnection desktop = QDBusConnection::connectToBus(bus.address(), "test-desktop");
-    ASSERT_TRUE(desktop.isConnected());
-    FakeLogind logind;
-    ASSERT_TRUE(desktop.registerService(kLoginService));
-    ASSERT_TRUE(desktop.registerVirtualObject(kLoginPath, &logind));
+    BusDesktop desktop(bus.address());
+    ASSERT_TRUE(desktop.ready());
     platform_.listenForLockSignalsOn({bus.address(), bus.address()});
     openLetter();
 
-    QDBusMessage signal =
-        QDBusMessage::createSignal(GetParam().path, GetParam().interface, GetParam().member);
-    if (GetParam().withTrue) signal << true;
     const bool locked = runEventsUntil([&] {
-        desktop.send(signal);
+        GetParam().send(desktop);
         QTest::qWait(50);
         return main_->documentLocked();
     });
@@ -173,45 +81,32 @@ TEST_P(LockSignalStory, ASignalOnThePrivateBusLocksTheOpenDocument) {
     ASSERT_NE(childWindow("frmLocked"), nullptr);
     EXPECT_EQ(childWindow("frmLocked")->findChild<QLabel*>("lblLocked")->text(),
               "letter.txt.age is locked.");
-    desktop.unregisterObject(kLoginPath);
-    QDBusConnection::disconnectFromBus("test-desktop");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, LockSignalStory,
-    testing::Values(SignalRow{"ScreenSaver", "/org/freedesktop/ScreenSaver",
-                              "org.freedesktop.ScreenSaver", "ActiveChanged", true},
-                    SignalRow{"SessionLock", "/org/freedesktop/login1/session/_3",
-                              "org.freedesktop.login1.Session", "Lock", false},
-                    SignalRow{"Sleep", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                              "PrepareForSleep", true}),
+    testing::Values(SignalRow{"ScreenSaver", [](BusDesktop& bus) { bus.screenSaverActive(true); }},
+                    SignalRow{"SessionLock", [](BusDesktop& bus) { bus.sessionLock(); }},
+                    SignalRow{"Sleep", [](BusDesktop& bus) { bus.prepareForSleep(true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // logind lets the machine sleep once the program lets go of its delay lock: only after the lock.
 TEST_F(DocumentLockStory, BeforeSleepTheDelayLockIsHeldUntilTheDocumentIsLocked) {
     const PrivateBus bus;
     if (bus.address().isEmpty()) GTEST_SKIP() << "dbus-daemon did not start";
-    QDBusConnection desktop = QDBusConnection::connectToBus(bus.address(), "test-desktop");
-    FakeLogind logind;
-    ASSERT_TRUE(desktop.registerService(kLoginService));
-    ASSERT_TRUE(desktop.registerVirtualObject(kLoginPath, &logind));
+    BusDesktop desktop(bus.address());
+    ASSERT_TRUE(desktop.ready());
     platform_.listenForLockSignalsOn({bus.address(), bus.address()});
     openLetter();
-    ASSERT_TRUE(runEventsUntil([&] { return !logind.inhibited.isEmpty(); }));
-    EXPECT_EQ(logind.inhibited,
+    ASSERT_TRUE(runEventsUntil([&] { return !desktop.logind().inhibited.isEmpty(); }));
+    EXPECT_EQ(desktop.logind().inhibited,
               (QVariantList{"sleep", "Kestrelle", "Locking the open encrypted document", "delay"}));
     QTest::qWait(50);
-    EXPECT_FALSE(logind.delayLockReleased());
+    EXPECT_FALSE(desktop.logind().delayLockReleased());
 
-    QDBusMessage sleeping =
-        QDBusMessage::createSignal(kLoginPath, QStringLiteral("org.freedesktop.login1.Manager"),
-                                   QStringLiteral("PrepareForSleep"));
-    sleeping << true;
-    desktop.send(sleeping);
-    EXPECT_TRUE(runEventsUntil([&] { return logind.delayLockReleased(); }));
+    desktop.prepareForSleep(true);
+    EXPECT_TRUE(runEventsUntil([&] { return desktop.logind().delayLockReleased(); }));
     EXPECT_TRUE(main_->documentLocked());
-    desktop.unregisterObject(kLoginPath);
-    QDBusConnection::disconnectFromBus("test-desktop");
 }
 
 // Without any bus the document opens and stays open as before.
