@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "modal_answer.h"
@@ -15,8 +16,9 @@ namespace {
 
 using platform::LockSignal;
 
-// A bus delivers one sender's signals in the order sent: once the last one is raised, those
-// before it were seen too.
+// A bus delivers one sender's signals to one connection in the order sent: once the true ones
+// are raised, the ones sent before them on the same connection were seen too. The screen
+// saver's and logind's come on connections of their own, in either order.
 TEST(LockSignals, OnlyTheScreenSaverComingOnOurSessionsLockAndSleepAreRaised) {
     const PrivateBus bus;
     if (bus.address().isEmpty()) GTEST_SKIP() << "dbus-daemon did not start";
@@ -33,7 +35,12 @@ TEST(LockSignals, OnlyTheScreenSaverComingOnOurSessionsLockAndSleepAreRaised) {
         QTest::qWait(50);
         return !raised.empty();
     }));
-    QTest::qWait(100);
+    // Until the Locks still on their way have come.
+    ASSERT_TRUE(runEventsUntil([&] {
+        const std::size_t seen = raised.size();
+        QTest::qWait(200);
+        return raised.size() == seen;
+    }));
     raised.clear();
 
     desktop.screenSaverActive(false);
@@ -44,8 +51,9 @@ TEST(LockSignals, OnlyTheScreenSaverComingOnOurSessionsLockAndSleepAreRaised) {
     desktop.screenSaverActive(true);
     ASSERT_TRUE(runEventsUntil([&] { return raised.size() >= 3; }));
     QTest::qWait(100);
-    EXPECT_EQ(raised, (std::vector<LockSignal>{LockSignal::Sleeping, LockSignal::SessionLocked,
-                                               LockSignal::ScreenLocked}));
+    std::sort(raised.begin(), raised.end());
+    EXPECT_EQ(raised, (std::vector<LockSignal>{LockSignal::ScreenLocked, LockSignal::SessionLocked,
+                                               LockSignal::Sleeping}));
 }
 
 }  // namespace
