@@ -134,6 +134,11 @@ void frmMain::endLock() {
     showLocked(false);
 }
 
+void frmMain::stopLocking() {
+    lockWaiting_ = false;
+    lockTriggers_.stop();
+}
+
 // Locked, nothing that needs the text can run; unlocked, the entries follow the document again.
 void frmMain::showLocked(bool locked) {
     for (const char* entry : kDocumentEntries) window_->setMenuEnabled(entry, !locked);

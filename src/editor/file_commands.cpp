@@ -242,6 +242,7 @@ void frmMain::showRecentFiles() {
 
 void frmMain::mnuFileExit_Click() {
     if (!unsavedWorkSettled()) return;
+    stopLocking();
     discardRecoveryCopy();
     document_.clipboard().clearSecret();
     platform_.endProgram();
@@ -249,6 +250,7 @@ void frmMain::mnuFileExit_Click() {
 
 bool frmMain::Form_Unload() {
     if (!unsavedWorkSettled()) return false;
+    stopLocking();
     discardRecoveryCopy();
     document_.clipboard().clearSecret();
     document_.Unload();

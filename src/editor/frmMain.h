@@ -164,6 +164,8 @@ private:
     void lockDue();
     // Forgets the locked text, when the document it was goes.
     void endLock();
+    // The program ends: no lock comes any more, not even one that waits for the command.
+    void stopLocking();
     void showLocked(bool locked);
     // Leaves the save as a cancelled save dialog does: silently, with nothing written.
     [[noreturn]] static void abandonSave(const std::string& why);

@@ -272,6 +272,17 @@ TEST_F(DocumentLock, ALockDueWhileACommandAsksWaitsForTheCommandsEnd) {
     EXPECT_EQ(main.DocDirty, "N");
 }
 
+// The document window is gone by the close's end: a lock due meanwhile goes with the program.
+TEST_F(DocumentLock, ALockDueWhileTheWindowClosesEndsWithTheProgram) {
+    openLetter();
+    documentBox().typeAtCaret("P.S. ");
+    desktop.meanwhile([this] { desktop.raiseLockSignal(LockSignal::ScreenLocked); });
+    desktop.willAnswer(platform::Answer::No);
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(desktop.ended());
+    EXPECT_FALSE(main.documentLocked());
+}
+
 // A document for age keys comes back through the identity files, an encrypted one's passphrase
 // asked again: the program kept none of their keys while locked.
 TEST_F(DocumentLock, ADocumentForKeysUnlocksWithTheIdentityFiles) {
