@@ -18,7 +18,7 @@ packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev libzxcvbn-dev
           zlib1g-dev age openssh-client gnupg
           xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf
-          bash-completion appstream lintian mmdebstrap)
+          bash-completion appstream lintian mmdebstrap dbus-daemon)
 # The editors bench/peers measures Kestrelle against: needed by the benchmarks alone.
 bench_packages=(featherpad mousepad)
 

@@ -45,6 +45,7 @@ void frmMain::readChosenFile() {
         showOpenFailure(error.what());
         return;
     }
+    endLock();
     document_.showWhetherThereIsText();
     document_.showUndoState();
     document_.showCaretPlace();

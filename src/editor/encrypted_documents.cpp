@@ -157,6 +157,7 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
 }
 
 void frmMain::emptyDocument() {
+    endLock();
     document_.Clear();
     document_.showWhetherThereIsText();
     setDocumentEncrypted(false);
@@ -171,8 +172,10 @@ void frmMain::setDocumentEncrypted(bool encrypted) {
     documentEncrypted_ = encrypted;
     if (!encrypted) {
         coreDumpsOff_.reset();
-    } else if (!coreDumpsOff_) {
-        coreDumpsOff_.emplace();
+        lockTriggers_.stop();
+    } else {
+        if (!coreDumpsOff_) coreDumpsOff_.emplace();
+        lockTriggers_.start();
     }
     window_->setCaption(encrypted ? std::string(kMainCaption) + kEncryptedMark : kMainCaption);
 }

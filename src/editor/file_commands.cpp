@@ -51,6 +51,8 @@ void frmMain::abandonSave(const std::string& why) {
 
 // The save question; on Yes, the save dialog and the save.
 frmMain::SaveOffer frmMain::offerToSave() {
+    // A locked text can be saved only once it is back.
+    if (!unlockDocument()) return SaveOffer::Abandoned;
     switch (
         platform_.msgBox(kSaveQuestion, platform::MessageStyle::QuestionYesNoCancel, kSaveTitle)) {
         case platform::Answer::Yes:
@@ -160,7 +162,9 @@ void frmMain::mnuFileOpen_Click() {
 }
 
 void frmMain::openAfterSaveOffer(const std::string& path) {
-    if (unsavedWorkSettled()) openFile(path);
+    asCommand([&] {
+        if (unsavedWorkSettled()) openFile(path);
+    });
 }
 
 void frmMain::openFile(const std::string& path) {
@@ -238,6 +242,7 @@ void frmMain::showRecentFiles() {
 
 void frmMain::mnuFileExit_Click() {
     if (!unsavedWorkSettled()) return;
+    stopLocking();
     discardRecoveryCopy();
     document_.clipboard().clearSecret();
     platform_.endProgram();
@@ -245,6 +250,7 @@ void frmMain::mnuFileExit_Click() {
 
 bool frmMain::Form_Unload() {
     if (!unsavedWorkSettled()) return false;
+    stopLocking();
     discardRecoveryCopy();
     document_.clipboard().clearSecret();
     document_.Unload();

@@ -50,7 +50,9 @@ frmMain::frmMain(platform::Platform& platform, files::Files& files)
       recentFiles_(platform.settings()),
       recovery_(files, platform.stateFolder() + "/recovery"),
       recoveryPause_(platform.makeTimer([this] { takeRecoveryCopy(); })),
-      recoveryLongest_(platform.makeTimer([this] { takeRecoveryCopy(); })) {}
+      recoveryLongest_(platform.makeTimer([this] { takeRecoveryCopy(); })),
+      lockTriggers_(platform, [this] { lockDue(); }),
+      lockedView_(platform, [this] { asCommand([this] { unlockDocument(); }); }) {}
 
 frmMain::~frmMain() = default;
 
@@ -62,7 +64,7 @@ void frmMain::Start() {
 }
 
 void frmMain::Load() {
-    window_ = platform_.loadMainWindow(mainWindowDesign(*this));
+    window_ = platform_.loadMainWindow(withCommands(mainWindowDesign(*this)));
     Form_Load();
 }
 
@@ -91,6 +93,7 @@ void frmMain::Form_Load() {
 
 void frmMain::Form_Resize() {
     document_.fitToArea();
+    if (lockedView_.shown()) lockedView_.fitToArea(window_->scaleSize());
 }
 
 void frmMain::mnuFile_Click() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include "dialogs/frmRecipients.h"
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
+#include "editor/lock_triggers.h"
+#include "editor/locked_view.h"
 #include "editor/recent_files.h"
 #include "editor/recovery.h"
 #include "files/files.h"
@@ -85,6 +88,17 @@ public:
     // mark, line ends and kept bad bytes. A new or emptied document's is the default form.
     const text::TextForm& documentForm() const { return documentForm_; }
 
+    // The lock of an open encrypted document (document_lock.cpp), which LockTriggers start. A
+    // lock that comes while a command runs waits for its end.
+    bool documentLocked() const { return lockedText_.has_value(); }
+    // Writes the recovery copy, then keeps the text only sealed under the document's key, which
+    // goes: the control, its history, the key and the secret clipboard text are emptied, and the
+    // locked view takes the document window's place. Only an encrypted document locks.
+    void lockDocument();
+    // Asks for the passphrase (or opens the identity files) and brings the document back as it
+    // was; false, still locked, when the user gave up.
+    bool unlockDocument();
+
     void Form_Load();
     // The user closes the window: the save offer when the document changed, then the end of
     // the program. Gives false, and the program goes on, when the user cancelled or the save
@@ -151,6 +165,15 @@ public:
 
 private:
     enum class SaveOffer { Saved, Declined, Abandoned };
+    // Runs a command of the user's: a lock due meanwhile waits for its end.
+    void asCommand(const std::function<void()>& command);
+    platform::MainWindowSpec withCommands(platform::MainWindowSpec design);
+    void lockDue();
+    // Forgets the locked text, when the document it was goes.
+    void endLock();
+    // The program ends: no lock comes any more, not even one that waits for the command.
+    void stopLocking();
+    void showLocked(bool locked);
     // Leaves the save as a cancelled save dialog does: silently, with nothing written.
     [[noreturn]] static void abandonSave(const std::string& why);
     SaveOffer offerToSave();
@@ -224,6 +247,13 @@ private:
     std::unique_ptr<platform::Timer> recoveryPause_;
     std::unique_ptr<platform::Timer> recoveryLongest_;
     int zoom_ = 100;  // the document's size on the screen, in percent
+    LockTriggers lockTriggers_;
+    frmLocked lockedView_;
+    // While locked: the text as an age file under the document's key, and where the caret was.
+    std::optional<std::string> lockedText_;
+    platform::CaretPlace lockedCaret_;
+    int commandsRunning_ = 0;
+    bool lockWaiting_ = false;
 };
 
 }  // namespace kestrelle::editor

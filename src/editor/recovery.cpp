@@ -8,6 +8,7 @@
 #include <random>
 #include <utility>
 
+#include "age/secure_bytes.h"
 #include "files/bytes.h"
 #include "files/private_folder.h"
 #include "files/whole_file.h"
@@ -169,6 +170,7 @@ void RecoveryCopies::discard() {
 void RecoveryCopies::queue(Work work) {
     {
         std::lock_guard lock(mutex_);
+        if (pending_) forget(*pending_);
         pending_ = std::move(work);
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
@@ -190,10 +192,16 @@ void RecoveryCopies::run() {
         busy_ = true;
         lock.unlock();
         perform(work);
+        forget(work);
         lock.lock();
         busy_ = false;
         changed_.notify_all();
     }
+}
+
+// An encrypted document's text is wiped, not only freed, once its copy is written or given up.
+void RecoveryCopies::forget(Work& work) {
+    if (work.key) age::wipe(work.text);
 }
 
 void RecoveryCopies::perform(Work& work) {

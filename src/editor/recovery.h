@@ -88,6 +88,7 @@ private:
     void queue(Work work);
     void run();
     void perform(Work& work);
+    static void forget(Work& work);
     void removeCopyAt(const std::string& notePath);
 
     files::Files& files_;

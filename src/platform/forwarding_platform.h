@@ -64,6 +64,9 @@ public:
     }
     services::Clock& clock() override { return inner_.clock(); }
     services::RandomNumbers& random() override { return inner_.random(); }
+    std::unique_ptr<LockSignals> watchLockSignals(std::function<void(LockSignal)> raised) override {
+        return inner_.watchLockSignals(std::move(raised));
+    }
     void endProgram() override { inner_.endProgram(); }
 
 private:

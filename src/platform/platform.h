@@ -10,6 +10,7 @@
 #include "platform/common_dialog.h"
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
+#include "platform/lock_signals.h"
 #include "platform/main_window.h"
 #include "platform/message_box.h"
 #include "platform/number_question.h"
@@ -97,6 +98,11 @@ public:
 
     virtual services::Clock& clock() = 0;
     virtual services::RandomNumbers& random() = 0;
+
+    // Starts watching for the user being away: `raised` is called with each lock signal, on the
+    // interface thread, for as long as the returned watch lives.
+    virtual std::unique_ptr<LockSignals> watchLockSignals(
+        std::function<void(LockSignal)> raised) = 0;
 
     // Ends the program at once; no further handler runs.
     virtual void endProgram() = 0;

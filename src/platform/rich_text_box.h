@@ -104,6 +104,9 @@ public:
     virtual CaretPlace caretPlace() const = 0;
     // Puts the caret at the start of that line (1 to lineCount()) and scrolls it into view.
     virtual void goToLine(long line) = 0;
+    // Puts the caret where caretPlace() said it was, nothing selected, and scrolls it into view:
+    // a line past the last one is the last, a column past its line's end is that end.
+    virtual void setCaretPlace(const CaretPlace& place) = 0;
 
     // The size of the text on the screen, in percent; never that of the printed page.
     virtual void setZoom(int percent) = 0;

@@ -20,7 +20,9 @@ void FakeDesk::show() {
 }
 
 void FakeDesk::type(std::string_view typed) {
-    if (formUsable()) box().typeAtCaret(typed);
+    if (!formUsable()) return;
+    platform_.userActs();
+    box().typeAtCaret(typed);
 }
 
 void FakeDesk::select(long start, long length) {

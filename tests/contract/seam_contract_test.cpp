@@ -534,6 +534,50 @@ TYPED_TEST_P(Seam, GoToLinePutsTheCaretAtTheStartOfThatLine) {
     EXPECT_EQ(document.lineCount(), 1);
 }
 
+// The lock puts the caret back where it was; columns count characters, not UTF-16 units.
+TYPED_TEST_P(Seam, SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas) {
+    auto& desk = this->desk;
+    desk.show();
+    platform::RichTextBox& document = desk.document();
+    document.setTextRTF(
+        "first\r\ns\xc3\xa9\xf0\x9f\x98\x80"
+        "cond\r\n\r\nfourth");
+    struct Row {
+        platform::CaretPlace asked;
+        platform::CaretPlace placed;
+    };
+    for (const Row& row : {Row{{2, 4}, {2, 4}}, Row{{2, 5}, {2, 5}}, Row{{4, 7}, {4, 7}},
+                           Row{{3, 1}, {3, 1}}, Row{{2, 99}, {2, 8}}, Row{{9, 2}, {4, 2}}}) {
+        desk.select(1, 2);
+        document.setCaretPlace(row.asked);
+        EXPECT_EQ(document.caretPlace(), row.placed) << row.asked.line << ":" << row.asked.column;
+        EXPECT_EQ(document.SelLength(), 0);
+    }
+}
+
+// Idle time is measured from the user's last input, on the platform's own clock.
+TYPED_TEST_P(Seam, LockSignalsTellTheLastInputOnThePlatformsClock) {
+    auto& desk = this->desk;
+    desk.show();
+    const services::Clock& clock = desk.platform().clock();
+    const auto since = [&clock](double moment) {
+        const double seconds = clock.secondsSinceMidnight() - moment;
+        return seconds < 0 ? seconds + 24 * 60 * 60 : seconds;
+    };
+    const double began = clock.secondsSinceMidnight();
+    const std::unique_ptr<platform::LockSignals> watch =
+        desk.platform().watchLockSignals([](platform::LockSignal) {});
+    EXPECT_LT(since(watch->lastInputTime()), 1.0);
+    EXPECT_GE(since(began), since(watch->lastInputTime()));
+
+    desk.letTimePass(300);
+    const double beforeTyping = watch->lastInputTime();
+    EXPECT_GE(since(beforeTyping), 0.25);
+    desk.type("a");
+    EXPECT_TRUE(desk.waitFor([&] { return watch->lastInputTime() != beforeTyping; }));
+    EXPECT_LT(since(watch->lastInputTime()), 0.25);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
     KeptBytesShowAsReplacementCharactersAndStayInTheText,
@@ -547,7 +591,9 @@ REGISTER_TYPED_TEST_SUITE_P(
     ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,
     FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,
     FindLooksWithinEachLineAndCountsCharacters, ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
-    UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, GoToLinePutsTheCaretAtTheStartOfThatLine);
+    UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, GoToLinePutsTheCaretAtTheStartOfThatLine,
+    SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas,
+    LockSignalsTellTheLastInputOnThePlatformsClock);
 
 struct PlatformName {
     template <typename Desk>

@@ -109,6 +109,8 @@ TEST_F(PrivateDocument, AClipboardThatHoldsSomethingElseSinceIsLeftAlone) {
 
 TEST_F(PrivateDocument, TheClearingTimeIsASettingAndZeroKeepsTheTextUntilExit) {
     desktop.settings().setText(editor::DocumentClipboard::kClearSecondsKey, "0");
+    // A day without input would lock the document, which clears the clipboard too.
+    desktop.settings().setText(editor::LockTriggers::kIdleMinutesKey, "0");
     openLetter(true);
     copyKey();
     desktop.passTime(24 * 60 * 60 * 1000);

@@ -54,6 +54,7 @@ FakeWindow& FakePlatform::window(std::string_view name) {
 platform::Answer FakePlatform::msgBox(std::string_view text, platform::MessageStyle style,
                                       std::string_view title) {
     journal_.push_back("message " + std::string(text));
+    letMeanwhileHappen();
     messages_.push_back({std::string(text), platform::rowOf(style).code, std::string(title)});
     if (!platform::asksQuestion(style)) return platform::Answer::Ok;
     if (answers_.empty()) throw std::logic_error("unscripted question: " + std::string(text));
@@ -68,6 +69,7 @@ platform::Answer FakePlatform::msgBox(std::string_view text, platform::MessageSt
 
 void FakePlatform::showFileDialog(platform::CommonDialog& dialog) {
     journal_.push_back("open " + dialog.DialogTitle);
+    letMeanwhileHappen();
     fileDialogs_.push_back(dialog);
     if (fileAnswers_.empty()) {
         throw std::logic_error("unscripted file dialog: " + dialog.DialogTitle);
@@ -106,6 +108,7 @@ void FakePlatform::showSave(platform::CommonDialog& dialog) {
 std::optional<platform::TypedPassphrase> FakePlatform::askPassphrase(
     const platform::PassphraseQuestion& question) {
     journal_.push_back("passphrase " + question.caption);
+    letMeanwhileHappen();
     passphraseQuestions_.push_back(question);
     if (passphraseAnswers_.empty()) {
         throw std::logic_error("unscripted passphrase window: " + question.caption);
@@ -188,6 +191,52 @@ void FakePlatform::changeFolder(const std::string& path) {
 
 std::unique_ptr<platform::Timer> FakePlatform::makeTimer(std::function<void()> timeout) {
     return std::make_unique<FakeTimer>(timerClock_, std::move(timeout));
+}
+
+// The one watch there is at a time: a later one takes the signals from an earlier one.
+class FakeLockSignals final : public platform::LockSignals {
+public:
+    FakeLockSignals(FakePlatform& platform, std::function<void(platform::LockSignal)> raised)
+        : platform_(platform), raised_(std::move(raised)) {
+        platform_.lockWatch_ = this;
+        platform_.lastInput_ = platform_.clock().secondsSinceMidnight();
+        platform_.journal_.push_back("lock signals watched");
+    }
+    ~FakeLockSignals() override {
+        if (platform_.lockWatch_ == this) platform_.lockWatch_ = nullptr;
+        platform_.journal_.push_back("lock signals dropped");
+    }
+    FakeLockSignals(const FakeLockSignals&) = delete;
+    FakeLockSignals& operator=(const FakeLockSignals&) = delete;
+
+    double lastInputTime() const override { return platform_.lastInput_; }
+    // The handler may end this watch.
+    void raise(platform::LockSignal signal) {
+        const auto raised = raised_;
+        raised(signal);
+    }
+
+private:
+    FakePlatform& platform_;
+    std::function<void(platform::LockSignal)> raised_;
+};
+
+std::unique_ptr<platform::LockSignals> FakePlatform::watchLockSignals(
+    std::function<void(platform::LockSignal)> raised) {
+    return std::make_unique<FakeLockSignals>(*this, std::move(raised));
+}
+
+void FakePlatform::letMeanwhileHappen() {
+    const std::function<void()> happening = std::exchange(meanwhile_, nullptr);
+    if (happening) happening();
+}
+
+void FakePlatform::userActs() {
+    lastInput_ = clock_.secondsSinceMidnight();
+}
+
+void FakePlatform::raiseLockSignal(platform::LockSignal signal) {
+    if (lockWatch_ != nullptr) lockWatch_->raise(signal);
 }
 
 void FakePlatform::endProgram() {

@@ -32,6 +32,8 @@ struct Message {
 };
 void PrintTo(const Message& message, std::ostream* out);
 
+class FakeLockSignals;
+
 class FakePlatform : public platform::Platform {
 public:
     FakePlatform() = default;
@@ -76,8 +78,12 @@ public:
     // A timer on the scripted clock, which passTime() moves on.
     std::unique_ptr<platform::Timer> makeTimer(std::function<void()> timeout) override;
     void changeFolder(const std::string& path) override;
-    test_support::ScriptedClock& clock() override { return clock_; }
+    // The timers' time: it moves on only as the test passes time.
+    services::Clock& clock() override { return clock_; }
     test_support::ScriptedRandom& random() override { return random_; }
+    // Journaled as "lock signals watched" and, when the watch ends, "lock signals dropped".
+    std::unique_ptr<platform::LockSignals> watchLockSignals(
+        std::function<void(platform::LockSignal)> raised) override;
     void endProgram() override;
 
     // The script.
@@ -114,6 +120,9 @@ public:
         fontAnswers_.push_back(platform::FontSpec{.name = std::move(name), .points = points});
     }
     void willCancelFont() { fontAnswers_.push_back(std::nullopt); }
+    // Something that happens while the next message box, file dialog or passphrase window the
+    // program opens waits for the user, before the window is answered.
+    void meanwhile(std::function<void()> happening) { meanwhile_ = std::move(happening); }
     // Answers to Yes/No questions; an OK box needs none.
     void willAnswer(platform::Answer answer) { answers_.push_back(answer); }
     // Answers to the printer dialog: a printer's name, or a cancel.
@@ -125,8 +134,14 @@ public:
     bool clipboardSecret = false;
     std::string documents = "documents-folder";
     std::string state = "state-folder";
-    // Time passes: every timer that runs out meanwhile fires, in turn.
+    // Time passes, on the clock and for the timers: every timer that runs out meanwhile fires,
+    // in turn, and sees the clock at its own moment.
     void passTime(std::int64_t milliseconds) { timerClock_.passTime(milliseconds); }
+    // The user presses a key or moves the mouse in the program's windows, now.
+    void userActs();
+    // The desktop raises a lock signal, which reaches the watch there is, if any.
+    void raiseLockSignal(platform::LockSignal signal);
+    bool watchingLockSignals() const { return lockWatch_ != nullptr; }
     platform::TwipSize screen{28800, 16200};  // 1920 x 1080 pixels at 96 per inch
 
     // What the program showed.
@@ -148,13 +163,15 @@ public:
 
 private:
     friend class FakeWindow;
+    friend class FakeLockSignals;
     Journal& journalToWrite() { return journal_; }
     void forget(const FakeWindow& window);
     void showFileDialog(platform::CommonDialog& dialog);
+    void letMeanwhileHappen();
 
     FakeSettings settings_;
-    test_support::ScriptedClock clock_;
     TimerClock timerClock_;
+    TimerClockTime clock_{timerClock_};
     test_support::ScriptedRandom random_;
     FakeMainWindow* mainWindow_ = nullptr;
     std::map<std::string, FakeWindow*, std::less<>> windows_;
@@ -175,6 +192,9 @@ private:
     Journal journal_;
     FakePrinter printer_{journal_};
     bool ended_ = false;
+    FakeLockSignals* lockWatch_ = nullptr;
+    std::function<void()> meanwhile_;
+    double lastInput_ = 0;
 };
 
 }  // namespace kestrelle::fake

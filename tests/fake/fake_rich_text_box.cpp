@@ -437,6 +437,16 @@ void FakeRichTextBox::goToLine(long line) {
     selectMatch({characterCount(std::string_view(text_).substr(0, at)), 0});
 }
 
+void FakeRichTextBox::setCaretPlace(const platform::CaretPlace& place) {
+    const long wanted = std::clamp(place.line, 1L, lineCount());
+    std::size_t at = 0;
+    for (long passed = 1; passed < wanted; ++passed) at = text_.find('\n', at) + 1;
+    const std::size_t end = std::min(text_.find('\n', at), text_.size());
+    const long lineStart = characterCount(std::string_view(text_).substr(0, at));
+    const long lineLength = characterCount(std::string_view(text_).substr(at, end - at));
+    selectMatch({lineStart + std::clamp(place.column - 1, 0L, lineLength), 0});
+}
+
 void FakeRichTextBox::setZoom(int percent) {
     record("Zoom " + path_ + " = " + std::to_string(percent));
     zoom_ = percent;

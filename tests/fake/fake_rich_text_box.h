@@ -54,6 +54,7 @@ public:
     long lineCount() const override;
     platform::CaretPlace caretPlace() const override;
     void goToLine(long line) override;
+    void setCaretPlace(const platform::CaretPlace& place) override;
     void setZoom(int percent) override;
 
     // What the user does; each throws std::logic_error when the control cannot be reached.

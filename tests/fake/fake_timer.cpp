@@ -1,9 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "fake/fake_timer.h"
 
+#include <cmath>
 #include <utility>
 
 namespace kestrelle::fake {
+
+namespace {
+constexpr double kNoon = 12 * 60 * 60;
+constexpr double kSecondsPerDay = 24 * 60 * 60;
+constexpr double kMillisecondsPerSecond = 1000;
+}  // namespace
+
+double TimerClockTime::secondsSinceMidnight() const {
+    return std::fmod(kNoon + static_cast<double>(clock_.now()) / kMillisecondsPerSecond,
+                     kSecondsPerDay);
+}
 
 void TimerClock::passTime(std::int64_t milliseconds) {
     const std::int64_t end = now_ + milliseconds;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/timer.h"
+#include "services/clock.h"
 
 namespace kestrelle::fake {
 
@@ -29,6 +30,17 @@ private:
     std::int64_t now_ = 0;
     bool firing_ = true;
     std::set<FakeTimer*> timers_;
+};
+
+// The platform's clock, on the timers' time: it tells noon when the clock is made, and moves on
+// as time passes, round midnight if it comes.
+class TimerClockTime final : public services::Clock {
+public:
+    explicit TimerClockTime(const TimerClock& clock) : clock_(clock) {}
+    double secondsSinceMidnight() const override;
+
+private:
+    const TimerClock& clock_;
 };
 
 class FakeTimer final : public platform::Timer {

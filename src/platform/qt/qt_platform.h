@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/help_viewer.h"
+#include "platform/qt/qt_lock_signals.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_settings.h"
 #include "platform/qt/secret_clipboard.h"
@@ -53,6 +54,11 @@ public:
 
     services::Clock& clock() override { return clock_; }
     services::RandomNumbers& random() override { return random_; }
+    std::unique_ptr<LockSignals> watchLockSignals(std::function<void(LockSignal)> raised) override {
+        return std::make_unique<QtLockSignals>(lockBuses_, clock_, std::move(raised));
+    }
+    // The watches made from now on listen on these buses.
+    void listenForLockSignalsOn(LockSignalBuses buses) { lockBuses_ = std::move(buses); }
 
     void endProgram() override;
 
@@ -71,6 +77,7 @@ private:
     QString lastFileFolder_;                // of the file last chosen in a file dialog
     std::unique_ptr<QtSettings> settings_;  // read when first asked for
     SecretClipboard secretClipboard_;
+    LockSignalBuses lockBuses_;
 };
 
 }  // namespace kestrelle::platform::qt

@@ -516,6 +516,25 @@ void QtRichTextBox::goToLine(long line) {
     control_->ensureCursorVisible();
 }
 
+// The column counts code points; the block's positions count UTF-16 units.
+void QtRichTextBox::setCaretPlace(const CaretPlace& place) {
+    if (control_ == nullptr) {
+        return;
+    }
+    const QTextDocument& document = *control_->document();
+    const long number = std::clamp(place.line, 1L, static_cast<long>(document.blockCount()));
+    const QTextBlock block = document.findBlockByNumber(static_cast<int>(number - 1));
+    const QString text = block.text();
+    int unit = 0;
+    for (long column = 1; column < place.column && unit < text.size(); ++column) {
+        unit += text.at(unit).isHighSurrogate() && unit + 1 < text.size() ? 2 : 1;
+    }
+    QTextCursor caret(block);
+    caret.setPosition(block.position() + unit);
+    control_->setTextCursor(caret);
+    control_->ensureCursorVisible();
+}
+
 void QtRichTextBox::setZoom(int percent) {
     if (control_ != nullptr) {
         control_->setZoom(percent);

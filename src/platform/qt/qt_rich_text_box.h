@@ -55,6 +55,7 @@ public:
     long lineCount() const override;
     CaretPlace caretPlace() const override;
     void goToLine(long line) override;
+    void setCaretPlace(const CaretPlace& place) override;
     void setZoom(int percent) override;
 
     // Wraps the lines at this width, whatever the control's own width.

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: MIT
+// frmMain's lock of an open encrypted document: while locked, the program holds its text only
+// as an age file under the document's key, and not the key; the passphrase brings it back.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "age/sealed_text.h"
+#include "age/secure_bytes.h"
+#include "editor/frmMain.h"
+#include "editor/toolbar_buttons.h"
+#include "files/bytes.h"
+#include "text/decoded_document.h"
+
+namespace kestrelle::editor {
+
+namespace {
+
+constexpr const char* kUntitled = "Untitled";
+
+// Entries always there for an open document: the rest follow its text and selection.
+constexpr const char* kDocumentEntries[] = {
+    "mnuFileSaveAs",   "mnuFilePrintPreview", "mnuEditSelectAll", "mnuEditFind",
+    "mnuEditFindNext", "mnuEditFindPrevious", "mnuEditReplace",   "mnuEditGoToLine"};
+constexpr const char* kTextEntries[] = {"mnuFileSave", "mnuFilePrint", "mnuEditCut",
+                                        "mnuEditCopy", "mnuEditPaste", "mnuEditDelete",
+                                        "mnuEditUndo", "mnuEditRedo"};
+constexpr std::string_view kTextButtons[] = {toolbar::kSave, toolbar::kPrint, toolbar::kCut,
+                                             toolbar::kCopy, toolbar::kPaste, toolbar::kDelete};
+
+}  // namespace
+
+void frmMain::asCommand(const std::function<void()>& command) {
+    ++commandsRunning_;
+    try {
+        command();
+    } catch (...) {
+        --commandsRunning_;
+        throw;
+    }
+    if (--commandsRunning_ == 0 && lockWaiting_) lockDocument();
+}
+
+// Every handler of the main window runs as a command.
+platform::MainWindowSpec frmMain::withCommands(platform::MainWindowSpec design) {
+    const auto wrap = [this](std::function<void()>& handler) {
+        if (!handler) return;
+        handler = [this, inner = std::move(handler)] { asCommand(inner); };
+    };
+    const auto wrapMenus = [&wrap](auto& self, std::vector<platform::MenuSpec>& menus) -> void {
+        for (platform::MenuSpec& menu : menus) {
+            wrap(menu.click);
+            self(self, menu.entries);
+        }
+    };
+    wrapMenus(wrapMenus, design.menus);
+    platform::FindBarSpec& findBar = design.findBar;
+    for (std::function<void()>* handler :
+         {&findBar.change, &findBar.findNext, &findBar.findPrevious, &findBar.replace,
+          &findBar.replaceAll}) {
+        wrap(*handler);
+    }
+    design.buttonClick = [this, inner = std::move(design.buttonClick)](const std::string& key) {
+        asCommand([&] { inner(key); });
+    };
+    design.closed = [this, inner = std::move(design.closed)] {
+        bool closing = true;
+        asCommand([&] { closing = !inner || inner(); });
+        return closing;
+    };
+    return design;
+}
+
+void frmMain::lockDue() {
+    if (commandsRunning_ > 0) {
+        lockWaiting_ = true;
+        return;
+    }
+    lockDocument();
+}
+
+void frmMain::lockDocument() {
+    lockWaiting_ = false;
+    if (!documentEncrypted_ || !documentKey_ || lockedText_) return;
+    // Unsaved changes outlive a crash while locked too.
+    takeRecoveryCopy();
+    settleRecovery();
+    platform::RichTextBox& box = document_.RichTextBox1();
+    lockedCaret_ = box.caretPlace();
+    std::string text = box.Text();
+    lockedText_ = age::sealWithKey(files::bytesOf(text), *documentKey_);
+    age::wipe(text);
+    // A new content forgets the undo history with it.
+    box.setTextRTF("");
+    documentKey_.reset();
+    document_.clipboard().clearSecret();
+    lockTriggers_.stop();
+    document_.window().hide();
+    const std::string name = documentPath_.empty()
+                                 ? std::string(kUntitled)
+                                 : std::filesystem::path(documentPath_).filename().string();
+    lockedView_.Show(name, window_->scaleSize());
+    showLocked(true);
+}
+
+bool frmMain::unlockDocument() {
+    if (!lockedText_) return true;
+    std::optional<age::DecryptedText> opened =
+        decryptWithPassphrase(*lockedText_, documentPath_.empty() ? kUntitled : documentPath_);
+    if (!opened) return false;
+    platform::RichTextBox& box = document_.RichTextBox1();
+    if (box.showDocument(text::DecodedDocument::fromText(std::move(opened->text), documentForm_)) ==
+        platform::ShowOutcome::Cancelled) {
+        return false;  // the user stopped a long text coming back: it stays locked
+    }
+    documentKey_ = std::move(opened->key);
+    lockedText_.reset();
+    // It came back as its text, as a recovery copy does: formatting is not sealed.
+    documentRichText_ = false;
+    box.setCaretPlace(lockedCaret_);
+    lockedView_.Hide();
+    document_.window().show();
+    showLocked(false);
+    lockTriggers_.start();
+    return true;
+}
+
+void frmMain::endLock() {
+    if (!lockedText_) return;
+    lockedText_.reset();
+    lockedView_.Unload();
+    document_.window().show();
+    showLocked(false);
+}
+
+void frmMain::stopLocking() {
+    lockWaiting_ = false;
+    lockTriggers_.stop();
+}
+
+// Locked, nothing that needs the text can run; unlocked, the entries follow the document again.
+void frmMain::showLocked(bool locked) {
+    for (const char* entry : kDocumentEntries) window_->setMenuEnabled(entry, !locked);
+    if (locked) {
+        for (const char* entry : kTextEntries) window_->setMenuEnabled(entry, false);
+        for (std::string_view button : kTextButtons) window_->setButtonEnabled(button, false);
+        return;
+    }
+    document_.showWhetherThereIsText();
+    document_.RichTextBox1_SelChange();
+    const bool clipboardHasText = !platform_.clipboardText().empty();
+    window_->setButtonEnabled(toolbar::kPaste, clipboardHasText);
+    window_->setMenuEnabled("mnuEditPaste", clipboardHasText);
+}
+
+}  // namespace kestrelle::editor

@@ -1,0 +1,316 @@
+// SPDX-License-Identifier: MIT
+// The lock of an open encrypted document: when it comes, what it empties, and the passphrase
+// that brings the document back as it was.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "age/age_files.h"
+#include "age/key_files.h"
+#include "age/keys.h"
+#include "editor/lock_triggers.h"
+#include "files/bytes.h"
+#include "main_window_fixture.h"
+#include "platform/message_box.h"
+
+namespace kestrelle::editor_test {
+namespace {
+
+using files::bytesOf;
+using platform::LockSignal;
+using testing::Contains;
+
+const std::string kPassphrase = "open sesame, please";
+const std::string kLetterOnDisk = "Dear Ann,\r\nthe key is under the mat.\r\n";
+const std::string kLetterShown = "Dear Ann,\nthe key is under the mat.\n";
+const fake::Message kIncorrect{"Passphrase Incorrect!", 16, "Passphrase Error"};
+constexpr std::int64_t kMinuteMs = 60 * 1000;
+constexpr std::int64_t kDefaultIdleMs = editor::LockTriggers::kDefaultIdleMinutes * kMinuteMs;
+
+// The entries and buttons that need the text, all disabled while it is locked.
+constexpr const char* kTextEntries[] = {
+    "mnuFileSave",     "mnuFileSaveAs",       "mnuFilePrint",     "mnuFilePrintPreview",
+    "mnuEditCut",      "mnuEditCopy",         "mnuEditPaste",     "mnuEditDelete",
+    "mnuEditUndo",     "mnuEditRedo",         "mnuEditSelectAll", "mnuEditFind",
+    "mnuEditFindNext", "mnuEditFindPrevious", "mnuEditReplace",   "mnuEditGoToLine"};
+constexpr std::string_view kTextButtons[] = {toolbar::kSave, toolbar::kPrint, toolbar::kCut,
+                                             toolbar::kCopy, toolbar::kPaste, toolbar::kDelete};
+
+class DocumentLock : public MainWindowTest {
+protected:
+    // Starts with the letter open: from an encrypted file, or a plain one.
+    void openLetter(bool encrypted = true) {
+        const std::string path = folder.path(encrypted ? "letter.txt.age" : "letter.txt");
+        if (encrypted) {
+            const age::Result made = age::encryptFromMemory(
+                bytesOf(kLetterOnDisk), path, kPassphrase, files::systemFiles(), {.workFactor = 1});
+            ASSERT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
+            desktop.willTypePassphrase(kPassphrase);
+        } else {
+            folder.write("letter.txt", kLetterOnDisk);
+        }
+        start();
+        desktop.willChooseFile(path);
+        window().press("Ctrl+O");
+        ASSERT_EQ(main.document().Text(), kLetterShown);
+    }
+    bool locked() {
+        const bool viewShown = desktop.loaded("frmLocked") && desktop.window("frmLocked").visible();
+        EXPECT_EQ(viewShown, main.documentLocked());
+        EXPECT_EQ(document().visible(), !main.documentLocked());
+        return main.documentLocked();
+    }
+    void unlock() { desktop.window("frmLocked").click("cmdUnlock"); }
+    std::vector<std::string> recoveryFiles() {
+        return std::filesystem::exists(folder.path("state/recovery"))
+                   ? folder.names("state/recovery")
+                   : std::vector<std::string>{};
+    }
+};
+
+struct IdleRow {
+    const char* name;
+    const char* setting;  // none: unset
+    std::int64_t idleMs;
+};
+void PrintTo(const IdleRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class IdleLock : public DocumentLock, public testing::WithParamInterface<IdleRow> {};
+
+// The time counts from the user's last input, not from the opening.
+TEST_P(IdleLock, LocksOnceTheUserHasBeenAwayForTheIdleTimeAndNotBefore) {
+    if (GetParam().setting)
+        desktop.settings().setText(editor::LockTriggers::kIdleMinutesKey, GetParam().setting);
+    openLetter();
+    const std::int64_t idle = GetParam().idleMs;
+    desktop.passTime(idle - 1000);
+    desktop.userActs();
+    desktop.passTime(idle - 1000);
+    EXPECT_FALSE(locked());
+    desktop.passTime(1000);
+    EXPECT_TRUE(locked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, IdleLock,
+                         testing::Values(IdleRow{"TenMinutesByDefault", nullptr, kDefaultIdleMs},
+                                         IdleRow{"TheMinutesSet", "2", 2 * kMinuteMs},
+                                         IdleRow{"TenMinutesForASettingThatIsNoNumber", "ten",
+                                                 kDefaultIdleMs}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentLock, ZeroMinutesNeverLocksByTimeButTheSignalsStillLock) {
+    desktop.settings().setText(editor::LockTriggers::kIdleMinutesKey, "0");
+    openLetter();
+    desktop.passTime(24 * 60 * kMinuteMs);
+    EXPECT_FALSE(locked());
+    desktop.raiseLockSignal(LockSignal::ScreenLocked);
+    EXPECT_TRUE(locked());
+}
+
+TEST_F(DocumentLock, APlainDocumentNeverLocks) {
+    openLetter(false);
+    EXPECT_FALSE(desktop.watchingLockSignals());
+    desktop.passTime(24 * 60 * kMinuteMs);
+    for (LockSignal signal :
+         {LockSignal::ScreenLocked, LockSignal::SessionLocked, LockSignal::Sleeping}) {
+        desktop.raiseLockSignal(signal);
+    }
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(main.document().Text(), kLetterShown);
+}
+
+class SignalLock : public DocumentLock, public testing::WithParamInterface<LockSignal> {};
+
+// Locked, the program holds no text, no undo history and no secret on the clipboard, and
+// nothing that needs the text can run.
+TEST_P(SignalLock, EachSignalLocksAndEmptiesTheDocumentItsHistoryAndTheSecretClipboard) {
+    openLetter();
+    documentBox().select(14, 3);  // "key"
+    window().press("Ctrl+C");
+    documentBox().typeAtCaret("door ");
+    ASSERT_TRUE(documentBox().canUndo());
+
+    desktop.raiseLockSignal(GetParam());
+
+    ASSERT_TRUE(locked());
+    EXPECT_EQ(documentBox().Text(), "");
+    EXPECT_FALSE(documentBox().canUndo());
+    EXPECT_FALSE(documentBox().canRedo());
+    EXPECT_EQ(desktop.clipboard, "");
+    EXPECT_EQ(desktop.window("frmLocked").textBox("lblLocked").text(), "letter.txt.age is locked.");
+    EXPECT_EQ(desktop.window("frmLocked").control("cmdUnlock").text, "Unlock...");
+    for (const char* entry : kTextEntries) EXPECT_FALSE(window().menuEnabled(entry)) << entry;
+    for (std::string_view button : kTextButtons)
+        EXPECT_FALSE(window().buttonEnabled(button)) << button;
+    EXPECT_FALSE(desktop.watchingLockSignals());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalLock,
+                         testing::Values(LockSignal::ScreenLocked, LockSignal::SessionLocked,
+                                         LockSignal::Sleeping),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case LockSignal::ScreenLocked:
+                                     return std::string("ScreenLocked");
+                                 case LockSignal::SessionLocked:
+                                     return std::string("SessionLocked");
+                                 case LockSignal::Sleeping:
+                                     return std::string("Sleeping");
+                             }
+                             return std::string();
+                         });
+
+// The recovery copy is written before the text goes, encrypted: the changes outlive a crash
+// while locked.
+TEST_F(DocumentLock, UnlockAfterAWrongPassphraseBringsBackTheTextTheCaretAndTheChanges) {
+    openLetter();
+    documentBox().select(4, 0);
+    documentBox().typeAtCaret("dear ");
+    ASSERT_EQ(main.DocDirty, "Y");
+    documentBox().select(22, 0);
+    const platform::CaretPlace caret = documentBox().caretPlace();
+    ASSERT_EQ(caret, (platform::CaretPlace{2, 8}));
+    const std::string changed = documentBox().Text();
+
+    desktop.raiseLockSignal(LockSignal::ScreenLocked);
+    ASSERT_TRUE(locked());
+    const std::vector<std::string> copies = recoveryFiles();
+    ASSERT_EQ(copies.size(), 2u);
+    const std::string copy = folder.read("state/recovery/" + copies[1]);
+    EXPECT_TRUE(age::looksLikeAgeFile(bytesOf(copy)));
+    EXPECT_EQ(copy.find("Ann"), std::string::npos);
+
+    desktop.willTypePassphrase("open sesame");
+    desktop.willTypePassphrase(kPassphrase);
+    unlock();
+
+    EXPECT_FALSE(locked());
+    EXPECT_THAT(desktop.messages(), Contains(kIncorrect));
+    EXPECT_EQ(desktop.passphraseQuestions().back().prompt, "Passphrase for letter.txt.age:");
+    EXPECT_EQ(documentBox().Text(), changed);
+    EXPECT_EQ(documentBox().caretPlace(), caret);
+    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_TRUE(window().menuEnabled("mnuFileSave"));
+    EXPECT_TRUE(window().menuEnabled("mnuEditFind"));
+    // Watched again, and the idle time counts from the unlock.
+    desktop.passTime(kDefaultIdleMs - 1);
+    EXPECT_FALSE(locked());
+    desktop.passTime(1);
+    EXPECT_TRUE(locked());
+}
+
+TEST_F(DocumentLock, CancelKeepsItLockedAndUnlockCanBeTriedAgain) {
+    openLetter();
+    desktop.raiseLockSignal(LockSignal::Sleeping);
+    desktop.willCancelPassphrase();
+    unlock();
+    EXPECT_TRUE(locked());
+    EXPECT_EQ(documentBox().Text(), "");
+
+    desktop.willTypePassphrase(kPassphrase);
+    unlock();
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(documentBox().Text(), kLetterShown);
+    EXPECT_EQ(main.DocDirty, "N");
+}
+
+// Changes are never saved from a locked document, which holds no text: New asks to unlock
+// first, and goes on only once it is back.
+TEST_F(DocumentLock, NewOnAChangedLockedDocumentUnlocksItBeforeTheSaveQuestion) {
+    openLetter();
+    documentBox().typeAtCaret("P.S. ");
+    desktop.raiseLockSignal(LockSignal::SessionLocked);
+
+    desktop.willCancelPassphrase();
+    window().press("Ctrl+N");
+    EXPECT_TRUE(locked());
+    EXPECT_THAT(desktop.messages(), testing::Not(Contains(kSaveQuestion)));
+
+    desktop.willTypePassphrase(kPassphrase);
+    desktop.willAnswer(platform::Answer::No);
+    window().press("Ctrl+N");
+    EXPECT_THAT(desktop.messages(), Contains(kSaveQuestion));
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(documentBox().Text(), "");
+    EXPECT_FALSE(main.documentEncrypted());
+}
+
+TEST_F(DocumentLock, NewOnAnUnchangedLockedDocumentEndsTheLockWithoutAsking) {
+    openLetter();
+    desktop.raiseLockSignal(LockSignal::SessionLocked);
+    const std::size_t asked = desktop.passphraseQuestions().size();
+    window().press("Ctrl+N");
+    EXPECT_EQ(desktop.passphraseQuestions().size(), asked);
+    EXPECT_FALSE(locked());
+    EXPECT_FALSE(main.documentEncrypted());
+    EXPECT_THAT(recoveryFiles(), testing::IsEmpty());
+}
+
+// Had the lock emptied the document while the save question was open, Yes would have saved an
+// empty text over the letter.
+TEST_F(DocumentLock, ALockDueWhileACommandAsksWaitsForTheCommandsEnd) {
+    openLetter();
+    documentBox().typeAtCaret("P.S. ");
+    desktop.meanwhile([this] { desktop.raiseLockSignal(LockSignal::ScreenLocked); });
+    desktop.willAnswer(platform::Answer::Yes);
+    desktop.willChooseFile(folder.path("letter.txt.age"));
+    desktop.willTypePassphrase("a new passphrase");
+    window().press("Ctrl+S");
+
+    EXPECT_TRUE(locked());
+    const age::DecryptedText saved = age::decryptBytes(
+        bytesOf(folder.read("letter.txt.age")), folder.path("letter.txt.age"), "a new passphrase");
+    ASSERT_EQ(saved.result.outcome, age::Outcome::Completed) << saved.result.reason;
+    EXPECT_EQ(saved.text, "P.S. " + kLetterOnDisk);
+    // Sealed under the key of the save.
+    desktop.willTypePassphrase("a new passphrase");
+    unlock();
+    EXPECT_EQ(documentBox().Text(), "P.S. " + kLetterShown);
+    EXPECT_EQ(main.DocDirty, "N");
+}
+
+// The document window is gone by the close's end: a lock due meanwhile goes with the program.
+TEST_F(DocumentLock, ALockDueWhileTheWindowClosesEndsWithTheProgram) {
+    openLetter();
+    documentBox().typeAtCaret("P.S. ");
+    desktop.meanwhile([this] { desktop.raiseLockSignal(LockSignal::ScreenLocked); });
+    desktop.willAnswer(platform::Answer::No);
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(desktop.ended());
+    EXPECT_FALSE(main.documentLocked());
+}
+
+// A document for age keys comes back through the identity files, an encrypted one's passphrase
+// asked again: the program kept none of their keys while locked.
+TEST_F(DocumentLock, ADocumentForKeysUnlocksWithTheIdentityFiles) {
+    const age::Identity mine = age::Identity::generate();
+    const age::SecureBytes key = age::identityFileText(mine, "now");
+    ASSERT_EQ(age::encryptFromMemory(key.span(), folder.path("mine.key.age"), kPassphrase,
+                                     files::systemFiles(), {.workFactor = 1})
+                  .outcome,
+              age::Outcome::Completed);
+    const age::EncryptedText made =
+        age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path("letter.txt.age"),
+                               std::vector<age::Recipient>{mine.recipient()});
+    ASSERT_EQ(made.result.outcome, age::Outcome::Completed) << made.result.reason;
+    desktop.settings().setList("keys/identityFiles", {folder.path("mine.key.age")});
+    start();
+    desktop.willChooseFile(folder.path("letter.txt.age"));
+    desktop.willTypePassphrase(kPassphrase);
+    window().press("Ctrl+O");
+    ASSERT_EQ(main.document().Text(), kLetterShown);
+
+    desktop.raiseLockSignal(LockSignal::ScreenLocked);
+    ASSERT_TRUE(locked());
+    desktop.willTypePassphrase(kPassphrase);
+    unlock();
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(desktop.passphraseQuestions().back().caption, "Open an Identity File");
+    EXPECT_EQ(main.document().Text(), kLetterShown);
+}
+
+}  // namespace
+}  // namespace kestrelle::editor_test
