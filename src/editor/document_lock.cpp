@@ -20,9 +20,11 @@ namespace {
 constexpr const char* kUntitled = "Untitled";
 
 // Entries always there for an open document: the rest follow its text and selection.
-constexpr const char* kDocumentEntries[] = {
-    "mnuFileSaveAs",   "mnuFilePrintPreview", "mnuEditSelectAll", "mnuEditFind",
-    "mnuEditFindNext", "mnuEditFindPrevious", "mnuEditReplace",   "mnuEditGoToLine"};
+constexpr const char* kDocumentEntries[] = {"mnuFileSaveAs",       "mnuFileEncryptForRecipients",
+                                            "mnuFilePrintPreview", "mnuEditSelectAll",
+                                            "mnuEditFind",         "mnuEditFindNext",
+                                            "mnuEditFindPrevious", "mnuEditReplace",
+                                            "mnuEditGoToLine"};
 constexpr const char* kTextEntries[] = {"mnuFileSave", "mnuFilePrint", "mnuEditCut",
                                         "mnuEditCopy", "mnuEditPaste", "mnuEditDelete",
                                         "mnuEditUndo", "mnuEditRedo"};
@@ -95,6 +97,8 @@ void frmMain::lockDocument() {
     box.setTextRTF("");
     documentKey_.reset();
     document_.clipboard().clearSecret();
+    // Its Save would write the emptied control.
+    if (recipients_ && recipients_->loaded()) recipients_->Unload();
     lockTriggers_.stop();
     document_.window().hide();
     const std::string name = documentPath_.empty()
@@ -116,8 +120,8 @@ bool frmMain::unlockDocument() {
     }
     documentKey_ = std::move(opened->key);
     lockedText_.reset();
-    // It came back as its text, as a recovery copy does: formatting is not sealed.
-    documentRichText_ = false;
+    // It comes back as its text alone, since formatting is not sealed; an RTF file still asks
+    // before Save writes it without its formatting.
     box.setCaretPlace(lockedCaret_);
     lockedView_.Hide();
     document_.window().show();

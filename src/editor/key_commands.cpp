@@ -36,7 +36,10 @@ void frmMain::mnuFileEncryptForRecipients_Click() {
         ageNameOf(proposedSavePath(documentPath_, platform_.documentsFolder()));
     recipients_->Show(
         dialogs::rememberedRecipients(platform_.settings(), target),
-        [this](const std::vector<age::Recipient>& chosen) { saveForRecipients(chosen); });
+        // A command, so that a lock due meanwhile waits for the save to write the whole text.
+        [this](const std::vector<age::Recipient>& chosen) {
+            asCommand([&] { saveForRecipients(chosen); });
+        });
 }
 
 // The save dialog, offering the ".age" name; once saved, the document is encrypted for these

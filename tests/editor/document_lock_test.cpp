@@ -30,10 +30,12 @@ constexpr std::int64_t kDefaultIdleMs = editor::LockTriggers::kDefaultIdleMinute
 
 // The entries and buttons that need the text, all disabled while it is locked.
 constexpr const char* kTextEntries[] = {
-    "mnuFileSave",     "mnuFileSaveAs",       "mnuFilePrint",     "mnuFilePrintPreview",
-    "mnuEditCut",      "mnuEditCopy",         "mnuEditPaste",     "mnuEditDelete",
-    "mnuEditUndo",     "mnuEditRedo",         "mnuEditSelectAll", "mnuEditFind",
-    "mnuEditFindNext", "mnuEditFindPrevious", "mnuEditReplace",   "mnuEditGoToLine"};
+    "mnuFileSave",    "mnuFileSaveAs",       "mnuFileEncryptForRecipients",
+    "mnuFilePrint",   "mnuFilePrintPreview", "mnuEditCut",
+    "mnuEditCopy",    "mnuEditPaste",        "mnuEditDelete",
+    "mnuEditUndo",    "mnuEditRedo",         "mnuEditSelectAll",
+    "mnuEditFind",    "mnuEditFindNext",     "mnuEditFindPrevious",
+    "mnuEditReplace", "mnuEditGoToLine"};
 constexpr std::string_view kTextButtons[] = {toolbar::kSave, toolbar::kPrint, toolbar::kCut,
                                              toolbar::kCopy, toolbar::kPaste, toolbar::kDelete};
 
@@ -270,6 +272,62 @@ TEST_F(DocumentLock, ALockDueWhileACommandAsksWaitsForTheCommandsEnd) {
     unlock();
     EXPECT_EQ(documentBox().Text(), "P.S. " + kLetterShown);
     EXPECT_EQ(main.DocDirty, "N");
+}
+
+// The recipients window's Save writes the document's text: a lock closes the window, and one
+// due while that Save asks for the file waits for the whole text to be written.
+TEST_F(DocumentLock, SavingForRecipientsNeverWritesTheEmptiedText) {
+    const age::Identity ann = age::Identity::generate();
+    openLetter();
+    window().choose("mnuFileEncryptForRecipients");
+    desktop.raiseLockSignal(LockSignal::ScreenLocked);
+    EXPECT_TRUE(locked());
+    EXPECT_FALSE(desktop.loaded("frmRecipients"));
+
+    desktop.willTypePassphrase(kPassphrase);
+    unlock();
+    window().choose("mnuFileEncryptForRecipients");
+    desktop.window("frmRecipients").type("txtRecipient", ann.recipient().text);
+    desktop.window("frmRecipients").click("cmdAddLine");
+    desktop.meanwhile([this] { desktop.raiseLockSignal(LockSignal::ScreenLocked); });
+    desktop.willChooseFile(folder.path("for-ann.txt.age"));
+    desktop.window("frmRecipients").click("cmdSave");
+
+    EXPECT_TRUE(locked());
+    age::Identities anns;
+    anns.push_back(age::Identity::x25519(ann.secret().span()));
+    const age::DecryptedText saved = age::decryptBytes(bytesOf(folder.read("for-ann.txt.age")),
+                                                       folder.path("for-ann.txt.age"), anns);
+    ASSERT_EQ(saved.result.outcome, age::Outcome::Completed) << saved.result.reason;
+    EXPECT_EQ(saved.text, kLetterOnDisk);
+}
+
+// Formatting is not sealed, so an RTF file comes back as its text; Save still asks before it
+// writes the file without its formatting.
+TEST_F(DocumentLock, AnUnlockedRichTextFileIsNotSavedAsPlainTextUnasked) {
+    const std::string rtf = "{\\rtf1\\ansi {\\b Dear Ann,}\\par the key is under the mat.}";
+    ASSERT_EQ(age::encryptFromMemory(bytesOf(rtf), folder.path("letter.rtf.age"), kPassphrase,
+                                     files::systemFiles(), {.workFactor = 1})
+                  .outcome,
+              age::Outcome::Completed);
+    start();
+    desktop.willChooseFile(folder.path("letter.rtf.age"));
+    desktop.willTypePassphrase(kPassphrase);
+    window().press("Ctrl+O");
+    desktop.raiseLockSignal(LockSignal::ScreenLocked);
+    desktop.willTypePassphrase(kPassphrase);
+    unlock();
+    ASSERT_FALSE(locked());
+
+    desktop.willAnswer(platform::Answer::Yes);  // save the current creation
+    desktop.willAnswer(platform::Answer::No);   // not as plain text
+    desktop.willChooseFile(folder.path("letter.rtf.age"));
+    window().press("Ctrl+S");
+    ASSERT_FALSE(desktop.messages().empty());
+    EXPECT_EQ(desktop.messages().back().text, "Save as plain text? The formatting will be lost.");
+    const age::DecryptedText kept = age::decryptBytes(bytesOf(folder.read("letter.rtf.age")),
+                                                      folder.path("letter.rtf.age"), kPassphrase);
+    EXPECT_EQ(kept.text, rtf);
 }
 
 // The document window is gone by the close's end: a lock due meanwhile goes with the program.
