@@ -97,6 +97,7 @@ void frmMain::lockDocument() {
     box.setTextRTF("");
     documentKey_.reset();
     document_.clipboard().clearSecret();
+    window_->forgetFindBar();
     // Its Save would write the emptied control.
     if (recipients_ && recipients_->loaded()) recipients_->Unload();
     lockTriggers_.stop();

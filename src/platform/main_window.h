@@ -110,6 +110,9 @@ public:
     virtual void showFindBar(bool replacing, const std::string& text) = 0;
     virtual bool findBarShown() const = 0;
     virtual FindRequest findRequest() const = 0;
+    // Hides the find bar and empties its find and replace boxes, their undo history with them:
+    // what was searched for is a piece of the text.
+    virtual void forgetFindBar() = 0;
 };
 
 }  // namespace kestrelle::platform

@@ -126,14 +126,17 @@ TEST_F(DocumentLock, APlainDocumentNeverLocks) {
 
 class SignalLock : public DocumentLock, public testing::WithParamInterface<LockSignal> {};
 
-// Locked, the program holds no text, no undo history and no secret on the clipboard, and
-// nothing that needs the text can run.
+// Locked, the program holds no text, no undo history, no secret on the clipboard and nothing
+// searched for, and nothing that needs the text can run.
 TEST_P(SignalLock, EachSignalLocksAndEmptiesTheDocumentItsHistoryAndTheSecretClipboard) {
     openLetter();
     documentBox().select(14, 3);  // "key"
     window().press("Ctrl+C");
     documentBox().typeAtCaret("door ");
     ASSERT_TRUE(documentBox().canUndo());
+    window().press("Ctrl+H");
+    window().typeInFindBox("mat");
+    window().typeInReplaceBox("rug");
 
     desktop.raiseLockSignal(GetParam());
 
@@ -142,6 +145,9 @@ TEST_P(SignalLock, EachSignalLocksAndEmptiesTheDocumentItsHistoryAndTheSecretCli
     EXPECT_FALSE(documentBox().canUndo());
     EXPECT_FALSE(documentBox().canRedo());
     EXPECT_EQ(desktop.clipboard, "");
+    EXPECT_FALSE(window().findBarShown());
+    EXPECT_EQ(window().findRequest().text, "");
+    EXPECT_EQ(window().findRequest().replacement, "");
     EXPECT_EQ(desktop.window("frmLocked").textBox("lblLocked").text(), "letter.txt.age is locked.");
     EXPECT_EQ(desktop.window("frmLocked").control("cmdUnlock").text, "Unlock...");
     for (const char* entry : kTextEntries) EXPECT_FALSE(window().menuEnabled(entry)) << entry;

@@ -166,6 +166,12 @@ void FakeMainWindow::showFindBar(bool replacing, const std::string& text) {
     if (!text.empty()) findRequest_.text = text;
 }
 
+void FakeMainWindow::forgetFindBar() {
+    findBarShown_ = false;
+    findRequest_.text.clear();
+    findRequest_.replacement.clear();
+}
+
 void FakeMainWindow::requireFindBar(std::string_view action, bool replaceBox) const {
     if (!findBarShown_ || (replaceBox && !replacing_)) {
         throw std::logic_error(std::string(action) + ": the find bar does not show it");

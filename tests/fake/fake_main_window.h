@@ -44,6 +44,7 @@ public:
     void setFormText(const std::string& text) override { formText_ = text; }
     void showFindBar(bool replacing, const std::string& text) override;
     bool findBarShown() const override { return findBarShown_; }
+    void forgetFindBar() override;
     platform::FindRequest findRequest() const override { return findRequest_; }
 
     // What the user does. A disabled entry or button does nothing and gives false.

@@ -126,6 +126,10 @@ TEST_F(DocumentLockStory, OnceLockedNoTextOfTheDocumentIsReachableFromTheProgram
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&view, "P.S. " + kMarker);
+    main_->mnuEditFind_Click();  // and the marker searched for
+    auto* findBox = mainWindow().findChild<QLineEdit*>("txtFind");
+    ASSERT_NE(findBox, nullptr);
+    QTest::keyClicks(findBox, kMarker);
     view.selectAll();
     main_->mnuEditCopy_Click();
     ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(kMarker));
@@ -148,12 +152,13 @@ TEST_F(DocumentLockStory, OnceLockedNoTextOfTheDocumentIsReachableFromTheProgram
             EXPECT_FALSE(document->isRedoAvailable()) << widget->objectName().toStdString();
         }
         if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-            EXPECT_FALSE(line->text().contains(kMarker));
+            EXPECT_FALSE(line->text().contains(kMarker)) << line->objectName().toStdString();
         }
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             EXPECT_FALSE(label->text().contains(kMarker));
         }
     }
+    EXPECT_FALSE(findBox->isUndoAvailable());
     EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(kMarker));
     EXPECT_EQ(main_->document().Text().find(kMarker.toStdString()), std::string::npos);
     const QString state = QString::fromStdString(platform_.stateFolder());

@@ -108,6 +108,13 @@ FindRequest FindBar::request() const {
             wholeWords_->isChecked()};
 }
 
+void FindBar::forget() {
+    // setText, unlike clear, also drops the boxes' undo history.
+    find_->setText(QString());
+    replace_->setText(QString());
+    hide();
+}
+
 void FindBar::close() {
     hide();
     emit closed();

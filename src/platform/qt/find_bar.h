@@ -22,6 +22,8 @@ public:
 
     void open(bool replacing, const QString& text);
     FindRequest request() const;
+    // Hidden, with both boxes empty and nothing to undo in them.
+    void forget();
     // The program's main form is gone: raise no more events.
     void detach();
 

@@ -362,6 +362,10 @@ bool QtMainWindow::findBarShown() const {
     return !findBar_->isHidden();
 }
 
+void QtMainWindow::forgetFindBar() {
+    findBar_->forget();
+}
+
 FindRequest QtMainWindow::findRequest() const {
     return findBar_->request();
 }

@@ -61,6 +61,7 @@ public:
     void setPositionText(const std::string& text) override;
     void showFindBar(bool replacing, const std::string& text) override;
     bool findBarShown() const override;
+    void forgetFindBar() override;
     FindRequest findRequest() const override;
 
 private:
