@@ -16,10 +16,20 @@ start_x_session() {  # start_x_session FOLDER
     wait_until 20 test -s "$folder/display" || fail "Xvfb to report its display number"
     DISPLAY=":$(head -n 1 "$folder/display")"
     export DISPLAY
-    openbox --sm-disable >"$folder/openbox.log" 2>&1 &
-    openbox_pid=$!
-    # The current desktop is the window manager's property: set once openbox runs.
-    wait_until 20 xdotool get_desktop >/dev/null 2>&1 || fail "openbox to manage the display"
+    # On a loaded machine the display has been seen to refuse a first client just after
+    # Xvfb named it: openbox is started once the display answers, and again if it gave up.
+    wait_until 20 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the display to answer"
+    wait_until 20 openbox_manages "$folder" || fail "openbox to manage the display"
+}
+
+# True once openbox manages the display (the current desktop is its property); starts it when
+# it is not running.
+openbox_manages() {  # openbox_manages FOLDER
+    if [ -z "${openbox_pid:-}" ] || ! kill -0 "$openbox_pid" 2>/dev/null; then
+        openbox --sm-disable >>"$1/openbox.log" 2>&1 &
+        openbox_pid=$!
+    fi
+    xdotool get_desktop >/dev/null 2>&1
 }
 
 stop_x_session() {
