@@ -8,6 +8,7 @@
 
 #include "age/key_files.h"
 #include "age/keys.h"
+#include "encrypted_letter.h"
 #include "files/bytes.h"
 #include "main_window_fixture.h"
 
@@ -22,7 +23,6 @@ using testing::IsEmpty;
 using testing::StartsWith;
 
 constexpr const char* kIdentityFiles = "keys/identityFiles";
-const std::string kLetterShown = "Dear Ann,\nthe key is under the mat.\n";
 
 class AgeKeys : public MainWindowTest {
 protected:

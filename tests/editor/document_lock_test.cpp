@@ -10,6 +10,7 @@
 #include "age/key_files.h"
 #include "age/keys.h"
 #include "editor/lock_triggers.h"
+#include "encrypted_letter.h"
 #include "files/bytes.h"
 #include "main_window_fixture.h"
 #include "platform/message_box.h"
@@ -21,10 +22,6 @@ using files::bytesOf;
 using platform::LockSignal;
 using testing::Contains;
 
-const std::string kPassphrase = "open sesame, please";
-const std::string kLetterOnDisk = "Dear Ann,\r\nthe key is under the mat.\r\n";
-const std::string kLetterShown = "Dear Ann,\nthe key is under the mat.\n";
-const fake::Message kIncorrect{"Passphrase Incorrect!", 16, "Passphrase Error"};
 constexpr std::int64_t kMinuteMs = 60 * 1000;
 constexpr std::int64_t kDefaultIdleMs = editor::LockTriggers::kDefaultIdleMinutes * kMinuteMs;
 
@@ -43,15 +40,8 @@ class DocumentLock : public MainWindowTest {
 protected:
     // Starts with the letter open: from an encrypted file, or a plain one.
     void openLetter(bool encrypted = true) {
-        const std::string path = folder.path(encrypted ? "letter.txt.age" : "letter.txt");
-        if (encrypted) {
-            const age::Result made = age::encryptFromMemory(
-                bytesOf(kLetterOnDisk), path, kPassphrase, files::systemFiles(), {.workFactor = 1});
-            ASSERT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
-            desktop.willTypePassphrase(kPassphrase);
-        } else {
-            folder.write("letter.txt", kLetterOnDisk);
-        }
+        const std::string path = writeLetter(folder, encrypted);
+        if (encrypted) desktop.willTypePassphrase(kPassphrase);
         start();
         desktop.willChooseFile(path);
         window().press("Ctrl+O");

@@ -7,6 +7,7 @@
 #include "age/age_files.h"
 #include "age/key_files.h"
 #include "age/keys.h"
+#include "encrypted_letter.h"
 #include "files/bytes.h"
 #include "main_window_fixture.h"
 #include "platform/message_box.h"
@@ -22,10 +23,6 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-const std::string kPassphrase = "open sesame, please";
-const std::string kLetterOnDisk = "Dear Ann,\r\nthe key is under the mat.\r\n";
-const std::string kLetterShown = "Dear Ann,\nthe key is under the mat.\n";
-const fake::Message kIncorrect{"Passphrase Incorrect!", 16, "Passphrase Error"};
 const fake::Message kPlainQuestion{
     "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
     "the file can read?",

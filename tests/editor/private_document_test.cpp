@@ -6,6 +6,7 @@
 
 #include "age/age_files.h"
 #include "editor/document_clipboard.h"
+#include "encrypted_letter.h"
 #include "fake/journal.h"
 #include "files/bytes.h"
 #include "main_window_fixture.h"
@@ -19,7 +20,6 @@ namespace {
 using testing::Contains;
 using testing::Not;
 
-const std::string kPassphrase = "open sesame, please";
 const fake::Message kPrintQuestion{
     "Print the decrypted text?  The printer's spool will hold it unencrypted.", 292, "Print"};
 constexpr int kClearMs = editor::DocumentClipboard::kDefaultClearSeconds * 1000;
@@ -28,16 +28,8 @@ class PrivateDocument : public MainWindowTest {
 protected:
     // Starts with the letter open: from an encrypted file, or a plain one.
     void openLetter(bool encrypted) {
-        const std::string letter = "Dear Ann,\r\nthe key is under the mat.\r\n";
-        const std::string path = folder.path(encrypted ? "letter.txt.age" : "letter.txt");
-        if (encrypted) {
-            const age::Result made = age::encryptFromMemory(
-                files::bytesOf(letter), path, kPassphrase, files::systemFiles(), {.workFactor = 1});
-            ASSERT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
-            desktop.willTypePassphrase(kPassphrase);
-        } else {
-            folder.write("letter.txt", letter);
-        }
+        const std::string path = writeLetter(folder, encrypted);
+        if (encrypted) desktop.willTypePassphrase(kPassphrase);
         start();
         desktop.willChooseFile(path);
         window().press("Ctrl+O");

@@ -10,6 +10,7 @@
 
 #include "age/age_files.h"
 #include "editor/recovery.h"
+#include "encrypted_letter.h"
 #include "files/bytes.h"
 #include "main_window_fixture.h"
 #include "platform/message_box.h"
@@ -24,7 +25,6 @@ using testing::SizeIs;
 
 constexpr std::int64_t kPause = editor::frmMain::kRecoveryPauseMs;
 constexpr std::int64_t kLongest = editor::frmMain::kRecoveryLongestMs;
-const std::string kPassphrase = "open sesame, please";
 const fake::Message kRecoverNew{"Recover the unsaved text from a new document?", 36,
                                 "Unsaved Text"};
 const fake::Message kDeleteForGood{"Delete the unsaved text for good?", 36, "Unsaved Text"};
