@@ -183,6 +183,8 @@ void frmRecipients::cmdAddFile_Click() {
     } catch (const platform::PlatformError&) {
         return;
     }
+    // A lock closes this window while the dialog waits.
+    if (!loaded()) return;
     try {
         add(age::readRecipientsFile(dialog.FileName));
     } catch (const age::KeyError& error) {
@@ -203,6 +205,8 @@ void frmRecipients::cmdAddOwn_Click() {
         showRefusal(kOwnRefused, error.what());
         return;
     }
+    // A lock closes this window while an identity file's passphrase is asked.
+    if (!loaded()) return;
     add(std::move(own));
 }
 

@@ -298,6 +298,36 @@ TEST_F(DocumentLock, SavingForRecipientsNeverWritesTheEmptiedText) {
     EXPECT_EQ(saved.text, kLetterOnDisk);
 }
 
+// The lock closes the recipients window while it waits on a file dialog or an identity file's
+// passphrase: what was read then has no window to go to.
+TEST_F(DocumentLock, ALockWhileTheRecipientsWindowWaitsLeavesNothingReachingForTheGoneWindow) {
+    const age::Identity mine = age::Identity::generate();
+    const age::SecureBytes key = age::identityFileText(mine, "now");
+    ASSERT_EQ(age::encryptFromMemory(key.span(), folder.path("mine.key.age"), kPassphrase,
+                                     files::systemFiles(), {.workFactor = 1})
+                  .outcome,
+              age::Outcome::Completed);
+    desktop.settings().setList("keys/identityFiles", {folder.path("mine.key.age")});
+    folder.write("friends.txt", mine.recipient().text + "\n");
+    openLetter();
+    for (const char* button : {"cmdAddFile", "cmdAddOwn"}) {
+        SCOPED_TRACE(button);
+        window().choose("mnuFileEncryptForRecipients");
+        desktop.meanwhile([this] { desktop.raiseLockSignal(LockSignal::ScreenLocked); });
+        if (std::string_view(button) == "cmdAddFile") {
+            desktop.willChooseFile(folder.path("friends.txt"));
+        } else {
+            desktop.willTypePassphrase(kPassphrase);  // the identity file's
+        }
+        desktop.window("frmRecipients").click(button);
+        EXPECT_TRUE(locked());
+        EXPECT_FALSE(desktop.loaded("frmRecipients"));
+        desktop.willTypePassphrase(kPassphrase);
+        unlock();
+        ASSERT_FALSE(locked());
+    }
+}
+
 // Formatting is not sealed, so an RTF file comes back as its text; Save still asks before it
 // writes the file without its formatting.
 TEST_F(DocumentLock, AnUnlockedRichTextFileIsNotSavedAsPlainTextUnasked) {
