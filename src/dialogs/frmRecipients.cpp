@@ -2,6 +2,7 @@
 #include "dialogs/frmRecipients.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "dialogs/file_filters.h"
@@ -151,11 +152,12 @@ void frmRecipients::showRefusal(const std::string& text, const std::string& reas
 
 // Each recipient is listed once, however often it is added.
 void frmRecipients::add(std::vector<age::Recipient> more) {
+    // A set of what is listed, so that a recipients file of many thousand lines adds in linear
+    // time.
+    std::unordered_set<std::string> listed;
+    for (const age::Recipient& known : recipients_) listed.insert(known.text);
     for (age::Recipient& recipient : more) {
-        const bool listed =
-            std::any_of(recipients_.begin(), recipients_.end(),
-                        [&](const age::Recipient& known) { return known.text == recipient.text; });
-        if (!listed) recipients_.push_back(std::move(recipient));
+        if (listed.insert(recipient.text).second) recipients_.push_back(std::move(recipient));
     }
     showList();
 }
