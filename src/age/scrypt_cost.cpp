@@ -69,8 +69,8 @@ ScryptCost scryptCost(int workFactor) {
 }
 
 std::optional<int> scryptWorkFactorOf(std::string_view fileStart) {
-    return binaryWorkFactorOf(isArmored(fileStart) ? dearmoredStart(fileStart)
-                                                   : std::string(fileStart));
+    const std::string_view start = fileStart.substr(0, kScryptLookAhead);
+    return isArmored(start) ? binaryWorkFactorOf(dearmoredStart(start)) : binaryWorkFactorOf(start);
 }
 
 std::string describeCost(const ScryptCost& cost) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,8 +23,12 @@ inline constexpr int kUsualWorkFactor = 18;
 
 ScryptCost scryptCost(int workFactor);
 
-// The work factor of the scrypt stanza in an age file's first bytes, binary or ASCII-armored,
-// if they hold one. Only a look ahead: reading the file checks the header whole.
+// More than a passphrase file's header takes, armored or not: its one stanza stands alone.
+inline constexpr std::size_t kScryptLookAhead = 4096;
+
+// The work factor of the scrypt stanza in an age file's first kScryptLookAhead bytes, binary or
+// ASCII-armored, if they hold one; the rest of a file handed over whole is never looked at.
+// Only a look ahead: reading the file checks the header whole.
 std::optional<int> scryptWorkFactorOf(std::string_view fileStart);
 
 // "4 GiB of memory and about 16 seconds", for the question before a costly try.

@@ -13,8 +13,6 @@ namespace kestrelle::dialogs {
 namespace {
 
 constexpr const char* kCostTitle = "Decrypt";
-// More than a passphrase file's header and its first stanza line take.
-constexpr std::size_t kHeaderLookAhead = 4096;
 
 std::string costQuestion(const age::ScryptCost& cost) {
     return "Each Passphrase tried on this file takes " + age::describeCost(cost) +
@@ -36,7 +34,7 @@ bool costlyTryAgreed(platform::Platform& platform, std::string_view fileStart) {
 
 std::string fileStart(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::string start(kHeaderLookAhead, '\0');
+    std::string start(age::kScryptLookAhead, '\0');
     in.read(start.data(), static_cast<std::streamsize>(start.size()));
     start.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     return start;
