@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrelle::age {
 
@@ -35,6 +36,22 @@ private:
 // Overwrites all the room of a string that held a passphrase in ordinary memory, as far as
 // its capacity, and empties it.
 void wipe(std::string& secret);
+
+// Wipes the strings it names when its scope ends, however it ends: for a passphrase that a
+// window gave in ordinary memory.
+class WipedAtScopeEnd {
+public:
+    template <typename... Secrets>
+    explicit WipedAtScopeEnd(Secrets&... secrets) : secrets_{&secrets...} {}
+    ~WipedAtScopeEnd() {
+        for (std::string* secret : secrets_) wipe(*secret);
+    }
+    WipedAtScopeEnd(const WipedAtScopeEnd&) = delete;
+    WipedAtScopeEnd& operator=(const WipedAtScopeEnd&) = delete;
+
+private:
+    std::vector<std::string*> secrets_;
+};
 
 // Makes libsodium ready for use; every entry to the room calls it first. Throws when the
 // library cannot start (no source of randomness).

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "age/secure_bytes.h"
 #include "dialogs/password_texts.h"
 
 namespace kestrelle::dialogs {
@@ -32,7 +33,10 @@ age::PassphraseAsker identityPassphraseAsker(platform::Platform& platform) {
         const platform::PassphraseQuestion question{.caption = kIdentityCaption,
                                                     .prompt = passphrasePrompt(name)};
         std::optional<platform::TypedPassphrase> typed = platform.askPassphrase(question);
-        return typed ? std::optional<std::string>(std::move(typed->passphrase)) : std::nullopt;
+        if (!typed) return std::optional<std::string>();
+        // A short passphrase stays in the string it is moved from.
+        const age::WipedAtScopeEnd wiped(typed->passphrase);
+        return std::optional<std::string>(std::move(typed->passphrase));
     };
 }
 

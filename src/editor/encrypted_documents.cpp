@@ -10,6 +10,7 @@
 #include "age/key_files.h"
 #include "age/keys.h"
 #include "age/messages.h"
+#include "age/secure_bytes.h"
 #include "dialogs/busy_key_derivation.h"
 #include "dialogs/costly_passphrase_try.h"
 #include "dialogs/identity_files.h"
@@ -88,8 +89,9 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
                                                 .prompt = dialogs::passphrasePrompt(path)};
     if (!dialogs::costlyTryAgreed(platform_, file)) return std::nullopt;
     for (;;) {
-        const std::optional<platform::TypedPassphrase> typed = platform_.askPassphrase(question);
+        std::optional<platform::TypedPassphrase> typed = platform_.askPassphrase(question);
         if (!typed) return std::nullopt;
+        const age::WipedAtScopeEnd wiped(typed->passphrase);
         if (!dialogs::passphraseTyped(platform_, typed->passphrase)) continue;
         age::DecryptedText opened;
         platform_.runBusy(dialogs::kCheckingPassphraseText, [&] {
@@ -146,6 +148,7 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
         typed = platform_.askPassphrase(question);
         if (!typed) abandonSave("the passphrase window was cancelled");
     } while (!dialogs::newPassphraseAccepted(platform_, *typed));
+    const age::WipedAtScopeEnd wiped(typed->passphrase, typed->confirmation);
     age::EncryptedText encrypted;
     platform_.runBusy(kEncryptingText, [&] {
         encrypted = age::encryptKeepingKey(bytesOf(bytes), path, typed->passphrase);
