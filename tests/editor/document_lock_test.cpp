@@ -301,12 +301,7 @@ TEST_F(DocumentLock, SavingForRecipientsNeverWritesTheEmptiedText) {
 // The lock closes the recipients window while it waits on a file dialog or an identity file's
 // passphrase: what was read then has no window to go to.
 TEST_F(DocumentLock, ALockWhileTheRecipientsWindowWaitsLeavesNothingReachingForTheGoneWindow) {
-    const age::Identity mine = age::Identity::generate();
-    const age::SecureBytes key = age::identityFileText(mine, "now");
-    ASSERT_EQ(age::encryptFromMemory(key.span(), folder.path("mine.key.age"), kPassphrase,
-                                     files::systemFiles(), {.workFactor = 1})
-                  .outcome,
-              age::Outcome::Completed);
+    const age::Identity mine = writeEncryptedIdentityFile(folder);
     desktop.settings().setList("keys/identityFiles", {folder.path("mine.key.age")});
     folder.write("friends.txt", mine.recipient().text + "\n");
     openLetter();
@@ -370,12 +365,7 @@ TEST_F(DocumentLock, ALockDueWhileTheWindowClosesEndsWithTheProgram) {
 // A document for age keys comes back through the identity files, an encrypted one's passphrase
 // asked again: the program kept none of their keys while locked.
 TEST_F(DocumentLock, ADocumentForKeysUnlocksWithTheIdentityFiles) {
-    const age::Identity mine = age::Identity::generate();
-    const age::SecureBytes key = age::identityFileText(mine, "now");
-    ASSERT_EQ(age::encryptFromMemory(key.span(), folder.path("mine.key.age"), kPassphrase,
-                                     files::systemFiles(), {.workFactor = 1})
-                  .outcome,
-              age::Outcome::Completed);
+    const age::Identity mine = writeEncryptedIdentityFile(folder);
     const age::EncryptedText made =
         age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path("letter.txt.age"),
                                std::vector<age::Recipient>{mine.recipient()});

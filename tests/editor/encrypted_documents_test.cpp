@@ -81,13 +81,8 @@ TEST_F(EncryptedDocument, OpensAnEncryptedFileAfterAWrongPassphraseAndSaysItIsEn
 // A file for age keys opens with the identity files named in the settings, an encrypted one's
 // passphrase asked, and Save writes it for the same recipients without asking anything.
 TEST_F(EncryptedDocument, AFileForKeysOpensWithTheIdentityFilesOfTheSettings) {
-    const age::Identity mine = age::Identity::generate();
+    const age::Identity mine = writeEncryptedIdentityFile(folder);
     const age::Identity theirs = age::Identity::generate();
-    const age::SecureBytes key = age::identityFileText(mine, "now");
-    ASSERT_EQ(age::encryptFromMemory(key.span(), folder.path("mine.key.age"), kPassphrase,
-                                     files::systemFiles(), {.workFactor = 1})
-                  .outcome,
-              age::Outcome::Completed);
     const age::EncryptedText made =
         age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path("letter.txt.age"),
                                std::vector<age::Recipient>{theirs.recipient(), mine.recipient()});

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "age/age_files.h"
+#include "age/key_files.h"
+#include "age/keys.h"
 #include "fake/fake_platform.h"
 #include "files/bytes.h"
 #include "support/temp_folder.h"
@@ -30,6 +32,18 @@ inline std::string writeLetter(test_support::TempFolder& folder, bool encrypted)
         files::bytesOf(kLetterOnDisk), path, kPassphrase, files::systemFiles(), {.workFactor = 1});
     EXPECT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
     return path;
+}
+
+// A new identity, written as mine.key.age: an identity file encrypted under kPassphrase, as
+// `age -p` writes one.
+inline age::Identity writeEncryptedIdentityFile(test_support::TempFolder& folder) {
+    age::Identity mine = age::Identity::generate();
+    const age::SecureBytes key = age::identityFileText(mine, "now");
+    const age::Result made =
+        age::encryptFromMemory(key.span(), folder.path("mine.key.age"), kPassphrase,
+                               files::systemFiles(), {.workFactor = 1});
+    EXPECT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
+    return mine;
 }
 
 }  // namespace kestrelle::editor_test
