@@ -143,7 +143,7 @@ bool frmEncrypt::accepts(const std::string& typed) {
         recipients_ = givenRecipients();
     } catch (const age::KeyError& error) {
         recipients_.clear();
-        platform_.msgBox(std::string(kRecipientsRefused) + "\n" + error.what(),
+        platform_.msgBox(platform::withReason(kRecipientsRefused, error.what()),
                          platform::MessageStyle::Exclamation, kRecipientsTitle);
         return false;
     }

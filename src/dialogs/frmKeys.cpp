@@ -152,7 +152,8 @@ void frmKeys::showPublicKeys(const std::string& path) {
 }
 
 void frmKeys::showRefusal(const std::string& text, const std::string& reason) {
-    platform_.msgBox(text + "\n" + reason, platform::MessageStyle::Exclamation, kTitle);
+    platform_.msgBox(platform::withReason(text, reason), platform::MessageStyle::Exclamation,
+                     kTitle);
 }
 
 void frmKeys::lstIdentities_SelChange() {

@@ -146,8 +146,8 @@ void frmRecipients::showList() {
 }
 
 void frmRecipients::showRefusal(const std::string& text, const std::string& reason) {
-    platform_.msgBox(reason.empty() ? text : text + "\n" + reason,
-                     platform::MessageStyle::Exclamation, kTitle);
+    platform_.msgBox(platform::withReason(text, reason), platform::MessageStyle::Exclamation,
+                     kTitle);
 }
 
 // Each recipient is listed once, however often it is added.

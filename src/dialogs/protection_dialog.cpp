@@ -20,13 +20,6 @@ namespace {
 // About a title bar's height: enough to see the window behind.
 constexpr double kCascadeStep = 360;
 
-// The dialog's own failure text, and below it, on a line of its own, what went wrong.
-std::string failureMessage(std::string_view failureText, const std::string& reason) {
-    std::string message(failureText);
-    if (!reason.empty()) message += "\n" + reason;
-    return message;
-}
-
 }  // namespace
 
 WorkResult toWorkResult(const files::Result& result) {
@@ -143,7 +136,7 @@ void ProtectionDialog::showOutcome(const WorkResult& result) {
                              design_.completeTitle);
             break;
         case WorkResult::Outcome::Failed:
-            platform_.msgBox(failureMessage(design_.failureText, result.reason),
+            platform_.msgBox(platform::withReason(design_.failureText, result.reason),
                              platform::MessageStyle::Critical, kFailureTitle);
             break;
     }

@@ -78,7 +78,7 @@ bool frmMain::saveWithDialog(bool offerForm) {
     } catch (const platform::PlatformError& error) {
         if (error.failure() != platform::Failure::Cancelled &&
             error.failure() != platform::Failure::Declined) {
-            platform_.msgBox(std::string(kSaveFailure) + "\n" + error.what(),
+            platform_.msgBox(platform::withReason(kSaveFailure, error.what()),
                              platform::MessageStyle::Critical, dialogs::kFailureTitle);
         }
         return false;
@@ -183,9 +183,8 @@ void frmMain::openFailed(const platform::PlatformError& error) {
 
 // The open failure message, with what went wrong below it on a line of its own when known.
 void frmMain::showOpenFailure(const std::string& reason) {
-    std::string message = kOpenFailure;
-    if (!reason.empty()) message += "\n" + reason;
-    platform_.msgBox(message, platform::MessageStyle::Critical, dialogs::kFailureTitle);
+    platform_.msgBox(platform::withReason(kOpenFailure, reason), platform::MessageStyle::Critical,
+                     dialogs::kFailureTitle);
 }
 
 // Gives false when the user cancelled the open dialog.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 
 namespace kestrelle::platform {
 
@@ -54,6 +56,14 @@ constexpr const MessageStyleRow& rowOf(MessageStyle style) {
 // True when the box asks the user to choose, rather than only telling.
 constexpr bool asksQuestion(MessageStyle style) {
     return rowOf(style).buttons != MessageButtons::Ok;
+}
+
+// A message, then the reason for it on a line of its own when there is one: the one form in
+// which the windows tell a failure.
+inline std::string withReason(std::string_view text, std::string_view reason) {
+    std::string message(text);
+    if (!reason.empty()) message.append("\n").append(reason);
+    return message;
 }
 
 }  // namespace kestrelle::platform
