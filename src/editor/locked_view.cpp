@@ -41,7 +41,7 @@ void frmLocked::Show(const std::string& documentName, const platform::TwipSize& 
                       .click = [this] { cmdUnlock_Click(); }}},
         .accessibleName = "Locked document",
     });
-    window_->move({0, 0, area.width, area.height});
+    fitToArea(area);
     window_->show();
 }
 
