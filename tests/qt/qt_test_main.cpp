@@ -38,6 +38,16 @@ void keepTheUsersSettingsOut(const QTemporaryDir& folder) {
     qputenv("XDG_STATE_HOME", folder.filePath(QStringLiteral("state")).toLocal8Bit());
 }
 
+// No test reaches the user's session bus or the machine's system bus: a screen saver coming on
+// would lock a story's document, and logind would be asked for sleep delays. The lock's own
+// tests name a private bus of theirs.
+void leaveTheDesktopsBusesOut(const QTemporaryDir& folder) {
+    const QByteArray nowhere =
+        "unix:path=" + folder.filePath(QStringLiteral("no-bus")).toLocal8Bit();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", nowhere);
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", nowhere);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,6 +58,7 @@ int main(int argc, char** argv) {
     }
     leaveTheMachinesPrintersOut(folder);
     keepTheUsersSettingsOut(folder);
+    leaveTheDesktopsBusesOut(folder);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new QtApplication);
     return RUN_ALL_TESTS();
