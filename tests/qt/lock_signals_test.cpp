@@ -16,9 +16,10 @@ namespace {
 
 using platform::LockSignal;
 
-// A bus delivers one sender's signals to one connection in the order sent: once the true ones
-// are raised, the ones sent before them on the same connection were seen too. The screen
-// saver's and logind's come on connections of their own, in either order.
+// A bus delivers one sender's signals to one connection in the order sent: once a last signal
+// sent on a connection is raised, every one sent before it there was seen too. The screen
+// saver's and logind's come on connections of their own, in either order, so each gets a last
+// signal of its own.
 TEST(LockSignals, OnlyTheScreenSaverComingOnOurSessionsLockAndSleepAreRaised) {
     const PrivateBus bus;
     if (bus.address().isEmpty()) GTEST_SKIP() << "dbus-daemon did not start";
@@ -35,12 +36,10 @@ TEST(LockSignals, OnlyTheScreenSaverComingOnOurSessionsLockAndSleepAreRaised) {
         QTest::qWait(50);
         return !raised.empty();
     }));
-    // Until the Locks still on their way have come.
-    ASSERT_TRUE(runEventsUntil([&] {
-        const std::size_t seen = raised.size();
-        QTest::qWait(200);
-        return raised.size() == seen;
-    }));
+    // The Locks still on their way come before a sleep sent after them.
+    desktop.prepareForSleep(true);
+    ASSERT_TRUE(runEventsUntil(
+        [&] { return std::count(raised.begin(), raised.end(), LockSignal::Sleeping) == 1; }));
     raised.clear();
 
     desktop.screenSaverActive(false);
@@ -49,10 +48,16 @@ TEST(LockSignals, OnlyTheScreenSaverComingOnOurSessionsLockAndSleepAreRaised) {
     desktop.prepareForSleep(true);
     desktop.sessionLock();
     desktop.screenSaverActive(true);
-    ASSERT_TRUE(runEventsUntil([&] { return raised.size() >= 3; }));
-    QTest::qWait(100);
+    // The last signal of each connection: whatever those before raised is in once they are.
+    desktop.screenSaverActive(true);
+    desktop.prepareForSleep(true);
+    ASSERT_TRUE(runEventsUntil([&] {
+        return std::count(raised.begin(), raised.end(), LockSignal::ScreenLocked) >= 2 &&
+               std::count(raised.begin(), raised.end(), LockSignal::Sleeping) >= 2;
+    }));
     std::sort(raised.begin(), raised.end());
-    EXPECT_EQ(raised, (std::vector<LockSignal>{LockSignal::ScreenLocked, LockSignal::SessionLocked,
+    EXPECT_EQ(raised, (std::vector<LockSignal>{LockSignal::ScreenLocked, LockSignal::ScreenLocked,
+                                               LockSignal::SessionLocked, LockSignal::Sleeping,
                                                LockSignal::Sleeping}));
 }
 
