@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "editor/document_clipboard.h"
 
-#include <charconv>
+#include "editor/whole_number_setting.h"
 
 namespace kestrelle::editor {
 
@@ -35,15 +35,10 @@ void DocumentClipboard::clearSecret() {
     platform_.clearSecretClipboardText();
 }
 
-// A setting that is no whole number from 0 to a day counts as unset.
+// At most a day.
 int DocumentClipboard::clearSeconds() const {
-    const std::string value = platform_.settings().text(kClearSecondsKey, "");
-    int seconds = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-        seconds < 0 || seconds > kLongestClearSeconds)
-        return kDefaultClearSeconds;
-    return seconds;
+    return wholeNumberSetting(platform_.settings(), kClearSecondsKey, kDefaultClearSeconds,
+                              kLongestClearSeconds);
 }
 
 }  // namespace kestrelle::editor

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "editor/lock_triggers.h"
 
-#include <charconv>
 #include <cmath>
-#include <string>
+
+#include "editor/whole_number_setting.h"
 
 namespace kestrelle::editor {
 
@@ -52,15 +52,9 @@ void LockTriggers::checkIdle() {
     idleCheck_->start(static_cast<int>(std::ceil((limit - idle) * kMillisecondsPerSecond)));
 }
 
-// A setting that is no whole number from 0 to a day's minutes counts as unset.
 int LockTriggers::idleMinutes() const {
-    const std::string value = platform_.settings().text(kIdleMinutesKey, "");
-    int minutes = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), minutes);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size() ||
-        minutes < 0 || minutes > kLongestIdleMinutes)
-        return kDefaultIdleMinutes;
-    return minutes;
+    return wholeNumberSetting(platform_.settings(), kIdleMinutesKey, kDefaultIdleMinutes,
+                              kLongestIdleMinutes);
 }
 
 }  // namespace kestrelle::editor
