@@ -178,7 +178,9 @@ void frmMain::setDocumentEncrypted(bool encrypted) {
         lockTriggers_.stop();
     } else {
         if (!coreDumpsOff_) coreDumpsOff_.emplace();
-        lockTriggers_.start();
+        // One watch for as long as encrypted documents follow each other: each would open its
+        // bus connections and take logind's delay anew.
+        if (!lockTriggers_.watching()) lockTriggers_.start();
     }
     window_->setCaption(encrypted ? std::string(kMainCaption) + kEncryptedMark : kMainCaption);
 }
