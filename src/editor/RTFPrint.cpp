@@ -121,11 +121,15 @@ void RTFPrint::Form_Resize() {
 }
 
 void RTFPrint::RichTextBox1_MouseUp() {
+    showPasteState();
+    if (showWhetherThereIsText()) main_.DocDirty = "Y";
+}
+
+void RTFPrint::showPasteState() {
     platform::MainWindow& main = main_.window();
     const bool clipboardHasText = !platform_.clipboardText().empty();
     main.setButtonEnabled(toolbar::kPaste, clipboardHasText);
     main.setMenuEnabled("mnuEditPaste", clipboardHasText);
-    if (showWhetherThereIsText()) main_.DocDirty = "Y";
 }
 
 // Save and Print, on the toolbar and in the menu, follow the document at every change, so that

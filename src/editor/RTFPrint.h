@@ -63,6 +63,8 @@ public:
     // Enables Save and Print when the document has text, disables them when it is blank; gives
     // whether it has text.
     bool showWhetherThereIsText();
+    // Paste, on the toolbar and in the Edit menu, is on while the clipboard holds text.
+    void showPasteState();
     // Enables Undo and Redo as the control's history allows.
     void showUndoState();
     // The caret's line and column in the status bar.

@@ -28,8 +28,6 @@ constexpr const char* kDocumentEntries[] = {"mnuFileSaveAs",       "mnuFileEncry
 constexpr const char* kTextEntries[] = {"mnuFileSave", "mnuFilePrint", "mnuEditCut",
                                         "mnuEditCopy", "mnuEditPaste", "mnuEditDelete",
                                         "mnuEditUndo", "mnuEditRedo"};
-constexpr std::string_view kTextButtons[] = {toolbar::kSave, toolbar::kPrint, toolbar::kCut,
-                                             toolbar::kCopy, toolbar::kPaste, toolbar::kDelete};
 
 }  // namespace
 
@@ -149,14 +147,13 @@ void frmMain::showLocked(bool locked) {
     for (const char* entry : kDocumentEntries) window_->setMenuEnabled(entry, !locked);
     if (locked) {
         for (const char* entry : kTextEntries) window_->setMenuEnabled(entry, false);
-        for (std::string_view button : kTextButtons) window_->setButtonEnabled(button, false);
+        for (std::string_view button : toolbar::kTextButtons)
+            window_->setButtonEnabled(button, false);
         return;
     }
     document_.showWhetherThereIsText();
     document_.RichTextBox1_SelChange();
-    const bool clipboardHasText = !platform_.clipboardText().empty();
-    window_->setButtonEnabled(toolbar::kPaste, clipboardHasText);
-    window_->setMenuEnabled("mnuEditPaste", clipboardHasText);
+    document_.showPasteState();
 }
 
 }  // namespace kestrelle::editor

@@ -77,10 +77,7 @@ void frmMain::Form_Load() {
     window_->setCaption(kMainCaption);
     window_->setStatusText(kReadyText);  // not shown yet: no repaint needed
     DocDirty = "N";
-    for (std::string_view button : {toolbar::kSave, toolbar::kPrint, toolbar::kCut, toolbar::kCopy,
-                                    toolbar::kPaste, toolbar::kDelete}) {
-        window_->setButtonEnabled(button, false);
-    }
+    for (std::string_view button : toolbar::kTextButtons) window_->setButtonEnabled(button, false);
     window_->setMousePointer(platform::MousePointer::Default);
     window_->setMenuEnabled("mnuEditPaste", !platform_.clipboardText().empty());
     for (const char* entry :
@@ -93,7 +90,7 @@ void frmMain::Form_Load() {
 
 void frmMain::Form_Resize() {
     document_.fitToArea();
-    if (lockedView_.shown()) lockedView_.fitToArea(window_->scaleSize());
+    lockedView_.fitToArea(window_->scaleSize());
 }
 
 void frmMain::mnuFile_Click() {

@@ -26,7 +26,6 @@ public:
     // own button's click.
     void Hide();
     void Unload();
-    bool shown() const { return window_ != nullptr && window_->visible(); }
     // The document area changed size: the view fills it still.
     void fitToArea(const platform::TwipSize& area);
 

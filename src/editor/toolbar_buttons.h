@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace kestrelle::editor {
@@ -21,6 +22,10 @@ inline constexpr std::string_view kUnprotect = "Unprotect";
 inline constexpr std::string_view kEncrypt = "Encrypt";
 inline constexpr std::string_view kDecrypt = "Decrypt";
 inline constexpr std::string_view kHelp = "Help";
+
+// The buttons that work on the document's text: off while there is none to work on.
+inline constexpr std::array<std::string_view, 6> kTextButtons{kSave, kPrint, kCut,
+                                                              kCopy, kPaste, kDelete};
 }  // namespace toolbar
 
 }  // namespace kestrelle::editor
