@@ -431,10 +431,7 @@ platform::CaretPlace FakeRichTextBox::caretPlace() const {
 
 void FakeRichTextBox::goToLine(long line) {
     record("go to line " + path_ + " " + std::to_string(line));
-    const long wanted = std::clamp(line, 1L, lineCount());
-    std::size_t at = 0;
-    for (long passed = 1; passed < wanted; ++passed) at = text_.find('\n', at) + 1;
-    selectMatch({characterCount(std::string_view(text_).substr(0, at)), 0});
+    setCaretPlace({line, 1});
 }
 
 void FakeRichTextBox::setCaretPlace(const platform::CaretPlace& place) {

@@ -507,13 +507,7 @@ CaretPlace QtRichTextBox::caretPlace() const {
 }
 
 void QtRichTextBox::goToLine(long line) {
-    if (control_ == nullptr) {
-        return;
-    }
-    const QTextDocument& document = *control_->document();
-    const long number = std::clamp(line, 1L, static_cast<long>(document.blockCount()));
-    control_->setTextCursor(QTextCursor(document.findBlockByNumber(static_cast<int>(number - 1))));
-    control_->ensureCursorVisible();
+    setCaretPlace({line, 1});
 }
 
 // The column counts code points; the block's positions count UTF-16 units.
