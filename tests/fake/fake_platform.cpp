@@ -200,11 +200,9 @@ public:
         : platform_(platform), raised_(std::move(raised)) {
         platform_.lockWatch_ = this;
         platform_.lastInput_ = platform_.clock().secondsSinceMidnight();
-        platform_.journal_.push_back("lock signals watched");
     }
     ~FakeLockSignals() override {
         if (platform_.lockWatch_ == this) platform_.lockWatch_ = nullptr;
-        platform_.journal_.push_back("lock signals dropped");
     }
     FakeLockSignals(const FakeLockSignals&) = delete;
     FakeLockSignals& operator=(const FakeLockSignals&) = delete;

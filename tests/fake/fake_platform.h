@@ -81,7 +81,6 @@ public:
     // The timers' time: it moves on only as the test passes time.
     services::Clock& clock() override { return clock_; }
     test_support::ScriptedRandom& random() override { return random_; }
-    // Journaled as "lock signals watched" and, when the watch ends, "lock signals dropped".
     std::unique_ptr<platform::LockSignals> watchLockSignals(
         std::function<void(platform::LockSignal)> raised) override;
     void endProgram() override;
