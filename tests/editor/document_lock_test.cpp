@@ -86,12 +86,24 @@ TEST_P(IdleLock, LocksOnceTheUserHasBeenAwayForTheIdleTimeAndNotBefore) {
     EXPECT_TRUE(locked());
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, IdleLock,
-                         testing::Values(IdleRow{"TenMinutesByDefault", nullptr, kDefaultIdleMs},
-                                         IdleRow{"TheMinutesSet", "2", 2 * kMinuteMs},
-                                         IdleRow{"TenMinutesForASettingThatIsNoNumber", "ten",
-                                                 kDefaultIdleMs}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Settings, IdleLock,
+    testing::Values(IdleRow{"TenMinutesByDefault", nullptr, kDefaultIdleMs},
+                    IdleRow{"TheMinutesSet", "2", 2 * kMinuteMs},
+                    IdleRow{"TenMinutesForASettingThatIsNoNumber", "ten", kDefaultIdleMs},
+                    IdleRow{"TenMinutesForANegativeNumber", "-1", kDefaultIdleMs},
+                    IdleRow{"TenMinutesForADayOrMore", "1440", kDefaultIdleMs}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The clock tells the time of day: a pause across midnight counts as the minutes it lasted.
+TEST_F(DocumentLock, APauseAcrossMidnightLocksAfterTheIdleTime) {
+    desktop.passTime(12 * 60 * kMinuteMs - 5 * kMinuteMs);  // from noon to 23:55
+    openLetter();
+    desktop.passTime(kDefaultIdleMs - 1000);
+    EXPECT_FALSE(locked());
+    desktop.passTime(1000);
+    EXPECT_TRUE(locked());
+}
 
 TEST_F(DocumentLock, ZeroMinutesNeverLocksByTimeButTheSignalsStillLock) {
     desktop.settings().setText(editor::LockTriggers::kIdleMinutesKey, "0");
