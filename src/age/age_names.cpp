@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <algorithm>
 
 #include "age/age_files.h"
 #include "age/armor.h"
@@ -25,11 +24,7 @@ bool looksLikeAgeFile(std::span<const unsigned char> firstBytes) {
     std::string_view bytes(reinterpret_cast<const char*>(firstBytes.data()), firstBytes.size());
     if (beginsWithLine(bytes, kVersionLine, LineEnds::Lf)) return true;
     // The armor may stand after white space, as its reader allows.
-    const auto armorStart = std::find_if_not(bytes.begin(), bytes.end(), [](char c) {
-        return isArmorSpace(static_cast<unsigned char>(c));
-    });
-    return beginsWithLine(bytes.substr(static_cast<std::size_t>(armorStart - bytes.begin())),
-                          kArmorBegin, LineEnds::LfOrCrLf);
+    return beginsWithLine(withoutArmorSpaceBefore(bytes), kArmorBegin, LineEnds::LfOrCrLf);
 }
 
 std::string encryptedPath(const std::string& plainPath) {

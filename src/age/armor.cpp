@@ -28,6 +28,13 @@ bool isArmorSpace(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+std::string_view withoutArmorSpaceBefore(std::string_view bytes) {
+    const auto first = std::find_if_not(bytes.begin(), bytes.end(), [](char c) {
+        return isArmorSpace(static_cast<unsigned char>(c));
+    });
+    return bytes.substr(static_cast<std::size_t>(first - bytes.begin()));
+}
+
 ArmorSource::ArmorSource(ByteReader& armored) : armored_(armored) {
     for (auto next = armored_.peek(1); !next.empty() && isArmorSpace(next[0]);
          next = armored_.peek(1)) {

@@ -36,5 +36,7 @@ private:
 
 // True for the white space that may stand around the armor.
 bool isArmorSpace(unsigned char c);
+// The bytes from where an armor would begin: past the white space that may stand before it.
+std::string_view withoutArmorSpaceBefore(std::string_view bytes);
 
 }  // namespace kestrelle::age

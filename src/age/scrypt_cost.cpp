@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "age/scrypt_cost.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -20,13 +19,6 @@ constexpr double kSecondsAtUsualWorkFactor = 1.0;
 constexpr std::string_view kScryptStanza = "\n-> scrypt ";
 constexpr std::uint64_t kMiB = 1024 * 1024;
 constexpr std::uint64_t kGiB = 1024 * kMiB;
-
-bool isArmored(std::string_view fileStart) {
-    const auto first = std::find_if_not(fileStart.begin(), fileStart.end(), [](char c) {
-        return isArmorSpace(static_cast<unsigned char>(c));
-    });
-    return std::string_view(first, fileStart.end()).starts_with(kArmorBegin);
-}
 
 // The binary start that an armored start stands for. The look ahead cuts the armor short, so
 // it is decoded a line at a time up to the cut.
@@ -70,7 +62,9 @@ ScryptCost scryptCost(int workFactor) {
 
 std::optional<int> scryptWorkFactorOf(std::string_view fileStart) {
     const std::string_view start = fileStart.substr(0, kScryptLookAhead);
-    return isArmored(start) ? binaryWorkFactorOf(dearmoredStart(start)) : binaryWorkFactorOf(start);
+    return withoutArmorSpaceBefore(start).starts_with(kArmorBegin)
+               ? binaryWorkFactorOf(dearmoredStart(start))
+               : binaryWorkFactorOf(start);
 }
 
 std::string describeCost(const ScryptCost& cost) {
