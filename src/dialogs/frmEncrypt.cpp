@@ -93,6 +93,9 @@ void frmEncrypt::cmdRecipientsFile_Click() {
     try {
         platform_.showOpen(dialog);
     } catch (const platform::PlatformError&) {
+        // Cancel is how a file chosen before is given up: the Passphrase may be used again.
+        recipientsFile_.clear();
+        window().control(kRecipientsFileLabel).setText({});
         return;
     }
     recipientsFile_ = dialog.FileName;

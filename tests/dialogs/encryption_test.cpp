@@ -114,6 +114,27 @@ TEST_F(DialogTest, RecipientsFileOfTheLastEncryptionIsForgottenWhenTheDialogLoad
     EXPECT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
 }
 
+// A recipients file chosen by mistake is given up by cancelling the next choice: the Passphrase
+// serves again.
+TEST_F(DialogTest, CancellingTheRecipientsFileChoiceGivesUpTheFileChosenBefore) {
+    folder.write("letter.txt", kLetter);
+    folder.write("friends.txt", age::Identity::generate().recipient().text + "\n");
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    desktop.willChooseFile(folder.path("friends.txt"));
+    window(kEncryptDialog).click("cmdRecipientsFile");
+    desktop.willCancelFileDialog();
+    window(kEncryptDialog).click("cmdRecipientsFile");
+    EXPECT_EQ(window(kEncryptDialog).textBox("lblRecipientsFile").text(), "");
+
+    answer(kEncryptDialog, "open sesame, please");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kEncrypted));
+    const age::DecryptedText back =
+        age::decryptBytes(files::bytesOf(folder.read("letter.txt.age")),
+                          folder.path("letter.txt.age"), "open sesame, please");
+    EXPECT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+}
+
 // Each leaves the dialog open with nothing written: a line refused with age's reason, or a
 // passphrase typed as well, which the format cannot hold beside recipients.
 TEST_F(DialogTest, EncryptWritesNothingForRecipientsItCannotTake) {
