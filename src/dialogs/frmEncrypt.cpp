@@ -109,12 +109,11 @@ std::vector<age::Recipient> frmEncrypt::givenRecipients() {
     std::istringstream typed(window().control(kRecipientsBox).text());
     std::size_t number = 0;
     for (std::string piece; std::getline(typed, piece, ',');) {
-        const auto first = piece.find_first_not_of(" \t\r\n");
-        if (first == std::string::npos) continue;
+        // age takes the spaces around a recipient off; a piece of spaces alone is none.
+        if (piece.find_first_not_of(" \t\r\n") == std::string::npos) continue;
         ++number;
         try {
-            recipients.push_back(age::parseRecipient(
-                piece.substr(first, piece.find_last_not_of(" \t\r\n") - first + 1)));
+            recipients.push_back(age::parseRecipient(piece));
         } catch (const age::KeyError& error) {
             throw age::KeyError("the Recipients box, recipient " + std::to_string(number) + ": " +
                                 error.what());

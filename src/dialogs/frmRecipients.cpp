@@ -27,13 +27,6 @@ constexpr const char* kNoRecipient = "Add at least one Recipient.";
 constexpr const char* kNoIdentityFile =
     "No identity file is named yet: make or add one in the Keys window (File menu).";
 
-// What is pasted often brings the line's end, or spaces, along.
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 }  // namespace
 
 frmRecipients::frmRecipients(platform::Platform& platform, platform::MainWindow& main,
@@ -165,7 +158,8 @@ void frmRecipients::add(std::vector<age::Recipient> more) {
 void frmRecipients::cmdAddLine_Click() {
     platform::TextBox& box = window_->control(kRecipientBox);
     try {
-        add({age::parseRecipient(trimmed(box.text()))});
+        // What is pasted often brings the line's end, or spaces, along: age takes them off.
+        add({age::parseRecipient(box.text())});
     } catch (const age::KeyError& error) {
         showRefusal(kLineRefused, error.what());
         return;
