@@ -113,12 +113,16 @@ TEST(WholeFile, NewFileIsMadeWithItsPermissionsAndNeverOverAnythingThere) {
 // The name is checked again as the file gets it: one made meanwhile is not replaced.
 TEST(WholeFile, NewFileMadeMeanwhileIsNotReplacedAtTheCommit) {
     TempFolder folder;
-    const auto output =
-        systemFiles().createNew(folder.path("key.txt"), std::filesystem::perms(0600));
-    output->write(bytesOf("ours"));
-    folder.write("key.txt", "theirs");
-    EXPECT_THROW(output->commit(), FileExists);
+    {
+        const auto output =
+            systemFiles().createNew(folder.path("key.txt"), std::filesystem::perms(0600));
+        output->write(bytesOf("ours"));
+        folder.write("key.txt", "theirs");
+        EXPECT_THROW(output->commit(), FileExists);
+    }
     EXPECT_EQ(folder.read("key.txt"), "theirs");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"key.txt"})
+        << "the refused output is gone with its writer";
 }
 
 }  // namespace
