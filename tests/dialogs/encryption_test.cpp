@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "age/age_files.h"
 #include "age/key_files.h"
 #include "age/keys.h"
@@ -133,6 +135,27 @@ TEST_F(DialogTest, CancellingTheRecipientsFileChoiceGivesUpTheFileChosenBefore) 
         age::decryptBytes(files::bytesOf(folder.read("letter.txt.age")),
                           folder.path("letter.txt.age"), "open sesame, please");
     EXPECT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+}
+
+// A recipients file is read as Yes is clicked: one with a line age keys cannot use, or one gone
+// since it was chosen, is refused with the reason, and nothing is written.
+TEST_F(DialogTest, EncryptWritesNothingForARecipientsFileItCannotTake) {
+    folder.write("letter.txt", kLetter);
+    dialogs::frmEncrypt dialog(desktop, *main, *document);
+    open(dialog, "letter.txt");
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "an ssh-rsa line");
+        folder.write("friends.txt", "ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQC7 me@host\n");
+        desktop.willChooseFile(folder.path("friends.txt"));
+        window(kEncryptDialog).click("cmdRecipientsFile");
+        if (gone) std::filesystem::remove(folder.path("friends.txt"));
+        window(kEncryptDialog).click("cmdYes");
+        ASSERT_FALSE(desktop.messages().empty());
+        EXPECT_THAT(desktop.messages().back().text, StartsWith("The Recipients cannot be used.\n"));
+        EXPECT_EQ(desktop.messages().back().title, "Recipients Error");
+        EXPECT_TRUE(dialog.loaded());
+        EXPECT_FALSE(folder.exists("letter.txt.age"));
+    }
 }
 
 // Each leaves the dialog open with nothing written: a line refused with age's reason, or a
