@@ -50,11 +50,9 @@ ControlSpec passwordBox(const DialogLayout& layout, platform::ControlName<platfo
 platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
     const double passwordTop = kPasswordTop + layout.lowered;
     const bool confirms = layout.confirmBox.name != nullptr;
-    // Everything below the password rows.
-    const double rowsBelow = (confirms ? kConfirmRow : 0) +
-                             (layout.ratesPassphrase ? kStrengthRows : 0) +
-                             (layout.offersRecipients ? kRecipientRows : 0);
-    const double below = layout.lowered + rowsBelow;
+    // Each block of rows the dialog has stands where the one above it ends.
+    const double firstRowBelow = passwordTop + kConfirmRow;
+    double next = firstRowBelow;
 
     std::vector<ControlSpec> controls{
         {.kind = ControlKind::Label,
@@ -71,12 +69,13 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
         passwordBox(layout, layout.passwordBox, layout.passwordLabel, passwordTop),
     };
     if (confirms) {
-        controls.push_back(rowLabel("lblConfirm", layout.confirmLabel, passwordTop + kConfirmRow));
-        controls.push_back(
-            passwordBox(layout, layout.confirmBox, layout.confirmLabel, passwordTop + kConfirmRow));
+        controls.push_back(rowLabel("lblConfirm", layout.confirmLabel, next));
+        controls.push_back(passwordBox(layout, layout.confirmBox, layout.confirmLabel, next));
+        next += kConfirmRow;
     }
     if (layout.ratesPassphrase) {
-        const double top = passwordTop + (confirms ? 2 : 1) * kConfirmRow;
+        const double top = next;
+        next += kStrengthRows;
         controls.push_back({.kind = ControlKind::Button,
                             .name = kSuggestButton,
                             .place = {450, top, 1215, 345},
@@ -89,8 +88,8 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
                             .place = {450, top + kConfirmRow, 2925, 300}});
     }
     if (layout.offersRecipients) {
-        const double top = passwordTop + (confirms ? 2 : 1) * kConfirmRow +
-                           (layout.ratesPassphrase ? kStrengthRows : 0);
+        const double top = next;
+        next += kRecipientRows;
         controls.push_back({.kind = ControlKind::Frame,
                             .name = "fraRecipients",
                             .place = {450, top, 2910, 405},
@@ -112,6 +111,8 @@ platform::FormSpec protectionDialogForm(const DialogLayout& layout) {
                             .name = kRecipientsFileLabel.name,
                             .place = {1890, top + 2 * kConfirmRow + 60, 1485, 300}});
     }
+    // Everything below the password rows moves down by what they took.
+    const double below = layout.lowered + (next - firstRowBelow);
     controls.insert(controls.end(),
                     {
                         {.kind = ControlKind::Frame,
