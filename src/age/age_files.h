@@ -53,9 +53,6 @@ struct DecryptOptions {
     int maxWorkFactor = kMaxReadWorkFactor;  // lower only where a run must not wait for scrypt
 };
 
-// Runs `derive` as `deriveKey` says.
-void runKeyDerivation(const KeyDerivation& deriveKey, const std::function<void()>& derive);
-
 // True when the bytes begin as an age file does: its version line, or the armor's first line.
 bool looksLikeAgeFile(std::span<const unsigned char> firstBytes);
 

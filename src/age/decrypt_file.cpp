@@ -8,6 +8,7 @@
 #include "age/age_files.h"
 #include "age/age_reader.h"
 #include "age/internal/bytes_input.h"
+#include "age/key_derivation.h"
 #include "age/key_files.h"
 #include "age/key_stanzas.h"
 #include "age/no_progress.h"

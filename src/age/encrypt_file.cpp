@@ -134,14 +134,6 @@ EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::
     return encrypted;
 }
 
-void runKeyDerivation(const KeyDerivation& deriveKey, const std::function<void()>& derive) {
-    if (deriveKey) {
-        deriveKey(derive);
-    } else {
-        derive();
-    }
-}
-
 OpenedKey OpenedKey::copy() const {
     return {SecureBytes::copyOf(fileKey.span()), SecureBytes::copyOf(header.span())};
 }

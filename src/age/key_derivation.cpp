@@ -75,4 +75,12 @@ SecureBytes scrypt(std::span<const unsigned char> passphrase, std::span<const un
     return key;
 }
 
+void runKeyDerivation(const KeyDerivation& deriveKey, const std::function<void()>& derive) {
+    if (deriveKey) {
+        deriveKey(derive);
+    } else {
+        derive();
+    }
+}
+
 }  // namespace kestrelle::age

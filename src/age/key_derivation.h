@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string_view>
 
+#include "age/age_files.h"
 #include "age/secure_bytes.h"
 
 namespace kestrelle::age {
@@ -26,5 +28,8 @@ SecureBytes hkdfSha256(std::span<const unsigned char> inputKey, std::span<const 
 // 128 x 8 x N bytes of memory: 256 MiB at work factor 18. Throws when that is not to be had.
 SecureBytes scrypt(std::span<const unsigned char> passphrase, std::span<const unsigned char> salt,
                    int workFactor);
+
+// Runs `derive` as `deriveKey` says: on this thread when it says nothing.
+void runKeyDerivation(const KeyDerivation& deriveKey, const std::function<void()>& derive);
 
 }  // namespace kestrelle::age
