@@ -8,6 +8,7 @@
 #   ./make.sh check-format     check that every source is formatted as .clang-format says
 #   ./make.sh fuzz [seconds]   build the fuzz targets with clang and run them, sharing the time
 #   ./make.sh bench            build optimised and run the benchmarks (exit 1: a goal missed)
+#   ./make.sh build-bench      build the benchmarks optimised (-O3), without running them
 #   ./make.sh package          build the Debian package into build/package/
 #   ./make.sh check-package    build it and check it: lintian, and installed on a fresh Debian 12
 set -euo pipefail
@@ -46,6 +47,11 @@ configure() {  # configure <folder> [cmake options...]
     # Line tables only: full debug information costs a quarter of the build time.
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "$@" >/dev/null
+}
+
+build_benchmarks() {  # optimised as released, so that a warning only -O3 sees stops the build
+    configure build-release -DCMAKE_BUILD_TYPE=Release
+    cmake --build build-release -j "$(nproc)" --target benchmarks
 }
 
 run_tests() {  # run_tests <folder> [ctest options...]
@@ -128,7 +134,7 @@ fuzz)
 bench)
     packages+=("${bench_packages[@]}")
     install_missing
-    build build-release -DCMAKE_BUILD_TYPE=Release
+    build_benchmarks
     status=0
     bench/run build-release/src/cli/kestrelle-cli || status=1
     bench/age build-release/src/cli/kestrelle-cli || status=1
@@ -140,6 +146,10 @@ bench)
     QT_QPA_PLATFORM=offscreen build-release/bench/recovery_copy || status=1
     bench/peers build-release/src/app/kestrelle || status=1
     exit "$status"
+    ;;
+build-bench)
+    install_missing
+    build_benchmarks
     ;;
 package)
     install_missing
@@ -153,7 +163,7 @@ check-package)
     tests/package/check_package.sh build/package/kestrelle_*.deb build/package/evidence
     ;;
 *)
-    sed -n '2,12p' "$0"
+    sed -n '2,13p' "$0"
     exit 64
     ;;
 esac

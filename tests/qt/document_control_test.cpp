@@ -207,6 +207,33 @@ TEST_F(DocumentControlTest, CancellingALongTextLeavesTheControlEmptyAndTheWindow
     EXPECT_EQ(control().Text(), "typed");
 }
 
+// Whatever had the focus before, keys typed after a text is shown go into it: a long text's
+// loading disables the window, which leaves the focus nowhere.
+TEST_F(DocumentControlTest, TheDocumentHasTheFocusAfterATextIsShownOrItsLoadingCancelled) {
+    showActive();
+    const std::pair<const char*, std::function<ShowOutcome()>> ways[] = {
+        {"a short text",
+         [this] { return control().showDocument(text::DecodedDocument::fromBytes("short")); }},
+        {"a long text",
+         [this] { return control().showDocument(text::DecodedDocument::fromBytes(longText())); }},
+        {"a long text cancelled",
+         [this] {
+             QTimer::singleShot(0, [this] { QTest::keyClick(&mainWidget(), Qt::Key_Escape); });
+             return control().showDocument(text::DecodedDocument::fromBytes(longText()));
+         }},
+    };
+    for (const auto& [way, show] : ways) {
+        edit().clearFocus();
+
+        show();
+
+        ASSERT_EQ(QApplication::focusWidget(), &edit()) << way;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "!");
+        EXPECT_EQ(control().Text().back(), '!') << way;
+    }
+}
+
 TEST_F(DocumentControlTest, EveryKindOfLineEndBreaksALineAndTextGivesEachAsOneNewLine) {
     const struct {
         std::string content;

@@ -13,6 +13,7 @@ namespace kestrelle::text {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 // UTF-8 that takes 5,000 bytes: "é" and ASCII, one line in ten.
 std::string frenchUtf8() {
@@ -45,7 +46,7 @@ TEST(TextEncoding, WritesTheTextInItsFormsEncodingMarkAndLineEnds) {
     const struct {
         const char* what;
         TextForm form;
-        std::string bytes;
+        std::string_view bytes;
     } rows[] = {
         {"a new document's",
          {},
@@ -62,11 +63,11 @@ TEST(TextEncoding, WritesTheTextInItsFormsEncodingMarkAndLineEnds) {
         {"UTF-16LE with CR",
          {.encoding = "UTF-16LE", .byteOrderMark = true, .lineEnd = LineEnd::Cr},
          "\xFF\xFEG\0r\0\xFC\0\xDF\0e\0\r\0\xAC\x20 \0"
-         "5\0\r\0"s},
+         "5\0\r\0"sv},
         {"UTF-16BE",
          {.encoding = "UTF-16BE", .byteOrderMark = true},
          "\xFE\xFF\0G\0r\0\xFC\0\xDF\0e\0\r\0\n\x20\xAC\0 \0"
-         "5\0\r\0\n"s},
+         "5\0\r\0\n"sv},
         {"Windows-1252",
          {.encoding = "WINDOWS-1252"},
          "Gr\xFC\xDF"

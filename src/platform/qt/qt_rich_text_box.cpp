@@ -185,14 +185,19 @@ ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
     if (control_ == nullptr) {
         return ShowOutcome::Shown;
     }
-    if (!document.isRichText()) {
-        return showPlainText(document.plainText(), document.form().invalidBytesKept);
+    ShowOutcome outcome = ShowOutcome::Shown;
+    if (document.isRichText()) {
+        std::unique_ptr<QTextDocument> built = richTextDocument(document);
+        control_->showRichView();
+        control_->showRichDocument(built.release());
+        keptBytes_ = false;
+    } else {
+        outcome = showPlainText(document.plainText(), document.form().invalidBytesKept);
     }
-    std::unique_ptr<QTextDocument> built = richTextDocument(document);
-    control_->showRichView();
-    control_->showRichDocument(built.release());
-    keptBytes_ = false;
-    return ShowOutcome::Shown;
+    // Keys typed next go into what was opened, or emptied: a long text's loading disabled the
+    // window, which left the focus nowhere, and a dialog may have held it.
+    control_->setFocus();
+    return outcome;
 }
 
 // The document is built apart from the control and then handed to it: built inside it, every
