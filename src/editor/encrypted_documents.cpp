@@ -160,6 +160,8 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
 }
 
 void frmMain::emptyDocument() {
+    // What was copied of an encrypted document goes with it.
+    if (documentEncrypted_) document_.clipboard().clearSecret();
     endLock();
     document_.Clear();
     document_.showWhetherThereIsText();
@@ -173,6 +175,7 @@ void frmMain::emptyDocument() {
 
 void frmMain::setDocumentEncrypted(bool encrypted) {
     documentEncrypted_ = encrypted;
+    document_.RichTextBox1().setSecret(encrypted);
     if (!encrypted) {
         coreDumpsOff_.reset();
         lockTriggers_.stop();

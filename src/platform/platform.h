@@ -78,8 +78,9 @@ public:
     // The same, marked for clipboard managers to neither keep nor show it
     // (x-kde-passwordManagerHint "secret", as password managers mark a copied password).
     virtual void setSecretClipboardText(const std::string& text) = 0;
-    // Empties the clipboard if it still holds the text last put there as secret; leaves alone
-    // what a later copy, here or in another program, put there.
+    // Empties the clipboard if it still holds the text last put there as secret, and the
+    // desktop's selection if it holds a secret document's; leaves alone what a later copy, here
+    // or in another program, put there.
     virtual void clearSecretClipboardText() = 0;
 
     virtual TwipSize screenSize() const = 0;

@@ -110,6 +110,11 @@ public:
 
     // The size of the text on the screen, in percent; never that of the printed page.
     virtual void setZoom(int percent) = 0;
+
+    // While the text is secret (an encrypted document's), a selection in it never reaches the
+    // desktop's selection (X PRIMARY, which clipboard managers keep), and a drag out of it is
+    // marked for clipboard managers as a secret copy is.
+    virtual void setSecret(bool secret) = 0;
 };
 
 }  // namespace kestrelle::platform

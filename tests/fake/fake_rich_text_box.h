@@ -56,6 +56,7 @@ public:
     void goToLine(long line) override;
     void setCaretPlace(const platform::CaretPlace& place) override;
     void setZoom(int percent) override;
+    void setSecret(bool secret) override { secret_ = secret; }
 
     // What the user does; each throws std::logic_error when the control cannot be reached.
     // Selects all and types `typed` (as the plain text box's user does).
@@ -80,6 +81,7 @@ public:
     const platform::TwipRect& place() const { return place_; }
     const std::string& path() const { return path_; }
     int zoom() const { return zoom_; }
+    bool secret() const { return secret_; }
 
 private:
     struct Match {
@@ -121,6 +123,7 @@ private:
     int oneStepDepth_ = 0;
     bool oneStepRecorded_ = false;
     int zoom_ = 100;
+    bool secret_ = false;
 };
 
 }  // namespace kestrelle::fake

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/document_control.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTextCursor>
 
 #include "platform/qt/menu_shortcut_pass_through.h"
@@ -16,6 +18,9 @@ DocumentControl::DocumentControl(QWidget* parent, const QList<QKeySequence>& men
     watch(*plain_, menuShortcuts);
     watch(*rich_, menuShortcuts);
     setFocusProxy(plain_);
+    // Told as soon as the selection is set, before any other program can ask for it.
+    connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, this,
+            &DocumentControl::keepSecretOffSelection);
 }
 
 void DocumentControl::place(const QRect& geometry) {
@@ -162,6 +167,11 @@ void DocumentControl::noteContentChange() {
     if (programChanges_ == 0) {
         emit editedByUser();
     }
+}
+
+void DocumentControl::keepSecretOffSelection() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (secret_ && clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
 }
 
 }  // namespace kestrelle::platform::qt

@@ -62,6 +62,13 @@ public:
     // lays out, is left as it is.
     void setZoom(int percent);
 
+    // While secret, no selection of ours stays on the desktop's selection (X PRIMARY, which
+    // Qt's text controls set at each selection and clipboard managers keep): the document's,
+    // and the find and replace boxes', which hold pieces of it too. A drag out of it, and
+    // whatever else the views give, is marked secret.
+    void setSecret(bool secret) { secret_ = secret; }
+    bool secret() const { return secret_; }
+
     // Told by the views.
     void noteMouseRelease() { emit mouseReleased(); }
     void noteFileDrop(const QString& path) { emit fileDropped(path); }
@@ -82,12 +89,14 @@ private:
     void switchTo(QWidget& view);
     void noteSelection();
     void noteContentChange();
+    void keepSecretOffSelection();
 
     RichDocumentEdit* rich_;
     PlainDocumentEdit* plain_;
     int programChanges_ = 0;
     int lastAnchor_ = 0;
     int lastPosition_ = 0;
+    bool secret_ = false;
 };
 
 }  // namespace kestrelle::platform::qt

@@ -16,6 +16,7 @@
 
 #include "platform/qt/document_control.h"
 #include "platform/qt/dropped_file.h"
+#include "platform/qt/secret_clipboard.h"
 
 namespace kestrelle::platform::qt {
 
@@ -132,6 +133,14 @@ void DocumentEdit<TextEdit>::relayout() {
     control_->changeAsProgram(
         [this] { this->document()->markContentsDirty(0, this->document()->characterCount()); });
     this->ensureCursorVisible();
+}
+
+// What a drag out of the view carries, and what Qt would put on the desktop's selection.
+template <typename TextEdit>
+QMimeData* DocumentEdit<TextEdit>::createMimeDataFromSelection() const {
+    QMimeData* data = TextEdit::createMimeDataFromSelection();
+    if (data != nullptr && control_->secret()) markSecret(*data);
+    return data;
 }
 
 template <typename TextEdit>

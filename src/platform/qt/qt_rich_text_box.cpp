@@ -540,4 +540,10 @@ void QtRichTextBox::setZoom(int percent) {
     }
 }
 
+void QtRichTextBox::setSecret(bool secret) {
+    if (control_ != nullptr) {
+        control_->setSecret(secret);
+    }
+}
+
 }  // namespace kestrelle::platform::qt

@@ -57,6 +57,7 @@ public:
     void goToLine(long line) override;
     void setCaretPlace(const CaretPlace& place) override;
     void setZoom(int percent) override;
+    void setSecret(bool secret) override;
 
     // Wraps the lines at this width, whatever the control's own width.
     void wrapAt(int lineWidthTwips);
