@@ -35,6 +35,7 @@ std::string displayNumber(int fromServer) {
 }
 
 // A loaded machine has been seen to refuse a first client just after Xvfb named its display.
+// The server runs with -noreset, so that this probe leaving does not make it start over.
 bool takesClients(const std::string& number) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -62,8 +63,8 @@ OwnXDisplay::OwnXDisplay() {
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-noreset",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipeEnds[1]);
