@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // What a recovery copy costs the interface thread, which must not keep the user from typing: the
 // document's text taken from the real control and handed to the copies' thread, for documents of
-// 1 and 20 MiB opened in the program (median of 7 copies each). The writing itself, plain and
-// encrypted, happens on the other thread and is not counted.
+// 1, 20 and 100 MiB opened in the program (median of 7 copies each). The writing itself, plain
+// and encrypted, happens on the other thread and is not counted. Save takes the same text.
 //   recovery_copy                              (run it offscreen or under an X server)
-// Goal (exit 1 when missed): at most 16 ms, one frame, for the 1 MiB document; the 20 MiB one is
-// for the record.
+// Goal (exit 1 when missed): at most 16 ms, one frame, for the 1 MiB document; the larger ones
+// are for the record.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
     kestrelle::editor::RecoveryCopies copies(
         kestrelle::files::systemFiles(), folder.filePath(QStringLiteral("copies")).toStdString());
     bool met = true;
-    for (const std::size_t mebibytes : {1, 20}) {
+    for (const std::size_t mebibytes : {1, 20, 100}) {
         const std::string path =
             folder.filePath(QStringLiteral("document-%1.txt").arg(mebibytes)).toStdString();
         kestrelle::files::writeWholeFile(kestrelle::files::systemFiles(), path,

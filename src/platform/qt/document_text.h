@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QTextDocument>
+#include <cstddef>
+#include <string>
 
 namespace kestrelle::platform::qt {
 
@@ -14,8 +16,9 @@ QString plainText(const QTextDocument& document);
 // Qt's text with the paragraph and line separators of a selection as '\n'.
 QString withNewLines(QString text);
 
-// How the document is saved: UTF-8 without a byte order mark, every line break as CR LF.
-QByteArray crLfUtf8(const QString& plain);
+// Qt's raw text (a document's, or a selection's) as UTF-8 with each paragraph and line break
+// as one '\n', and room reserved for `spare` more bytes after it.
+std::string linesAsUtf8(QStringView raw, std::size_t spare);
 
 // Characters as the seam counts them: Unicode code points, not UTF-16 units.
 long codePointCount(const QString& text);

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "text/text_encoding.h"
 #include "text/text_form.h"
 
 #include "platform/qt/document_text.h"
@@ -23,16 +24,6 @@ QString fromUtf8(const std::string& text) {
 }
 
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
-
-// The length of a text in UTF-8, without making it.
-std::size_t utf8Length(const QString& text) {
-    std::size_t length = 0;
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        length += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isLowSurrogate(unit) ? 1 : 3;
-    }
-    return length;
-}
 
 // The length of the piece that starts at `at`: whole characters, and a CR LF kept together,
 // which would otherwise break two lines.
@@ -103,50 +94,28 @@ QtRichTextBox::~QtRichTextBox() {
     }
 }
 
+// One copy of the raw text, which Qt makes in a single walk of its pieces, is the fastest way
+// out: walking the blocks, or the pieces of a selection, finds each in Qt's tree anew, three
+// times as slow for a text of 100 MiB (docs/plain-text-view.md).
 std::string QtRichTextBox::Text() const {
     if (control_ == nullptr) {
         return {};
     }
-    return control_->showsPlainText() ? plainViewText() : shownText().toStdString();
+    // Room for a second byte at each line's end and a byte order mark: the text is saved in its
+    // own memory (text::encodeInPlace).
+    constexpr std::size_t kByteOrderMark = 3;
+    const auto lineEnds = static_cast<std::size_t>(control_->document()->blockCount());
+    return linesAsUtf8(rawShownText(), lineEnds + kByteOrderMark);
 }
 
-// The document's plain text with each kept byte as the character that stands for it.
-QString QtRichTextBox::shownText() const {
-    if (control_ == nullptr) {
-        return {};
-    }
-    QString text = plainText(*control_->document());
+// The document's raw text with each kept byte as the character that stands for it.
+QString QtRichTextBox::rawShownText() const {
+    const QTextDocument& document = *control_->document();
+    QString text = document.toRawText();
     if (keptBytes_) {
-        for (QTextBlock block = control_->document()->begin(); block.isValid();
-             block = block.next()) {
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             restoreKeptBytes(block, text, 0);
         }
-    }
-    return text;
-}
-
-// The plain view's text made a line at a time: the whole text is never held in UTF-16 beside
-// it, and there is room for a second byte at each line's end, so that it is saved in its own
-// memory (text::encodeInPlace).
-std::string QtRichTextBox::plainViewText() const {
-    constexpr std::size_t kByteOrderMark = 3;
-    const QTextDocument& document = *control_->document();
-    std::size_t length = kByteOrderMark;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        length += utf8Length(block.text()) + 2;  // and its line end
-    }
-    std::string text;
-    text.reserve(length);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin()) {
-            text += '\n';
-        }
-        QString line = withNewLines(block.text());  // a line break typed with Shift+Enter
-        if (keptBytes_) {
-            restoreKeptBytes(block, line, block.position());
-        }
-        const QByteArray utf8 = line.toUtf8();
-        text.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
     }
     return text;
 }
@@ -350,7 +319,7 @@ void QtRichTextBox::mergeSelectionFormat(const QTextCharFormat& format) {
 }
 
 std::string QtRichTextBox::plainTextFile() const {
-    return crLfUtf8(shownText()).toStdString();
+    return text::encodeInPlace(Text(), text::TextForm{});
 }
 
 void QtRichTextBox::Move(const TwipRect& place) {

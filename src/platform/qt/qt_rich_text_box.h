@@ -65,8 +65,7 @@ public:
     const QTextDocument* document() const;
 
 private:
-    QString shownText() const;
-    std::string plainViewText() const;
+    QString rawShownText() const;
     static void restoreKeptBytes(const QTextBlock& block, QString& text, int start);
     ShowOutcome showPlainText(const std::string& utf8, bool keptBytes);
     ShowOutcome insertPieceByPiece(PlainDocumentEdit& view, const std::string& utf8);
