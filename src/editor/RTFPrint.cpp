@@ -120,9 +120,9 @@ void RTFPrint::Form_Resize() {
     RichTextBox1().Move({0, 0, area.width, area.height});
 }
 
+// A click changes nothing in the document: it only may have changed what Paste can take.
 void RTFPrint::RichTextBox1_MouseUp() {
     showPasteState();
-    if (showWhetherThereIsText()) main_.DocDirty = "Y";
 }
 
 void RTFPrint::showPasteState() {
@@ -180,10 +180,8 @@ void RTFPrint::editedByCommand() {
     showUndoState();
 }
 
-// Any edit by the user that leaves text counts as a change, so that the commands that discard
-// the document offer to save it first.
 void RTFPrint::countUserEdit() {
-    if (showWhetherThereIsText()) main_.DocDirty = "Y";
+    showWhetherThereIsText();
     main_.documentEdited();
 }
 

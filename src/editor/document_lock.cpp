@@ -2,12 +2,12 @@
 // frmMain's lock of an open encrypted document: while locked, the program holds its text only
 // as an age file under the document's key, and not the key; the passphrase brings it back.
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "age/sealed_text.h"
 #include "age/secure_bytes.h"
+#include "editor/document_caption.h"
 #include "editor/frmMain.h"
 #include "editor/toolbar_buttons.h"
 #include "files/bytes.h"
@@ -16,8 +16,6 @@
 namespace kestrelle::editor {
 
 namespace {
-
-constexpr const char* kUntitled = "Untitled";
 
 // Entries always there for an open document: the rest follow its text and selection.
 constexpr const char* kDocumentEntries[] = {"mnuFileSaveAs",       "mnuFileEncryptForRecipients",
@@ -100,17 +98,14 @@ void frmMain::lockDocument() {
     if (recipients_ && recipients_->loaded()) recipients_->Unload();
     lockTriggers_.stop();
     document_.window().hide();
-    const std::string name = documentPath_.empty()
-                                 ? std::string(kUntitled)
-                                 : std::filesystem::path(documentPath_).filename().string();
-    lockedView_.Show(name, window_->scaleSize());
+    lockedView_.Show(documentName(documentPath_), window_->scaleSize());
     showLocked(true);
 }
 
 bool frmMain::unlockDocument() {
     if (!lockedText_) return true;
-    std::optional<age::DecryptedText> opened =
-        decryptWithPassphrase(*lockedText_, documentPath_.empty() ? kUntitled : documentPath_);
+    std::optional<age::DecryptedText> opened = decryptWithPassphrase(
+        *lockedText_, documentPath_.empty() ? documentName(documentPath_) : documentPath_);
     if (!opened) return false;
     platform::RichTextBox& box = document_.RichTextBox1();
     if (box.showDocument(text::DecodedDocument::fromText(std::move(opened->text), documentForm_)) ==

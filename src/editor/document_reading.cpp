@@ -34,7 +34,6 @@ void frmMain::readChosenFile() {
         if (document_.RichTextBox1().showDocument(decoded) == platform::ShowOutcome::Cancelled) {
             // Nothing was opened: the user has a new document, as after New.
             emptyDocument();
-            DocDirty = "N";
             return;
         }
         setDocumentForm(decoded.form());
@@ -53,7 +52,9 @@ void frmMain::readChosenFile() {
     documentPath_ = cdbOpenFile.FileName;
     rememberFile(documentPath_);
     documentKey_ = std::move(key);
-    // What the copy kept is either saved or given up by now.
+    // What the copy kept is either saved or given up by now; what was unsaved before went with
+    // the save offer.
+    setModified(false);
     discardRecoveryCopy();
 }
 

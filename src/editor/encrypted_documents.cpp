@@ -32,7 +32,6 @@ namespace {
 
 using files::bytesOf;
 
-constexpr const char* kEncryptedMark = " (encrypted)";
 constexpr const char* kOpenCaption = "Open an Encrypted File";
 constexpr const char* kSaveCaption = "Save an Encrypted File";
 constexpr const char* kConfirmPrompt = "Type it again:";
@@ -115,7 +114,8 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
 
 // An encrypted document is saved encrypted under a passphrase typed twice, whole or not at
 // all; under a name without ".age" only as plain text that the user asked for.
-void frmMain::saveEncryptedDocument(const std::string& path, const std::string& bytes) {
+void frmMain::saveEncryptedDocument(const std::string& path, const std::string& bytes,
+                                    SaveWay way) {
     if (age::decryptedPath(path).empty()) {
         if (platform_.msgBox(kSavePlainQuestion, platform::MessageStyle::QuestionYesNoDefaultNo,
                              kSaveTitle) != platform::Answer::Yes) {
@@ -128,9 +128,11 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
         saveEncryptedForRecipients(path, bytes);
         return;
     }
-    // A document for age keys goes back to the same recipients, under its kept key: nothing is
-    // asked.
-    if (documentKey_ && age::ageKindOf(documentKey_->header.span()) == age::AgeKind::Keys) {
+    // Saved again in place, or for age keys to the same recipients, the document keeps
+    // its header and file key: nothing is asked. The payload gets a fresh nonce; a new file key
+    // under the old passphrase stanza would reuse that stanza's zero nonce, so there is none.
+    if (documentKey_ && (way == SaveWay::InPlace ||
+                         age::ageKindOf(documentKey_->header.span()) == age::AgeKind::Keys)) {
         const age::Result written =
             age::writeAgeFileWithKey(bytesOf(bytes), *documentKey_, path, kNewFilePermissions);
         if (written.outcome != age::Outcome::Completed)
@@ -170,6 +172,7 @@ void frmMain::emptyDocument() {
     setDocumentForm({});
     documentRichText_ = false;
     documentKey_.reset();
+    setModified(false);
     discardRecoveryCopy();
 }
 
@@ -185,7 +188,7 @@ void frmMain::setDocumentEncrypted(bool encrypted) {
         // bus connections and take logind's delay anew.
         if (!lockTriggers_.watching()) lockTriggers_.start();
     }
-    window_->setCaption(encrypted ? std::string(kMainCaption) + kEncryptedMark : kMainCaption);
+    showCaption();
 }
 
 }  // namespace kestrelle::editor

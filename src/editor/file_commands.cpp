@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// frmMain's file commands: New, Open, Save, Exit and saveit, each with its failure path.
+// frmMain's file commands: New, Open, Save, Save As and Exit, each with its failure path.
 
 #include <iomanip>
 #include <sstream>
@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "dialogs/failure_title.h"
+#include "editor/document_caption.h"
 #include "editor/file_dialogs.h"
 #include "editor/form_choices.h"
 #include "editor/form_panel.h"
@@ -56,7 +57,9 @@ frmMain::SaveOffer frmMain::offerToSave() {
     switch (
         platform_.msgBox(kSaveQuestion, platform::MessageStyle::QuestionYesNoCancel, kSaveTitle)) {
         case platform::Answer::Yes:
-            return saveWithDialog() ? SaveOffer::Saved : SaveOffer::Abandoned;
+            return (documentPath_.empty() ? saveWithDialog() : saveInPlace())
+                       ? SaveOffer::Saved
+                       : SaveOffer::Abandoned;
         case platform::Answer::No:
             return SaveOffer::Declined;
         default:
@@ -74,7 +77,23 @@ bool frmMain::saveWithDialog(bool offerForm) {
     if (offerForm) cdbSaveFile.Choices = formChoices(documentForm_);
     try {
         platform_.showSave(cdbSaveFile);
-        saveDocument(offerForm ? chosenForm(documentForm_, cdbSaveFile.Choices) : documentForm_);
+    } catch (const platform::PlatformError&) {
+        return false;  // the dialog was cancelled
+    }
+    return saveTo(cdbSaveFile.FileName,
+                  offerForm ? chosenForm(documentForm_, cdbSaveFile.Choices) : documentForm_,
+                  SaveWay::ToChosenFile);
+}
+
+bool frmMain::saveInPlace() {
+    // A locked text can be saved only once it is back.
+    if (!unlockDocument()) return false;
+    return saveTo(documentPath_, documentForm_, SaveWay::InPlace);
+}
+
+bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWay way) {
+    try {
+        saveDocument(path, form, way);
     } catch (const platform::PlatformError& error) {
         if (error.failure() != platform::Failure::Cancelled &&
             error.failure() != platform::Failure::Declined) {
@@ -83,9 +102,10 @@ bool frmMain::saveWithDialog(bool offerForm) {
         }
         return false;
     }
-    documentPath_ = cdbSaveFile.FileName;
+    documentPath_ = path;
     rememberFile(documentPath_);
-    DocDirty = "N";
+    document_.RichTextBox1().markUnmodified();
+    setModified(false);
     discardRecoveryCopy();
     return true;
 }
@@ -99,7 +119,7 @@ bool frmMain::unsavedWorkSettled() {
 
 // The document is saved in the form of the file it came from, once the user has agreed to
 // what that form loses; its form is then the saved file's.
-void frmMain::saveDocument(text::TextForm form) {
+void frmMain::saveDocument(const std::string& path, text::TextForm form, SaveWay way) {
     if (documentRichText_ &&
         platform_.msgBox(kPlainTextQuestion, platform::MessageStyle::QuestionYesNo, kSaveTitle) !=
             platform::Answer::Yes) {
@@ -107,9 +127,9 @@ void frmMain::saveDocument(text::TextForm form) {
     }
     const std::string bytes = documentFileBytes(form);
     if (documentEncrypted_) {
-        saveEncryptedDocument(cdbSaveFile.FileName, bytes);
+        saveEncryptedDocument(path, bytes, way);
     } else {
-        saveDocumentText(cdbSaveFile.FileName, bytes);
+        saveDocumentText(path, bytes);
     }
     setDocumentForm(form);
     documentRichText_ = false;
@@ -148,7 +168,6 @@ void frmMain::saveDocumentText(const std::string& path, const std::string& bytes
 void frmMain::mnuFileNew_Click() {
     if (!unsavedWorkSettled()) return;
     emptyDocument();
-    DocDirty = "N";
 }
 
 void frmMain::mnuFileOpen_Click() {
@@ -199,8 +218,13 @@ bool frmMain::chooseFileToOpen() {
     return true;
 }
 
+// A document with a file is written there, as in every editor; a new one gets the save offer.
 void frmMain::mnuFileSave_Click() {
-    offerToSave();
+    if (documentPath_.empty()) {
+        offerToSave();
+    } else {
+        saveInPlace();
+    }
 }
 
 // Straight to the save dialog, which also offers the encoding and the line ends: the user has
@@ -222,6 +246,15 @@ void frmMain::mnuFileRecent_Click(std::size_t place) {
         return;
     }
     openAfterSaveOffer(path);
+}
+
+void frmMain::setModified(bool modified) {
+    DocDirty = modified ? "Y" : "N";
+    showCaption();
+}
+
+void frmMain::showCaption() {
+    window_->setCaption(documentCaption(documentPath_, DocDirty == "Y", documentEncrypted_));
 }
 
 void frmMain::setDocumentForm(const text::TextForm& form) {
@@ -254,13 +287,6 @@ bool frmMain::Form_Unload() {
     document_.clipboard().clearSecret();
     document_.Unload();
     platform_.endProgram();
-    return true;
-}
-
-bool frmMain::saveit() {
-    if (offerToSave() == SaveOffer::Abandoned) return false;
-    emptyDocument();
-    DocDirty = "N";
     return true;
 }
 

@@ -74,9 +74,8 @@ void frmMain::Show() {
 
 void frmMain::Form_Load() {
     window_->setMousePointer(platform::MousePointer::Hourglass);
-    window_->setCaption(kMainCaption);
     window_->setStatusText(kReadyText);  // not shown yet: no repaint needed
-    DocDirty = "N";
+    setModified(false);
     for (std::string_view button : toolbar::kTextButtons) window_->setButtonEnabled(button, false);
     window_->setMousePointer(platform::MousePointer::Default);
     window_->setMenuEnabled("mnuEditPaste", !platform_.clipboardText().empty());
@@ -168,7 +167,7 @@ void frmMain::mnuProtectDecrypt_Click() {
 
 void frmMain::startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText,
                           const std::string& path) {
-    if (DocDirty == "Y" && !saveit()) return;
+    // The dialog works on files: the documents stay as they are.
     window_->setMousePointer(platform::MousePointer::Hourglass);
     window_->setStatusText(statusText);
     window_->refreshStatusBar();

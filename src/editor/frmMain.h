@@ -56,10 +56,6 @@ public:
     // The printer dialog; what is chosen in it goes to the platform's current printer.
     platform::CommonDialog cdbPrint;
 
-    // Offers to save the document, then empties it. Gives false, with the document kept, when
-    // the user cancelled or the save failed.
-    bool saveit();
-
     // Opens a file as Open does once its dialog has chosen it: for the file named when the
     // program starts.
     void openFile(const std::string& path);
@@ -73,8 +69,10 @@ public:
     // At start, once the main window shows: offers each recovery copy an earlier run left, until
     // one is taken back as the unsaved document. Gives whether one was.
     bool offerRecovery();
-    // Run at every edit of the user's: a recovery copy is written once typing pauses for
-    // kRecoveryPauseMs, and at least every kRecoveryLongestMs while it goes on.
+    // Run at every edit of the user's. The document counts as changed while it has moved from
+    // its saved point (an undo back there makes it unchanged again), except a new document that
+    // is still blank. A recovery copy is written once typing pauses for kRecoveryPauseMs, and at
+    // least every kRecoveryLongestMs while it goes on.
     void documentEdited();
     static constexpr int kRecoveryPauseMs = 3000;
     static constexpr int kRecoveryLongestMs = 30000;
@@ -165,6 +163,9 @@ public:
 
 private:
     enum class SaveOffer { Saved, Declined, Abandoned };
+    // Saved again in place, an encrypted document keeps its header; to a file chosen in the
+    // save dialog, it gets a new one.
+    enum class SaveWay { InPlace, ToChosenFile };
     // Runs a command of the user's: a lock due meanwhile waits for its end.
     void asCommand(const std::function<void()>& command);
     platform::MainWindowSpec withCommands(platform::MainWindowSpec design);
@@ -181,6 +182,15 @@ private:
     bool saveWithDialog(bool offerForm = false);
     bool unsavedWorkSettled();
     void rememberFile(const std::string& path);
+    // DocDirty, which the window's title shows.
+    void setModified(bool modified);
+    // The title names the document's file, marks unsaved changes and an encrypted document.
+    void showCaption();
+    // Save of a document that has a file: written there, asking nothing more.
+    bool saveInPlace();
+    // Writes the document to `path` in `form`; a failure is told with its reason. The document
+    // then has that file and no unsaved changes.
+    bool saveTo(const std::string& path, const text::TextForm& form, SaveWay way);
     // The form the document is saved in, shown in the status bar.
     void setDocumentForm(const text::TextForm& form);
     std::string printPages();
@@ -198,11 +208,11 @@ private:
     bool recover(const FoundCopy& copy);
     std::optional<age::DecryptedText> decryptWithPassphrase(const std::string& file,
                                                             const std::string& path);
-    // Writes the document in `form`, which becomes its form.
-    void saveDocument(text::TextForm form);
+    // Writes the document to `path` in `form`, which becomes its form.
+    void saveDocument(const std::string& path, text::TextForm form, SaveWay way);
     std::string documentFileBytes(text::TextForm& form);
     void saveDocumentText(const std::string& path, const std::string& bytes);
-    void saveEncryptedDocument(const std::string& path, const std::string& bytes);
+    void saveEncryptedDocument(const std::string& path, const std::string& bytes, SaveWay way);
     void saveForRecipients(const std::vector<age::Recipient>& recipients);
     void saveEncryptedForRecipients(const std::string& path, const std::string& bytes);
     // With a path, the dialog works on that file instead of asking for one.

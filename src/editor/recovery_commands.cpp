@@ -29,7 +29,13 @@ std::string recoverQuestion(const CopyNote& note) {
 }  // namespace
 
 void frmMain::documentEdited() {
-    if (DocDirty != "Y") return;
+    const bool modified =
+        document_.RichTextBox1().isModified() && (!documentPath_.empty() || !document_.isBlank());
+    if (modified != (DocDirty == "Y")) setModified(modified);
+    if (!modified) {
+        discardRecoveryCopy();  // back at the saved text: nothing to keep
+        return;
+    }
     recoveryPause_->start(kRecoveryPauseMs);
     if (!recoveryLongest_->running()) recoveryLongest_->start(kRecoveryLongestMs);
 }
@@ -98,7 +104,7 @@ bool frmMain::recover(const FoundCopy& copy) {
     setDocumentForm(copy.note.form);
     documentRichText_ = false;
     documentKey_ = std::move(key);
-    DocDirty = "Y";
+    setModified(true);
     recovery_.adopt(copy);
     return true;
 }

@@ -84,6 +84,10 @@ public:
     virtual void redo() = 0;
     // Runs edits (setSelText, font changes over a selection) as one step of the history.
     virtual void editAsOneStep(const std::function<void()>& edits) = 0;
+    // Whether the content has moved from its saved point, which markUnmodified() and every
+    // showDocument set: undo or redo back to that point makes it unmodified again.
+    virtual bool isModified() const = 0;
+    virtual void markUnmodified() = 0;
 
     virtual void selectAll() = 0;
 

@@ -513,6 +513,25 @@ TYPED_TEST_P(Seam, UndoAndRedoFollowTheHistoryAndOneStepGathersEdits) {
     EXPECT_FALSE(document.canUndo());
 }
 
+TYPED_TEST_P(Seam, TheSavedPointFollowsTheHistory) {
+    auto& desk = this->desk;
+    desk.show();
+    platform::RichTextBox& document = desk.document();
+    for (const char* shown : {"one two", "{\\rtf1\\ansi one \\b two}"}) {
+        desk.document().setTextRTF(shown);
+        EXPECT_FALSE(document.isModified()) << shown;  // a document shown is its own saved point
+        desk.select(0, 3);
+        document.setSelText("three");
+        EXPECT_TRUE(document.isModified()) << shown;
+        document.markUnmodified();
+        EXPECT_FALSE(document.isModified()) << shown;
+        document.undo();
+        EXPECT_TRUE(document.isModified()) << shown;
+        document.redo();
+        EXPECT_FALSE(document.isModified()) << shown;  // back at the point saved
+    }
+}
+
 TYPED_TEST_P(Seam, GoToLinePutsTheCaretAtTheStartOfThatLine) {
     auto& desk = this->desk;
     desk.show();
@@ -591,8 +610,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,
     FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,
     FindLooksWithinEachLineAndCountsCharacters, ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
-    UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, GoToLinePutsTheCaretAtTheStartOfThatLine,
-    SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas,
+    UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, TheSavedPointFollowsTheHistory,
+    GoToLinePutsTheCaretAtTheStartOfThatLine, SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas,
     LockSignalsTellTheLastInputOnThePlatformsClock);
 
 struct PlatformName {

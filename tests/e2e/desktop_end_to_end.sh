@@ -193,7 +193,7 @@ start_program() {
     "$program" 2>>"$work/program.stderr" &
     program_pid=$!
     await_window "Kestrelle v1.2 - Welcome to Kestrelle"
-    no_window_titled "Kestrelle v1.2" || fail "the welcome window alone at start"
+    ! find_main_window || fail "the welcome window alone at start"
     screenshot 1-welcome
     xdotool key alt+o
     await_no_window "Kestrelle v1.2 - Welcome to Kestrelle"
@@ -208,7 +208,7 @@ echo "welcome window, then OK"
 start_program
 # Typed as soon as the main window shows, without activating it first: the program gives the
 # document the keys itself.
-wait_until "$step_seconds" find_window "Kestrelle v1.2" || fail "the main window"
+wait_until "$step_seconds" find_main_window || fail "the main window"
 
 echo "typing"
 for line in "${lines[@]}"; do
@@ -222,7 +222,7 @@ kill -KILL "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 start_program
 answer_message_box "Unsaved Text" Return
-wait_until "$step_seconds" find_window "Kestrelle v1.2" || fail "the main window"
+wait_until "$step_seconds" find_main_window || fail "the main window"
 readonly main_window=$window
 await_screen_showing 2-recovered "${lines[@]}"
 

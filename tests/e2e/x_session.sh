@@ -49,6 +49,12 @@ find_window() {  # find_window TITLE [SKIP]
     [ -n "$window" ]
 }
 
+# Sets $window to the shown main window, whose title names the document before the program.
+find_main_window() {
+    window=$(xdotool search --onlyvisible --name ' — Kestrelle v1\.2$' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
 no_window_titled() {  # no_window_titled TITLE
     ! find_window "$1"
 }

@@ -284,7 +284,7 @@ TEST_F(AgeKeys, CancelledSaveForRecipientsLeavesThePlainDocumentAsItWas) {
     desktop.willCancelFileDialog();
     recipientsWindow().click("cmdSave");
     EXPECT_FALSE(main.documentEncrypted());
-    EXPECT_EQ(window().caption(), "Kestrelle v1.2");
+    EXPECT_EQ(window().caption(), "*Untitled \u2014 Kestrelle v1.2");
     EXPECT_EQ(main.DocDirty, "Y");
     EXPECT_THAT(folder.names(), IsEmpty());
 }

@@ -99,53 +99,23 @@ TEST_F(MainWindowTest, ToolbarKeysThatNameNoCommandDoNothing) {
     EXPECT_EQ(desktop.journal(), before);
 }
 
-struct DirtyCase {
-    std::string docDirty;
-    std::string shortcut;
-    bool offered;
-};
-
-TEST_F(MainWindowTest, AChangedDocumentIsOfferedForSavingBeforeADialogStarts) {
-    start();
-    const std::vector<DirtyCase> cases{{"Y", "F2", true},       {"Y", "F3", true},
-                                       {"N", "F2", false},      {"y", "F3", false},
-                                       {"Y", "Shift+F2", true}, {"Y", "Shift+F3", true},
-                                       {"N", "Shift+F3", false}};
-    for (const DirtyCase& row : cases) {
-        SCOPED_TRACE("DocDirty \"" + row.docDirty + "\", " + row.shortcut);
-        document().type("RichTextBox1", "draft");
-        main.DocDirty = row.docDirty;
-        if (row.offered) desktop.willAnswer(platform::Answer::No);
-        desktop.willCancelFileDialog();
-        window().press(row.shortcut);
-
-        EXPECT_EQ(main.document().Text(), row.offered ? "" : "draft");
-        EXPECT_EQ(main.DocDirty, row.offered ? "N" : row.docDirty);
-        if (row.offered) {
-            EXPECT_TRUE(fake::inOrder(desktop.journal(), {"message Save Current Creation?",
-                                                          "TextRTF RTFPrint.RichTextBox1 = ",
-                                                          "pointer frmMain hourglass"}));
-        }
-    }
-}
-
-// A cancel or a failed save in the offer before a dialog keeps the document, and the dialog
-// does not start.
-TEST_F(MainWindowTest, ADialogDoesNotStartAfterACancelOrAFailedSave) {
+// The protection commands work on files: F2 and F3 (Find Next elsewhere, so pressed by habit)
+// once asked to save and then emptied the document, even when the file dialog was cancelled.
+TEST_F(MainWindowTest, TheProtectionCommandsLeaveAChangedDocumentAsItIs) {
     start();
     documentBox().type("draft");
-    desktop.willAnswer(platform::Answer::Yes);
-    desktop.willChooseFile(folder.path("draft.txt"));
-    disk.failCommit = true;
-    window().press("F2");
-    desktop.willAnswer(platform::Answer::Cancel);
-    window().press("F3");
+    std::string typed = "draft";
+    for (const char* shortcut : {"F2", "F3", "Shift+F2", "Shift+F3"}) {
+        SCOPED_TRACE(shortcut);
+        desktop.willCancelFileDialog();
+        window().press(shortcut);
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveFailure, kSaveQuestion));
-    EXPECT_EQ(main.document().Text(), "draft");
-    EXPECT_EQ(main.DocDirty, "Y");
-    EXPECT_FALSE(desktop.loaded("frmProtect"));
-    EXPECT_FALSE(desktop.loaded("frmUNProtect"));
+        EXPECT_THAT(desktop.messages(), IsEmpty());
+        EXPECT_EQ(main.document().Text(), typed);
+        EXPECT_EQ(main.DocDirty, "Y");
+        documentBox().typeAtCaret("!");  // and the user types on
+        typed += "!";
+    }
 }
 
 TEST_F(MainWindowTest, ProtectsALetterFromTheMainWindow) {

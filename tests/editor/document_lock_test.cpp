@@ -265,10 +265,9 @@ TEST_F(DocumentLock, ALockDueWhileACommandAsksWaitsForTheCommandsEnd) {
     openLetter();
     documentBox().typeAtCaret("P.S. ");
     desktop.meanwhile([this] { desktop.raiseLockSignal(LockSignal::ScreenLocked); });
-    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("letter.txt.age"));
     desktop.willTypePassphrase("a new passphrase");
-    window().press("Ctrl+S");
+    window().press("Ctrl+Shift+S");
 
     EXPECT_TRUE(locked());
     const age::DecryptedText saved = age::decryptBytes(
@@ -352,9 +351,7 @@ TEST_F(DocumentLock, AnUnlockedRichTextFileIsNotSavedAsPlainTextUnasked) {
     unlock();
     ASSERT_FALSE(locked());
 
-    desktop.willAnswer(platform::Answer::Yes);  // save the current creation
-    desktop.willAnswer(platform::Answer::No);   // not as plain text
-    desktop.willChooseFile(folder.path("letter.rtf.age"));
+    desktop.willAnswer(platform::Answer::No);  // not as plain text
     window().press("Ctrl+S");
     ASSERT_FALSE(desktop.messages().empty());
     EXPECT_EQ(desktop.messages().back().text, "Save as plain text? The formatting will be lost.");

@@ -140,28 +140,26 @@ TEST_F(MainWindowTest, CutCopyAndDeleteAreOfferedExactlyWhileTextIsSelected) {
     }
 }
 
-TEST_F(MainWindowTest, AMouseReleaseSetsPasteSaveAndPrintFromTheClipboardAndTheText) {
+// A click once marked an unchanged document as changed, so Exit asked about a file nobody
+// touched.
+TEST_F(MainWindowTest, AMouseReleaseSetsPasteFromTheClipboardAndChangesNothingElse) {
     struct Row {
         std::string clipboard;
         std::string text;
-        std::string docDirtyBefore;
+        std::string docDirty;
         bool paste;
         bool saveAndPrint;
-        std::string docDirtyAfter;
     };
     const std::vector<Row> rows{
-        {"", "", "N", false, false, "N"},
-        {"clip", "", "N", true, false, "N"},
-        {"", "   ", "Y", false, false, "Y"},  // only spaces: blank, DocDirty left as it was
-        {"", "   ", "N", false, false, "N"},
-        {"clip", "text", "N", true, true, "Y"},  // "changed" although nothing changed
-        {"", "\t", "N", false, true, "Y"},       // a tab is text
+        {"", "", "N", false, false},       {"clip", "", "N", true, false},
+        {"", "   ", "Y", false, false},    {"", "   ", "N", false, false},
+        {"clip", "text", "N", true, true}, {"", "\t", "N", false, true},  // a tab is text
     };
     start();
     for (const Row& row : rows) {
         SCOPED_TRACE("clipboard \"" + row.clipboard + "\", text \"" + row.text + "\"");
         documentBox().type(row.text);
-        main.DocDirty = row.docDirtyBefore;
+        main.DocDirty = row.docDirty;
         desktop.clipboard = row.clipboard;
 
         documentBox().releaseMouseButton();
@@ -170,7 +168,7 @@ TEST_F(MainWindowTest, AMouseReleaseSetsPasteSaveAndPrintFromTheClipboardAndTheT
         EXPECT_EQ(window().menuEnabled("mnuEditPaste"), row.paste);
         EXPECT_EQ(window().buttonEnabled(toolbar::kSave), row.saveAndPrint);
         EXPECT_EQ(window().buttonEnabled(toolbar::kPrint), row.saveAndPrint);
-        EXPECT_EQ(main.DocDirty, row.docDirtyAfter);
+        EXPECT_EQ(main.DocDirty, row.docDirty);
     }
 }
 

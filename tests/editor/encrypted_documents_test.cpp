@@ -21,6 +21,7 @@ using testing::ElementsAre;
 using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 const fake::Message kPlainQuestion{
@@ -45,11 +46,10 @@ protected:
         desktop.willTypePassphrase(passphrase);
         window().press("Ctrl+O");
     }
-    // Save answered Yes, `name` chosen in the save dialog.
+    // Save As, `name` chosen in its dialog.
     void saveAs(const std::string& name) {
-        desktop.willAnswer(platform::Answer::Yes);
         desktop.willChooseFile(folder.path(name));
-        window().press("Ctrl+S");
+        window().press("Ctrl+Shift+S");
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(EncryptedDocument, OpensAnEncryptedFileAfterAWrongPassphraseAndSaysItIsEn
         window().press("Ctrl+O");
 
         EXPECT_EQ(main.document().Text(), kLetterShown);
-        EXPECT_EQ(window().caption(), "Kestrelle v1.2 (encrypted)");
+        EXPECT_EQ(window().caption(), name + " (encrypted) \u2014 Kestrelle v1.2");
         EXPECT_TRUE(main.documentEncrypted());
         EXPECT_EQ(desktop.messages().back(), kIncorrect);
         const platform::PassphraseQuestion& asked = desktop.passphraseQuestions().back();
@@ -131,7 +131,7 @@ TEST_F(EncryptedDocument, ACancelledPassphraseLeavesTheDocumentAsItWas) {
     EXPECT_THAT(desktop.messages(),
                 ElementsAre(fake::Message{"No Passphrase Entered!", 48, "Passphrase Error"}));
     EXPECT_EQ(main.document().Text(), "draft");
-    EXPECT_EQ(window().caption(), "Kestrelle v1.2");
+    EXPECT_THAT(window().caption(), Not(HasSubstr("encrypted")));
     EXPECT_FALSE(main.documentEncrypted());
 }
 
@@ -151,6 +151,33 @@ TEST_F(EncryptedDocument, ADamagedFileGetsTheOpenFailureWithItsReason) {
                                   Field(&fake::Message::style, 16))));
     EXPECT_EQ(main.document().Text(), "draft");
     EXPECT_FALSE(main.documentEncrypted());
+}
+
+// Every Save of a passphrase note cost the save question, the dialog, "replace?", the passphrase
+// twice and a fresh key derivation. Saved in place, it keeps its header and file key: nothing is
+// asked, and the file opens with its passphrase, in age too.
+TEST_F(EncryptedDocument, SaveInPlaceAsksNothingAndTheFileOpensWithItsPassphrase) {
+    start();
+    const std::string path = writeEncryptedLetter("letter.txt.age");
+    const std::string before = folder.read("letter.txt.age");
+    openWithPassphrase(path, kPassphrase);
+    documentBox().typeAtCaret("P.S. ");
+    const std::size_t asked = desktop.passphraseQuestions().size();
+
+    window().press("Ctrl+S");
+
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+    EXPECT_EQ(desktop.passphraseQuestions().size(), asked);
+    EXPECT_EQ(main.DocDirty, "N");
+    const std::string after = folder.read("letter.txt.age");
+    const auto header = [](const std::string& file) { return file.substr(0, file.find("---")); };
+    EXPECT_EQ(header(after), header(before));
+    const age::DecryptedText back = age::decryptBytes(bytesOf(after), path, kPassphrase);
+    ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+    EXPECT_EQ(back.text, "P.S. " + std::string(kLetterOnDisk));
+    // A fresh payload nonce: the same text saved again is other bytes.
+    window().press("Ctrl+S");
+    EXPECT_NE(folder.read("letter.txt.age"), after);
 }
 
 // The text goes back encrypted in the form it came in: here UTF-16 with LF line ends.
@@ -191,7 +218,7 @@ TEST_F(EncryptedDocument, SaveEncryptsTheDocumentAgainUnderItsAgeNameAndWritesNo
     const platform::PassphraseQuestion& asked = desktop.passphraseQuestions().back();
     EXPECT_EQ(asked.caption, "Save an Encrypted File");
     EXPECT_EQ(asked.confirmPrompt, "Type it again:");
-    EXPECT_EQ(desktop.messages().at(1).title, "Passphrase Error");  // after the save question
+    EXPECT_EQ(desktop.messages().at(0).title, "Passphrase Error");
     EXPECT_EQ(main.DocDirty, "N");
 
     EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt.age"});
@@ -240,7 +267,7 @@ TEST_F(EncryptedDocument, ACancelledPassphraseWritesNothingAndKeepsTheDocumentCh
     saveAs("letter.txt.age");
 
     EXPECT_EQ(folder.read("letter.txt.age"), before);
-    EXPECT_EQ(desktop.messages().size(), 1u);  // the save question only
+    EXPECT_THAT(desktop.messages(), IsEmpty());
     EXPECT_EQ(main.DocDirty, "Y");
 }
 
@@ -250,10 +277,9 @@ TEST_F(EncryptedDocument, SavingUnderANameWithoutAgeAsksWhetherToSavePlainText) 
     for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
         SCOPED_TRACE(answer == platform::Answer::Yes ? "Yes" : "No");
         main.DocDirty = "Y";
-        desktop.willAnswer(platform::Answer::Yes);
         desktop.willChooseFile(folder.path("letter.txt"));
         desktop.willAnswer(answer);
-        window().press("Ctrl+S");
+        window().press("Ctrl+Shift+S");
 
         EXPECT_EQ(desktop.messages().back(), kPlainQuestion);
         EXPECT_EQ(folder.exists("letter.txt"), answer == platform::Answer::Yes);
@@ -295,11 +321,10 @@ TEST_F(EncryptedDocument, NewAndOpeningAPlainFileEndTheEncryptedDocument) {
         leave();
 
         EXPECT_FALSE(main.documentEncrypted());
-        EXPECT_EQ(window().caption(), "Kestrelle v1.2");
+        EXPECT_THAT(window().caption(), Not(HasSubstr("encrypted")));
     }
-    desktop.willAnswer(platform::Answer::Yes);
     desktop.willCancelFileDialog();
-    window().press("Ctrl+S");
+    window().press("Ctrl+Shift+S");
     EXPECT_EQ(desktop.fileDialogs().back().Filter, "Text Files (*.txt)|*.txt");
 }
 

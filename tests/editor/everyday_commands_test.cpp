@@ -93,10 +93,9 @@ TEST_F(EverydayCommands, AFileDroppedOntoTheWindowOpensAfterTheSaveOffer) {
     desktop.willAnswer(platform::Answer::No);
     documentBox().dropFile(folder.path("dropped.txt"));
     EXPECT_EQ(main.document().Text(), "dropped text");
-    desktop.willAnswer(platform::Answer::No);  // Open leaves the document counted as changed
-    window().dropFile(folder.path("beside.txt"));
+    window().dropFile(folder.path("beside.txt"));  // the file opened before is unchanged
     EXPECT_EQ(main.document().Text(), "beside the document");
-    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveQuestion, kSaveQuestion));
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveQuestion));
 }
 
 // View, Font: the face of plain text, asked from the current one, used at once for the document

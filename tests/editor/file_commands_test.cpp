@@ -18,7 +18,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-enum class Routine { New, Open, Save, Exit, saveit };
+enum class Routine { New, Open, Save, Exit };
 // What the user does with the save offer.
 enum class Offer { NotMade, AnswerNo, AnswerCancel, SaveIt, CancelSaveDialog, SaveFails };
 enum class Shown { Nothing, SaveFailure };
@@ -60,9 +60,6 @@ protected:
             case Routine::Exit:
                 window().choose("mnuFileExit");
                 break;
-            case Routine::saveit:
-                main.saveit();
-                break;
         }
     }
 
@@ -80,9 +77,10 @@ protected:
     }
 };
 
-// The five routines side by side, with the departures that keep the user's work: Cancel in the
-// save question or in the save dialog, or a failed save, abandons the command, so that the
-// document, DocDirty and the program stay as they were; a saved document is no longer changed.
+// The four commands side by side, for a new document, with the departures that keep the user's
+// work: Cancel in the save question or in the save dialog, or a failed save, abandons the command,
+// so that the document, DocDirty and the program stay as they were; a saved document is no longer
+// changed.
 TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
     const Story& story = GetParam();
     start();
@@ -142,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, FileCommand,
                              Story{"OpenUnchanged", Routine::Open, "N", Offer::NotMade,
                                    Shown::Nothing, Document::Opened, "N", false},
                              Story{"OpenAnsweredNo", Routine::Open, "Y", Offer::AnswerNo,
-                                   Shown::Nothing, Document::Opened, "Y", false},
+                                   Shown::Nothing, Document::Opened, "N", false},
                              Story{"OpenAnsweredCancel", Routine::Open, "Y", Offer::AnswerCancel,
                                    Shown::Nothing, Document::Kept, "Y", false},
                              Story{"OpenSaved", Routine::Open, "Y", Offer::SaveIt, Shown::Nothing,
@@ -176,18 +174,6 @@ INSTANTIATE_TEST_SUITE_P(Editor, FileCommand,
                              Story{"ExitSaveCancelled", Routine::Exit, "Y", Offer::CancelSaveDialog,
                                    Shown::Nothing, Document::Kept, "Y", false},
                              Story{"ExitSaveFailed", Routine::Exit, "Y", Offer::SaveFails,
-                                   Shown::SaveFailure, Document::Kept, "Y", false},
-                             // saveit, which its callers run only for a changed document
-                             Story{"saveitAnsweredNo", Routine::saveit, "Y", Offer::AnswerNo,
-                                   Shown::Nothing, Document::Emptied, "N", false},
-                             Story{"saveitAnsweredCancel", Routine::saveit, "Y",
-                                   Offer::AnswerCancel, Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"saveitSaved", Routine::saveit, "Y", Offer::SaveIt,
-                                   Shown::Nothing, Document::Emptied, "N", false},
-                             Story{"saveitSaveCancelled", Routine::saveit, "Y",
-                                   Offer::CancelSaveDialog, Shown::Nothing, Document::Kept, "Y",
-                                   false},
-                             Story{"saveitSaveFailed", Routine::saveit, "Y", Offer::SaveFails,
                                    Shown::SaveFailure, Document::Kept, "Y", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -225,9 +211,8 @@ TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
     folder.write("letter.txt", "Dear Ann,");
     desktop.willChooseFile(folder.path("letter.txt"));
     window().press("Ctrl+O");
-    desktop.willAnswer(platform::Answer::Yes);
     desktop.willCancelFileDialog();
-    window().press("Ctrl+S");
+    window().press("Ctrl+Shift+S");
 
     ASSERT_EQ(desktop.fileDialogs().size(), 2u);
     const platform::CommonDialog& open = desktop.fileDialogs()[0];
@@ -253,9 +238,8 @@ TEST_F(MainWindowTest, SaveProposesTheFileLastOpenedOrSavedAndANewDocumentUntitl
     start();
     const std::string untitled = desktop.documents + "/Untitled.txt";
     const auto proposedSave = [&] {
-        desktop.willAnswer(platform::Answer::Yes);
         desktop.willCancelFileDialog();
-        window().choose("mnuFileSave");
+        window().choose("mnuFileSaveAs");
         return desktop.fileDialogs().back().FileName;
     };
     EXPECT_EQ(proposedSave(), untitled);
@@ -265,9 +249,8 @@ TEST_F(MainWindowTest, SaveProposesTheFileLastOpenedOrSavedAndANewDocumentUntitl
     window().choose("mnuFileOpen");
     EXPECT_EQ(proposedSave(), folder.path("letter.txt"));
 
-    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("copy.txt"));
-    window().choose("mnuFileSave");
+    window().choose("mnuFileSaveAs");
     EXPECT_EQ(proposedSave(), folder.path("copy.txt"));
 
     desktop.willChooseFile(folder.path("gone.txt"));  // a failed Open changes nothing
@@ -330,18 +313,65 @@ TEST_F(MainWindowTest, AnOpenTheUserCancelsWhileItShowsLeavesANewDocument) {
     EXPECT_EQ(folder.read("letter.txt"), "Dear Ann,");
 }
 
-TEST_F(MainWindowTest, OpenAnsweredNoLeavesTheDocumentChangedSoTheNextCommandAsksAgain) {
+// The draft declined went with the answer: the file opened after it was counted as changed,
+// and Exit then asked about a file nobody touched.
+TEST_F(MainWindowTest, AFileOpenedAfterNoToTheSaveOfferIsUnchanged) {
     start();
     documentBox().type("draft");
     folder.write("letter.txt", "Dear Ann,");
     desktop.willAnswer(platform::Answer::No);
     desktop.willChooseFile(folder.path("letter.txt"));
     window().choose("mnuFileOpen");
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty, "N");
 
-    desktop.willAnswer(platform::Answer::No);
     window().choose("mnuFileNew");
-    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveQuestion));
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));
+}
+
+// Ctrl+S on an open file asked three times ("Save Current Creation?", the dialog, "replace?")
+// and Enter, Enter, Enter saved nothing.
+TEST_F(MainWindowTest, SaveOfAFileWrittenBeforeWritesItThereAskingNothing) {
+    start();
+    folder.write("letter.txt", "Dear Ann,");
+    desktop.willChooseFile(folder.path("letter.txt"));
+    window().choose("mnuFileOpen");
+    EXPECT_EQ(window().caption(), "letter.txt \u2014 Kestrelle v1.2");
+    documentBox().typeAtCaret("Hello ");
+    EXPECT_EQ(window().caption(), "*letter.txt \u2014 Kestrelle v1.2");
+    const std::size_t dialogs = desktop.fileDialogs().size();
+
+    window().press("Ctrl+S");
+
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+    EXPECT_EQ(desktop.fileDialogs().size(), dialogs);
+    EXPECT_EQ(folder.read("letter.txt"), "Hello Dear Ann,");
+    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(window().caption(), "letter.txt \u2014 Kestrelle v1.2");
+}
+
+// Undo back to the text saved leaves nothing to save, as in Kate; a new document counts as
+// changed only once it holds text.
+TEST_F(MainWindowTest, TheDocumentIsChangedWhileItDiffersFromItsSavedPoint) {
+    start();
+    EXPECT_EQ(window().caption(), "Untitled \u2014 Kestrelle v1.2");
+    documentBox().typeAtCaret(" ");
+    EXPECT_EQ(main.DocDirty, "N");  // blank
+    documentBox().typeAtCaret("note");
+    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(window().caption(), "*Untitled \u2014 Kestrelle v1.2");
+    desktop.willAnswer(platform::Answer::Yes);
+    desktop.willChooseFile(folder.path("note.txt"));
+    window().choose("mnuFileSave");
+    EXPECT_EQ(main.DocDirty, "N");
+
+    documentBox().typeAtCaret("s");
+    EXPECT_EQ(main.DocDirty, "Y");
+    window().choose("mnuEditUndo");
+    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(window().caption(), "note.txt \u2014 Kestrelle v1.2");
+    window().choose("mnuFileExit");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));  // the first Save's alone
+    EXPECT_TRUE(desktop.ended());
 }
 
 TEST_F(MainWindowTest, SaveWritesTheTextWithCrLfLineEndsAsUtf8) {

@@ -92,11 +92,11 @@ protected:
     }
     // Save answered Yes, `name` chosen in the save dialog, and the question that follows, if
     // one does, answered `then`.
+    // Save As, its dialog's choices left as it offers them: the document's form.
     void saveAs(const std::string& name, std::optional<platform::Answer> then = std::nullopt) {
-        desktop.willAnswer(platform::Answer::Yes);
         if (then) desktop.willAnswer(*then);
         desktop.willChooseFile(folder.path(name));
-        window().press("Ctrl+S");
+        window().press("Ctrl+Shift+S");
     }
     void typeAtEnd(const std::string& typed) {
         documentBox().select(static_cast<long>(text::countCodePoints(main.document().Text())), 0);
@@ -139,7 +139,7 @@ TEST_F(FileForm, AnUnchangedFileIsSavedByteForByteInEveryForm) {
         EXPECT_EQ(digestOf(folder.read("saved.txt")), digestOf(bytes));
         EXPECT_EQ(main.DocDirty, "N");
     }
-    EXPECT_THAT(desktop.messages(), testing::Each(kSaveQuestion));
+    EXPECT_THAT(desktop.messages(), testing::IsEmpty());
 }
 
 // A few bad bytes no longer make the whole file Windows-1252: the text reads as UTF-8, the bad
@@ -192,9 +192,13 @@ TEST_F(FileForm, SaveAsWritesTheEncodingAndLineEndsChosenInItsDialog) {
     EXPECT_EQ(digestOf(folder.read("unicode.txt")), digestOf(expected));
     EXPECT_EQ(window().formText(), "UTF-16LE BOM  LF");
 
-    main.DocDirty = "Y";
-    saveAs("plain.txt");
-    EXPECT_TRUE(desktop.fileDialogs().back().Choices.empty());
+    // Save writes it again where it is, in the form last chosen, with no dialog.
+    const std::size_t dialogs = desktop.fileDialogs().size();
+    typeAtEnd("!");
+    window().press("Ctrl+S");
+    EXPECT_EQ(desktop.fileDialogs().size(), dialogs);
+    EXPECT_EQ(digestOf(folder.read("unicode.txt")),
+              digestOf("\xFF\xFE" + inEncoding(main.document().Text(), "UTF-16LE")));
 }
 
 TEST_F(FileForm, BadBytesInUtf8AreShownAsReplacementCharactersAndKept) {
@@ -282,7 +286,7 @@ TEST_F(FileForm, RichTextIsSavedAsPlainTextOnlyWhenTheUserAgrees) {
 
         EXPECT_THAT(std::vector(desktop.messages().begin() + static_cast<long>(before),
                                 desktop.messages().end()),
-                    ElementsAre(kSaveQuestion, kPlainTextQuestion));
+                    ElementsAre(kPlainTextQuestion));
         EXPECT_EQ(folder.exists(saved), row.saved);
         if (row.saved) {
             EXPECT_EQ(folder.read(saved), "Dear Sir,\r\ncaf\xC3\xA9");

@@ -151,9 +151,8 @@ TEST_F(PrivateDocument, OpenAndSaveDeriveTheKeyWhileTheWindowSaysItIsBusy) {
     EXPECT_THAT(desktop.journal(), Contains("busy Checking the passphrase..."));
     main.DocDirty = "Y";
     desktop.willTypePassphrase(kPassphrase);
-    desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("letter.txt.age"));
-    window().press("Ctrl+S");
+    window().press("Ctrl+Shift+S");  // a new header: a new key derivation
     EXPECT_THAT(desktop.journal(), Contains("busy Encrypting the document..."));
     EXPECT_EQ(main.DocDirty, "N");
 }

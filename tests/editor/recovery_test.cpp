@@ -208,11 +208,9 @@ TEST_F(Recovery, ARecoveredDocumentKeepsItsFileAndFormForSave) {
     ASSERT_TRUE(next.main.offerRecovery());
     EXPECT_EQ(next.desktop.messages().front().text, "Recover the unsaved text from letter.txt?");
     EXPECT_EQ(next.main.documentForm().lineEnd, text::LineEnd::Lf);
-    next.desktop.willAnswer(platform::Answer::Yes);
-    next.desktop.willChooseFile(path);  // the dialog proposed it
-    next.desktop.mainWindow().press("Ctrl+S");
-    EXPECT_EQ(next.desktop.fileDialogs().back().FileName, path);
-    EXPECT_EQ(folder.read("letter.txt"), "P.S. Dear Ann,\nsee you.\n");
+    next.desktop.mainWindow().press("Ctrl+S");  // back into its file, asking nothing
+    EXPECT_THAT(next.desktop.fileDialogs(), IsEmpty());
+    EXPECT_EQ(folder.read(std::filesystem::path(path).filename()), "P.S. Dear Ann,\nsee you.\n");
 }
 
 // No file the program writes, the copies included, holds the plain text of an encrypted

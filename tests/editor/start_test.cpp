@@ -43,7 +43,7 @@ TEST(MainWindowStart, StartsWithOnlyTheCommandsThatNeedNoDocumentEnabled) {
 TEST_F(MainWindowTest, OpensWithItsCaptionAndStatusTextThenTheDocumentWindow) {
     start();
 
-    EXPECT_EQ(window().caption(), "Kestrelle v1.2");
+    EXPECT_EQ(window().caption(), "Untitled \u2014 Kestrelle v1.2");
     // Set before the window is shown, so without a repaint.
     EXPECT_THAT(statusTexts(), ElementsAre(fake::StatusText{"Press F1 to get Help", false}));
     EXPECT_TRUE(fake::inOrder(

@@ -99,9 +99,15 @@ void FakeRichTextBox::setText(const std::string& text) {
     text_ = withNewlines(text);
     keptBytes_ = false;
     selStart_ = selLength_ = 0;
+    startHistory();
+    raiseSelChangeIfMoved(before);
+}
+
+void FakeRichTextBox::startHistory() {
     undoStack_.clear();
     redoStack_.clear();
-    raiseSelChangeIfMoved(before);
+    newRevision();
+    savedRevision_ = revision_;
 }
 
 // Rich text shows as its plain text, as the real control's Text() gives it.
@@ -124,8 +130,7 @@ platform::ShowOutcome FakeRichTextBox::showDocument(const text::DecodedDocument&
     const State before = state();
     text_ = std::move(shown);
     selStart_ = selLength_ = 0;
-    undoStack_.clear();  // as the real control forgets its undo steps
-    redoStack_.clear();
+    startHistory();  // as the real control forgets its undo steps
     raiseSelChangeIfMoved(before);
     return cancelled ? platform::ShowOutcome::Cancelled : platform::ShowOutcome::Shown;
 }
@@ -181,6 +186,7 @@ void FakeRichTextBox::edited(std::string_view text) {
     if (oneStepDepth_ == 0 || !oneStepRecorded_) {
         undoStack_.push_back(state());
         redoStack_.clear();
+        newRevision();
         oneStepRecorded_ = oneStepDepth_ > 0;
     }
     replaceSelection(text);
@@ -222,6 +228,7 @@ void FakeRichTextBox::typeAtCaret(std::string_view typed) {
     if (typed.empty()) return;
     undoStack_.push_back(state());
     redoStack_.clear();
+    newRevision();
     const std::string keys = withNewlines(typed);
     for (long i = 0; i < characterCount(keys); ++i) {
         const std::size_t from = byteOffset(keys, i);
@@ -289,6 +296,7 @@ bool FakeRichTextBox::restore(std::vector<State>& from, std::vector<State>& to) 
     text_ = taken.content;
     selStart_ = taken.selStart;
     selLength_ = taken.selLength;
+    revision_ = taken.revision;
     raise(design_.change);
     raiseSelChangeIfMoved(before);
     return true;
@@ -403,6 +411,7 @@ long FakeRichTextBox::replaceAll(const std::string& text, const std::string& rep
         if (count == 0) {
             undoStack_.push_back(before);
             redoStack_.clear();
+            newRevision();
         }
         selStart_ = next->start;
         selLength_ = next->length;

@@ -44,6 +44,8 @@ public:
     void undo() override;
     void redo() override;
     void editAsOneStep(const std::function<void()>& edits) override;
+    bool isModified() const override { return revision_ != savedRevision_; }
+    void markUnmodified() override { savedRevision_ = revision_; }
     void selectAll() override;
     platform::FindResult find(const std::string& text,
                               const platform::FindOptions& options) override;
@@ -93,13 +95,18 @@ private:
         std::string content;
         long selStart = 0;
         long selLength = 0;
+        int revision = 0;
     };
 
     void requireUsable(std::string_view action) const;
     void replaceSelection(std::string_view text);
     void userEdit(std::string_view text);
     void edited(std::string_view text);
-    State state() const { return {text_, selStart_, selLength_}; }
+    State state() const { return {text_, selStart_, selLength_, revision_}; }
+    // A new content, which its history starts from as its saved point.
+    void startHistory();
+    // An edit pushed onto the history: a content no undo step had before.
+    void newRevision() { revision_ = ++lastRevision_; }
     bool restore(std::vector<State>& from, std::vector<State>& to);
     void record(const std::string& line);
     void raise(const std::function<void()>& handler);
@@ -124,6 +131,10 @@ private:
     bool oneStepRecorded_ = false;
     int zoom_ = 100;
     bool secret_ = false;
+    // The content's place in its history, as Qt's document marks its saved point.
+    int revision_ = 0;
+    int lastRevision_ = 0;
+    int savedRevision_ = 0;
 };
 
 }  // namespace kestrelle::fake

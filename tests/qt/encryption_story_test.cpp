@@ -75,7 +75,7 @@ TEST_F(EncryptionStory, CtrlOAsksForThePassphraseInItsOwnWindowAndShowsTheText) 
     EXPECT_EQ(asked, "Open an Encrypted File");
     auto* document = childWindow("RTFPrint")->findChild<QPlainTextEdit*>("RichTextBox1");
     EXPECT_EQ(document->toPlainText(), "Dear Ann,\nthe key is under the mat.\n\nBob\n");
-    EXPECT_EQ(mainWindow().windowTitle(), "Kestrelle v1.2 (encrypted)");
+    EXPECT_EQ(mainWindow().windowTitle(), "letter.txt.age (encrypted) \u2014 Kestrelle v1.2");
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
     } else {
         outcome = showPlainText(document.plainText(), document.form().invalidBytesKept);
     }
+    markUnmodified();  // a document shown is where its history starts
     // Keys typed next go into what was opened, or emptied: a long text's loading disabled the
     // window, which left the focus nowhere, and a dialog may have held it.
     control_->setFocus();
@@ -344,6 +345,17 @@ bool QtRichTextBox::canUndo() const {
 
 bool QtRichTextBox::canRedo() const {
     return control_ != nullptr && control_->document()->isRedoAvailable();
+}
+
+// Qt's document keeps the saved point on its undo stack: undo back to it clears the flag.
+bool QtRichTextBox::isModified() const {
+    return control_ != nullptr && control_->document()->isModified();
+}
+
+void QtRichTextBox::markUnmodified() {
+    if (control_ != nullptr) {
+        control_->document()->setModified(false);
+    }
 }
 
 // As the user's own undo: Qt tells the control's users of the change.

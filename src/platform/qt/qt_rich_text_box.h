@@ -46,6 +46,8 @@ public:
     void undo() override;
     void redo() override;
     void editAsOneStep(const std::function<void()>& edits) override;
+    bool isModified() const override;
+    void markUnmodified() override;
     void selectAll() override;
     FindResult find(const std::string& text, const FindOptions& options) override;
     FindResult replace(const std::string& text, const std::string& replacement,
