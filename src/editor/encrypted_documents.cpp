@@ -133,8 +133,8 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
     // under the old passphrase stanza would reuse that stanza's zero nonce, so there is none.
     if (documentKey_ && (way == SaveWay::InPlace ||
                          age::ageKindOf(documentKey_->header.span()) == age::AgeKind::Keys)) {
-        const age::Result written =
-            age::writeAgeFileWithKey(bytesOf(bytes), *documentKey_, path, kNewFilePermissions);
+        const age::Result written = age::writeAgeFileWithKey(bytesOf(bytes), *documentKey_, path,
+                                                             kNewFilePermissions, savingFiles_);
         if (written.outcome != age::Outcome::Completed)
             throw platform::PlatformError(platform::Failure::General, written.reason);
         return;
@@ -153,7 +153,7 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
     const age::WipedAtScopeEnd wiped(typed->passphrase, typed->confirmation);
     age::EncryptedText encrypted;
     platform_.runBusy(kEncryptingText, [&] {
-        encrypted = age::encryptKeepingKey(bytesOf(bytes), path, typed->passphrase);
+        encrypted = age::encryptKeepingKey(bytesOf(bytes), path, typed->passphrase, savingFiles_);
     });
     if (encrypted.result.outcome != age::Outcome::Completed) {
         throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);

@@ -159,7 +159,7 @@ void frmMain::saveDocumentText(const std::string& path, const std::string& bytes
     constexpr std::filesystem::perms kNewFilePermissions =
         owner_read | owner_write | group_read | group_write | others_read | others_write;
     try {
-        files::writeWholeFile(files_, path, bytes, kNewFilePermissions);
+        files::writeWholeFile(savingFiles_, path, bytes, kNewFilePermissions);
     } catch (const files::FileError& error) {
         throw platform::PlatformError(platform::Failure::General, error.what());
     }

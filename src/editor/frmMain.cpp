@@ -46,6 +46,7 @@ frmMain::frmMain(platform::Platform& platform, files::Files& files)
       cdbSaveFile(saveFileDialog()),
       platform_(platform),
       files_(files),
+      savingFiles_(files, platform.stateFolder() + "/before-save"),
       document_(platform, *this),
       recentFiles_(platform.settings()),
       recovery_(files, platform.stateFolder() + "/recovery"),

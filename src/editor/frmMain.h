@@ -18,6 +18,7 @@
 #include "editor/recent_files.h"
 #include "editor/recovery.h"
 #include "files/files.h"
+#include "files/in_place_files.h"
 #include "platform/common_dialog.h"
 #include "platform/main_window.h"
 #include "platform/platform.h"
@@ -230,6 +231,9 @@ private:
 
     platform::Platform& platform_;
     files::Files& files_;
+    // Save's: a file in a folder the user cannot write is written in place, its old bytes kept
+    // in the state folder meanwhile.
+    files::InPlaceWhereNeeded savingFiles_;
     // Declared before the windows inside it, so that it is destroyed after them.
     std::unique_ptr<platform::MainWindow> window_;
     RTFPrint document_;

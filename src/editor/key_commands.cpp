@@ -62,7 +62,7 @@ void frmMain::saveForRecipients(const std::vector<age::Recipient>& recipients) {
 // list is remembered under the file's name for the next time.
 void frmMain::saveEncryptedForRecipients(const std::string& path, const std::string& bytes) {
     age::EncryptedText encrypted =
-        age::encryptKeepingKey(files::bytesOf(bytes), path, *saveRecipients_, files_);
+        age::encryptKeepingKey(files::bytesOf(bytes), path, *saveRecipients_, savingFiles_);
     if (encrypted.result.outcome != age::Outcome::Completed)
         throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
     documentKey_ = std::move(encrypted.key);

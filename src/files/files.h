@@ -65,6 +65,15 @@ public:
     // there meanwhile is replaced.
     virtual std::unique_ptr<OutputFile> createNew(const std::string& path,
                                                   std::filesystem::perms newFilePermissions) = 0;
+    // As createReplacing, except where the file's folder cannot be written and the file itself
+    // can: then it is written in place (see InPlaceWhereNeeded), its old bytes kept in
+    // `copiesFolder` meanwhile. Files that have no folders to refuse replace as createReplacing.
+    virtual std::unique_ptr<OutputFile> createReplacingInPlaceWhereNeeded(
+        const std::string& path, std::filesystem::perms newFilePermissions,
+        const std::string& copiesFolder) {
+        static_cast<void>(copiesFolder);
+        return createReplacing(path, newFilePermissions);
+    }
 };
 
 // The files of the system the program runs on.

@@ -11,6 +11,8 @@
 
 #include "files/background_flush.h"
 #include "files/files.h"
+#include "files/internal/descriptor.h"
+#include "files/internal/in_place_output.h"
 #include "files/internal/output_target.h"
 #include "files/leftover_outputs.h"
 #include "files/unfinished_outputs.h"
@@ -23,29 +25,18 @@ namespace {
     throw FileError(what + " " + path + ": " + std::system_category().message(error));
 }
 
-// Owns one open file descriptor.
-class Descriptor {
+// No new file can be made in the target's folder; `error` says why.
+class FolderRefused : public FileError {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-    // Closes now, so that a late write error that close reports is not lost.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
+    FolderRefused(const std::string& target, int error)
+        : FileError("cannot create a file beside " + target + ": " +
+                    std::system_category().message(error)),
+          error_(error) {}
+    // The folder is there but the user may not write in it, which the file itself may allow.
+    bool forbidden() const { return error_ == EACCES || error_ == EPERM; }
 
 private:
-    int fd_;
+    int error_;
 };
 
 class SystemInputFile final : public InputFile {
@@ -121,8 +112,7 @@ public:
         // Owner-only until the permissions are set: what is written may be a plain text.
         const mode_t creation = 0600;
         fd_.reset(::open(folderOf(replaced_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, creation));
-        if (fd_.get() < 0 && !refusesUnnamedFiles(errno))
-            fail("cannot create a file beside", target_, errno);
+        if (fd_.get() < 0 && !refusesUnnamedFiles(errno)) throw FolderRefused(target_, errno);
         if (fd_.get() < 0) createNamed(creation);
         if (::fchmod(fd_.get(), static_cast<mode_t>(target.permissions)) != 0) {
             const int error = errno;
@@ -211,7 +201,7 @@ private:
                 const int error = errno;
                 named_.reset();
                 temporary_.clear();
-                fail("cannot create a file beside", target_, error);
+                throw FolderRefused(target_, error);
             }
         }
     }
@@ -279,6 +269,19 @@ public:
                                           std::filesystem::perms newFilePermissions) override {
         return std::make_unique<SystemOutputFile>(path, newFilePermissions,
                                                   SystemOutputFile::Kind::New);
+    }
+    std::unique_ptr<OutputFile> createReplacingInPlaceWhereNeeded(
+        const std::string& path, std::filesystem::perms newFilePermissions,
+        const std::string& copiesFolder) override {
+        try {
+            return createReplacing(path, newFilePermissions);
+        } catch (const FolderRefused& refused) {
+            if (!refused.forbidden()) throw;
+            auto inPlace =
+                openInPlace(path, outputTargetOf(path, newFilePermissions).path, copiesFolder);
+            if (!inPlace) throw;
+            return inPlace;
+        }
     }
 };
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "main_window_fixture.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
+#include "support/permissions_bind_root.h"
 
 namespace kestrelle::editor_test {
 namespace {
@@ -400,6 +402,28 @@ TEST_F(MainWindowTest, SaveIntoAFolderThatIsGoneShowsTheFailureAndKeepsTheDocume
     EXPECT_EQ(main.document().Text(), "draft");
     EXPECT_EQ(main.DocDirty, "Y");
     EXPECT_THAT(folder.names(), ElementsAre());
+}
+
+// gedit and Kate save a file the user may write in a folder the user may not; so does Save,
+// keeping the file's old bytes in the state folder until the new ones are synced.
+TEST_F(MainWindowTest, SaveOfAWritableFileInAFolderTheUserCannotWriteWritesItInPlace) {
+    const test_support::PermissionsBindRoot bound;
+    if (!bound.holds()) GTEST_SKIP() << "root's capabilities cannot be lowered here";
+    std::filesystem::create_directory(folder.path("shared"));
+    test_support::writeFile(folder.path("shared/letter.txt"), "old");
+    std::filesystem::permissions(folder.path("shared"), std::filesystem::perms(0555));
+    start();
+    documentBox().type("new");
+    desktop.willAnswer(platform::Answer::Yes);
+    desktop.willChooseFile(folder.path("shared/letter.txt"));
+
+    window().press("Ctrl+S");
+
+    std::filesystem::permissions(folder.path("shared"), std::filesystem::perms(0755));
+    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));
+    EXPECT_EQ(folder.read("shared/letter.txt"), "new");
+    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_THAT(folder.names("state/before-save"), IsEmpty());
 }
 
 // Open decides what a file holds, so the document shows the same text over any platform.

@@ -137,4 +137,13 @@ std::unique_ptr<files::OutputFile> FaultyFiles::createNew(
                                           *this);
 }
 
+std::unique_ptr<files::OutputFile> FaultyFiles::createReplacingInPlaceWhereNeeded(
+    const std::string& path, std::filesystem::perms newFilePermissions,
+    const std::string& copiesFolder) {
+    refuseCreatingWhenAsked(path);
+    return std::make_unique<FaultyOutput>(files::systemFiles().createReplacingInPlaceWhereNeeded(
+                                              path, newFilePermissions, copiesFolder),
+                                          *this);
+}
+
 }  // namespace kestrelle::test_support

@@ -35,6 +35,9 @@ public:
         const std::string& path, std::filesystem::perms newFilePermissions) override;
     std::unique_ptr<files::OutputFile> createNew(
         const std::string& path, std::filesystem::perms newFilePermissions) override;
+    std::unique_ptr<files::OutputFile> createReplacingInPlaceWhereNeeded(
+        const std::string& path, std::filesystem::perms newFilePermissions,
+        const std::string& copiesFolder) override;
 
     void outputGivenUp();
 
