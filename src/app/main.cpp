@@ -4,9 +4,12 @@
 #include "app/command_line.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/qt_platform.h"
+#include "services/freed_memory.h"
 #include "start/frmStart.h"
 
 int main(int argc, char* argv[]) {
+    // Before any document's text is in memory: whatever of it is freed is overwritten.
+    kestrelle::services::overwriteFreedMemory();
     // Named before the command line is read: its help and version answers use the names, and
     // they come before any window, so that they work without a display.
     QCoreApplication::setApplicationName(QStringLiteral("Kestrelle"));

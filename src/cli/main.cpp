@@ -15,6 +15,7 @@
 #include "cli/signals.h"
 #include "engine/password_rules.h"
 #include "services/core_dumps.h"
+#include "services/freed_memory.h"
 
 using namespace kestrelle::cli;
 using kestrelle::engine::PasswordUse;
@@ -32,6 +33,8 @@ std::optional<std::string> typedPassword(const FileCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Freed copies of the password and the text are overwritten at once.
+    kestrelle::services::overwriteFreedMemory();
     // A crash or SIGQUIT must not write the typed password or the text to a core file.
     const kestrelle::services::CoreDumpsOff noCoreDumps;
     handleSignalsForTheRun();

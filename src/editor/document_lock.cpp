@@ -11,6 +11,7 @@
 #include "editor/frmMain.h"
 #include "editor/toolbar_buttons.h"
 #include "files/bytes.h"
+#include "services/freed_memory.h"
 #include "text/decoded_document.h"
 
 namespace kestrelle::editor {
@@ -100,6 +101,8 @@ void frmMain::lockDocument() {
     document_.window().hide();
     lockedView_.Show(documentName(documentPath_), window_->scaleSize());
     showLocked(true);
+    // Nothing the heap still keeps of the text's freed blocks.
+    services::scrubFreedMemory();
 }
 
 bool frmMain::unlockDocument() {

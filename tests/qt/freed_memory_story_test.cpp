@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// What of an encrypted document's text the process still holds once it is locked: its whole
+// readable memory, searched for a word of each of the note's lines, in UTF-8 and in the UTF-16
+// of Qt's strings.
+#include <sys/prctl.h>
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <iostream>
+
+#include "modal_answer.h"
+#include "own_memory_scan.h"
+#include "program_fixture.h"
+#include "services/freed_memory.h"
+
+namespace kestrelle::qt_testing {
+namespace {
+
+// A note of 40 lines, each with the word "Kvorn" and the line's number, encrypted with this
+// passphrase.
+const char* const kNote = KESTRELLE_TEST_DATA "/marker_note.age";
+const char* const kPassphrase = "marker note passphrase";
+constexpr int kNoteLines = 40;
+// "Kvorn", each byte inverted: the test itself holds no copy of it.
+constexpr unsigned char kHiddenWord[] = {0xb4, 0x89, 0x90, 0x8d, 0x91};
+
+// The same word as UTF-16LE: each character followed by a zero byte.
+std::vector<unsigned char> asUtf16(std::span<const unsigned char> hidden) {
+    std::vector<unsigned char> wide;
+    for (const unsigned char byte : hidden) {
+        wide.push_back(byte);
+        wide.push_back(0 ^ kHidingMask);
+    }
+    return wide;
+}
+
+std::vector<MemoryHit> wordsInMemory() {
+    std::vector<MemoryHit> hits = findInOwnMemory(kHiddenWord);
+    const std::vector<MemoryHit> wide = findInOwnMemory(asUtf16(kHiddenWord));
+    hits.insert(hits.end(), wide.begin(), wide.end());
+    return hits;
+}
+
+class FreedMemoryStory : public ProgramFixture {
+protected:
+    void SetUp() override {
+        // As the program's main() does first of all.
+        services::overwriteFreedMemory();
+        ProgramFixture::SetUp();
+    }
+    void openNote() {
+        const QString path = folder_.filePath("note.txt.age");
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(kNote), path));
+        answerNextModal([](QWidget& window) {
+            QTest::keyClicks(window.findChild<QLineEdit*>("txtPassphrase"), kPassphrase);
+            window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        main_->openFile(path.toStdString());
+        ASSERT_TRUE(main_->documentEncrypted());
+    }
+    QPlainTextEdit& plainView() { return *mainWindow().findChild<QPlainTextEdit*>("RichTextBox1"); }
+};
+
+bool inHeap(const MemoryHit& hit) {
+    return hit.mapping.ends_with("[heap]");
+}
+
+// The note is shown, copied and edited, and its recovery copy written; then it is locked. Of
+// its 40 lines' words one is left in the heap: the unused end of a live block that glibc took
+// from its thread cache, whose blocks M_PERTURB overwrites neither when they are freed nor when
+// they are taken again; it holds the first line, in UTF-16, from the block's use before. (On a
+// loaded machine a few more are sometimes seen in the stack of a thread that has ended, which
+// glibc keeps for the next thread: no heap, and not overwritten. Those are printed, not
+// counted.)
+TEST_F(FreedMemoryStory, OnceLockedTheHeapKeepsAtMostOneWordOfTheText) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP()
+        << "AddressSanitizer's heap keeps freed blocks as they were, whatever M_PERTURB says";
+#endif
+    openNote();
+    QPlainTextEdit& view = plainView();
+    view.setFocus();
+    main_->mnuEditSelectAll_Click();
+    main_->mnuEditCopy_Click();
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Return);
+    main_->documentEdited();
+    main_->settleRecovery();
+    // Shown, the text is there: the scan finds it.
+    const std::vector<MemoryHit> open = wordsInMemory();
+    ASSERT_GE(open.size(), static_cast<std::size_t>(kNoteLines));
+
+    main_->lockDocument();
+    ASSERT_TRUE(main_->documentLocked());
+    main_->settleRecovery();
+    // While the document is encrypted /proc keeps the process's memory from its user; the scan
+    // is the process's own.
+    prctl(PR_SET_DUMPABLE, 1);
+    const std::vector<MemoryHit> locked = wordsInMemory();
+    std::cout << "while open: " << open.size() << " words of " << kNoteLines
+              << " lines; once locked: " << locked.size() << "\n";
+    for (const MemoryHit& hit : locked) std::cout << "  in " << hit.mapping << "\n";
+    EXPECT_LE(std::count_if(locked.begin(), locked.end(), inHeap), 1);
+}
+
+}  // namespace
+}  // namespace kestrelle::qt_testing
