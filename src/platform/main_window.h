@@ -47,6 +47,13 @@ struct FindRequest {
     bool wholeWords = false;
 };
 
+// A tab above the document area: a document's name, and as its tooltip its file's path.
+struct DocumentTab {
+    std::string caption;
+    std::string tooltip;
+    bool operator==(const DocumentTab&) const = default;
+};
+
 struct MainWindowSpec {
     std::string caption;
     bool maximised = false;
@@ -64,6 +71,10 @@ struct MainWindowSpec {
     std::function<void()> resized;
     // The user dropped a file (a local one, from a file manager) onto the window.
     std::function<void(const std::string& path)> fileDropped;
+    // The user chose a document's tab, or asked to close one (its close button, or a middle
+    // click on it); each gives the tab's place.
+    std::function<void(std::size_t place)> documentChosen;
+    std::function<void(std::size_t place)> documentCloseAsked;
     FindBarSpec findBar;
 };
 
@@ -110,6 +121,12 @@ public:
     virtual void showFindBar(bool replacing, const std::string& text) = 0;
     virtual bool findBarShown() const = 0;
     virtual FindRequest findRequest() const = 0;
+    // The tabs above the document area, one for each open document, `active` the one shown.
+    // Setting them raises no documentChosen.
+    virtual void setDocumentTabs(const std::vector<DocumentTab>& tabs, std::size_t active) = 0;
+    virtual std::vector<DocumentTab> documentTabs() const = 0;
+    virtual std::size_t activeDocumentTab() const = 0;
+
     // Hides the find bar and empties its find and replace boxes, their undo history with them:
     // what was searched for is a piece of the text.
     virtual void forgetFindBar() = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/geometry.h"
@@ -30,6 +31,14 @@ struct CaretPlace {
     long line = 1;
     long column = 1;
     bool operator==(const CaretPlace&) const = default;
+};
+
+// A document's content while another one is shown in the control: its text and formatting,
+// its undo history with its saved point, and its selection. Only the control that gave it out
+// takes it back.
+class DocumentContent {
+public:
+    virtual ~DocumentContent() = default;
 };
 
 // The document control: a multi-line rich-text edit control. Its events (MouseUp, SelChange,
@@ -119,6 +128,11 @@ public:
     // desktop's selection (X PRIMARY, which clipboard managers keep), and a drag out of it is
     // marked for clipboard managers as a secret copy is.
     virtual void setSecret(bool secret) = 0;
+
+    // Takes the content shown out of the control and shows `next` in its place as it was taken;
+    // none shows an empty new document. Gives the content taken. Like showDocument, it raises
+    // SelChange when the caret moves, and no Change.
+    virtual std::unique_ptr<DocumentContent> swapContent(std::unique_ptr<DocumentContent> next) = 0;
 };
 
 }  // namespace kestrelle::platform

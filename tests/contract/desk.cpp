@@ -42,6 +42,8 @@ platform::MainWindowSpec DeskDesign::mainWindowDesign() {
     design.menus = {edit};
     design.buttons = {toolButton("Cut"), toolButton(""), toolButton("Copy")};
     design.buttonClick = [this](const std::string& key) { events.clicks.push_back(key); };
+    design.documentChosen = [this](std::size_t place) { events.tabsChosen.push_back(place); };
+    design.documentCloseAsked = [this](std::size_t place) { events.tabsClosed.push_back(place); };
     return design;
 }
 

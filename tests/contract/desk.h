@@ -17,6 +17,8 @@ struct Events {
     int textBoxChange = 0;
     int listSelChange = 0;
     std::vector<std::string> clicks;  // the form's button and the toolbar's keys, in order
+    std::vector<std::size_t> tabsChosen;
+    std::vector<std::size_t> tabsClosed;
 };
 
 // One desk, whichever platform it stands on: a main window with an Edit menu and a toolbar, and
@@ -30,6 +32,8 @@ struct Events {
 //   clickListLine(place)    the list box's line at that place clicked
 //   clickButton()           the form's button clicked
 //   clickToolButton(key)    a toolbar button clicked
+//   clickTab(place)         a document's tab clicked
+//   closeTab(place)         a document tab's close button clicked
 //   willCancelFileDialog()  the next file dialog is cancelled
 //   clipboardHoldsPicture() another program puts a picture, and no text, on the clipboard
 //   waitFor(done)           events go on until done() holds, for at most a few seconds of

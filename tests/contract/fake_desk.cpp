@@ -49,6 +49,14 @@ void FakeDesk::clickToolButton(const std::string& key) {
     platform_.mainWindow().clickButton(key);
 }
 
+void FakeDesk::clickTab(std::size_t place) {
+    platform_.mainWindow().clickTab(place);
+}
+
+void FakeDesk::closeTab(std::size_t place) {
+    platform_.mainWindow().closeTab(place);
+}
+
 void FakeDesk::willCancelFileDialog() {
     platform_.willCancelFileDialog();
 }

@@ -30,6 +30,8 @@ public:
     void clickListLine(std::size_t place);
     void clickButton();
     void clickToolButton(const std::string& key);
+    void clickTab(std::size_t place);
+    void closeTab(std::size_t place);
     void willCancelFileDialog();
     void clipboardHoldsPicture();
     bool waitFor(const std::function<bool()>& done);

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
@@ -127,6 +128,18 @@ void QtDesk::clickListLine(std::size_t place) {
 
 void QtDesk::clickButton() {
     QTest::mouseClick(&child<QPushButton>(form(), kButton), Qt::LeftButton);
+}
+
+void QtDesk::clickTab(std::size_t place) {
+    auto& tabs = child<QTabBar>(mainWidget(), "DocumentTabs");
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(static_cast<int>(place)).center());
+}
+
+void QtDesk::closeTab(std::size_t place) {
+    auto& tabs = child<QTabBar>(mainWidget(), "DocumentTabs");
+    QWidget* close = tabs.tabButton(static_cast<int>(place), QTabBar::RightSide);
+    if (close == nullptr) throw std::logic_error("no close button on the tab");
+    QTest::mouseClick(close, Qt::LeftButton);
 }
 
 void QtDesk::clickToolButton(const std::string& key) {

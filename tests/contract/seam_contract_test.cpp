@@ -532,6 +532,53 @@ TYPED_TEST_P(Seam, TheSavedPointFollowsTheHistory) {
     }
 }
 
+TYPED_TEST_P(Seam, DocumentTabsReadBackAndRaiseOnlyTheUsersChoices) {
+    auto& desk = this->desk;
+    desk.show();
+    const std::vector<platform::DocumentTab> tabs{{"notes.txt", "/home/ann/notes.txt"},
+                                                  {"*Tom & Jerry.txt", "/home/ann/Tom & Jerry.txt"},
+                                                  {"Untitled", ""}};
+    desk.mainWindow().setDocumentTabs(tabs, 1);
+    EXPECT_EQ(desk.mainWindow().documentTabs(), tabs);
+    EXPECT_EQ(desk.mainWindow().activeDocumentTab(), 1u);
+    EXPECT_TRUE(desk.events.tabsChosen.empty());
+
+    desk.clickTab(2);
+    desk.closeTab(0);
+    EXPECT_EQ(desk.events.tabsChosen, std::vector<std::size_t>{2});
+    EXPECT_EQ(desk.events.tabsClosed, std::vector<std::size_t>{0});
+    desk.mainWindow().setDocumentTabs({tabs[0]}, 0);
+    EXPECT_EQ(desk.mainWindow().documentTabs().size(), 1u);
+}
+
+// Each open document keeps its own text, history, saved point and caret while another shows.
+TYPED_TEST_P(Seam, ASwappedContentComesBackWithItsHistoryAndCaret) {
+    auto& desk = this->desk;
+    desk.show();
+    platform::RichTextBox& document = desk.document();
+    document.setTextRTF("first document");
+    desk.select(0, 5);
+    document.setSelText("1st");
+    std::unique_ptr<platform::DocumentContent> first = document.swapContent(nullptr);
+    EXPECT_EQ(document.Text(), "");
+    EXPECT_FALSE(document.canUndo());
+    EXPECT_FALSE(document.isModified());
+
+    document.setTextRTF("{\\rtf1\\ansi second \\b document}");
+    std::unique_ptr<platform::DocumentContent> second = document.swapContent(std::move(first));
+    EXPECT_EQ(document.Text(), "1st document");
+    EXPECT_EQ(document.caretPlace(), (platform::CaretPlace{1, 4}));
+    EXPECT_TRUE(document.isModified());
+    ASSERT_TRUE(document.canUndo());
+    document.undo();
+    EXPECT_EQ(document.Text(), "first document");
+    EXPECT_FALSE(document.isModified());
+
+    document.swapContent(std::move(second));
+    EXPECT_EQ(document.Text(), "second document");
+    EXPECT_FALSE(document.canUndo());
+}
+
 TYPED_TEST_P(Seam, GoToLinePutsTheCaretAtTheStartOfThatLine) {
     auto& desk = this->desk;
     desk.show();
@@ -611,6 +658,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,
     FindLooksWithinEachLineAndCountsCharacters, ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
     UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, TheSavedPointFollowsTheHistory,
+    ASwappedContentComesBackWithItsHistoryAndCaret, DocumentTabsReadBackAndRaiseOnlyTheUsersChoices,
     GoToLinePutsTheCaretAtTheStartOfThatLine, SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas,
     LockSignalsTellTheLastInputOnThePlatformsClock);
 

@@ -166,6 +166,23 @@ void FakeMainWindow::showFindBar(bool replacing, const std::string& text) {
     if (!text.empty()) findRequest_.text = text;
 }
 
+void FakeMainWindow::setDocumentTabs(const std::vector<platform::DocumentTab>& tabs,
+                                     std::size_t active) {
+    tabs_ = tabs;
+    activeTab_ = active;
+}
+
+void FakeMainWindow::clickTab(std::size_t place) {
+    if (place >= tabs_.size()) throw std::logic_error("no tab at " + std::to_string(place));
+    // As the real tab bar: a click on the tab shown changes nothing.
+    if (place != activeTab_ && design_.documentChosen) design_.documentChosen(place);
+}
+
+void FakeMainWindow::closeTab(std::size_t place) {
+    if (place >= tabs_.size()) throw std::logic_error("no tab at " + std::to_string(place));
+    if (design_.documentCloseAsked) design_.documentCloseAsked(place);
+}
+
 void FakeMainWindow::forgetFindBar() {
     findBarShown_ = false;
     findRequest_.text.clear();

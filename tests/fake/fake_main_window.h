@@ -46,6 +46,10 @@ public:
     bool findBarShown() const override { return findBarShown_; }
     void forgetFindBar() override;
     platform::FindRequest findRequest() const override { return findRequest_; }
+    void setDocumentTabs(const std::vector<platform::DocumentTab>& tabs,
+                         std::size_t active) override;
+    std::vector<platform::DocumentTab> documentTabs() const override { return tabs_; }
+    std::size_t activeDocumentTab() const override { return activeTab_; }
 
     // What the user does. A disabled entry or button does nothing and gives false.
     void openMenu(std::string_view name);   // a top-level menu
@@ -66,6 +70,10 @@ public:
     void pressEnterInReplaceBox();
     void clickReplaceAll();
     void pressEscapeInFindBar();
+    // A document's tab clicked, or its close button (or a middle click on it); each throws
+    // std::logic_error when there is no tab at that place.
+    void clickTab(std::size_t place);
+    void closeTab(std::size_t place);
 
     // What the user sees.
     bool shown() const { return shown_; }
@@ -102,6 +110,8 @@ private:
     bool findBarShown_ = false;
     bool replacing_ = false;
     platform::FindRequest findRequest_;
+    std::vector<platform::DocumentTab> tabs_;
+    std::size_t activeTab_ = 0;
 };
 
 }  // namespace kestrelle::fake

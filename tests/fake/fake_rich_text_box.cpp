@@ -103,6 +103,51 @@ void FakeRichTextBox::setText(const std::string& text) {
     raiseSelChangeIfMoved(before);
 }
 
+namespace {
+// What the fake control holds of a document, out of it.
+struct FakeContent final : platform::DocumentContent {
+    std::string text;
+    long selStart = 0;
+    long selLength = 0;
+    bool keptBytes = false;
+    int revision = 0;
+    int savedRevision = 0;
+    std::vector<FakeRichTextBox::State> undo;
+    std::vector<FakeRichTextBox::State> redo;
+};
+}  // namespace
+
+std::unique_ptr<platform::DocumentContent> FakeRichTextBox::swapContent(
+    std::unique_ptr<platform::DocumentContent> next) {
+    record("swap content " + path_);
+    const State before = state();
+    auto taken = std::make_unique<FakeContent>();
+    taken->text = std::exchange(text_, {});
+    taken->selStart = selStart_;
+    taken->selLength = selLength_;
+    taken->keptBytes = keptBytes_;
+    taken->revision = revision_;
+    taken->savedRevision = savedRevision_;
+    taken->undo = std::exchange(undoStack_, {});
+    taken->redo = std::exchange(redoStack_, {});
+    selStart_ = selLength_ = 0;
+    keptBytes_ = false;
+    if (auto* shown = dynamic_cast<FakeContent*>(next.get())) {
+        text_ = std::move(shown->text);
+        selStart_ = shown->selStart;
+        selLength_ = shown->selLength;
+        keptBytes_ = shown->keptBytes;
+        revision_ = shown->revision;
+        savedRevision_ = shown->savedRevision;
+        undoStack_ = std::move(shown->undo);
+        redoStack_ = std::move(shown->redo);
+    } else {
+        startHistory();
+    }
+    raiseSelChangeIfMoved(before);
+    return taken;
+}
+
 void FakeRichTextBox::startHistory() {
     undoStack_.clear();
     redoStack_.clear();

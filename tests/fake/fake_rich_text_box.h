@@ -59,6 +59,8 @@ public:
     void setCaretPlace(const platform::CaretPlace& place) override;
     void setZoom(int percent) override;
     void setSecret(bool secret) override { secret_ = secret; }
+    std::unique_ptr<platform::DocumentContent> swapContent(
+        std::unique_ptr<platform::DocumentContent> next) override;
 
     // What the user does; each throws std::logic_error when the control cannot be reached.
     // Selects all and types `typed` (as the plain text box's user does).
@@ -85,17 +87,18 @@ public:
     int zoom() const { return zoom_; }
     bool secret() const { return secret_; }
 
-private:
-    struct Match {
-        long start;
-        long length;
-    };
-
+    // A content with its selection, as the history keeps it.
     struct State {
         std::string content;
         long selStart = 0;
         long selLength = 0;
         int revision = 0;
+    };
+
+private:
+    struct Match {
+        long start;
+        long length;
     };
 
     void requireUsable(std::string_view action) const;

@@ -68,6 +68,32 @@ void DocumentControl::showRichDocument(QTextDocument* built) {
     }
 }
 
+// A document the view made itself is its text control's child, which the next setDocument
+// deletes: the one taken leaves its parent first, and a new one takes its place.
+QTextDocument* DocumentControl::takeDocument() {
+    QTextDocument* taken = document();
+    taken->setParent(nullptr);
+    changeAsProgram([this] { withShown([](auto& view) { view.setDocument(nullptr); }); });
+    return taken;
+}
+
+void DocumentControl::showTakenDocument(QTextDocument* taken, bool plain) {
+    if (plain) {
+        showPlainView();
+        taken->setParent(plain_);
+        changeAsProgram([this, taken] {
+            QTextDocument* shown = plain_->document();
+            const bool shownWasHanded = shown->parent() == plain_;
+            plain_->setDocument(taken);
+            plain_->keepZoom();
+            if (shownWasHanded) delete shown;
+        });
+    } else {
+        showRichView();
+        showRichDocument(taken);
+    }
+}
+
 void DocumentControl::switchTo(QWidget& view) {
     const bool hadFocus = hasFocus();
     setFocusProxy(&view);

@@ -48,6 +48,11 @@ public:
     void ensureCursorVisible();
     // Shows a rich text built apart, which the rich view then owns; null shows an empty one.
     void showRichDocument(QTextDocument* built);
+    // Takes the document shown out of its view, which then shows a new empty one; the caller
+    // owns what it gives.
+    QTextDocument* takeDocument();
+    // Shows a document taken before in the view of its kind, which then owns it.
+    void showTakenDocument(QTextDocument* taken, bool plain);
 
     // Runs a change that the program makes to the content: it moves the selection like any
     // other change but is no edit by the user.

@@ -77,6 +77,8 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& design)
     auto* column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    tabs_ = new DocumentTabs(design.documentChosen, design.documentCloseAsked, centre);
+    column->addWidget(tabs_);
     column->addWidget(area_, 1);
     findBar_ = new FindBar(design.findBar, centre);
     column->addWidget(findBar_);
@@ -105,6 +107,18 @@ QtMainWindow::~QtMainWindow() {
         window_->hide();
         window_->deleteLater();
     }
+}
+
+void QtMainWindow::setDocumentTabs(const std::vector<DocumentTab>& tabs, std::size_t active) {
+    tabs_->setTabs(tabs, active);
+}
+
+std::vector<DocumentTab> QtMainWindow::documentTabs() const {
+    return tabs_->tabs();
+}
+
+std::size_t QtMainWindow::activeDocumentTab() const {
+    return static_cast<std::size_t>(std::max(tabs_->currentIndex(), 0));
 }
 
 void QtMainWindow::addMenus(const MainWindowSpec& design) {

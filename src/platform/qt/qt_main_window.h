@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/main_window.h"
+#include "platform/qt/document_tabs.h"
 #include "platform/qt/find_bar.h"
 #include "platform/qt/main_window_widget.h"
 
@@ -63,6 +64,9 @@ public:
     bool findBarShown() const override;
     void forgetFindBar() override;
     FindRequest findRequest() const override;
+    void setDocumentTabs(const std::vector<DocumentTab>& tabs, std::size_t active) override;
+    std::vector<DocumentTab> documentTabs() const override;
+    std::size_t activeDocumentTab() const override;
 
 private:
     void addMenu(QMenu& parent, const MenuSpec& design);
@@ -75,6 +79,7 @@ private:
 
     QPointer<MainWindowWidget> window_;
     QMdiArea* area_ = nullptr;
+    DocumentTabs* tabs_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* position_ = nullptr;

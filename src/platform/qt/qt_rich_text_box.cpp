@@ -347,6 +347,43 @@ bool QtRichTextBox::canRedo() const {
     return control_ != nullptr && control_->document()->isRedoAvailable();
 }
 
+namespace {
+
+// A document out of the control: Qt's document keeps its own history and saved point.
+struct QtDocumentContent final : DocumentContent {
+    std::unique_ptr<QTextDocument> document;
+    bool plain = true;
+    bool keptBytes = false;
+    int anchor = 0;
+    int position = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<DocumentContent> QtRichTextBox::swapContent(std::unique_ptr<DocumentContent> next) {
+    auto taken = std::make_unique<QtDocumentContent>();
+    if (control_ == nullptr) return taken;
+    const QTextCursor caret = control_->textCursor();
+    taken->anchor = caret.anchor();
+    taken->position = caret.position();
+    taken->plain = control_->showsPlainText();
+    taken->keptBytes = keptBytes_;
+    taken->document.reset(control_->takeDocument());
+    auto* shown = dynamic_cast<QtDocumentContent*>(next.get());
+    if (shown == nullptr || !shown->document) {
+        showPlainText({}, false);
+        return taken;
+    }
+    control_->showTakenDocument(shown->document.release(), shown->plain);
+    keptBytes_ = shown->keptBytes;
+    QTextCursor restored(control_->document());
+    restored.setPosition(shown->anchor);
+    restored.setPosition(shown->position, QTextCursor::KeepAnchor);
+    control_->setTextCursor(restored);
+    control_->ensureCursorVisible();
+    return taken;
+}
+
 // Qt's document keeps the saved point on its undo stack: undo back to it clears the flag.
 bool QtRichTextBox::isModified() const {
     return control_ != nullptr && control_->document()->isModified();

@@ -60,6 +60,7 @@ public:
     void setCaretPlace(const CaretPlace& place) override;
     void setZoom(int percent) override;
     void setSecret(bool secret) override;
+    std::unique_ptr<DocumentContent> swapContent(std::unique_ptr<DocumentContent> next) override;
 
     // Wraps the lines at this width, whatever the control's own width.
     void wrapAt(int lineWidthTwips);
