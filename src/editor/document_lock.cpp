@@ -81,45 +81,45 @@ void frmMain::lockDue() {
 
 void frmMain::lockDocument() {
     lockWaiting_ = false;
-    if (!documentEncrypted_ || !documentKey_ || lockedText_) return;
+    if (!doc().encrypted || !doc().key || doc().lockedText) return;
     // Unsaved changes outlive a crash while locked too.
     takeRecoveryCopy();
     settleRecovery();
     platform::RichTextBox& box = document_.RichTextBox1();
-    lockedCaret_ = box.caretPlace();
+    doc().lockedCaret = box.caretPlace();
     std::string text = box.Text();
-    lockedText_ = age::sealWithKey(files::bytesOf(text), *documentKey_);
+    doc().lockedText = age::sealWithKey(files::bytesOf(text), *doc().key);
     age::wipe(text);
     // A new content forgets the undo history with it.
     box.setTextRTF("");
-    documentKey_.reset();
+    doc().key.reset();
     document_.clipboard().clearSecret();
     window_->forgetFindBar();
     // Its Save would write the emptied control.
     if (recipients_ && recipients_->loaded()) recipients_->Unload();
     lockTriggers_.stop();
     document_.window().hide();
-    lockedView_.Show(documentName(documentPath_), window_->scaleSize());
+    lockedView_.Show(documentName(doc().path), window_->scaleSize());
     showLocked(true);
     // Nothing the heap still keeps of the text's freed blocks.
     services::scrubFreedMemory();
 }
 
 bool frmMain::unlockDocument() {
-    if (!lockedText_) return true;
+    if (!doc().lockedText) return true;
     std::optional<age::DecryptedText> opened = decryptWithPassphrase(
-        *lockedText_, documentPath_.empty() ? documentName(documentPath_) : documentPath_);
+        *doc().lockedText, doc().path.empty() ? documentName(doc().path) : doc().path);
     if (!opened) return false;
     platform::RichTextBox& box = document_.RichTextBox1();
-    if (box.showDocument(text::DecodedDocument::fromText(std::move(opened->text), documentForm_)) ==
+    if (box.showDocument(text::DecodedDocument::fromText(std::move(opened->text), doc().form)) ==
         platform::ShowOutcome::Cancelled) {
         return false;  // the user stopped a long text coming back: it stays locked
     }
-    documentKey_ = std::move(opened->key);
-    lockedText_.reset();
+    doc().key = std::move(opened->key);
+    doc().lockedText.reset();
     // It comes back as its text alone, since formatting is not sealed; an RTF file still asks
     // before Save writes it without its formatting.
-    box.setCaretPlace(lockedCaret_);
+    box.setCaretPlace(doc().lockedCaret);
     lockedView_.Hide();
     document_.window().show();
     showLocked(false);
@@ -128,8 +128,8 @@ bool frmMain::unlockDocument() {
 }
 
 void frmMain::endLock() {
-    if (!lockedText_) return;
-    lockedText_.reset();
+    if (!doc().lockedText) return;
+    doc().lockedText.reset();
     lockedView_.Unload();
     document_.window().show();
     showLocked(false);

@@ -37,7 +37,7 @@ void frmMain::readChosenFile() {
             return;
         }
         setDocumentForm(decoded.form());
-        documentRichText_ = decoded.isRichText();
+        doc().richText = decoded.isRichText();
     } catch (const std::exception& error) {
         // A document that cannot be read (or is too large for memory) is refused, and the
         // control keeps what it showed.
@@ -49,9 +49,9 @@ void frmMain::readChosenFile() {
     document_.showUndoState();
     document_.showCaretPlace();
     setDocumentEncrypted(encrypted);
-    documentPath_ = cdbOpenFile.FileName;
-    rememberFile(documentPath_);
-    documentKey_ = std::move(key);
+    doc().path = cdbOpenFile.FileName;
+    rememberFile(doc().path);
+    doc().key = std::move(key);
     // What the copy kept is either saved or given up by now; what was unsaved before went with
     // the save offer.
     setModified(false);

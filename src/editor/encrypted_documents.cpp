@@ -131,9 +131,9 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
     // Saved again in place, or for age keys to the same recipients, the document keeps
     // its header and file key: nothing is asked. The payload gets a fresh nonce; a new file key
     // under the old passphrase stanza would reuse that stanza's zero nonce, so there is none.
-    if (documentKey_ && (way == SaveWay::InPlace ||
-                         age::ageKindOf(documentKey_->header.span()) == age::AgeKind::Keys)) {
-        const age::Result written = age::writeAgeFileWithKey(bytesOf(bytes), *documentKey_, path,
+    if (doc().key && (way == SaveWay::InPlace ||
+                      age::ageKindOf(doc().key->header.span()) == age::AgeKind::Keys)) {
+        const age::Result written = age::writeAgeFileWithKey(bytesOf(bytes), *doc().key, path,
                                                              kNewFilePermissions, savingFiles_);
         if (written.outcome != age::Outcome::Completed)
             throw platform::PlatformError(platform::Failure::General, written.reason);
@@ -158,26 +158,26 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
     if (encrypted.result.outcome != age::Outcome::Completed) {
         throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
     }
-    documentKey_ = std::move(encrypted.key);
+    doc().key = std::move(encrypted.key);
 }
 
 void frmMain::emptyDocument() {
     // What was copied of an encrypted document goes with it.
-    if (documentEncrypted_) document_.clipboard().clearSecret();
+    if (doc().encrypted) document_.clipboard().clearSecret();
     endLock();
     document_.Clear();
     document_.showWhetherThereIsText();
     setDocumentEncrypted(false);
-    documentPath_.clear();
+    doc().path.clear();
     setDocumentForm({});
-    documentRichText_ = false;
-    documentKey_.reset();
+    doc().richText = false;
+    doc().key.reset();
     setModified(false);
     discardRecoveryCopy();
 }
 
 void frmMain::setDocumentEncrypted(bool encrypted) {
-    documentEncrypted_ = encrypted;
+    doc().encrypted = encrypted;
     document_.RichTextBox1().setSecret(encrypted);
     if (!encrypted) {
         coreDumpsOff_.reset();

@@ -57,9 +57,8 @@ frmMain::SaveOffer frmMain::offerToSave() {
     switch (
         platform_.msgBox(kSaveQuestion, platform::MessageStyle::QuestionYesNoCancel, kSaveTitle)) {
         case platform::Answer::Yes:
-            return (documentPath_.empty() ? saveWithDialog() : saveInPlace())
-                       ? SaveOffer::Saved
-                       : SaveOffer::Abandoned;
+            return (doc().path.empty() ? saveWithDialog() : saveInPlace()) ? SaveOffer::Saved
+                                                                           : SaveOffer::Abandoned;
         case platform::Answer::No:
             return SaveOffer::Declined;
         default:
@@ -70,25 +69,25 @@ frmMain::SaveOffer frmMain::offerToSave() {
 // False when nothing was saved: the dialog was cancelled, a step of the save was declined, or
 // the save failed, which is told with its reason.
 bool frmMain::saveWithDialog(bool offerForm) {
-    cdbSaveFile.FileName = proposedSavePath(documentPath_, platform_.documentsFolder());
+    cdbSaveFile.FileName = proposedSavePath(doc().path, platform_.documentsFolder());
     cdbSaveFile.Flags = kSaveFileFlags;
-    offerFilesOfKind(cdbSaveFile, documentEncrypted_);
+    offerFilesOfKind(cdbSaveFile, doc().encrypted);
     cdbSaveFile.Choices.clear();
-    if (offerForm) cdbSaveFile.Choices = formChoices(documentForm_);
+    if (offerForm) cdbSaveFile.Choices = formChoices(doc().form);
     try {
         platform_.showSave(cdbSaveFile);
     } catch (const platform::PlatformError&) {
         return false;  // the dialog was cancelled
     }
     return saveTo(cdbSaveFile.FileName,
-                  offerForm ? chosenForm(documentForm_, cdbSaveFile.Choices) : documentForm_,
+                  offerForm ? chosenForm(doc().form, cdbSaveFile.Choices) : doc().form,
                   SaveWay::ToChosenFile);
 }
 
 bool frmMain::saveInPlace() {
     // A locked text can be saved only once it is back.
     if (!unlockDocument()) return false;
-    return saveTo(documentPath_, documentForm_, SaveWay::InPlace);
+    return saveTo(doc().path, doc().form, SaveWay::InPlace);
 }
 
 bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWay way) {
@@ -102,8 +101,8 @@ bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWa
         }
         return false;
     }
-    documentPath_ = path;
-    rememberFile(documentPath_);
+    doc().path = path;
+    rememberFile(doc().path);
     document_.RichTextBox1().markUnmodified();
     setModified(false);
     discardRecoveryCopy();
@@ -114,25 +113,25 @@ bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWa
 // unsaved or the user saved it or chose not to. A cancel or a failed save keeps the document,
 // and the command does nothing.
 bool frmMain::unsavedWorkSettled() {
-    return DocDirty != "Y" || offerToSave() != SaveOffer::Abandoned;
+    return !doc().modified || offerToSave() != SaveOffer::Abandoned;
 }
 
 // The document is saved in the form of the file it came from, once the user has agreed to
 // what that form loses; its form is then the saved file's.
 void frmMain::saveDocument(const std::string& path, text::TextForm form, SaveWay way) {
-    if (documentRichText_ &&
+    if (doc().richText &&
         platform_.msgBox(kPlainTextQuestion, platform::MessageStyle::QuestionYesNo, kSaveTitle) !=
             platform::Answer::Yes) {
         abandonSave("the formatting is kept");
     }
     const std::string bytes = documentFileBytes(form);
-    if (documentEncrypted_) {
+    if (doc().encrypted) {
         saveEncryptedDocument(path, bytes, way);
     } else {
         saveDocumentText(path, bytes);
     }
     setDocumentForm(form);
-    documentRichText_ = false;
+    doc().richText = false;
 }
 
 // The document's text as a file of the given form. A character the form's encoding has no
@@ -220,7 +219,7 @@ bool frmMain::chooseFileToOpen() {
 
 // A document with a file is written there, as in every editor; a new one gets the save offer.
 void frmMain::mnuFileSave_Click() {
-    if (documentPath_.empty()) {
+    if (doc().path.empty()) {
         offerToSave();
     } else {
         saveInPlace();
@@ -249,21 +248,21 @@ void frmMain::mnuFileRecent_Click(std::size_t place) {
 }
 
 void frmMain::setModified(bool modified) {
-    DocDirty = modified ? "Y" : "N";
+    doc().modified = modified;
     showCaption();
 }
 
 void frmMain::showCaption() {
-    window_->setCaption(documentCaption(documentPath_, DocDirty == "Y", documentEncrypted_));
+    window_->setCaption(documentCaption(doc().path, doc().modified, doc().encrypted));
 }
 
 void frmMain::setDocumentForm(const text::TextForm& form) {
-    documentForm_ = form;
+    doc().form = form;
     window_->setFormText(formPanelText(form));
 }
 
 void frmMain::rememberFile(const std::string& path) {
-    recentFiles_.add(path, documentEncrypted_);
+    recentFiles_.add(path, doc().encrypted);
     showRecentFiles();
 }
 

@@ -49,11 +49,22 @@ frmMain::frmMain(platform::Platform& platform, files::Files& files)
       savingFiles_(files, platform.stateFolder() + "/before-save"),
       document_(platform, *this),
       recentFiles_(platform.settings()),
-      recovery_(files, platform.stateFolder() + "/recovery"),
-      recoveryPause_(platform.makeTimer([this] { takeRecoveryCopy(); })),
-      recoveryLongest_(platform.makeTimer([this] { takeRecoveryCopy(); })),
       lockTriggers_(platform, [this] { lockDue(); }),
-      lockedView_(platform, [this] { asCommand([this] { unlockDocument(); }); }) {}
+      lockedView_(platform, [this] { asCommand([this] { unlockDocument(); }); }) {
+    documents_.push_back(newDocument());
+}
+
+std::unique_ptr<Document> frmMain::newDocument() {
+    auto made = std::make_unique<Document>(files_, platform_.stateFolder() + "/recovery");
+    // A copy is taken of the document shown: one that another document hides took its copy
+    // as it went out of sight.
+    const auto copyIfShown = [this, document = made.get()] {
+        if (document == &doc()) takeRecoveryCopy();
+    };
+    made->recoveryPause = platform_.makeTimer(copyIfShown);
+    made->recoveryLongest = platform_.makeTimer(copyIfShown);
+    return made;
+}
 
 frmMain::~frmMain() = default;
 
@@ -85,7 +96,7 @@ void frmMain::Form_Load() {
         window_->setMenuEnabled(entry, false);
     }
     showRecentFiles();
-    setDocumentForm(documentForm_);
+    setDocumentForm(doc().form);
 }
 
 void frmMain::Form_Resize() {

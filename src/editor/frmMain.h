@@ -13,6 +13,7 @@
 #include "dialogs/frmRecipients.h"
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
+#include "editor/document.h"
 #include "editor/lock_triggers.h"
 #include "editor/locked_view.h"
 #include "editor/recent_files.h"
@@ -48,8 +49,10 @@ public:
     RTFPrint& document() { return document_; }
     platform::MainWindow& window() { return *window_; }
 
-    // "Y" when the document counts as changed; any other value counts as unchanged.
-    std::string DocDirty = "N";
+    // The active document's: "Y" when it counts as changed, "N" otherwise.
+    std::string DocDirty() const { return doc().modified ? "Y" : "N"; }
+    // Only "Y" counts as changed.
+    void setDocDirty(std::string_view flag) { setModified(flag == "Y"); }
 
     // The file dialogs. The open dialog's file name is the editor's only memory of a file.
     platform::CommonDialog cdbOpenFile;
@@ -78,18 +81,18 @@ public:
     static constexpr int kRecoveryPauseMs = 3000;
     static constexpr int kRecoveryLongestMs = 30000;
     // Waits until the recovery copy on disk is the latest one asked for.
-    void settleRecovery() { recovery_.settle(); }
+    void settleRecovery() { doc().recovery.settle(); }
 
     // True while the document is the text of an encrypted (.age) file: the caption says so, and
     // saving it encrypts it again unless the user asks for plain text.
-    bool documentEncrypted() const { return documentEncrypted_; }
+    bool documentEncrypted() const { return doc().encrypted; }
     // The form of the file last opened, which Save writes the text in: its encoding, byte order
     // mark, line ends and kept bad bytes. A new or emptied document's is the default form.
-    const text::TextForm& documentForm() const { return documentForm_; }
+    const text::TextForm& documentForm() const { return doc().form; }
 
     // The lock of an open encrypted document (document_lock.cpp), which LockTriggers start. A
     // lock that comes while a command runs waits for its end.
-    bool documentLocked() const { return lockedText_.has_value(); }
+    bool documentLocked() const { return doc().lockedText.has_value(); }
     // Writes the recovery copy, then keeps the text only sealed under the document's key, which
     // goes: the control, its history, the key and the secret clipboard text are emptied, and the
     // locked view takes the document window's place. Only an encrypted document locks.
@@ -170,6 +173,11 @@ private:
     // Runs a command of the user's: a lock due meanwhile waits for its end.
     void asCommand(const std::function<void()>& command);
     platform::MainWindowSpec withCommands(platform::MainWindowSpec design);
+    // The active document.
+    Document& doc() { return *documents_[active_]; }
+    const Document& doc() const { return *documents_[active_]; }
+    // A new, empty document, not yet among the open ones.
+    std::unique_ptr<Document> newDocument();
     void lockDue();
     // Forgets the locked text, when the document it was goes.
     void endLock();
@@ -246,26 +254,15 @@ private:
     std::unique_ptr<dialogs::frmRecipients> recipients_;
     // Whom the save under way encrypts the document for, chosen in the recipients window.
     std::optional<std::vector<age::Recipient>> saveRecipients_;
-    bool documentEncrypted_ = false;
-    // While the document is encrypted, its text and key stay out of core files.
+    // While an encrypted document is open, its text and key stay out of core files.
     std::optional<services::CoreDumpsOff> coreDumpsOff_;
-    // The file the document was last opened from or saved to; empty for a new document.
-    std::string documentPath_;
     RecentFiles recentFiles_;
-    text::TextForm documentForm_;
-    bool documentRichText_ = false;  // opened from RTF and not yet saved as plain text
-    // The key and header of the encrypted document's last open or save: its recovery copies are
-    // age files under the same passphrase, written without asking for it again.
-    std::optional<age::OpenedKey> documentKey_;
-    RecoveryCopies recovery_;
-    std::unique_ptr<platform::Timer> recoveryPause_;
-    std::unique_ptr<platform::Timer> recoveryLongest_;
-    int zoom_ = 100;  // the document's size on the screen, in percent
+    // The open documents, in the order of their tabs: at least one. The active one is shown.
+    std::vector<std::unique_ptr<Document>> documents_;
+    std::size_t active_ = 0;
+    int zoom_ = 100;  // the documents' size on the screen, in percent
     LockTriggers lockTriggers_;
     frmLocked lockedView_;
-    // While locked: the text as an age file under the document's key, and where the caret was.
-    std::optional<std::string> lockedText_;
-    platform::CaretPlace lockedCaret_;
     int commandsRunning_ = 0;
     bool lockWaiting_ = false;
 };

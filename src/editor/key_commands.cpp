@@ -32,8 +32,7 @@ void frmMain::mnuFileEncryptForRecipients_Click() {
         recipients_ =
             std::make_unique<dialogs::frmRecipients>(platform_, *window_, document_.window());
     }
-    const std::string target =
-        ageNameOf(proposedSavePath(documentPath_, platform_.documentsFolder()));
+    const std::string target = ageNameOf(proposedSavePath(doc().path, platform_.documentsFolder()));
     recipients_->Show(
         dialogs::rememberedRecipients(platform_.settings(), target),
         // A command, so that a lock due meanwhile waits for the save to write the whole text.
@@ -45,15 +44,15 @@ void frmMain::mnuFileEncryptForRecipients_Click() {
 // The save dialog, offering the ".age" name; once saved, the document is encrypted for these
 // recipients, and a cancelled or failed save leaves it as it was.
 void frmMain::saveForRecipients(const std::vector<age::Recipient>& recipients) {
-    const bool wasEncrypted = documentEncrypted_;
-    const std::string wasPath = documentPath_;
-    documentPath_ = ageNameOf(proposedSavePath(documentPath_, platform_.documentsFolder()));
+    const bool wasEncrypted = doc().encrypted;
+    const std::string wasPath = doc().path;
+    doc().path = ageNameOf(proposedSavePath(doc().path, platform_.documentsFolder()));
     saveRecipients_ = recipients;
     setDocumentEncrypted(true);
     const bool saved = saveWithDialog();
     saveRecipients_.reset();
     if (!saved) {
-        documentPath_ = wasPath;
+        doc().path = wasPath;
         setDocumentEncrypted(wasEncrypted);
     }
 }
@@ -65,7 +64,7 @@ void frmMain::saveEncryptedForRecipients(const std::string& path, const std::str
         age::encryptKeepingKey(files::bytesOf(bytes), path, *saveRecipients_, savingFiles_);
     if (encrypted.result.outcome != age::Outcome::Completed)
         throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
-    documentKey_ = std::move(encrypted.key);
+    doc().key = std::move(encrypted.key);
     dialogs::rememberRecipients(platform_.settings(), path, *saveRecipients_);
 }
 

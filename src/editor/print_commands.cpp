@@ -35,7 +35,7 @@ void frmMain::mnuFilePrintSetup_Click() {
 // The pointer and the status text come back before the failure is told, so that the message
 // is not read under an hourglass and a status that says the printing goes on.
 void frmMain::mnuFilePrint_Click() {
-    if (!printingAgreed(platform_, documentEncrypted_)) return;
+    if (!printingAgreed(platform_, doc().encrypted)) return;
     window_->setMousePointer(platform::MousePointer::Hourglass);
     window_->setStatusText(kPrintingText);
     window_->refreshStatusBar();

@@ -30,44 +30,44 @@ std::string recoverQuestion(const CopyNote& note) {
 
 void frmMain::documentEdited() {
     const bool modified =
-        document_.RichTextBox1().isModified() && (!documentPath_.empty() || !document_.isBlank());
-    if (modified != (DocDirty == "Y")) setModified(modified);
+        document_.RichTextBox1().isModified() && (!doc().path.empty() || !document_.isBlank());
+    if (modified != doc().modified) setModified(modified);
     if (!modified) {
         discardRecoveryCopy();  // back at the saved text: nothing to keep
         return;
     }
-    recoveryPause_->start(kRecoveryPauseMs);
-    if (!recoveryLongest_->running()) recoveryLongest_->start(kRecoveryLongestMs);
+    doc().recoveryPause->start(kRecoveryPauseMs);
+    if (!doc().recoveryLongest->running()) doc().recoveryLongest->start(kRecoveryLongestMs);
 }
 
 // The text is taken here, on the interface thread, and written on the copies' own thread.
 void frmMain::takeRecoveryCopy() {
-    recoveryPause_->stop();
-    recoveryLongest_->stop();
-    if (DocDirty != "Y") return;
+    doc().recoveryPause->stop();
+    doc().recoveryLongest->stop();
+    if (!doc().modified) return;
     std::optional<age::OpenedKey> key;
-    if (documentKey_) key = documentKey_->copy();
-    recovery_.write(
+    if (doc().key) key = doc().key->copy();
+    doc().recovery.write(
         document_.Text(),
-        CopyNote{.path = documentPath_, .form = documentForm_, .encrypted = documentEncrypted_},
+        CopyNote{.path = doc().path, .form = doc().form, .encrypted = doc().encrypted},
         std::move(key));
 }
 
 void frmMain::discardRecoveryCopy() {
-    recoveryPause_->stop();
-    recoveryLongest_->stop();
-    recovery_.discard();
+    doc().recoveryPause->stop();
+    doc().recoveryLongest->stop();
+    doc().recovery.discard();
 }
 
 bool frmMain::offerRecovery() {
-    for (const FoundCopy& copy : recovery_.found()) {
+    for (const FoundCopy& copy : doc().recovery.found()) {
         if (platform_.msgBox(recoverQuestion(copy.note), platform::MessageStyle::QuestionYesNo,
                              kRecoveryTitle) == platform::Answer::Yes) {
             if (recover(copy)) return true;
         } else if (platform_.msgBox(kDeleteQuestion, platform::MessageStyle::QuestionYesNo,
                                     kRecoveryTitle) == platform::Answer::Yes) {
             try {
-                recovery_.remove(copy);
+                doc().recovery.remove(copy);
             } catch (const files::FileError& error) {
                 showOpenFailure(error.what());
             }
@@ -82,7 +82,7 @@ bool frmMain::recover(const FoundCopy& copy) {
     std::string text;
     std::optional<age::OpenedKey> key;
     try {
-        text = recovery_.readText(copy);
+        text = doc().recovery.readText(copy);
     } catch (const files::FileError& error) {
         showOpenFailure(error.what());
         return false;
@@ -100,12 +100,12 @@ bool frmMain::recover(const FoundCopy& copy) {
     }
     document_.showWhetherThereIsText();
     setDocumentEncrypted(copy.note.encrypted);
-    documentPath_ = copy.note.path;
+    doc().path = copy.note.path;
     setDocumentForm(copy.note.form);
-    documentRichText_ = false;
-    documentKey_ = std::move(key);
+    doc().richText = false;
+    doc().key = std::move(key);
     setModified(true);
-    recovery_.adopt(copy);
+    doc().recovery.adopt(copy);
     return true;
 }
 

@@ -185,7 +185,7 @@ TEST_F(AgeKeys, DocumentSavedForRecipientsOpensWithTheIdentityAndKeepsThem) {
     desktop.settings().setList(kIdentityFiles, {folder.path("mine.txt")});
     start();
     documentBox().typeAtCaret(kLetterShown);
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
 
     window().choose("mnuFileEncryptForRecipients");
     EXPECT_THAT(listed(), IsEmpty());
@@ -208,7 +208,7 @@ TEST_F(AgeKeys, DocumentSavedForRecipientsOpensWithTheIdentityAndKeepsThem) {
     // The save dialog proposed the encrypted file's name.
     EXPECT_EQ(desktop.fileDialogs().back().FileName, "documents-folder/Untitled.txt.age");
     EXPECT_TRUE(main.documentEncrypted());
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
     const std::string shownOnDisk = "Dear Ann,\r\nthe key is under the mat.\r\n";
     for (const age::Identity* identity : {&ann, &mine, &carol})
         expectOpensWith("letter.txt.age", *identity, shownOnDisk);
@@ -221,7 +221,7 @@ TEST_F(AgeKeys, DocumentSavedForRecipientsOpensWithTheIdentityAndKeepsThem) {
 
     // The next Save goes to the same recipients, asking nothing.
     documentBox().typeAtCaret("P.S. ");
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("letter.txt.age"));
     window().press("Ctrl+S");
@@ -276,7 +276,7 @@ TEST_F(AgeKeys, CancelledSaveForRecipientsLeavesThePlainDocumentAsItWas) {
     const age::Identity ann = age::Identity::generate();
     start();
     documentBox().typeAtCaret("notes");
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     window().choose("mnuFileEncryptForRecipients");
     recipientsWindow().click("cmdSave");
     EXPECT_EQ(desktop.messages().back().text, "Add at least one Recipient.");
@@ -285,7 +285,7 @@ TEST_F(AgeKeys, CancelledSaveForRecipientsLeavesThePlainDocumentAsItWas) {
     recipientsWindow().click("cmdSave");
     EXPECT_FALSE(main.documentEncrypted());
     EXPECT_EQ(window().caption(), "*Untitled \u2014 Kestrelle v1.2");
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
     EXPECT_THAT(folder.names(), IsEmpty());
 }
 

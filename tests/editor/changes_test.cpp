@@ -33,7 +33,7 @@ struct Edit {
 TEST(DocumentChanges, EveryUserEditThatLeavesTextCountsAsAChange) {
     const auto typed = [](Program& p, const char* text) {
         p.box().typeAtCaret(text);
-        p.main.DocDirty = "N";
+        p.main.setDocDirty("N");
     };
     const std::vector<Edit> edits{
         {"typing", [](Program& p) { p.box().typeAtCaret("x"); }, "Y"},
@@ -71,7 +71,7 @@ TEST(DocumentChanges, EveryUserEditThatLeavesTextCountsAsAChange) {
              typed(p, "ab");
              p.box().select(0, 2);
              p.main.mnuEditDelete_Click();
-             p.main.DocDirty = "N";
+             p.main.setDocDirty("N");
              p.box().userUndo();
          },
          "Y"},
@@ -79,7 +79,7 @@ TEST(DocumentChanges, EveryUserEditThatLeavesTextCountsAsAChange) {
          [&](Program& p) {
              p.box().typeAtCaret("ab");
              p.box().userUndo();
-             p.main.DocDirty = "N";
+             p.main.setDocDirty("N");
              p.box().userRedo();
          },
          "Y"},
@@ -95,7 +95,7 @@ TEST(DocumentChanges, EveryUserEditThatLeavesTextCountsAsAChange) {
         SCOPED_TRACE(edit.story);
         Program program;
         edit.act(program);
-        EXPECT_EQ(program.main.DocDirty, edit.docDirty);
+        EXPECT_EQ(program.main.DocDirty(), edit.docDirty);
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, OpeningAFileIsNoChange) {
     window().choose("mnuFileOpen");
 
     EXPECT_EQ(main.document().Text(), "Dear Ann,");
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
 }
 
 // The regression: typed text was thrown away by New, Open and Exit without a question.
@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, ACancelledOpenDialogEndsOpenAndLeavesTheDocument) {
     desktop.willChooseFile(folder.path("letter.txt"));
     window().choose("mnuFileOpen");
     documentBox().typeAtCaret("More. ");
-    main.DocDirty = "N";
+    main.setDocDirty("N");
 
     desktop.willCancelFileDialog();
     window().choose("mnuFileOpen");

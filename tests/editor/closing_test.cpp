@@ -16,7 +16,7 @@ using testing::StartsWith;
 TEST_F(MainWindowTest, ClosingAnUnchangedDocumentEndsTheProgramAtOnce) {
     start();
     documentBox().type("draft");
-    main.DocDirty = "N";
+    main.setDocDirty("N");
 
     EXPECT_TRUE(window().close());
 
@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, ClosingAfterAFailedSaveKeepsTheProgramAndTheWork) {
     EXPECT_THAT(desktop.messages()[1].text, StartsWith(saveFailure("").text));
     EXPECT_FALSE(desktop.ended());
     EXPECT_EQ(main.document().Text(), "draft");
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
 
     // The user saves elsewhere and closes again.
     desktop.willAnswer(platform::Answer::Yes);

@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, TheProtectionCommandsLeaveAChangedDocumentAsItIs) {
 
         EXPECT_THAT(desktop.messages(), IsEmpty());
         EXPECT_EQ(main.document().Text(), typed);
-        EXPECT_EQ(main.DocDirty, "Y");
+        EXPECT_EQ(main.DocDirty(), "Y");
         documentBox().typeAtCaret("!");  // and the user types on
         typed += "!";
     }

@@ -179,7 +179,7 @@ TEST_F(DocumentLock, UnlockAfterAWrongPassphraseBringsBackTheTextTheCaretAndTheC
     openLetter();
     documentBox().select(4, 0);
     documentBox().typeAtCaret("dear ");
-    ASSERT_EQ(main.DocDirty, "Y");
+    ASSERT_EQ(main.DocDirty(), "Y");
     documentBox().select(22, 0);
     const platform::CaretPlace caret = documentBox().caretPlace();
     ASSERT_EQ(caret, (platform::CaretPlace{2, 8}));
@@ -202,7 +202,7 @@ TEST_F(DocumentLock, UnlockAfterAWrongPassphraseBringsBackTheTextTheCaretAndTheC
     EXPECT_EQ(desktop.passphraseQuestions().back().prompt, "Passphrase for letter.txt.age:");
     EXPECT_EQ(documentBox().Text(), changed);
     EXPECT_EQ(documentBox().caretPlace(), caret);
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
     EXPECT_TRUE(window().menuEnabled("mnuFileSave"));
     EXPECT_TRUE(window().menuEnabled("mnuEditFind"));
     // Watched again, and the idle time counts from the unlock.
@@ -224,7 +224,7 @@ TEST_F(DocumentLock, CancelKeepsItLockedAndUnlockCanBeTriedAgain) {
     unlock();
     EXPECT_FALSE(locked());
     EXPECT_EQ(documentBox().Text(), kLetterShown);
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
 }
 
 // Changes are never saved from a locked document, which holds no text: New asks to unlock
@@ -278,7 +278,7 @@ TEST_F(DocumentLock, ALockDueWhileACommandAsksWaitsForTheCommandsEnd) {
     desktop.willTypePassphrase("a new passphrase");
     unlock();
     EXPECT_EQ(documentBox().Text(), "P.S. " + kLetterShown);
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
 }
 
 // The recipients window's Save writes the document's text: a lock closes the window, and one

@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, AMouseReleaseSetsPasteFromTheClipboardAndChangesNothingEl
     for (const Row& row : rows) {
         SCOPED_TRACE("clipboard \"" + row.clipboard + "\", text \"" + row.text + "\"");
         documentBox().type(row.text);
-        main.DocDirty = row.docDirty;
+        main.setDocDirty(row.docDirty);
         desktop.clipboard = row.clipboard;
 
         documentBox().releaseMouseButton();
@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, AMouseReleaseSetsPasteFromTheClipboardAndChangesNothingEl
         EXPECT_EQ(window().menuEnabled("mnuEditPaste"), row.paste);
         EXPECT_EQ(window().buttonEnabled(toolbar::kSave), row.saveAndPrint);
         EXPECT_EQ(window().buttonEnabled(toolbar::kPrint), row.saveAndPrint);
-        EXPECT_EQ(main.DocDirty, row.docDirty);
+        EXPECT_EQ(main.DocDirty(), row.docDirty);
     }
 }
 

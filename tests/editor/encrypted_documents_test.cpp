@@ -72,7 +72,7 @@ TEST_F(EncryptedDocument, OpensAnEncryptedFileAfterAWrongPassphraseAndSaysItIsEn
         EXPECT_EQ(asked.caption, "Open an Encrypted File");
         EXPECT_EQ(asked.prompt, "Passphrase for " + name + ":");
         EXPECT_EQ(asked.confirmPrompt, "");
-        EXPECT_EQ(main.DocDirty, "N");
+        EXPECT_EQ(main.DocDirty(), "N");
         // Listed among the recent files by its name alone.
         EXPECT_EQ(window().menuList("mnuFileRecent").front(), "&1 " + name);
     }
@@ -104,11 +104,11 @@ TEST_F(EncryptedDocument, AFileForKeysOpensWithTheIdentityFilesOfTheSettings) {
     EXPECT_EQ(desktop.passphraseQuestions().back().prompt, "Passphrase for mine.key.age:");
 
     documentBox().typeAtCaret("P.S. ");
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     const std::size_t asked = desktop.passphraseQuestions().size();
     saveAs("letter.txt.age");
     EXPECT_EQ(desktop.passphraseQuestions().size(), asked);
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
     for (const age::Identity* identity : {&mine, &theirs}) {
         age::Identities identities;
         identities.push_back(age::Identity::x25519(identity->secret().span()));
@@ -122,7 +122,7 @@ TEST_F(EncryptedDocument, AFileForKeysOpensWithTheIdentityFilesOfTheSettings) {
 TEST_F(EncryptedDocument, ACancelledPassphraseLeavesTheDocumentAsItWas) {
     start();
     documentBox().type("draft");
-    main.DocDirty = "N";
+    main.setDocDirty("N");
     desktop.willChooseFile(writeEncryptedLetter("letter.txt.age"));
     desktop.willTypePassphrase("");  // refused, and asked again
     desktop.willCancelPassphrase();
@@ -138,7 +138,7 @@ TEST_F(EncryptedDocument, ACancelledPassphraseLeavesTheDocumentAsItWas) {
 TEST_F(EncryptedDocument, ADamagedFileGetsTheOpenFailureWithItsReason) {
     start();
     documentBox().type("draft");
-    main.DocDirty = "N";
+    main.setDocDirty("N");
     const std::string path = writeEncryptedLetter("letter.txt.age");
     std::string bytes = folder.read("letter.txt.age");
     bytes[bytes.size() - 10] ^= 1;
@@ -168,7 +168,7 @@ TEST_F(EncryptedDocument, SaveInPlaceAsksNothingAndTheFileOpensWithItsPassphrase
 
     EXPECT_THAT(desktop.messages(), IsEmpty());
     EXPECT_EQ(desktop.passphraseQuestions().size(), asked);
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
     const std::string after = folder.read("letter.txt.age");
     const auto header = [](const std::string& file) { return file.substr(0, file.find("---")); };
     EXPECT_EQ(header(after), header(before));
@@ -191,7 +191,7 @@ TEST_F(EncryptedDocument, SaveEncryptsTheTextInTheFormItCameIn) {
     ASSERT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
     start();
     openWithPassphrase(folder.path("letter.age"), kPassphrase);
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     desktop.willTypePassphrase("a new passphrase");
     saveAs("letter.age");
 
@@ -206,7 +206,7 @@ TEST_F(EncryptedDocument, SaveEncryptsTheDocumentAgainUnderItsAgeNameAndWritesNo
     start();
     openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
     documentBox().typeAtCaret("P.S. bring the cake\n");
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     desktop.willTypePassphrase("a new passphrase", "a new pass phrase");  // mistyped: asked again
     desktop.willTypePassphrase("a new passphrase");
     saveAs("letter.txt.age");
@@ -219,7 +219,7 @@ TEST_F(EncryptedDocument, SaveEncryptsTheDocumentAgainUnderItsAgeNameAndWritesNo
     EXPECT_EQ(asked.caption, "Save an Encrypted File");
     EXPECT_EQ(asked.confirmPrompt, "Type it again:");
     EXPECT_EQ(desktop.messages().at(0).title, "Passphrase Error");
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
 
     EXPECT_EQ(folder.names(), std::vector<std::string>{"letter.txt.age"});
     const age::DecryptedText back = age::decryptBytes(
@@ -234,7 +234,7 @@ TEST_F(EncryptedDocument, SaveEncryptsTheDocumentAgainUnderItsAgeNameAndWritesNo
 TEST_F(EncryptedDocument, SaveUnderASuggestedPassphraseShowsItOnceAndOpensWithIt) {
     start();
     openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     desktop.willTakeSuggestedPassphrase();
     saveAs("letter.txt.age");
 
@@ -249,7 +249,7 @@ TEST_F(EncryptedDocument, SaveUnderASuggestedPassphraseShowsItOnceAndOpensWithIt
     const std::string passphrase =
         shown.text.substr(start.size(), shown.text.find("\n\n", start.size()) - start.size());
     EXPECT_EQ(asked.rate(passphrase).level, asked.rate(passphrase).levels);
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
 
     const age::DecryptedText back = age::decryptBytes(bytesOf(folder.read("letter.txt.age")),
                                                       folder.path("letter.txt.age"), passphrase);
@@ -262,13 +262,13 @@ TEST_F(EncryptedDocument, ACancelledPassphraseWritesNothingAndKeepsTheDocumentCh
     const std::string path = writeEncryptedLetter("letter.txt.age");
     const std::string before = folder.read("letter.txt.age");
     openWithPassphrase(path, kPassphrase);
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     desktop.willCancelPassphrase();
     saveAs("letter.txt.age");
 
     EXPECT_EQ(folder.read("letter.txt.age"), before);
     EXPECT_THAT(desktop.messages(), IsEmpty());
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
 }
 
 TEST_F(EncryptedDocument, SavingUnderANameWithoutAgeAsksWhetherToSavePlainText) {
@@ -276,14 +276,14 @@ TEST_F(EncryptedDocument, SavingUnderANameWithoutAgeAsksWhetherToSavePlainText) 
     openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
     for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
         SCOPED_TRACE(answer == platform::Answer::Yes ? "Yes" : "No");
-        main.DocDirty = "Y";
+        main.setDocDirty("Y");
         desktop.willChooseFile(folder.path("letter.txt"));
         desktop.willAnswer(answer);
         window().press("Ctrl+Shift+S");
 
         EXPECT_EQ(desktop.messages().back(), kPlainQuestion);
         EXPECT_EQ(folder.exists("letter.txt"), answer == platform::Answer::Yes);
-        EXPECT_EQ(main.DocDirty, answer == platform::Answer::Yes ? "N" : "Y");
+        EXPECT_EQ(main.DocDirty(), answer == platform::Answer::Yes ? "N" : "Y");
     }
     EXPECT_EQ(folder.read("letter.txt"), kLetterOnDisk);
     EXPECT_THAT(desktop.passphraseQuestions(), testing::SizeIs(1));  // Open's only
@@ -293,13 +293,13 @@ TEST_F(EncryptedDocument, SavingUnderANameWithoutAgeAsksWhetherToSavePlainText) 
 TEST_F(EncryptedDocument, ASaveThatCannotBeWrittenIsToldAndKeepsTheDocumentChanged) {
     start();
     openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     desktop.willTypePassphrase(kPassphrase);
     saveAs("no such folder/letter.txt.age");
 
     EXPECT_THAT(desktop.messages().back().text, StartsWith(saveFailure("").text));
     EXPECT_THAT(desktop.messages().back().text, HasSubstr("No such file or directory"));
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
 }
 
 TEST_F(EncryptedDocument, NewAndOpeningAPlainFileEndTheEncryptedDocument) {

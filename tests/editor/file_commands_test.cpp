@@ -88,7 +88,7 @@ TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
     start();
     folder.write("other.txt", kOtherOnDisk);
     documentBox().type(kDraft);
-    main.DocDirty = story.docDirty;
+    main.setDocDirty(story.docDirty);
     script(story.offer);
     if (story.routine == Routine::Open) desktop.willChooseFile(folder.path("other.txt"));
 
@@ -119,7 +119,7 @@ TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
                                  : story.document == Document::Emptied ? ""
                                                                        : kOther;
     EXPECT_EQ(main.document().Text(), expected);
-    EXPECT_EQ(main.DocDirty, story.docDirtyAfter);
+    EXPECT_EQ(main.DocDirty(), story.docDirtyAfter);
     EXPECT_EQ(desktop.ended(), story.ended);
 }
 
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, SaveProposesTheFileLastOpenedOrSavedAndANewDocumentUntitl
 TEST_F(MainWindowTest, OpenOfAMissingFileIsSilentAndOtherReadFailuresAreShown) {
     start();
     documentBox().type("draft");
-    main.DocDirty = "N";
+    main.setDocDirty("N");
     desktop.willChooseFile(folder.path("gone.txt"));
     window().choose("mnuFileOpen");
     EXPECT_THAT(desktop.messages(), IsEmpty());
@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, OpenOfAMissingFileIsSilentAndOtherReadFailuresAreShown) {
 TEST_F(MainWindowTest, OpenOfAnEmptyFileEmptiesTheDocument) {
     start();
     documentBox().type("draft");
-    main.DocDirty = "N";
+    main.setDocDirty("N");
     folder.write("empty.txt", "");
     desktop.willChooseFile(folder.path("empty.txt"));
 
@@ -305,7 +305,7 @@ TEST_F(MainWindowTest, AnOpenTheUserCancelsWhileItShowsLeavesANewDocument) {
     window().choose("mnuFileOpen");
 
     EXPECT_EQ(main.document().Text(), "");
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
     EXPECT_THAT(desktop.messages(), IsEmpty());
     documentBox().type("new");
     desktop.willAnswer(platform::Answer::Yes);
@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, AFileOpenedAfterNoToTheSaveOfferIsUnchanged) {
     desktop.willAnswer(platform::Answer::No);
     desktop.willChooseFile(folder.path("letter.txt"));
     window().choose("mnuFileOpen");
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
 
     window().choose("mnuFileNew");
     EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));
@@ -347,7 +347,7 @@ TEST_F(MainWindowTest, SaveOfAFileWrittenBeforeWritesItThereAskingNothing) {
     EXPECT_THAT(desktop.messages(), IsEmpty());
     EXPECT_EQ(desktop.fileDialogs().size(), dialogs);
     EXPECT_EQ(folder.read("letter.txt"), "Hello Dear Ann,");
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
     EXPECT_EQ(window().caption(), "letter.txt \u2014 Kestrelle v1.2");
 }
 
@@ -357,19 +357,19 @@ TEST_F(MainWindowTest, TheDocumentIsChangedWhileItDiffersFromItsSavedPoint) {
     start();
     EXPECT_EQ(window().caption(), "Untitled \u2014 Kestrelle v1.2");
     documentBox().typeAtCaret(" ");
-    EXPECT_EQ(main.DocDirty, "N");  // blank
+    EXPECT_EQ(main.DocDirty(), "N");  // blank
     documentBox().typeAtCaret("note");
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
     EXPECT_EQ(window().caption(), "*Untitled \u2014 Kestrelle v1.2");
     desktop.willAnswer(platform::Answer::Yes);
     desktop.willChooseFile(folder.path("note.txt"));
     window().choose("mnuFileSave");
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
 
     documentBox().typeAtCaret("s");
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
     window().choose("mnuEditUndo");
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
     EXPECT_EQ(window().caption(), "note.txt \u2014 Kestrelle v1.2");
     window().choose("mnuFileExit");
     EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));  // the first Save's alone
@@ -400,7 +400,7 @@ TEST_F(MainWindowTest, SaveIntoAFolderThatIsGoneShowsTheFailureAndKeepsTheDocume
     EXPECT_THAT(desktop.messages()[1].text, StartsWith(saveFailure("").text));
     EXPECT_THAT(desktop.messages()[1].text, HasSubstr("No such file or directory"));
     EXPECT_EQ(main.document().Text(), "draft");
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
     EXPECT_THAT(folder.names(), ElementsAre());
 }
 
@@ -422,7 +422,7 @@ TEST_F(MainWindowTest, SaveOfAWritableFileInAFolderTheUserCannotWriteWritesItInP
     std::filesystem::permissions(folder.path("shared"), std::filesystem::perms(0755));
     EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));
     EXPECT_EQ(folder.read("shared/letter.txt"), "new");
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
     EXPECT_THAT(folder.names("state/before-save"), IsEmpty());
 }
 

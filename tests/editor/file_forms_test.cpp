@@ -137,7 +137,7 @@ TEST_F(FileForm, AnUnchangedFileIsSavedByteForByteInEveryForm) {
         open("opened.txt", bytes);
         saveAs("saved.txt");
         EXPECT_EQ(digestOf(folder.read("saved.txt")), digestOf(bytes));
-        EXPECT_EQ(main.DocDirty, "N");
+        EXPECT_EQ(main.DocDirty(), "N");
     }
     EXPECT_THAT(desktop.messages(), testing::IsEmpty());
 }
@@ -223,7 +223,7 @@ TEST_F(FileForm, ANewOrEmptiedDocumentIsSavedAsUtf8WithCrLf) {
     open("old.txt", "\xFF\xFE" + inEncoding("x\ny", "UTF-16LE"));
     EXPECT_EQ(main.documentForm().encoding, "UTF-16LE");
     desktop.willAnswer(platform::Answer::No);  // no save of the unchanged document
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     window().choose("mnuFileNew");
     EXPECT_EQ(main.documentForm(), text::TextForm{});
     documentBox().typeAtCaret("caf\xC3\xA9\n");
@@ -263,10 +263,10 @@ TEST_F(FileForm, ACharacterTheEncodingHasNoPlaceForIsNamedAndUtf8Offered) {
                                                    "e aus K\xC3\xB6ln, caf\xC3\xA9 cr\xC3\xA8me.\n"
                                                    "Zweite Zeile\n\xE2\x82\xAC\xE2\x86\x92"
                                                  : windows1252 + "\x80");
-        EXPECT_EQ(main.DocDirty, row.saved ? "N" : "Y");
+        EXPECT_EQ(main.DocDirty(), row.saved ? "N" : "Y");
         EXPECT_EQ(main.documentForm().encoding, row.saved ? "UTF-8" : "WINDOWS-1252");
         EXPECT_EQ(main.documentForm().lineEnd, text::LineEnd::Lf);
-        main.DocDirty = "N";  // the next row opens the file afresh
+        main.setDocDirty("N");  // the next row opens the file afresh
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(FileForm, RichTextIsSavedAsPlainTextOnlyWhenTheUserAgrees) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         open("letter.rtf", "{\\rtf1\\ansi\\ansicpg1252 Dear \\b Sir\\b0 ,\\par caf\\'e9}");
-        main.DocDirty = "Y";
+        main.setDocDirty("Y");
         const std::size_t before = desktop.messages().size();
         const std::string saved = std::string(row.what) + ".txt";
         saveAs(saved, row.answer);
@@ -291,7 +291,7 @@ TEST_F(FileForm, RichTextIsSavedAsPlainTextOnlyWhenTheUserAgrees) {
         if (row.saved) {
             EXPECT_EQ(folder.read(saved), "Dear Sir,\r\ncaf\xC3\xA9");
         }
-        EXPECT_EQ(main.DocDirty, row.saved ? "N" : "Y");
+        EXPECT_EQ(main.DocDirty(), row.saved ? "N" : "Y");
     }
 }
 

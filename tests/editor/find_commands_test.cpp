@@ -129,12 +129,12 @@ TEST_F(FindCommand, ReplaceChangesTheMatchThenFindsTheNext) {
     window().typeInFindBox("cat");
     window().setWholeWords(true);
     window().typeInReplaceBox("dog");
-    main.DocDirty = "N";
+    main.setDocDirty("N");
 
     window().pressEnterInReplaceBox();
     EXPECT_EQ(main.document().Text(), "Dear Ann,\nthe dog sat on the Cat mat.\nconcat");
     EXPECT_EQ(selStart(), 29);
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
     EXPECT_TRUE(window().menuEnabled("mnuEditUndo"));
 
     window().pressEnterInReplaceBox();
@@ -172,7 +172,7 @@ TEST_F(FindCommand, FindAndReplaceDoNothingHarmfulOnABlankDocument) {
     window().pressEnterInReplaceBox();
     window().press("Ctrl+Shift+G");
     EXPECT_EQ(main.document().Text(), "");
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
     EXPECT_EQ(window().statusText(), "Cannot find \"cat\"");
 }
 
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, ZoomStepsTheScreensSizeOfTheTextOnly) {
     }
     for (int i = 0; i < 20; ++i) window().press("Ctrl++");
     EXPECT_EQ(documentBox().zoom(), 300);
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
 }
 
 }  // namespace

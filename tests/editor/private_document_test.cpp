@@ -149,12 +149,12 @@ TEST_F(PrivateDocument, AFileOfCostlyScryptIsOpenedOnlyWhenTheUserAgrees) {
 TEST_F(PrivateDocument, OpenAndSaveDeriveTheKeyWhileTheWindowSaysItIsBusy) {
     openLetter(true);
     EXPECT_THAT(desktop.journal(), Contains("busy Checking the passphrase..."));
-    main.DocDirty = "Y";
+    main.setDocDirty("Y");
     desktop.willTypePassphrase(kPassphrase);
     desktop.willChooseFile(folder.path("letter.txt.age"));
     window().press("Ctrl+Shift+S");  // a new header: a new key derivation
     EXPECT_THAT(desktop.journal(), Contains("busy Encrypting the document..."));
-    EXPECT_EQ(main.DocDirty, "N");
+    EXPECT_EQ(main.DocDirty(), "N");
 }
 
 // The process may not write a core file while an encrypted document is open, and may again once

@@ -182,7 +182,7 @@ TEST_F(Recovery, AtStartTheCopyIsOfferedAndTakenBackOrDeletedOnlyWhenConfirmed) 
 
         EXPECT_EQ(next.desktop.messages(), row.asked);
         EXPECT_EQ(next.main.document().Text(), row.recovered ? "lost\nwork" : "");
-        EXPECT_EQ(next.main.DocDirty, row.recovered ? "Y" : "N");
+        EXPECT_EQ(next.main.DocDirty(), row.recovered ? "Y" : "N");
         EXPECT_EQ(state.names("state/recovery").size(), row.kept ? 1U : 0U);
         if (row.recovered) {
             // The taken copy is this run's now: Save removes it.
@@ -247,7 +247,7 @@ TEST_F(Recovery, AnEncryptedDocumentsCopyIsAnAgeFileUnderItsPassphrase) {
     ASSERT_TRUE(next.main.offerRecovery());
     EXPECT_EQ(next.main.document().Text(), "Note: the vault opens at nine");
     EXPECT_TRUE(next.main.documentEncrypted());
-    EXPECT_EQ(next.main.DocDirty, "Y");
+    EXPECT_EQ(next.main.DocDirty(), "Y");
     EXPECT_THAT(next.desktop.passphraseQuestions(), SizeIs(2));  // the wrong one, then the right
     EXPECT_EQ(next.desktop.passphraseQuestions().back().prompt, "Passphrase for secret.txt.age:");
 

@@ -36,7 +36,7 @@ TEST(MainWindowStart, StartsWithOnlyTheCommandsThatNeedNoDocumentEnabled) {
               "mnuProtectEncrypt", "mnuProtectDecrypt", "mnuHelpAbout"}) {
             EXPECT_TRUE(window.menuEnabled(entry)) << entry;
         }
-        EXPECT_EQ(main.DocDirty, "N");
+        EXPECT_EQ(main.DocDirty(), "N");
     }
 }
 

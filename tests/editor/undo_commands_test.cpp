@@ -26,7 +26,7 @@ TEST_F(MainWindowTest, UndoAndRedoFollowTheDocumentsHistory) {
 
     ASSERT_TRUE(window().press("Ctrl+Shift+Z"));
     EXPECT_EQ(main.document().Text(), "Dear Ann");
-    EXPECT_EQ(main.DocDirty, "Y");
+    EXPECT_EQ(main.DocDirty(), "Y");
     EXPECT_TRUE(window().menuEnabled("mnuEditUndo"));
     EXPECT_FALSE(window().menuEnabled("mnuEditRedo"));
 

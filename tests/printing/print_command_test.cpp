@@ -148,7 +148,7 @@ TEST_F(PrintCommandTest, APrinterFailureIsToldAndTheProgramGoesOn) {
         editor::frmMain main(desktop);
         main.Start();
         desktop.window("RTFPrint").richTextBox("RichTextBox1").type("the letter");
-        main.DocDirty = "Y";
+        main.setDocDirty("Y");
         failure.script(desktop.printer());
 
         ASSERT_TRUE(desktop.mainWindow().press("Ctrl+P"));
@@ -162,7 +162,7 @@ TEST_F(PrintCommandTest, APrinterFailureIsToldAndTheProgramGoesOn) {
         EXPECT_EQ(desktop.mainWindow().mousePointer(), platform::MousePointer::Default);
         EXPECT_EQ(desktop.mainWindow().statusTexts().back(), kReady);
         EXPECT_EQ(main.document().Text(), "the letter");
-        EXPECT_EQ(main.DocDirty, "Y");
+        EXPECT_EQ(main.DocDirty(), "Y");
         EXPECT_FALSE(desktop.ended());
         // The pointer and status come back before the message is shown.
         const fake::Journal& journal = desktop.journal();

@@ -179,7 +179,7 @@ TEST_F(DocumentLockStory, OnceLockedNoTextOfTheDocumentIsReachableFromTheProgram
     ASSERT_FALSE(main_->documentLocked());
     EXPECT_TRUE(plainView().toPlainText().endsWith("P.S. " + kMarker));
     EXPECT_EQ(plainView().textCursor().position(), plainView().document()->characterCount() - 1);
-    EXPECT_EQ(main_->DocDirty, "Y");
+    EXPECT_EQ(main_->DocDirty(), "Y");
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ protected:
 };
 
 TEST_F(DocumentStory, TypingMarksTheDocumentChanged) {
-    ASSERT_EQ(main_->DocDirty, "N");
+    ASSERT_EQ(main_->DocDirty(), "N");
     QTest::keyClicks(&document(), "Dear Ann");
     EXPECT_EQ(document().toPlainText(), "Dear Ann");
-    EXPECT_EQ(main_->DocDirty, "Y");
+    EXPECT_EQ(main_->DocDirty(), "Y");
 }
 
 // Another program's rich text on the clipboard: the Paste command takes only its text, in the
@@ -119,7 +119,7 @@ TEST_F(DocumentStory, CloseBoxAfterAFailedSaveKeepsTheProgramAndTheWork) {
     EXPECT_EQ(messageTitle_, "Protection Error");
     EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_EQ(document().toPlainText(), "draft");
-    EXPECT_EQ(main_->DocDirty, "Y");
+    EXPECT_EQ(main_->DocDirty(), "Y");
 }
 
 // The document window's bottom 12 pixels lay under the status bar, and the caret's line with

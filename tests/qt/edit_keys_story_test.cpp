@@ -63,7 +63,7 @@ TEST_F(EditKeysStory, UndoRedoAndSelectAllKeysWorkInTheDocument) {
     pressInDocument(Qt::CTRL | Qt::Key_Z);
     pressInDocument(Qt::CTRL | Qt::Key_Y);
     EXPECT_EQ(document().toPlainText(), "Dear Ann");
-    EXPECT_EQ(main_->DocDirty, "Y");
+    EXPECT_EQ(main_->DocDirty(), "Y");
 
     pressInDocument(Qt::CTRL | Qt::Key_A);
     EXPECT_EQ(selected(), "Dear Ann");

@@ -79,7 +79,7 @@ TEST_F(Program, CancelledFileChoiceGivesTheDocumentWindowBack) {
 }
 
 TEST_F(Program, ClosingTheMainWindowWithAChangedDocumentOffersToSaveFirst) {
-    main_->DocDirty = "Y";
+    main_->setDocDirty("Y");
     QString question;
     answerNextModal([&question](QWidget& modal) {
         auto& box = static_cast<QMessageBox&>(modal);

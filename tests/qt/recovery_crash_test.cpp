@@ -134,7 +134,7 @@ TEST(RecoveryAfterACrash, TheTypedTextComesBackAfterTheProgramIsKilled) {
         EXPECT_TRUE(main.offerRecovery());
         EXPECT_EQ(asked.toStdString(), "Recover the unsaved text from a new document?");
         EXPECT_EQ(main.document().Text(), kTyped);
-        EXPECT_EQ(main.DocDirty, "Y");
+        EXPECT_EQ(main.DocDirty(), "Y");
     }
     if (stateHome) {
         qputenv("XDG_STATE_HOME", *stateHome);

@@ -193,7 +193,7 @@ TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
                 desktop.messages()[i].text.starts_with(file.expectedMessages[i].text + "\n"))
                 << desktop.messages()[i].text;
         }
-        EXPECT_EQ(welcome.main()->DocDirty, "N");
+        EXPECT_EQ(welcome.main()->DocDirty(), "N");
     }
 }
 

@@ -44,8 +44,8 @@ void DocumentTabs::setTabs(const std::vector<DocumentTab>& tabs, std::size_t act
 std::vector<DocumentTab> DocumentTabs::tabs() const {
     std::vector<DocumentTab> shown;
     for (int index = 0; index < count(); ++index) {
-        shown.push_back({tabText(index).replace("&&", "&").toStdString(),
-                         tabToolTip(index).toStdString()});
+        shown.push_back(
+            {tabText(index).replace("&&", "&").toStdString(), tabToolTip(index).toStdString()});
     }
     return shown;
 }

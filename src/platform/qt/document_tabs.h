@@ -14,8 +14,8 @@ namespace kestrelle::platform::qt {
 // with its close button; a middle click closes a tab too, as in every tabbed editor.
 class DocumentTabs final : public QTabBar {
 public:
-    DocumentTabs(std::function<void(std::size_t)> chosen, std::function<void(std::size_t)> closeAsked,
-                 QWidget* parent);
+    DocumentTabs(std::function<void(std::size_t)> chosen,
+                 std::function<void(std::size_t)> closeAsked, QWidget* parent);
 
     // Setting them is no choice of the user's: nothing is raised.
     void setTabs(const std::vector<DocumentTab>& tabs, std::size_t active);
