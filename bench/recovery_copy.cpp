@@ -63,8 +63,9 @@ int main(int argc, char* argv[]) {
     kestrelle::platform::qt::QtPlatform platform;
     kestrelle::editor::frmMain main(platform);
     main.Start();
-    kestrelle::editor::RecoveryCopies copies(
+    kestrelle::editor::RecoveryFolder copiesFolder(
         kestrelle::files::systemFiles(), folder.filePath(QStringLiteral("copies")).toStdString());
+    kestrelle::editor::RecoveryCopies copies(copiesFolder);
     bool met = true;
     for (const std::size_t mebibytes : {1, 20, 100}) {
         const std::string path =

@@ -7,7 +7,6 @@
 
 #include "age/age_files.h"
 #include "editor/recovery.h"
-#include "files/files.h"
 #include "platform/rich_text_box.h"
 #include "platform/timer.h"
 #include "text/text_form.h"
@@ -17,8 +16,8 @@ namespace kestrelle::editor {
 // One open document. Its text lives in the document control while it is the one shown, and in
 // `content` while another is; everything else the program knows of it is here.
 struct Document {
-    Document(files::Files& files, const std::string& recoveryFolder)
-        : recovery(files, recoveryFolder) {}
+    // Its recovery copies are kept in the program's folder, under its lock.
+    explicit Document(RecoveryFolder& recoveryFolder) : recovery(recoveryFolder) {}
 
     // The file it was last opened from or saved to; empty for a new document.
     std::string path;

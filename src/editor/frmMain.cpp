@@ -49,13 +49,14 @@ frmMain::frmMain(platform::Platform& platform, files::Files& files)
       savingFiles_(files, platform.stateFolder() + "/before-save"),
       document_(platform, *this),
       recentFiles_(platform.settings()),
+      recoveryFolder_(files, platform.stateFolder() + "/recovery"),
       lockTriggers_(platform, [this] { lockDue(); }),
       lockedView_(platform, [this] { asCommand([this] { unlockDocument(); }); }) {
     documents_.push_back(newDocument());
 }
 
 std::unique_ptr<Document> frmMain::newDocument() {
-    auto made = std::make_unique<Document>(files_, platform_.stateFolder() + "/recovery");
+    auto made = std::make_unique<Document>(recoveryFolder_);
     // A copy is taken of the document shown: one that another document hides took its copy
     // as it went out of sight.
     const auto copyIfShown = [this, document = made.get()] {

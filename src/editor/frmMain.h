@@ -18,6 +18,7 @@
 #include "editor/locked_view.h"
 #include "editor/recent_files.h"
 #include "editor/recovery.h"
+#include "editor/recovery_offer.h"
 #include "files/files.h"
 #include "files/in_place_files.h"
 #include "platform/common_dialog.h"
@@ -70,8 +71,8 @@ public:
     // offer, as Open would.
     void openAfterSaveOffer(const std::string& path);
 
-    // At start, once the main window shows: offers each recovery copy an earlier run left, until
-    // one is taken back as the unsaved document. Gives whether one was.
+    // At start, once the main window shows: the window that lists every recovery copy the runs
+    // that have ended left, to be taken back as unsaved documents. Gives whether it shows.
     bool offerRecovery();
     // Run at every edit of the user's. The document counts as changed while it has moved from
     // its saved point (an undo back there makes it unchanged again), except a new document that
@@ -257,6 +258,9 @@ private:
     // While an encrypted document is open, its text and key stay out of core files.
     std::optional<services::CoreDumpsOff> coreDumpsOff_;
     RecentFiles recentFiles_;
+    // The program's recovery copies, held under its lock; each document's are its own.
+    RecoveryFolder recoveryFolder_;
+    std::unique_ptr<frmRecovery> recoveryOffer_;
     // The open documents, in the order of their tabs: at least one. The active one is shown.
     std::vector<std::unique_ptr<Document>> documents_;
     std::size_t active_ = 0;

@@ -2,31 +2,17 @@
 // frmMain's recovery copies: the unsaved document written aside while the user types, and taken
 // back at the next start after the program, the session or the machine died.
 
-#include <filesystem>
+#include <memory>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "editor/frmMain.h"
 #include "editor/main_window_design.h"
 #include "files/bytes.h"
-#include "platform/message_box.h"
 #include "text/decoded_document.h"
 
 namespace kestrelle::editor {
-
-namespace {
-
-constexpr const char* kDeleteQuestion = "Delete the unsaved text for good?";
-// Its own title, not the main window's: a window manager tells the two apart by it.
-constexpr const char* kRecoveryTitle = "Unsaved Text";
-
-std::string recoverQuestion(const CopyNote& note) {
-    const std::string name = note.path.empty()
-                                 ? std::string("a new document")
-                                 : std::filesystem::path(note.path).filename().string();
-    return "Recover the unsaved text from " + name + "?";
-}
-
-}  // namespace
 
 void frmMain::documentEdited() {
     const bool modified =
@@ -60,48 +46,54 @@ void frmMain::discardRecoveryCopy() {
 }
 
 bool frmMain::offerRecovery() {
-    for (const FoundCopy& copy : doc().recovery.found()) {
-        if (platform_.msgBox(recoverQuestion(copy.note), platform::MessageStyle::QuestionYesNo,
-                             kRecoveryTitle) == platform::Answer::Yes) {
-            if (recover(copy)) return true;
-        } else if (platform_.msgBox(kDeleteQuestion, platform::MessageStyle::QuestionYesNo,
-                                    kRecoveryTitle) == platform::Answer::Yes) {
-            try {
-                doc().recovery.remove(copy);
-            } catch (const files::FileError& error) {
-                showOpenFailure(error.what());
-            }
-        }
+    std::vector<FoundCopy> copies;
+    try {
+        copies = recoveryFolder_.claimEnded();
+    } catch (const files::FileError&) {
+        // A folder that is not the user's own: nothing in it is offered.
+        return false;
     }
-    return false;
+    if (copies.empty()) return false;
+    if (!recoveryOffer_) {
+        recoveryOffer_ =
+            std::make_unique<frmRecovery>(platform_, *window_, document_.window(), recoveryFolder_,
+                                          [this](const FoundCopy& copy) { return recover(copy); });
+    }
+    recoveryOffer_->Show(std::move(copies));
+    return true;
 }
 
 // Shows the copy as the unsaved document it was; an encrypted one once its passphrase is typed.
 // A copy that does not open, or whose showing the user cancels, stays for the next start.
 bool frmMain::recover(const FoundCopy& copy) {
+    if (!unsavedWorkSettled()) return false;
+    const CopyNote& note = *copy.note;
     std::string text;
     std::optional<age::OpenedKey> key;
     try {
-        text = doc().recovery.readText(copy);
+        text = recoveryFolder_.readText(copy);
     } catch (const files::FileError& error) {
         showOpenFailure(error.what());
         return false;
+    } catch (const std::bad_alloc&) {
+        showOpenFailure("the unsaved text is too large for memory");
+        return false;
     }
-    if (copy.note.encrypted) {
-        std::optional<age::DecryptedText> opened = decryptWithPassphrase(text, copy.note.path);
+    if (note.encrypted) {
+        std::optional<age::DecryptedText> opened = decryptWithPassphrase(text, note.path);
         if (!opened) return false;
         text = std::move(opened->text);
         key = std::move(opened->key);
     }
     if (document_.RichTextBox1().showDocument(text::DecodedDocument::fromText(
-            std::move(text), copy.note.form)) == platform::ShowOutcome::Cancelled) {
+            std::move(text), note.form)) == platform::ShowOutcome::Cancelled) {
         document_.showWhetherThereIsText();
         return false;
     }
     document_.showWhetherThereIsText();
-    setDocumentEncrypted(copy.note.encrypted);
-    doc().path = copy.note.path;
-    setDocumentForm(copy.note.form);
+    setDocumentEncrypted(note.encrypted);
+    doc().path = note.path;
+    setDocumentForm(note.form);
     doc().richText = false;
     doc().key = std::move(key);
     setModified(true);

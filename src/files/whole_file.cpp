@@ -32,6 +32,20 @@ std::string readWholeFile(Files& files, const std::string& path) {
     return bytes;
 }
 
+FileStart readFileStart(Files& files, const std::string& path, std::size_t limit) {
+    const std::unique_ptr<InputFile> file = files.openForReading(path);
+    FileStart start{.bytes = std::string(limit, '\0'), .length = file->lengthWhenOpened()};
+    std::size_t filled = 0;
+    while (filled < limit) {
+        const std::size_t read = file->read(std::span(
+            reinterpret_cast<unsigned char*>(start.bytes.data()) + filled, limit - filled));
+        if (read == 0) break;
+        filled += read;
+    }
+    start.bytes.resize(filled);
+    return start;
+}
+
 void writeWholeFile(Files& files, const std::string& path, std::string_view bytes,
                     std::filesystem::perms newFilePermissions) {
     const auto output = files.createReplacing(path, newFilePermissions);

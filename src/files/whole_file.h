@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -20,6 +22,14 @@ public:
 // nothing at the path, FileError for anything else that keeps it from being read (a folder, a
 // device, a FIFO, a file that changes while it is read).
 std::string readWholeFile(Files& files, const std::string& path);
+
+// The first bytes of a regular file, at most `limit` of them, and its whole length: for a file
+// whose beginning says whether the rest is worth reading. Throws as readWholeFile does.
+struct FileStart {
+    std::string bytes;
+    std::uint64_t length = 0;
+};
+FileStart readFileStart(Files& files, const std::string& path, std::size_t limit);
 
 // Replaces the file at the path with the bytes, whole or not at all; a new file gets
 // `newFilePermissions`. Throws FileError.

@@ -104,9 +104,9 @@ void frmStart::cmdStart_Click() {
     main_->Start();
     window_->setMousePointer(platform::MousePointer::Default);
     Unload();
-    // Unsaved text the last run lost comes first; the file named is not opened over it.
-    if (main_->offerRecovery()) return;
     if (!fileToOpen_.empty()) main_->openFromDesktop(fileToOpen_);
+    // Unsaved text the last runs lost is offered over it.
+    main_->offerRecovery();
 }
 
 // No OK step runs: the main window never opens, and with the welcome window gone no window

@@ -221,9 +221,12 @@ wait_until "$step_seconds" recovery_copy_written || fail "a recovery copy of the
 kill -KILL "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 start_program
-answer_message_box "Unsaved Text" Return
 wait_until "$step_seconds" find_main_window || fail "the main window"
 readonly main_window=$window
+# The list of unsaved documents shows with the main window, in the same step, and has the
+# focus; the button after it recovers the one selected.
+screenshot 2-offered
+press_next_button
 await_screen_showing 2-recovered "${lines[@]}"
 
 if $keyboard_only; then

@@ -54,10 +54,14 @@ protected:
         return main.documentLocked();
     }
     void unlock() { desktop.window("frmLocked").click("cmdUnlock"); }
+    // The copies' files, without the run's lock.
     std::vector<std::string> recoveryFiles() {
-        return std::filesystem::exists(folder.path("state/recovery"))
-                   ? folder.names("state/recovery")
-                   : std::vector<std::string>{};
+        std::vector<std::string> names;
+        if (!std::filesystem::exists(folder.path("state/recovery"))) return names;
+        for (const std::string& name : folder.names("state/recovery")) {
+            if (!name.ends_with(".lock")) names.push_back(name);
+        }
+        return names;
     }
 };
 

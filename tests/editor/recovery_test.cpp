@@ -25,9 +25,17 @@ using testing::SizeIs;
 
 constexpr std::int64_t kPause = editor::frmMain::kRecoveryPauseMs;
 constexpr std::int64_t kLongest = editor::frmMain::kRecoveryLongestMs;
-const fake::Message kRecoverNew{"Recover the unsaved text from a new document?", 36,
-                                "Unsaved Text"};
 const fake::Message kDeleteForGood{"Delete the unsaved text for good?", 36, "Unsaved Text"};
+
+// The copies in a recovery folder, without the runs' lock files.
+std::vector<std::string> copiesIn(const test_support::TempFolder& folder, const std::string& in) {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(folder.path(in))) return names;
+    for (const std::string& name : folder.names(in)) {
+        if (!name.ends_with(".lock")) names.push_back(name);
+    }
+    return names;
+}
 
 class Recovery : public MainWindowTest {
 protected:
@@ -35,8 +43,7 @@ protected:
     std::string copiesFolder() { return folder.path("state/recovery"); }
     std::vector<std::string> copies() {
         main.settleRecovery();
-        return std::filesystem::exists(copiesFolder()) ? folder.names("state/recovery")
-                                                       : std::vector<std::string>{};
+        return copiesIn(folder, "state/recovery");
     }
     std::string onlyCopy() {
         const std::vector<std::string> names = copies();
@@ -51,15 +58,6 @@ protected:
         window().press("Ctrl+O");
         return folder.path(name);
     }
-    std::string openEncrypted(const std::string& name, const std::string& text) {
-        const age::Result made = age::encryptFromMemory(
-            bytesOf(text), folder.path(name), kPassphrase, files::systemFiles(), {.workFactor = 1});
-        EXPECT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
-        desktop.willChooseFile(folder.path(name));
-        desktop.willTypePassphrase(kPassphrase);
-        window().press("Ctrl+O");
-        return folder.path(name);
-    }
 };
 
 // The program started again over the same state folder, after the first run died.
@@ -67,9 +65,21 @@ struct NextRun {
     NextRun(const std::string& state, files::Files& files) : desktop(state), main(desktop, files) {
         main.Start();
     }
+    fake::FakeWindow& offer() { return desktop.window("frmRecovery"); }
+    std::vector<std::string> offered() { return offer().listBox("lstCopies").lines(); }
     fake::FakePlatform desktop;
     editor::frmMain main;
 };
+
+// A run that types, leaves its copy and dies without a word, as a killed program does.
+void runThatDies(const std::string& state, files::Files& files, std::string_view typed) {
+    fake::FakePlatform lost(state);
+    editor::frmMain died(lost, files);
+    died.Start();
+    lost.window("RTFPrint").richTextBox("RichTextBox1").typeAtCaret(typed);
+    lost.passTime(kPause);
+    died.settleRecovery();
+}
 
 TEST_F(Recovery, ACopyAppearsOnceTypingPausesAndKeepsTheTextAndWhereItCameFrom) {
     start();
@@ -153,37 +163,40 @@ TEST_F(Recovery, AtStartTheCopyIsOfferedAndTakenBackOrDeletedOnlyWhenConfirmed) 
     using platform::Answer;
     const struct {
         const char* story;
+        std::vector<const char*> buttons;
         std::vector<Answer> answers;
         bool recovered;
         bool kept;
-        std::vector<fake::Message> asked;
     } rows[] = {
-        {"recovered", {Answer::Yes}, true, true, {kRecoverNew}},
-        {"deleted", {Answer::No, Answer::Yes}, false, false, {kRecoverNew, kDeleteForGood}},
-        {"kept for the next start",
-         {Answer::No, Answer::No},
+        {"recovered", {"cmdRecover"}, {}, true, true},
+        {"deleted", {"cmdDiscard"}, {Answer::Yes}, false, false},
+        {"not deleted, then kept for the next start",
+         {"cmdDiscard", "cmdLater"},
+         {Answer::No},
          false,
-         true,
-         {kRecoverNew, kDeleteForGood}},
+         true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.story);
         test_support::TempFolder state;
-        {
-            fake::FakePlatform lost(state.path("state"));
-            editor::frmMain died(lost, disk);
-            died.Start();
-            lost.window("RTFPrint").richTextBox("RichTextBox1").typeAtCaret("lost\nwork");
-            lost.passTime(kPause);
-        }
+        runThatDies(state.path("state"), disk, "lost\nwork");
         NextRun next(state.path("state"), disk);
         for (const Answer answer : row.answers) next.desktop.willAnswer(answer);
-        EXPECT_EQ(next.main.offerRecovery(), row.recovered);
+        ASSERT_TRUE(next.main.offerRecovery());
+        EXPECT_THAT(next.offered(), ElementsAre("A new document"));
+        EXPECT_FALSE(next.desktop.window("RTFPrint").enabled());
+        for (const char* button : row.buttons) next.offer().click(button);
 
-        EXPECT_EQ(next.desktop.messages(), row.asked);
+        // The window closes once nothing is left in it.
+        EXPECT_FALSE(next.desktop.loaded("frmRecovery"));
+        EXPECT_TRUE(next.desktop.window("RTFPrint").enabled());
+        EXPECT_EQ(next.desktop.messages().size(), row.answers.size());
+        if (!row.answers.empty()) {
+            EXPECT_EQ(next.desktop.messages().front(), kDeleteForGood);
+        }
         EXPECT_EQ(next.main.document().Text(), row.recovered ? "lost\nwork" : "");
         EXPECT_EQ(next.main.DocDirty(), row.recovered ? "Y" : "N");
-        EXPECT_EQ(state.names("state/recovery").size(), row.kept ? 1U : 0U);
+        EXPECT_EQ(copiesIn(state, "state/recovery").size(), row.kept ? 1U : 0U);
         if (row.recovered) {
             // The taken copy is this run's now: Save removes it.
             next.desktop.willAnswer(Answer::Yes);
@@ -191,22 +204,118 @@ TEST_F(Recovery, AtStartTheCopyIsOfferedAndTakenBackOrDeletedOnlyWhenConfirmed) 
             next.desktop.mainWindow().press("Ctrl+S");
             next.main.settleRecovery();
             EXPECT_EQ(state.read("saved.txt"), "lost\r\nwork");
-            EXPECT_THAT(state.names("state/recovery"), IsEmpty());
+            EXPECT_THAT(copiesIn(state, "state/recovery"), IsEmpty());
         }
     }
 }
 
-TEST_F(Recovery, ARecoveredDocumentKeepsItsFileAndFormForSave) {
+// Two programs at once over one folder: the second neither offers, takes nor deletes what the
+// first is still writing, and offers it once the first has ended.
+TEST_F(Recovery, ALiveRunsCopyIsNeverOfferedNorTouched) {
     start();
-    const std::string path = open("letter.txt", "Dear Ann,\nsee you.\n");
-    type("P.S. ");
+    type("still typing");
     desktop.passTime(kPause);
-    main.settleRecovery();
+    const std::vector<std::string> first = copies();
+    ASSERT_THAT(first, SizeIs(1));
+    {
+        NextRun second(folder.path("state"), disk);
+        EXPECT_FALSE(second.main.offerRecovery());
+        EXPECT_FALSE(second.desktop.loaded("frmRecovery"));
+    }
+    EXPECT_EQ(copies(), first);
+    // The first goes on writing its own copy.
+    type("!");
+    desktop.passTime(kPause);
+    EXPECT_EQ(copies(), first);
+    EXPECT_THAT(onlyCopy(), testing::EndsWith("still typing!"));
+}
+
+// Every copy of every ended run is listed at once; one that cannot be recovered is named with
+// the reason, and the start goes on. A sparse copy of 1 TiB is never read.
+TEST_F(Recovery, EveryEndedRunsCopyIsListedAtOnceAndABadOneNeverEndsTheStart) {
+    runThatDies(folder.path("state"), disk, "first");
+    runThatDies(folder.path("state"), disk, "second");
+    const std::string recovery = folder.path("state/recovery");
+    folder.write("state/recovery/copy-damaged.recovery", "not a note\n");
+    folder.write("state/recovery/copy-huge.recovery",
+                 "kestrelle-recovery 1 plain UTF-8 nobom crlf nokept \n");
+    std::filesystem::resize_file(recovery + "/copy-huge.recovery", std::uint64_t{1} << 40);
+    folder.write("state/recovery/copy-planted.recovery",
+                 "kestrelle-recovery 1 plain UTF-8 nobom crlf nokept /home/ann/.bashrc\nrm\n");
+    std::filesystem::permissions(recovery + "/copy-planted.recovery",
+                                 std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
 
     NextRun next(folder.path("state"), disk);
-    next.desktop.willAnswer(platform::Answer::Yes);
     ASSERT_TRUE(next.main.offerRecovery());
-    EXPECT_EQ(next.desktop.messages().front().text, "Recover the unsaved text from letter.txt?");
+    const std::vector<std::string> lines = next.offered();
+    ASSERT_THAT(lines, SizeIs(5));
+    EXPECT_THAT(lines,
+                testing::Contains(testing::EndsWith(".recovery (cannot be recovered: damaged)")));
+    EXPECT_THAT(lines, testing::Contains(testing::EndsWith(
+                           ".recovery (cannot be recovered: too large (1024 GiB))")));
+    EXPECT_THAT(lines, testing::Contains(testing::EndsWith(
+                           ".recovery (cannot be recovered: refused: it is writable by others)")));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "A new document"), 2);
+
+    // The damaged copy cannot be taken back, but it can be discarded.
+    const auto damaged = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.ends_with("damaged)");
+    });
+    next.offer().select("lstCopies", static_cast<std::size_t>(damaged - lines.begin()));
+    next.offer().click("cmdRecover");
+    EXPECT_EQ(next.desktop.messages().back().text,
+              "This unsaved text cannot be recovered.\ndamaged");
+    EXPECT_EQ(next.main.document().Text(), "");
+    next.desktop.willAnswer(platform::Answer::Yes);
+    next.offer().click("cmdDiscard");
+    EXPECT_THAT(next.offered(), SizeIs(4));
+
+    // The others stay while one is recovered.
+    const std::vector<std::string> left = next.offered();
+    const auto newDocument = std::find(left.begin(), left.end(), "A new document");
+    next.offer().select("lstCopies", static_cast<std::size_t>(newDocument - left.begin()));
+    next.offer().click("cmdRecover");
+    EXPECT_THAT(next.main.document().Text(), testing::AnyOf("first", "second"));
+    EXPECT_THAT(next.offered(), SizeIs(3));
+    next.offer().click("cmdLater");
+    EXPECT_FALSE(next.desktop.loaded("frmRecovery"));
+    EXPECT_THAT(copiesIn(folder, "state/recovery"), SizeIs(4));
+}
+
+// A folder that others may write, or that is a link, is not trusted as the user's own, and
+// nothing in it is offered; its permissions, or the target's, are left as they were.
+TEST_F(Recovery, AFolderOthersMayWriteIsNeverOffered) {
+    runThatDies(folder.path("state"), disk, "planted?");
+    const std::string recovery = folder.path("state/recovery");
+    std::filesystem::permissions(recovery, std::filesystem::perms::group_write,
+                                 std::filesystem::perm_options::add);
+    NextRun next(folder.path("state"), disk);
+    EXPECT_FALSE(next.main.offerRecovery());
+    EXPECT_FALSE(next.desktop.loaded("frmRecovery"));
+    EXPECT_THAT(copiesIn(folder, "state/recovery"), SizeIs(1));
+    EXPECT_EQ(std::filesystem::status(recovery).permissions(),
+              std::filesystem::perms::owner_all | std::filesystem::perms::group_write);
+}
+
+TEST_F(Recovery, ARecoveredDocumentKeepsItsFileAndFormForSave) {
+    const std::string path = folder.path("letter.txt");
+    {
+        fake::FakePlatform lost(folder.path("state"));
+        editor::frmMain died(lost, disk);
+        died.Start();
+        folder.write("letter.txt", "Dear Ann,\nsee you.\n");
+        lost.willChooseFile(path);
+        lost.mainWindow().press("Ctrl+O");
+        lost.window("RTFPrint").richTextBox("RichTextBox1").typeAtCaret("P.S. ");
+        lost.passTime(kPause);
+        died.settleRecovery();
+    }
+
+    NextRun next(folder.path("state"), disk);
+    ASSERT_TRUE(next.main.offerRecovery());
+    EXPECT_THAT(next.offered(), ElementsAre("letter.txt (in " + folder.root().string() + ")"));
+    next.offer().click("cmdRecover");
     EXPECT_EQ(next.main.documentForm().lineEnd, text::LineEnd::Lf);
     next.desktop.mainWindow().press("Ctrl+S");  // back into its file, asking nothing
     EXPECT_THAT(next.desktop.fileDialogs(), IsEmpty());
@@ -216,35 +325,50 @@ TEST_F(Recovery, ARecoveredDocumentKeepsItsFileAndFormForSave) {
 // No file the program writes, the copies included, holds the plain text of an encrypted
 // document; its copy opens with the document's passphrase, asked once at the next start.
 TEST_F(Recovery, AnEncryptedDocumentsCopyIsAnAgeFileUnderItsPassphrase) {
-    start();
-    const std::string path = openEncrypted("secret.txt.age", "the vault opens at nine");
-    type("Note: ");
-    desktop.passTime(kPause);
-    const std::vector<std::string> names = copies();
-    ASSERT_THAT(names, SizeIs(2));
-    const std::string note = folder.read("state/recovery/" + names[0]);
-    EXPECT_EQ(note, "kestrelle-recovery 1 age UTF-8 nobom crlf nokept " + path + "\n");
-    const std::string copy = folder.read("state/recovery/" + names[1]);
-    EXPECT_EQ(names[1], names[0] + ".age");
-    const age::DecryptedText opened = age::decryptBytes(bytesOf(copy), names[1], kPassphrase);
-    ASSERT_EQ(opened.result.outcome, age::Outcome::Completed) << opened.result.reason;
-    EXPECT_EQ(opened.text, "Note: the vault opens at nine");
-    // The document's own header: no scrypt ran for the copy.
-    const std::string document = folder.read("secret.txt.age");
-    EXPECT_EQ(copy.substr(0, copy.find("\n---")), document.substr(0, document.find("\n---")));
+    std::string path;
+    {
+        // The fixture's program, its run ended before the next starts.
+        fake::FakePlatform lost(folder.path("state"));
+        editor::frmMain died(lost, disk);
+        died.Start();
+        path = folder.path("secret.txt.age");
+        const age::Result made =
+            age::encryptFromMemory(bytesOf("the vault opens at nine"), path, kPassphrase,
+                                   files::systemFiles(), {.workFactor = 1});
+        ASSERT_EQ(made.outcome, age::Outcome::Completed) << made.reason;
+        lost.willChooseFile(path);
+        lost.willTypePassphrase(kPassphrase);
+        lost.mainWindow().press("Ctrl+O");
+        lost.window("RTFPrint").richTextBox("RichTextBox1").typeAtCaret("Note: ");
+        lost.passTime(kPause);
+        died.settleRecovery();
+        const std::vector<std::string> names = copiesIn(folder, "state/recovery");
+        ASSERT_THAT(names, SizeIs(2));
+        const std::string note = folder.read("state/recovery/" + names[0]);
+        EXPECT_EQ(note, "kestrelle-recovery 1 age UTF-8 nobom crlf nokept " + path + "\n");
+        const std::string copy = folder.read("state/recovery/" + names[1]);
+        EXPECT_EQ(names[1], names[0] + ".age");
+        const age::DecryptedText opened = age::decryptBytes(bytesOf(copy), names[1], kPassphrase);
+        ASSERT_EQ(opened.result.outcome, age::Outcome::Completed) << opened.result.reason;
+        EXPECT_EQ(opened.text, "Note: the vault opens at nine");
+        // The document's own header: no scrypt ran for the copy.
+        const std::string document = folder.read("secret.txt.age");
+        EXPECT_EQ(copy.substr(0, copy.find("\n---")), document.substr(0, document.find("\n---")));
 
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.root())) {
-        if (!entry.is_regular_file()) continue;
-        const std::string bytes = test_support::readFile(entry.path());
-        EXPECT_EQ(bytes.find("vault"), std::string::npos) << entry.path();
-        EXPECT_EQ(bytes.find("Note:"), std::string::npos) << entry.path();
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.root())) {
+            if (!entry.is_regular_file()) continue;
+            const std::string bytes = test_support::readFile(entry.path());
+            EXPECT_EQ(bytes.find("vault"), std::string::npos) << entry.path();
+            EXPECT_EQ(bytes.find("Note:"), std::string::npos) << entry.path();
+        }
     }
 
     NextRun next(folder.path("state"), disk);
-    next.desktop.willAnswer(platform::Answer::Yes);
     next.desktop.willTypePassphrase("not it");
     next.desktop.willTypePassphrase(kPassphrase);
     ASSERT_TRUE(next.main.offerRecovery());
+    EXPECT_THAT(next.offered(), ElementsAre("secret.txt.age (in " + folder.root().string() + ")"));
+    next.offer().click("cmdRecover");
     EXPECT_EQ(next.main.document().Text(), "Note: the vault opens at nine");
     EXPECT_TRUE(next.main.documentEncrypted());
     EXPECT_EQ(next.main.DocDirty(), "Y");
@@ -255,6 +379,8 @@ TEST_F(Recovery, AnEncryptedDocumentsCopyIsAnAgeFileUnderItsPassphrase) {
     next.desktop.window("RTFPrint").richTextBox("RichTextBox1").typeAtCaret("!");
     next.desktop.passTime(kPause);
     next.main.settleRecovery();
+    const std::vector<std::string> names = copiesIn(folder, "state/recovery");
+    ASSERT_THAT(names, SizeIs(2));
     const std::string again = folder.read("state/recovery/" + names[1]);
     EXPECT_EQ(age::decryptBytes(bytesOf(again), names[1], kPassphrase).text,
               "!Note: the vault opens at nine");

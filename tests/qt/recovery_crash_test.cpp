@@ -8,9 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QMessageBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -121,18 +122,22 @@ TEST(RecoveryAfterACrash, TheTypedTextComesBackAfterTheProgramIsKilled) {
             ? std::optional<QByteArray>(qgetenv("XDG_STATE_HOME"))
             : std::nullopt;
     qputenv("XDG_STATE_HOME", QByteArray::fromStdString((folder / "state").string()));
-    QString asked;
     {
         platform::qt::QtPlatform platform;
         editor::frmMain main(platform);
         main.Start();
-        answerNextModal([&asked](QWidget& modal) {
-            auto& box = static_cast<QMessageBox&>(modal);
-            asked = box.text();
-            box.button(QMessageBox::Yes)->click();
-        });
-        EXPECT_TRUE(main.offerRecovery());
-        EXPECT_EQ(asked.toStdString(), "Recover the unsaved text from a new document?");
+        ASSERT_TRUE(main.offerRecovery());
+        QListWidget* offered = nullptr;
+        QPushButton* recover = nullptr;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() == "lstCopies") offered = qobject_cast<QListWidget*>(widget);
+            if (widget->objectName() == "cmdRecover") recover = qobject_cast<QPushButton*>(widget);
+        }
+        ASSERT_NE(offered, nullptr);
+        ASSERT_NE(recover, nullptr);
+        ASSERT_EQ(offered->count(), 1);
+        EXPECT_EQ(offered->item(0)->text().toStdString(), "A new document");
+        recover->click();
         EXPECT_EQ(main.document().Text(), kTyped);
         EXPECT_EQ(main.DocDirty(), "Y");
     }

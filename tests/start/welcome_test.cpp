@@ -238,23 +238,16 @@ TEST(WelcomeWindow, EncryptedFileNamedAtStartAsksItsPassphrase) {
     EXPECT_TRUE(desktop.fileDialogs().empty());
 }
 
-// A copy an earlier run left, as that run wrote it, is offered once the main window shows, before
-// the file named at start, which does not replace the recovered text.
-TEST(WelcomeWindow, OkOffersTheUnsavedTextALostRunLeftBeforeTheFileNamed) {
-    const fake::Message recover{"Recover the unsaved text from a new document?", 36,
-                                "Unsaved Text"};
-    const fake::Message deleteForGood{"Delete the unsaved text for good?", 36, "Unsaved Text"};
+// A copy an earlier version left, as it wrote it (its runs had no locks), is offered once the
+// main window shows, over the file named at start.
+TEST(WelcomeWindow, OkOffersTheUnsavedTextALostRunLeftOverTheFileNamed) {
     const struct {
         const char* story;
-        std::vector<platform::Answer> answers;
+        const char* button;
         std::string text;
-        std::vector<fake::Message> asked;
     } rows[] = {
-        {"recovered", {platform::Answer::Yes}, "lost\nwork", {recover}},
-        {"kept",
-         {platform::Answer::No, platform::Answer::No},
-         "Dear Ann,\n",
-         {recover, deleteForGood}},
+        {"recovered", "cmdRecover", "lost\nwork"},
+        {"kept", "cmdLater", "Dear Ann,\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.story);
@@ -264,14 +257,16 @@ TEST(WelcomeWindow, OkOffersTheUnsavedTextALostRunLeftBeforeTheFileNamed) {
         folder.write("state/recovery/copy-0123456789abcdef.recovery",
                      "kestrelle-recovery 1 plain UTF-8 nobom crlf nokept \nlost\nwork");
         fake::FakePlatform desktop(folder.path("state"));
-        for (const platform::Answer answer : row.answers) desktop.willAnswer(answer);
         start::frmStart welcome(desktop, folder.path("letter.txt"));
         welcome.Show();
         desktop.window("frmStart").click("cmdStart");
 
-        EXPECT_EQ(desktop.messages(), row.asked);
+        EXPECT_EQ(welcome.main()->document().Text(), "Dear Ann,\n");
+        EXPECT_EQ(desktop.window("frmRecovery").listBox("lstCopies").lines(),
+                  std::vector<std::string>{"A new document"});
+        desktop.window("frmRecovery").click(row.button);
+        EXPECT_TRUE(desktop.messages().empty());
         EXPECT_EQ(welcome.main()->document().Text(), row.text);
-        EXPECT_TRUE(folder.exists("state/recovery/copy-0123456789abcdef.recovery"));
     }
 }
 
