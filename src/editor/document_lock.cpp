@@ -7,6 +7,7 @@
 
 #include "age/sealed_text.h"
 #include "age/secure_bytes.h"
+#include "dialogs/ready_text.h"
 #include "editor/document_caption.h"
 #include "editor/frmMain.h"
 #include "editor/toolbar_buttons.h"
@@ -95,6 +96,8 @@ void frmMain::lockDocument() {
     doc().key.reset();
     document_.clipboard().clearSecret();
     window_->forgetFindBar();
+    // "Cannot find" quotes what was searched for.
+    window_->setStatusText(dialogs::kReadyText);
     // Its Save would write the emptied control.
     if (recipients_ && recipients_->loaded()) recipients_->Unload();
     lockTriggers_.stop();
@@ -142,6 +145,7 @@ void frmMain::stopLocking() {
 
 // Locked, nothing that needs the text can run; unlocked, the entries follow the document again.
 void frmMain::showLocked(bool locked) {
+    showLockState();
     for (const char* entry : kDocumentEntries) window_->setMenuEnabled(entry, !locked);
     if (locked) {
         for (const char* entry : kTextEntries) window_->setMenuEnabled(entry, false);

@@ -189,6 +189,7 @@ void frmMain::setDocumentEncrypted(bool encrypted) {
         if (!lockTriggers_.watching()) lockTriggers_.start();
     }
     showCaption();
+    showLockState();
 }
 
 }  // namespace kestrelle::editor

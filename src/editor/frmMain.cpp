@@ -31,6 +31,7 @@ constexpr ToolbarCommand kToolbarCommands[] = {
     {toolbar::kUnprotect, &frmMain::mnuProtectUNProtect_Click},
     {toolbar::kEncrypt, &frmMain::mnuProtectEncrypt_Click},
     {toolbar::kDecrypt, &frmMain::mnuProtectDecrypt_Click},
+    {toolbar::kLock, &frmMain::mnuFileLock_Click},
     {toolbar::kHelp, &frmMain::mnuHelpHelp_Click},
 };
 
@@ -98,6 +99,7 @@ void frmMain::Form_Load() {
     }
     showRecentFiles();
     setDocumentForm(doc().form);
+    showLockState();
 }
 
 void frmMain::Form_Resize() {

@@ -129,6 +129,8 @@ public:
     // The pages that Print would print, shown on the screen; nothing reaches the printer.
     void mnuFilePrintPreview_Click();
     void mnuFileExit_Click();
+    // Locks the open encrypted document now (lock_commands.cpp).
+    void mnuFileLock_Click();
     // The Edit menu opens: Undo and Redo as the document's history allows.
     void mnuEdit_Click();
     void mnuViewFont_Click();
@@ -185,6 +187,7 @@ private:
     // The program ends: no lock comes any more, not even one that waits for the command.
     void stopLocking();
     void showLocked(bool locked);
+    void showLockState();
     // Leaves the save as a cancelled save dialog does: silently, with nothing written.
     [[noreturn]] static void abandonSave(const std::string& why);
     SaveOffer offerToSave();

@@ -39,6 +39,10 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
                          {.name = "mnuFileKeys",
                           .caption = "&Keys...",
                           .click = [&form] { form.mnuFileKeys_Click(); }},
+                         {.name = "mnuFileLock",
+                          .caption = "&Lock",
+                          .shortcut = "Ctrl+Shift+L",
+                          .click = [&form] { form.mnuFileLock_Click(); }},
                          {.name = "mnuFileSep", .caption = "-"},
                          {.name = "mnuFilePrintSetup",
                           .caption = "Print Set&up",
@@ -169,10 +173,11 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
                           .click = [&form] { form.mnuHelpAbout_Click(); }},
                      }},
             },
-        // Picture numbers 1 to 13, as the toolbar buttons name them.
+        // Picture numbers 1 to 14, as the toolbar buttons name them.
         .pictures = {"document-new", "document-open", "document-save", "edit-cut", "edit-copy",
                      "edit-paste", "edit-delete", "document-print", "help-contents",
-                     "changes-prevent", "changes-allow", "document-encrypt", "document-decrypt"},
+                     "changes-prevent", "changes-allow", "document-encrypt", "document-decrypt",
+                     "system-lock-screen"},
         .buttons =
             {
                 {},
@@ -190,6 +195,7 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
                 {std::string(toolbar::kUnprotect), "UnProtect a .KST File", 11},
                 {std::string(toolbar::kEncrypt), "Encrypt a Text File", 12},
                 {std::string(toolbar::kDecrypt), "Decrypt an Encrypted File", 13},
+                {std::string(toolbar::kLock), "Lock the Encrypted Document", 14},
                 {},
                 {std::string(toolbar::kHelp), "Kestrelle Help", 9},
             },

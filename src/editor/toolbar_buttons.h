@@ -21,6 +21,7 @@ inline constexpr std::string_view kProtect = "Protect";
 inline constexpr std::string_view kUnprotect = "Unprotect";
 inline constexpr std::string_view kEncrypt = "Encrypt";
 inline constexpr std::string_view kDecrypt = "Decrypt";
+inline constexpr std::string_view kLock = "Lock";
 inline constexpr std::string_view kHelp = "Help";
 
 // The buttons that work on the document's text: off while there is none to work on.

@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, EveryToolbarKeyTheCodeNamesIsAButton) {
     using namespace toolbar;
     start();
     for (const std::string_view key : {kNew, kOpen, kSave, kPrint, kCut, kCopy, kPaste, kDelete,
-                                       kProtect, kUnprotect, kEncrypt, kDecrypt, kHelp}) {
+                                       kProtect, kUnprotect, kEncrypt, kDecrypt, kLock, kHelp}) {
         EXPECT_NO_THROW(window().buttonEnabled(key)) << key;
     }
 }

@@ -399,5 +399,53 @@ TEST_F(DocumentLock, ADocumentForKeysUnlocksWithTheIdentityFiles) {
     EXPECT_EQ(main.document().Text(), kLetterShown);
 }
 
+struct LockCommandRow {
+    const char* name;
+    bool (*give)(fake::FakeMainWindow& window);
+};
+void PrintTo(const LockCommandRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class LockCommand : public DocumentLock, public testing::WithParamInterface<LockCommandRow> {};
+
+// File > Lock locks at once, and the status bar keeps nothing of what was searched for.
+TEST_P(LockCommand, LocksTheEncryptedDocumentNowAndLeavesNoSearchInTheStatusBar) {
+    openLetter();
+    window().press("Ctrl+F");
+    window().typeInFindBox("zebra");
+    ASSERT_EQ(window().statusText(), "Cannot find \"zebra\"");
+
+    ASSERT_TRUE(GetParam().give(window()));
+
+    ASSERT_TRUE(locked());
+    EXPECT_EQ(window().statusText(), "Press F1 to get Help");
+    EXPECT_FALSE(window().menuEnabled("mnuFileLock"));
+    EXPECT_FALSE(window().buttonEnabled(toolbar::kLock));
+    desktop.willTypePassphrase(kPassphrase);
+    unlock();
+    ASSERT_FALSE(locked());
+    EXPECT_TRUE(window().menuEnabled("mnuFileLock"));
+    EXPECT_TRUE(window().buttonEnabled(toolbar::kLock));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LockCommand,
+                         testing::Values(LockCommandRow{"Shortcut",
+                                                        [](fake::FakeMainWindow& window) {
+                                                            return window.press("Ctrl+Shift+L");
+                                                        }},
+                                         LockCommandRow{"ToolbarButton",
+                                                        [](fake::FakeMainWindow& window) {
+                                                            return window.clickButton(
+                                                                toolbar::kLock);
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentLock, APlainDocumentHasNothingToLock) {
+    openLetter(false);
+    EXPECT_FALSE(window().menuEnabled("mnuFileLock"));
+    EXPECT_FALSE(window().buttonEnabled(toolbar::kLock));
+}
+
 }  // namespace
 }  // namespace kestrelle::editor_test

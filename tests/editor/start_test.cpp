@@ -24,13 +24,14 @@ TEST(MainWindowStart, StartsWithOnlyTheCommandsThatNeedNoDocumentEnabled) {
         const std::set<std::string_view> enabledButtons{kNew,     kOpen,    kProtect, kUnprotect,
                                                         kEncrypt, kDecrypt, kHelp};
         for (std::string_view button : {kNew, kOpen, kSave, kPrint, kCut, kCopy, kPaste, kDelete,
-                                        kProtect, kUnprotect, kEncrypt, kDecrypt, kHelp}) {
+                                        kProtect, kUnprotect, kEncrypt, kDecrypt, kLock, kHelp}) {
             EXPECT_EQ(window.buttonEnabled(button), enabledButtons.contains(button)) << button;
         }
         EXPECT_EQ(window.menuEnabled("mnuEditPaste"), !clipboard.empty());
         for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
             EXPECT_FALSE(window.menuEnabled(entry)) << entry;
         }
+        EXPECT_FALSE(window.menuEnabled("mnuFileLock")) << "nothing to lock";
         for (const char* entry :
              {"mnuFileSave", "mnuFilePrint", "mnuProtectProtect", "mnuProtectUNProtect",
               "mnuProtectEncrypt", "mnuProtectDecrypt", "mnuHelpAbout"}) {

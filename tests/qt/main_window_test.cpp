@@ -138,7 +138,8 @@ TEST(Pictures, EveryPictureIsShippedWithTheProgramAsADrawing) {
     for (const char* name :
          {"document-new", "document-open", "document-save", "edit-cut", "edit-copy", "edit-paste",
           "edit-delete", "document-print", "help-contents", "changes-prevent", "changes-allow",
-          "document-encrypt", "document-decrypt", "kestrelle", "kestrelle-about"}) {
+          "document-encrypt", "document-decrypt", "system-lock-screen", "kestrelle",
+          "kestrelle-about"}) {
         const QString path = QStringLiteral(":/pictures/%1.svg").arg(name);
         EXPECT_TRUE(QFile::exists(path)) << name;
         EXPECT_EQ(QIcon(path).pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16)) << name;

@@ -93,8 +93,8 @@ TEST_F(Program, ClosingTheMainWindowWithAChangedDocumentOffersToSaveFirst) {
     EXPECT_EQ(childWindow("RTFPrint"), nullptr);
 }
 
-// Seventeen members by index; the first, a separator, is not drawn at the bar's edge.
-TEST_F(Program, ToolbarDrawsSixteenOfItsSeventeenMembersWithTheirTooltips) {
+// Eighteen members by index; the first, a separator, is not drawn at the bar's edge.
+TEST_F(Program, ToolbarDrawsSeventeenOfItsEighteenMembersWithTheirTooltips) {
     const QStringList tooltips = {"New Text File",
                                   "Open an Existing Text File",
                                   "Save Current File",
@@ -109,6 +109,7 @@ TEST_F(Program, ToolbarDrawsSixteenOfItsSeventeenMembersWithTheirTooltips) {
                                   "UnProtect a .KST File",
                                   "Encrypt a Text File",
                                   "Decrypt an Encrypted File",
+                                  "Lock the Encrypted Document",
                                   "",
                                   "Kestrelle Help"};
     const QList<QAction*> members = mainWindow().findChild<QToolBar*>()->actions();
@@ -132,6 +133,7 @@ TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
         "  Save &As...\tCtrl+Shift+S",
         "  Encrypt for &Recipients...\t",
         "  &Keys...\t",
+        "  &Lock\tCtrl+Shift+L",
         "  -",
         "  Print Set&up\t",
         "  Print Pre&view\t",
