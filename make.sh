@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation time clang-format
           pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev libzxcvbn-dev
-          zlib1g-dev libssl-dev valgrind age openssh-client gnupg
+          libbotan-2-dev zlib1g-dev libssl-dev valgrind age openssh-client gnupg
           xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf
           bash-completion appstream lintian mmdebstrap dbus-daemon)
 # The editors bench/peers measures Kestrelle against: needed by the benchmarks alone.

@@ -19,7 +19,10 @@
 #include "age/header.h"
 #include "age/internal/bytes_input.h"
 #include "age/internal/ssh_keys.h"
+#include "age/key_derivation.h"
 #include "age/no_progress.h"
+#include "age/scrypt_cost.h"
+#include "age/scrypt_stanza.h"
 
 namespace kestrelle::age {
 namespace {
@@ -167,14 +170,52 @@ Identities identityLines(std::string_view text, const std::string& name) {
     return identities;
 }
 
-Identities unencryptedIdentities(std::span<const unsigned char> bytes, const std::string& name) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const std::string_view start = trimmed(text);
-    if (start.starts_with(ssh::kPrivateKeyBegin)) {
-        Identities identities;
-        identities.push_back(ssh::parsePrivateKey(start, name));
+// Asks passphrases for a protected identity file until `open` takes one, as the prompts say:
+// first whether a costly try may be made (when `cost` says what one costs), then again after
+// each wrong passphrase while askAgain agrees.
+template <typename Opened>
+Opened withPassphrase(const std::string& name, const IdentityFilePrompts& prompts,
+                      const std::optional<std::string>& cost,
+                      const std::function<Opened(const SecureBytes&)>& open) {
+    if (cost && prompts.costlyTryAgreed && !prompts.costlyTryAgreed(name, *cost))
+        throw KeyError(name + " was not opened: each passphrase tried on it takes " + *cost);
+    for (;;) {
+        std::optional<std::string> typed = prompts.ask ? prompts.ask(name) : std::nullopt;
+        if (!typed) throw KeyError(name + " is encrypted with a passphrase, and none was given");
+        const SecureBytes passphrase = SecureBytes::copyOf(*typed);
+        wipe(*typed);
+        try {
+            return open(passphrase);
+        } catch (const KeyError& error) {
+            if (error.outcome() != Outcome::WrongPassphrase || !prompts.askAgain ||
+                !prompts.askAgain(name))
+                throw;
+        }
+    }
+}
+
+Identities sshIdentities(std::string_view text, const std::string& name,
+                         const IdentityFilePrompts& prompts) {
+    const ssh::PrivateKeyFile key(text, name, prompts.maxBcryptRounds);
+    Identities identities;
+    if (!key.protectedByPassphrase()) {
+        identities.push_back(key.identity());
         return identities;
     }
+    std::optional<std::string> cost;
+    if (key.rounds() > kUsualBcryptRounds) cost = describeSeconds(key.secondsPerTry());
+    identities.push_back(withPassphrase<Identity>(
+        name, prompts, cost,
+        [&](const SecureBytes& passphrase) { return key.open(passphrase, prompts.deriveKey); }));
+    return identities;
+}
+
+// The identities of a file that is not an age file.
+Identities identitiesOfKeyFile(std::span<const unsigned char> bytes, const std::string& name,
+                               const IdentityFilePrompts& prompts) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view start = trimmed(text);
+    if (start.starts_with(ssh::kPrivateKeyBegin)) return sshIdentities(start, name, prompts);
     if (start.starts_with(kPemStart)) {
         if (start.starts_with("-----BEGIN RSA PRIVATE KEY-----"))
             throw KeyError(name + " is an ssh-rsa key: Kestrelle takes ssh-ed25519 keys only");
@@ -182,6 +223,37 @@ Identities unencryptedIdentities(std::span<const unsigned char> bytes, const std
                        " key, not an age identity or an OpenSSH Ed25519 private key");
     }
     return identityLines(text, name);
+}
+
+// The text of an identity file encrypted as `age -p` writes one, in locked memory.
+SecureBytes decryptedKeyFile(std::span<const unsigned char> fileText, const std::string& name,
+                             const IdentityFilePrompts& prompts) {
+    const std::string_view start(reinterpret_cast<const char*>(fileText.data()),
+                                 std::min(fileText.size(), kScryptLookAhead));
+    std::optional<std::string> cost;
+    if (const auto workFactor = scryptWorkFactorOf(start);
+        workFactor && *workFactor > kUsualWorkFactor && *workFactor <= prompts.maxWorkFactor)
+        cost = describeCost(scryptCost(*workFactor));
+    return withPassphrase<SecureBytes>(name, prompts, cost, [&](const SecureBytes& passphrase) {
+        const FileKeyOpener openKey = [&](const Header& header) {
+            std::optional<SecureBytes> fileKey;
+            runKeyDerivation(prompts.deriveKey, [&] {
+                fileKey.emplace(unwrapFileKey(header, passphrase, prompts.maxWorkFactor));
+            });
+            return std::move(*fileKey);
+        };
+        SecureTextSink plain(fileText.size());
+        try {
+            BytesInput input(fileText);
+            NoProgress noProgress;
+            readAgeFile(input, openKey, plain, noProgress);
+        } catch (const AgeError& error) {
+            throw KeyError(name + " " + error.what(), error.outcome() == Outcome::WrongPassphrase
+                                                          ? Outcome::WrongPassphrase
+                                                          : Outcome::Failed);
+        }
+        return SecureBytes::copyOf(plain.text());
+    });
 }
 
 }  // namespace
@@ -304,30 +376,17 @@ SecureBytes identityFileText(const Identity& identity, std::string_view createdT
 }
 
 Identities parseIdentities(std::span<const unsigned char> fileText, const std::string& name,
-                           const PassphraseAsker& ask, int maxWorkFactor) {
-    if (!looksLikeAgeFile(fileText)) return unencryptedIdentities(fileText, name);
-    std::optional<std::string> typed = ask ? ask(name) : std::nullopt;
-    if (!typed) throw KeyError(name + " is encrypted with a passphrase, and none was given");
-    const SecureBytes passphrase = SecureBytes::copyOf(*typed);
-    wipe(*typed);
-    SecureTextSink plain(fileText.size());
-    try {
-        BytesInput input(fileText);
-        NoProgress noProgress;
-        readAgeFile(input, passphrase, plain, noProgress, maxWorkFactor);
-    } catch (const AgeError& error) {
-        throw KeyError(name + " " + error.what(), error.outcome() == Outcome::WrongPassphrase
-                                                      ? Outcome::WrongPassphrase
-                                                      : Outcome::Failed);
-    }
-    if (looksLikeAgeFile(plain.text()))
+                           const IdentityFilePrompts& prompts) {
+    if (!looksLikeAgeFile(fileText)) return identitiesOfKeyFile(fileText, name, prompts);
+    const SecureBytes plain = decryptedKeyFile(fileText, name, prompts);
+    if (looksLikeAgeFile(plain.span()))
         throw KeyError(name + " is encrypted twice, which no identity file is");
-    return unencryptedIdentities(plain.text(), name);
+    return identitiesOfKeyFile(plain.span(), name, prompts);
 }
 
-Identities readIdentityFile(const std::string& path, const PassphraseAsker& ask) {
+Identities readIdentityFile(const std::string& path, const IdentityFilePrompts& prompts) {
     const SecureBytes bytes = readKeyFile(path);
-    return parseIdentities(bytes.span(), path, ask);
+    return parseIdentities(bytes.span(), path, prompts);
 }
 
 }  // namespace kestrelle::age

@@ -2,21 +2,25 @@
 #pragma once
 
 #include <array>
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "age/age_files.h"
+#include "age/bcrypt_cost.h"
 #include "age/secure_bytes.h"
 #include "files/files.h"
 
 // age's keys: X25519 recipients ("age1…") and identities ("AGE-SECRET-KEY-1…"), and SSH
-// Ed25519 keys (an "ssh-ed25519 AAAA…" line as a recipient, an unencrypted OpenSSH private key
-// as an identity), as the standard age tool reads and writes them. Secrets stay in locked
+// Ed25519 keys (an "ssh-ed25519 AAAA…" line as a recipient, an OpenSSH private key as an
+// identity), as the standard age tool reads and writes them. Secrets stay in locked
 // memory and are never part of a message.
 namespace kestrelle::age {
 
@@ -97,17 +101,42 @@ using Identities = std::vector<Identity>;
 // the secret key, each line ending in LF.
 SecureBytes identityFileText(const Identity& identity, std::string_view createdTime);
 
-// Asks the passphrase of an identity file that is itself an age file (as `age -p` writes one);
-// empty when none can be had. The caller wipes what it gave.
+// Asks the passphrase of an identity file that is protected by one: an age file (as `age -p`
+// writes one), or an OpenSSH private key; empty when none can be had. The caller wipes what it
+// gave.
 using PassphraseAsker = std::function<std::optional<std::string>(const std::string& name)>;
+// Asked before the first passphrase is tried on an identity file where one try costs far more
+// than usual, with that cost in words ("about 27 seconds"); false gives the file up.
+using CostlyTryAsker = std::function<bool(const std::string& name, const std::string& cost)>;
+// Told that the passphrase typed does not open the identity file; true asks it again.
+using WrongPassphraseTeller = std::function<bool(const std::string& name)>;
+
+// How the passphrase of a protected identity file is had, and where its work runs.
+struct IdentityFilePrompts {
+    IdentityFilePrompts() = default;
+    // The passphrase alone: a costly try is made unasked, a wrong passphrase refuses the file,
+    // and the work runs on this thread. Implicit, from any asker, for the callers that need no
+    // more.
+    template <std::convertible_to<PassphraseAsker> Asker>
+    IdentityFilePrompts(Asker asker) : ask(std::move(asker)) {}
+
+    PassphraseAsker ask;
+    CostlyTryAsker costlyTryAgreed;  // empty: the try is made
+    WrongPassphraseTeller askAgain;  // empty: a wrong passphrase refuses the file
+    KeyDerivation deriveKey;         // scrypt and bcrypt_pbkdf run as it says
+    // A file that asks for more work than this is refused before any.
+    int maxWorkFactor = kMaxReadWorkFactor;
+    std::uint32_t maxBcryptRounds = kMaxBcryptRounds;
+};
 
 // The identities of an identity file, as `age -i` takes it: "AGE-SECRET-KEY-1…" lines with
-// "#" comments and blank lines; an unencrypted OpenSSH Ed25519 private key; or either of these
-// encrypted with a passphrase, which `ask` gives. Throws KeyError saying why another is
-// refused, naming the file and the line: WrongPassphrase when the passphrase does not open it.
-// An encrypted one asking for a scrypt work factor above maxWorkFactor is refused before any work.
+// "#" comments and blank lines; an OpenSSH Ed25519 private key, protected by a passphrase
+// (aes256-ctr, aes256-gcm@openssh.com or chacha20-poly1305@openssh.com under bcrypt_pbkdf, as
+// ssh-keygen writes it) or not; or an age file encrypted with a passphrase that holds either.
+// Throws KeyError saying why another is refused, naming the file and the line: WrongPassphrase
+// when the passphrase does not open it.
 Identities parseIdentities(std::span<const unsigned char> fileText, const std::string& name,
-                           const PassphraseAsker& ask, int maxWorkFactor = kMaxReadWorkFactor);
-Identities readIdentityFile(const std::string& path, const PassphraseAsker& ask);
+                           const IdentityFilePrompts& prompts);
+Identities readIdentityFile(const std::string& path, const IdentityFilePrompts& prompts);
 
 }  // namespace kestrelle::age

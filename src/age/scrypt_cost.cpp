@@ -71,8 +71,11 @@ std::string describeCost(const ScryptCost& cost) {
     const std::string memory = cost.memoryBytes >= kGiB
                                    ? std::to_string(cost.memoryBytes / kGiB) + " GiB"
                                    : std::to_string(cost.memoryBytes / kMiB) + " MiB";
-    return memory + " of memory and about " + std::to_string(std::lround(cost.seconds)) +
-           " seconds";
+    return memory + " of memory and " + describeSeconds(cost.seconds);
+}
+
+std::string describeSeconds(double seconds) {
+    return "about " + std::to_string(std::lround(seconds)) + " seconds";
 }
 
 }  // namespace kestrelle::age

@@ -33,5 +33,7 @@ std::optional<int> scryptWorkFactorOf(std::string_view fileStart);
 
 // "4 GiB of memory and about 16 seconds", for the question before a costly try.
 std::string describeCost(const ScryptCost& cost);
+// "about 16 seconds".
+std::string describeSeconds(double seconds);
 
 }  // namespace kestrelle::age

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "age/base64.h"
+#include "age/bcrypt_cost.h"
 #include "age/internal/ssh_keys.h"
+#include "age/key_derivation.h"
 
 namespace kestrelle::age::ssh {
 namespace {
@@ -73,6 +76,20 @@ SecureBytes decodedBody(std::string_view text, const std::string& damaged) {
     return bytes;
 }
 
+// A name from the file, in quotes, when it is short and printable; a hostile file's is not shown.
+std::string shownName(std::string_view name) {
+    constexpr std::size_t kLongestShown = 40;
+    const bool printable = std::all_of(name.begin(), name.end(),
+                                       [](char c) { return c > ' ' && c <= '~' && c != '"'; });
+    if (name.empty() || name.size() > kLongestShown || !printable) return "that is not shown";
+    return "\"" + std::string(name) + "\"";
+}
+
+KeyError wrongPassphrase(const std::string& name) {
+    return KeyError("the passphrase does not open the OpenSSH private key " + name,
+                    Outcome::WrongPassphrase);
+}
+
 std::string keyTypeOf(std::span<const unsigned char> wire) {
     try {
         WireReader reader(wire, {});
@@ -104,15 +121,17 @@ std::string publicKeyLine(std::span<const unsigned char> wire) {
     return std::string(kEd25519Type) + " " + encodeBase64(wire, Padding::Required);
 }
 
-Identity parsePrivateKey(std::string_view text, const std::string& name) {
+PrivateKeyFile::PrivateKeyFile(std::string_view text, const std::string& name,
+                               std::uint32_t maxRounds)
+    : name_(name) {
     const std::string damaged = name + " is a damaged OpenSSH private key";
     const SecureBytes body = decodedBody(text, damaged);
     WireReader reader(body.span(), damaged);
     const auto magic = reader.take(kMagic.size());
     if (!std::equal(magic.begin(), magic.end(), kMagic.begin())) throw KeyError(damaged);
     const std::string_view cipher = reader.text();
-    reader.string();  // the key derivation's name
-    reader.string();  // and its options
+    const std::string_view kdf = reader.text();
+    WireReader kdfOptions(reader.string(), damaged);
     if (reader.number() != 1)
         throw KeyError(name + " holds several SSH keys; Kestrelle takes a file of one");
     const auto publicWire = reader.string();
@@ -120,24 +139,82 @@ Identity parsePrivateKey(std::string_view text, const std::string& name) {
     if (type == kRsaType)
         throw KeyError(name + " is an ssh-rsa key: Kestrelle takes ssh-ed25519 keys only");
     if (type != kEd25519Type)
-        throw KeyError(name + " is an SSH key of the type \"" + type +
-                       "\": Kestrelle takes ssh-ed25519 keys only");
-    if (cipher != kNoCipher)
-        throw KeyError(name +
-                       " is an OpenSSH private key protected by a passphrase, which Kestrelle "
-                       "does not read: use a key made with ssh-keygen -N '', or an age identity");
-    const std::vector<unsigned char> publicKey = ed25519KeyOfWire(publicWire);
+        throw KeyError(name + " is an SSH key of the type " + shownName(type) +
+                       ": Kestrelle takes ssh-ed25519 keys only");
+    publicKey_ = ed25519KeyOfWire(publicWire);
+    const auto section = reader.string();
+    if (cipher == kNoCipher) {
+        if (kdf != kNoCipher || !kdfOptions.rest().empty() || !reader.rest().empty())
+            throw KeyError(damaged);
+        section_ = SecureBytes::copyOf(section);
+        return;
+    }
+    cipher_ = keyCipherNamed(cipher);
+    if (!cipher_)
+        throw KeyError(name + " is protected by the cipher " + shownName(cipher) +
+                       ", which Kestrelle does not know (it knows aes256-ctr, "
+                       "aes256-gcm@openssh.com and chacha20-poly1305@openssh.com)");
+    if (kdf != kBcryptKdf)
+        throw KeyError(name + " is protected through the key derivation " + shownName(kdf) +
+                       ", which Kestrelle does not know (it knows bcrypt)");
+    const auto salt = kdfOptions.string();
+    rounds_ = kdfOptions.number();
+    if (salt.empty() || rounds_ == 0 || !kdfOptions.rest().empty()) throw KeyError(damaged);
+    if (rounds_ > maxRounds)
+        throw KeyError(name + " asks for " + std::to_string(rounds_) +
+                       " rounds of bcrypt_pbkdf for each passphrase tried, far more than a key "
+                       "needs: Kestrelle takes at most " +
+                       std::to_string(maxRounds));
+    const CipherShape shape = shapeOf(*cipher_);
+    // The tag of an authenticated cipher follows the section, outside it.
+    if (section.empty() || section.size() % shape.blockSize != 0 ||
+        reader.rest().size() != shape.tagSize)
+        throw KeyError(damaged);
+    salt_.assign(salt.begin(), salt.end());
+    section_ = SecureBytes::copyOf(section);
+    tag_.assign(reader.rest().begin(), reader.rest().end());
+}
 
-    WireReader secret(reader.string(), damaged);
-    if (!reader.rest().empty()) throw KeyError(damaged);
-    if (secret.number() != secret.number()) throw KeyError(damaged);
+double PrivateKeyFile::secondsPerTry() const {
+    if (!cipher_) return 0;
+    const CipherShape shape = shapeOf(*cipher_);
+    return bcryptSeconds(rounds_, shape.keySize + shape.ivSize);
+}
+
+Identity PrivateKeyFile::identity() const {
+    if (cipher_) throw KeyError(name_ + " is protected by a passphrase");
+    return identityOf(section_.span(), false);
+}
+
+Identity PrivateKeyFile::open(const SecureBytes& passphrase, const KeyDerivation& deriveKey) const {
+    if (!cipher_) return identity();
+    const CipherShape shape = shapeOf(*cipher_);
+    std::optional<SecureBytes> keyAndIv;
+    runKeyDerivation(deriveKey, [&] {
+        keyAndIv.emplace(bcryptPbkdf(passphrase, salt_, rounds_, shape.keySize + shape.ivSize));
+    });
+    const std::optional<SecureBytes> section =
+        decryptSection(*cipher_, *keyAndIv, section_.span(), tag_);
+    if (!section) throw wrongPassphrase(name_);
+    return identityOf(section->span(), true);
+}
+
+Identity PrivateKeyFile::identityOf(std::span<const unsigned char> section, bool decrypted) const {
+    const std::string damaged = name_ + " is a damaged OpenSSH private key";
+    WireReader secret(section, damaged);
+    // Two equal check numbers: under a wrong passphrase, a cipher without a tag gives two
+    // different ones.
+    if (secret.number() != secret.number()) {
+        if (decrypted) throw wrongPassphrase(name_);
+        throw KeyError(damaged);
+    }
     if (secret.text() != kEd25519Type) throw KeyError(damaged);
     const auto secretPublic = secret.string();
     const auto signingKey = secret.string();  // the seed, then the public key
     if (secretPublic.size() != kEd25519KeySize || signingKey.size() != crypto_sign_SECRETKEYBYTES ||
-        !std::equal(secretPublic.begin(), secretPublic.end(), publicKey.begin()) ||
+        !std::equal(secretPublic.begin(), secretPublic.end(), publicKey_.begin()) ||
         !std::equal(signingKey.begin() + crypto_sign_SEEDBYTES, signingKey.end(),
-                    publicKey.begin()))
+                    publicKey_.begin()))
         throw KeyError(damaged);
     secret.string();  // the comment
     // Padding: 1, 2, 3…, short of a block.
@@ -145,9 +222,9 @@ Identity parsePrivateKey(std::string_view text, const std::string& name) {
     for (std::size_t i = 0; i < padding.size(); ++i)
         if (padding[i] != i + 1) throw KeyError(damaged);
     try {
-        return Identity::sshEd25519(signingKey.first(crypto_sign_SEEDBYTES), publicKey);
+        return Identity::sshEd25519(signingKey.first(crypto_sign_SEEDBYTES), publicKey_);
     } catch (const KeyError& error) {
-        throw KeyError(name + ": " + error.what());
+        throw KeyError(name_ + ": " + error.what());
     }
 }
 

@@ -142,7 +142,7 @@ TEST(Identities, OthersAreRefusedWithTheirReasonAndLine) {
     EXPECT_NE(refusal.find("line 1"), std::string::npos) << refusal;
     EXPECT_EQ(refusal.find(lower.substr(16, 10)), std::string::npos) << "the secret shown";
     EXPECT_NE(identitiesRefusal(readFile(keysFolder() / "id_ed25519_protected"))
-                  .find("protected by a passphrase"),
+                  .find("encrypted with a passphrase, and none was given"),
               std::string::npos);
     EXPECT_NE(identitiesRefusal(readFile(keysFolder() / "id_rsa")).find("ssh-rsa"),
               std::string::npos);
