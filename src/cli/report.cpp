@@ -36,6 +36,21 @@ ActionTexts textsFor(Action action) {
     return {age::messages::kDecryptionComplete, age::messages::kDecryptFailure};
 }
 
+// What follows the reason a key is refused: no file was read or written yet.
+std::string_view keyRefusalText(Action action) {
+    switch (action) {
+        case Action::Encrypt:
+            return age::messages::kRecipientRefused;
+        case Action::Decrypt:
+            return age::messages::kIdentityRefused;
+        case Action::Protect:
+        case Action::Unprotect:
+        case Action::Keygen:
+            break;
+    }
+    return age::messages::kIdentityFileRefused;
+}
+
 constexpr std::string_view kProgramName = "kestrelle-cli";
 
 void coreToolLine(std::string_view what) {
@@ -154,7 +169,9 @@ int reportKeyRefusal(Action action, const age::KeyError& error) {
         std::cerr << age::messages::kPassphraseIncorrect << '\n' << error.what() << '\n';
         return exitPasswordRefused;
     }
-    return reportFailure(action, {}, error.what());
+    coreToolLine(error.what());
+    std::cerr << keyRefusalText(action) << '\n';
+    return exitFailed;
 }
 
 }  // namespace kestrelle::cli

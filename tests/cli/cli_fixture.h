@@ -30,6 +30,12 @@ inline const std::string encryptFailure =
 inline const std::string decryptFailure =
     "An error was encountered while attempting to Decrypt the file.  Ensure it is a whole (.AGE) "
     "file encrypted with a Passphrase and is currently not in use by another program.\n";
+// After the reason a key given is refused.
+inline const std::string recipientRefused =
+    "The file was not Encrypted: a recipient given with -r or -R cannot be used.\n";
+inline const std::string identityRefused =
+    "The file was not Decrypted: an identity file given with -i cannot be used.\n";
+inline const std::string identityFileRefused = "The identity file cannot be used.\n";
 
 // A temporary folder with the files a test works on in "work/", and kestrelle-cli run in
 // there as a script would run it.

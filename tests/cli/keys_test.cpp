@@ -172,10 +172,11 @@ TEST_P(CliKeyRefusalTest, FailsWithItsReasonAndWritesNothing) {
               "# post-quantum\nage1pq1cd9wqy9d2vr4s3kcw2s9xj3gflk2p3r5msn8ltcad2nw3qfs6mkgq3e\n");
     const CliRun run = this->run(GetParam().words);
     EXPECT_EQ(run.exitStatus, 1);
-    // The reason on the first line, as the core tools write it, then the dialog's text.
+    // The reason on the first line, as the core tools write it, then that a recipient is what
+    // cannot be used.
     const ProgramLine line = splitProgramLine(run.err);
     EXPECT_NE(line.what.find(GetParam().reasonPart), std::string::npos) << run.err;
-    EXPECT_TRUE(line.rest.starts_with(encryptFailure)) << run.err;
+    EXPECT_EQ(line.rest, recipientRefused) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(work() / "letter.txt.age"));
 }
@@ -192,6 +193,44 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NotARecipient", {"encrypt", "-r", "bob", "letter.txt"}, "is not an age recipient"},
         Refusal{"MissingFile", {"encrypt", "-R", "nobody.txt", "letter.txt"}, "nobody.txt"}),
     RowName{});
+
+// An identity file that cannot be used: the reason, then that the identity file is what cannot
+// be used, never the failure text of a damaged encrypted file.
+TEST_F(CliKeysTest, AnIdentityFileRefusedSaysWhyAndNothingOfTheEncryptedFile) {
+    const std::string mine = keygen("me.key");
+    writeFile(work() / "letter.txt", "text\r\n");
+    ASSERT_EQ(run({"encrypt", "-r", mine, "letter.txt"}).exitStatus, 0);
+    fs::remove(work() / "letter.txt");
+    writeFile(work() / "me.pub", mine + "\n");
+    writeFile(work() / "id_rsa", "-----BEGIN RSA PRIVATE KEY-----\nMIIE\n");
+    struct Row {
+        std::vector<std::string> words;
+        std::string reason;
+        const std::string& told;
+    };
+    const Row rows[] = {
+        {{"decrypt", "-i", "me.pub", "letter.txt.age"},
+         "me.pub, line 1: it is a public key (a recipient), not an identity",
+         identityRefused},
+        {{"decrypt", "-i", "id_rsa", "letter.txt.age"},
+         "id_rsa is an ssh-rsa key: Kestrelle takes ssh-ed25519 keys only",
+         identityRefused},
+        {{"decrypt", "-i", "nobody.key", "letter.txt.age"},
+         "Cannot read \"nobody.key\": No such file or directory.",
+         identityRefused},
+        {{"keygen", "-y", "me.pub"},
+         "me.pub, line 1: it is a public key (a recipient), not an identity",
+         identityFileRefused},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.words.back());
+        const CliRun refused = run(row.words);
+        EXPECT_EQ(refused.exitStatus, 1);
+        EXPECT_EQ(refused.err, "kestrelle-cli: " + row.reason + "\n" + row.told);
+        EXPECT_EQ(refused.out, "");
+    }
+    EXPECT_FALSE(fs::exists(work() / "letter.txt"));
+}
 
 struct WrongUsage {
     const char* name;
