@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/costly_passphrase_try.h"
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -13,10 +14,16 @@ namespace kestrelle::dialogs {
 namespace {
 
 constexpr const char* kCostTitle = "Decrypt";
+constexpr const char* kIdentityCostTitle = "Open an Identity File";
 
-std::string costQuestion(const age::ScryptCost& cost) {
-    return "Each Passphrase tried on this file takes " + age::describeCost(cost) +
+std::string costQuestion(const std::string& file, const std::string& cost) {
+    return "Each Passphrase tried on " + file + " takes " + cost +
            ", far more than usual.  Try a Passphrase on it?";
+}
+
+bool agreed(platform::Platform& platform, const std::string& question, const char* title) {
+    return platform.msgBox(question, platform::MessageStyle::QuestionYesNoDefaultNo, title) ==
+           platform::Answer::Yes;
 }
 
 }  // namespace
@@ -27,9 +34,17 @@ bool costlyTryAgreed(platform::Platform& platform, std::string_view fileStart) {
     if (!workFactor || *workFactor <= age::kUsualWorkFactor ||
         *workFactor > age::kMaxReadWorkFactor)
         return true;
-    return platform.msgBox(costQuestion(age::scryptCost(*workFactor)),
-                           platform::MessageStyle::QuestionYesNoDefaultNo,
-                           kCostTitle) == platform::Answer::Yes;
+    return agreed(platform,
+                  costQuestion("this file", age::describeCost(age::scryptCost(*workFactor))),
+                  kCostTitle);
+}
+
+bool costlyIdentityTryAgreed(platform::Platform& platform, const std::string& path,
+                             const std::string& cost) {
+    return agreed(
+        platform,
+        costQuestion("the identity file " + std::filesystem::path(path).filename().string(), cost),
+        kIdentityCostTitle);
 }
 
 std::string fileStart(const std::string& path) {

@@ -6,8 +6,12 @@
 #include <optional>
 #include <utility>
 
+#include "age/messages.h"
 #include "age/secure_bytes.h"
+#include "dialogs/busy_key_derivation.h"
+#include "dialogs/costly_passphrase_try.h"
 #include "dialogs/password_texts.h"
+#include "platform/message_box.h"
 
 namespace kestrelle::dialogs {
 
@@ -41,7 +45,17 @@ age::PassphraseAsker identityPassphraseAsker(platform::Platform& platform) {
 }
 
 age::Identities identitiesOf(platform::Platform& platform, const std::string& path) {
-    return age::readIdentityFile(path, identityPassphraseAsker(platform));
+    age::IdentityFilePrompts prompts(identityPassphraseAsker(platform));
+    prompts.costlyTryAgreed = [&platform](const std::string& name, const std::string& cost) {
+        return costlyIdentityTryAgreed(platform, name, cost);
+    };
+    prompts.askAgain = [&platform](const std::string&) {
+        platform.msgBox(age::messages::kPassphraseIncorrect, platform::MessageStyle::Critical,
+                        kPassphraseErrorTitle);
+        return true;
+    };
+    prompts.deriveKey = underBusyWindow(platform, kCheckingPassphraseText);
+    return age::readIdentityFile(path, prompts);
 }
 
 age::Identities ownIdentities(platform::Platform& platform) {

@@ -10,17 +10,21 @@
 namespace kestrelle::dialogs {
 
 // The identity files that open files for age keys, one path a line, in the settings: as
-// age-keygen writes them, OpenSSH Ed25519 private keys, or either encrypted with a passphrase.
+// age-keygen writes them, OpenSSH Ed25519 private keys (protected by a passphrase or not), or
+// either encrypted with a passphrase.
 inline constexpr const char* kIdentityFilesKey = "keys/identityFiles";
 
 std::vector<std::string> identityFiles(platform::Settings& settings);
 // Adds the path at the end of the list, unless it is there already.
 void addIdentityFile(platform::Settings& settings, const std::string& path);
 
-// Asks the passphrase of an encrypted identity file in the passphrase window.
+// Asks the passphrase of a protected identity file in the passphrase window.
 age::PassphraseAsker identityPassphraseAsker(platform::Platform& platform);
 
-// The identities of one identity file; throws age::KeyError saying why it gives none.
+// The identities of one identity file; throws age::KeyError saying why it gives none. A
+// protected one's passphrase is asked in the passphrase window (after a question, when one try
+// costs far more than usual), its key derivation runs under the busy window, and a wrong
+// passphrase is said and asked again.
 age::Identities identitiesOf(platform::Platform& platform, const std::string& path);
 // The identities of every identity file of the settings, in their order.
 age::Identities ownIdentities(platform::Platform& platform);

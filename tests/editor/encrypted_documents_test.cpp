@@ -2,9 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 #include "age/age_files.h"
+#include "age/base64.h"
 #include "age/key_files.h"
 #include "age/keys.h"
 #include "encrypted_letter.h"
@@ -117,6 +121,85 @@ TEST_F(EncryptedDocument, AFileForKeysOpensWithTheIdentityFilesOfTheSettings) {
         ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
         EXPECT_EQ(back.text, "P.S. " + kLetterOnDisk);
     }
+}
+
+// A protected OpenSSH key as ssh-keygen writes it (with few rounds, to be quick) in the
+// settings; the letter for its public key. Gives the key file's path.
+std::string writeLetterForSshKey(test_support::TempFolder& folder) {
+    const std::string key = folder.path("id_ed25519");
+    const std::string command = std::string(KESTRELLE_SSH_KEYGEN_PROGRAM) +
+                                " -q -t ed25519 -a 2 -C me -N '" + kPassphrase + "' -f '" + key +
+                                "' </dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<age::Recipient> recipients = {
+        age::parseRecipient(folder.read("id_ed25519.pub"))};
+    const age::EncryptedText made =
+        age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path("letter.txt.age"), recipients);
+    EXPECT_EQ(made.result.outcome, age::Outcome::Completed) << made.result.reason;
+    return key;
+}
+
+// The key file with its bcrypt_pbkdf rounds changed: the four bytes after its salt.
+std::string withRounds(const std::string& keyFile, std::uint32_t rounds) {
+    const std::string begin = "-----BEGIN OPENSSH PRIVATE KEY-----\n";
+    const std::string end = "-----END OPENSSH PRIVATE KEY-----\n";
+    std::string encoded;
+    for (const char c : keyFile.substr(begin.size(), keyFile.size() - begin.size() - end.size()))
+        if (c != '\n') encoded += c;
+    std::vector<unsigned char> bytes = *age::decodeBase64(encoded, age::Padding::Required);
+    // "openssh-key-v1\0", "aes256-ctr", "bcrypt", the options' length, the 16-byte salt.
+    constexpr std::size_t kRoundsAt = 15 + 4 + 10 + 4 + 6 + 4 + 4 + 16;
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[kRoundsAt + i] = static_cast<unsigned char>(rounds >> (24 - 8 * i));
+    return begin + age::encodeBase64(bytes, age::Padding::Required) + "\n" + end;
+}
+
+// A file for an SSH key protected by a passphrase: the passphrase window asks it, a wrong one is
+// said and asked again, bcrypt_pbkdf runs under the busy window, and the letter opens.
+TEST_F(EncryptedDocument, AFileForAProtectedSshKeyOpensWithItsPassphrase) {
+    desktop.settings().setList("keys/identityFiles", {writeLetterForSshKey(folder)});
+    start();
+    desktop.willChooseFile(folder.path("letter.txt.age"));
+    desktop.willTypePassphrase("open sesame");
+    desktop.willTypePassphrase(kPassphrase);
+    window().press("Ctrl+O");
+
+    EXPECT_EQ(main.document().Text(), kLetterShown);
+    EXPECT_TRUE(main.documentEncrypted());
+    ASSERT_EQ(desktop.passphraseQuestions().size(), 2u);
+    EXPECT_EQ(desktop.passphraseQuestions().back().caption, "Open an Identity File");
+    EXPECT_EQ(desktop.passphraseQuestions().back().prompt, "Passphrase for id_ed25519:");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect));
+    EXPECT_EQ(std::count(desktop.journal().begin(), desktop.journal().end(),
+                         "busy Checking the passphrase..."),
+              2);
+}
+
+// A key that asks for many rounds is asked about first; declined, no passphrase is asked and
+// the file does not open. One that asks for too many is refused with the reason.
+TEST_F(EncryptedDocument, AProtectedSshKeyOfManyRoundsIsAskedAboutFirst) {
+    desktop.settings().setList("keys/identityFiles", {writeLetterForSshKey(folder)});
+    const std::string made = folder.read("id_ed25519");
+    start();
+    folder.write("id_ed25519", withRounds(made, 1000));
+    desktop.willChooseFile(folder.path("letter.txt.age"));
+    desktop.willAnswer(platform::Answer::No);
+    window().press("Ctrl+O");
+    ASSERT_GE(desktop.messages().size(), 1u);
+    EXPECT_EQ(desktop.messages().front(),
+              (fake::Message{"Each Passphrase tried on the identity file id_ed25519 takes about 6 "
+                             "seconds, far more than usual.  Try a Passphrase on it?",
+                             292, "Open an Identity File"}));
+    EXPECT_TRUE(desktop.passphraseQuestions().empty());
+    EXPECT_FALSE(main.documentEncrypted());
+
+    folder.write("id_ed25519", withRounds(made, 0xffffffff));
+    desktop.willChooseFile(folder.path("letter.txt.age"));
+    window().press("Ctrl+O");
+    EXPECT_THAT(desktop.messages().back().text,
+                HasSubstr("id_ed25519 asks for 4294967295 rounds of bcrypt_pbkdf"));
+    EXPECT_TRUE(desktop.passphraseQuestions().empty());
+    EXPECT_FALSE(main.documentEncrypted());
 }
 
 TEST_F(EncryptedDocument, ACancelledPassphraseLeavesTheDocumentAsItWas) {
