@@ -16,6 +16,7 @@ namespace kestrelle::age::ssh {
 namespace {
 
 constexpr std::string_view kAes256Ctr = "aes256-ctr";
+constexpr std::string_view kAes256Cbc = "aes256-cbc";
 constexpr std::string_view kAes256Gcm = "aes256-gcm@openssh.com";
 constexpr std::string_view kChaCha20Poly1305 = "chacha20-poly1305@openssh.com";
 constexpr std::size_t kAesKeySize = 32;
@@ -33,7 +34,8 @@ struct CipherContextFree {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
 
-// AES-256 in CTR mode, or in GCM with its tag, straight into locked memory.
+// AES-256 in CTR or CBC mode (the section fills its blocks: no padding of the cipher's), or in
+// GCM with its tag, straight into locked memory.
 std::optional<SecureBytes> decryptAes(const EVP_CIPHER* cipher, const SecureBytes& keyAndIv,
                                       std::span<const unsigned char> encrypted,
                                       std::span<const unsigned char> tag) {
@@ -43,6 +45,7 @@ std::optional<SecureBytes> decryptAes(const EVP_CIPHER* cipher, const SecureByte
     if (!context ||
         EVP_DecryptInit_ex(context.get(), cipher, nullptr, keyAndIv.data(),
                            keyAndIv.data() + kAesKeySize) != 1 ||
+        EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1 ||
         EVP_DecryptUpdate(context.get(), plain.data(), &written, encrypted.data(),
                           static_cast<int>(encrypted.size())) != 1 ||
         static_cast<std::size_t>(written) != encrypted.size())
@@ -79,6 +82,7 @@ std::optional<SecureBytes> decryptChaCha(const SecureBytes& keys,
 
 std::optional<KeyCipher> keyCipherNamed(std::string_view name) {
     if (name == kAes256Ctr) return KeyCipher::Aes256Ctr;
+    if (name == kAes256Cbc) return KeyCipher::Aes256Cbc;
     if (name == kAes256Gcm) return KeyCipher::Aes256Gcm;
     if (name == kChaCha20Poly1305) return KeyCipher::ChaCha20Poly1305;
     return std::nullopt;
@@ -87,6 +91,7 @@ std::optional<KeyCipher> keyCipherNamed(std::string_view name) {
 CipherShape shapeOf(KeyCipher cipher) {
     switch (cipher) {
         case KeyCipher::Aes256Ctr:
+        case KeyCipher::Aes256Cbc:
             return {kAesKeySize, kAesBlockSize, kAesBlockSize, 0};
         case KeyCipher::Aes256Gcm:
             return {kAesKeySize, kGcmIvSize, kAesBlockSize, kTagSize};
@@ -116,6 +121,8 @@ std::optional<SecureBytes> decryptSection(KeyCipher cipher, const SecureBytes& k
     switch (cipher) {
         case KeyCipher::Aes256Ctr:
             return decryptAes(EVP_aes_256_ctr(), keyAndIv, encrypted, {});
+        case KeyCipher::Aes256Cbc:
+            return decryptAes(EVP_aes_256_cbc(), keyAndIv, encrypted, {});
         case KeyCipher::Aes256Gcm:
             return decryptAes(EVP_aes_256_gcm(), keyAndIv, encrypted, tag);
         case KeyCipher::ChaCha20Poly1305:

@@ -152,7 +152,7 @@ PrivateKeyFile::PrivateKeyFile(std::string_view text, const std::string& name,
     cipher_ = keyCipherNamed(cipher);
     if (!cipher_)
         throw KeyError(name + " is protected by the cipher " + shownName(cipher) +
-                       ", which Kestrelle does not know (it knows aes256-ctr, "
+                       ", which Kestrelle does not know (it knows aes256-ctr, aes256-cbc, "
                        "aes256-gcm@openssh.com and chacha20-poly1305@openssh.com)");
     if (kdf != kBcryptKdf)
         throw KeyError(name + " is protected through the key derivation " + shownName(kdf) +

@@ -23,7 +23,7 @@ constexpr int kFewRounds = 2;
 constexpr std::string_view kBegin = "-----BEGIN OPENSSH PRIVATE KEY-----\n";
 constexpr std::string_view kEnd = "-----END OPENSSH PRIVATE KEY-----\n";
 
-const std::vector<std::string> kCiphers = {"aes256-ctr", "aes256-gcm@openssh.com",
+const std::vector<std::string> kCiphers = {"aes256-ctr", "aes256-cbc", "aes256-gcm@openssh.com",
                                            "chacha20-poly1305@openssh.com"};
 
 struct MadeKey {
@@ -273,11 +273,12 @@ TEST_F(SshKeyTest, DamagedAndHostileKeysAreRefusedWithTheirReason) {
          "id is a damaged OpenSSH private key"},
         {"another cipher", [](KeyFileParts& p) { p.cipher = "aes128-cbc"; }, Outcome::Failed,
          "id is protected by the cipher \"aes128-cbc\", which Kestrelle does not know (it knows "
-         "aes256-ctr, aes256-gcm@openssh.com and chacha20-poly1305@openssh.com)"},
+         "aes256-ctr, aes256-cbc, aes256-gcm@openssh.com and chacha20-poly1305@openssh.com)"},
         {"a cipher named in control characters", [](KeyFileParts& p) { p.cipher = "\n\x1b[2J"; },
          Outcome::Failed,
          "id is protected by the cipher that is not shown, which Kestrelle does not know (it "
-         "knows aes256-ctr, aes256-gcm@openssh.com and chacha20-poly1305@openssh.com)"},
+         "knows aes256-ctr, aes256-cbc, aes256-gcm@openssh.com and "
+         "chacha20-poly1305@openssh.com)"},
         {"another key derivation", [](KeyFileParts& p) { p.kdf = "scrypt"; }, Outcome::Failed,
          "id is protected through the key derivation \"scrypt\", which Kestrelle does not know "
          "(it knows bcrypt)"},
@@ -301,7 +302,7 @@ TEST_F(SshKeyTest, DamagedAndHostileKeysAreRefusedWithTheirReason) {
 }
 
 TEST_F(SshKeyTest, AnAuthenticatedCipherRefusesAChangedSectionOrTag) {
-    for (const std::string& cipher : {kCiphers[1], kCiphers[2]}) {
+    for (const std::string& cipher : {kCiphers[2], kCiphers[3]}) {
         SCOPED_TRACE(cipher);
         const KeyFileParts made = KeyFileParts::of(sshKeygen(folder, cipher).privateKey);
         EXPECT_EQ(made.tag.size(), 16u);

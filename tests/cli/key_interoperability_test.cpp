@@ -2,7 +2,9 @@
 // Keys exchanged with Debian's age and age-keygen (1.1.1) and OpenSSH's ssh-keygen, both ways:
 // their identity opens our file for their recipient and ours theirs for ours, for several
 // recipients at once and in the armor; an ssh-ed25519 key made by `ssh-keygen -N ''` serves
-// both; an identity file encrypted by `age -p` (typed on a pseudo-terminal) opens with us.
+// both; an identity file encrypted by `age -p` (typed on a pseudo-terminal) opens with us; an
+// ssh-ed25519 key protected by a passphrase under each cipher ssh-keygen offers serves both, its
+// passphrase typed on the terminal each asks it on.
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -156,6 +158,74 @@ TEST_F(KeyInteroperabilityTest, AnIdentityFileEncryptedByAgeOpensWithItsPassphra
                                  "a passphrase for the key\n");
     ASSERT_EQ(decrypted.exitStatus, 0) << decrypted.err;
     EXPECT_EQ(readFile(work() / "notes"), "text\n");
+}
+
+// Runs the program on a terminal, types the passphrase when it is asked, and gives the wait
+// status.
+int typedOnTerminal(const std::string& program, const std::vector<std::string>& words,
+                    const fs::path& work, std::string_view prompt, const std::string& passphrase,
+                    std::string* shown = nullptr) {
+    TerminalSession session(program, words, work);
+    session.waitFor(prompt);
+    session.type(passphrase + "\n");
+    const int status = session.waitForEnd();
+    if (shown) *shown = session.shown();
+    return status;
+}
+
+bool exitedWith(int status, int code) {
+    return WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
+
+TEST_F(KeyInteroperabilityTest, AnSshKeyProtectedByAPassphraseServesBoth) {
+    if (!pseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminals here";
+    const std::string passphrase = "correct horse";
+    const std::string text = "For a protected SSH key.\n";
+    writeFile(work() / "notes.txt", text);
+    struct Cipher {
+        std::string name;
+        bool ageReadsIt;  // age 1.1.1 reads keys under the AES ciphers without a tag alone
+    };
+    for (const Cipher& cipher : {Cipher{"aes256-ctr", true}, Cipher{"aes256-cbc", true},
+                                 Cipher{"aes256-gcm@openssh.com", false},
+                                 Cipher{"chacha20-poly1305@openssh.com", false}}) {
+        SCOPED_TRACE(cipher.name);
+        // Few rounds, to be quick; the cost of the usual ones is the age room's to test.
+        ASSERT_EQ(shell(kSshKeygen + " -q -t ed25519 -a 2 -Z " + cipher.name + " -N '" +
+                        passphrase + "' -f k"),
+                  0)
+            << err;
+        // Age's, for the public key, opens with us, the passphrase asked on the terminal.
+        ASSERT_EQ(shell(kAge + " -R k.pub -o theirs.age notes.txt"), 0) << err;
+        const std::string prompt = "Enter the Passphrase of the identity file k: ";
+        std::string shown;
+        EXPECT_TRUE(exitedWith(typedOnTerminal(cliPath(), {"decrypt", "-i", "k", "theirs.age"},
+                                               work(), prompt, "not it", &shown),
+                               2));
+        EXPECT_NE(shown.find("Passphrase Incorrect!"), std::string::npos) << shown;
+        EXPECT_FALSE(fs::exists(work() / "theirs"));
+        EXPECT_TRUE(exitedWith(typedOnTerminal(cliPath(), {"decrypt", "-i", "k", "theirs.age"},
+                                               work(), prompt, passphrase, &shown),
+                               0))
+            << shown;
+        EXPECT_EQ(readFile(work() / "theirs"), text);
+        // Ours, for the public key, opens with age, which asks the passphrase on the terminal.
+        const CliRun encrypted = run({"encrypt", "-R", "k.pub", "notes.txt"});
+        ASSERT_EQ(encrypted.exitStatus, 0) << encrypted.err;
+        if (cipher.ageReadsIt) {
+            EXPECT_TRUE(exitedWith(
+                typedOnTerminal(kAge, {"-d", "-i", "k", "-o", "from-age", "notes.txt.age"}, work(),
+                                "passphrase", passphrase, &shown),
+                0))
+                << shown;
+            EXPECT_EQ(readFile(work() / "from-age"), text);
+        } else {
+            EXPECT_EQ(shell(kAge + " -d -i k -o from-age notes.txt.age"), 1);
+            EXPECT_NE(err.find("malformed SSH identity"), std::string::npos) << err;
+        }
+        for (const char* made : {"k", "k.pub", "theirs.age", "theirs", "notes.txt.age", "from-age"})
+            fs::remove(work() / made);
+    }
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace kestrelle::age::ssh {
 
 inline constexpr std::string_view kBcryptKdf = "bcrypt";
 
-enum class KeyCipher { Aes256Ctr, Aes256Gcm, ChaCha20Poly1305 };
+// aes256-cbc is what ssh-keygen wrote before aes256-ctr, and what keys made then still have.
+enum class KeyCipher { Aes256Ctr, Aes256Cbc, Aes256Gcm, ChaCha20Poly1305 };
 
 // What a cipher takes from bcrypt_pbkdf (its key, then its IV), the block the private section
 // is padded to, and the authentication tag that follows the section.
@@ -27,8 +28,8 @@ struct CipherShape {
     std::size_t tagSize = 0;
 };
 
-// The cipher of that name in the key file: "aes256-ctr", "aes256-gcm@openssh.com",
-// "chacha20-poly1305@openssh.com"; empty for another.
+// The cipher of that name in the key file: "aes256-ctr", "aes256-cbc",
+// "aes256-gcm@openssh.com", "chacha20-poly1305@openssh.com"; empty for another.
 std::optional<KeyCipher> keyCipherNamed(std::string_view name);
 CipherShape shapeOf(KeyCipher cipher);
 
