@@ -14,6 +14,13 @@
 
 namespace kestrelle::editor {
 
+namespace {
+
+// Said while a rich text too tall for the rich view shows as its plain text.
+constexpr const char* kShownAsPlainText = "Shown as plain text: too long for rich text";
+
+}  // namespace
+
 // What kind of file Open read is decided here: an age file by its first line, then rich or
 // plain text by what the decrypted or read bytes hold.
 void frmMain::readChosenFile() {
@@ -29,9 +36,11 @@ void frmMain::readChosenFile() {
         content = std::move(opened->text);
         key = std::move(opened->key);
     }
+    platform::ShowOutcome shown = platform::ShowOutcome::Shown;
     try {
         const auto decoded = text::DecodedDocument::fromBytes(std::move(content));
-        if (document_.RichTextBox1().showDocument(decoded) == platform::ShowOutcome::Cancelled) {
+        shown = document_.RichTextBox1().showDocument(decoded);
+        if (shown == platform::ShowOutcome::Cancelled) {
             // Nothing was opened: the user has a new document, as after New.
             emptyDocument();
             return;
@@ -56,6 +65,7 @@ void frmMain::readChosenFile() {
     // the save offer.
     setModified(false);
     discardRecoveryCopy();
+    if (shown == platform::ShowOutcome::ShownAsPlainText) window_->setStatusText(kShownAsPlainText);
 }
 
 // None when the file cannot be read: a missing file silently, as the open dialog may offer a

@@ -22,9 +22,10 @@ struct FindOptions {
 
 enum class FindResult { Found, FoundAfterWrapping, NotFound };
 
-// How showDocument ended: the document is shown, or the user cancelled a long one and the
-// control is empty.
-enum class ShowOutcome { Shown, Cancelled };
+// How showDocument ended: the document is shown; or a rich text is shown as its plain text,
+// being taller than the rich view can lay out; or the user cancelled a long one and the control
+// is empty.
+enum class ShowOutcome { Shown, ShownAsPlainText, Cancelled };
 
 // The caret's place; both count from 1, the column in characters.
 struct CaretPlace {

@@ -70,5 +70,7 @@ struct Document {
 
 // The document as plain text: paragraphs joined by '\n', line breaks as '\n'.
 std::string plainText(const Document& document);
+// One paragraph's text so, after what `text` holds.
+void appendPlainText(std::string& text, const Paragraph& paragraph);
 
 }  // namespace kestrelle::text

@@ -448,5 +448,19 @@ TEST_F(MainWindowTest, OpenShowsRichTextAndWindows1252TextAsTheirCharacters) {
     EXPECT_THAT(desktop.messages(), IsEmpty());
 }
 
+// A rich text taller than the rich view lays out would keep the window busy for good: it shows
+// as its plain text, and the status bar says why.
+TEST_F(MainWindowTest, ARichTextTooTallForTheRichViewShowsAsPlainTextAndSaysSo) {
+    folder.write("long.rtf", "{\\rtf1\\ansi \\b many\\b0\\line lines}");
+    start();
+    documentBox().showNextRichTextAsPlain();
+    desktop.willChooseFile(folder.path("long.rtf"));
+    window().choose("mnuFileOpen");
+
+    EXPECT_EQ(main.document().Text(), "many\nlines");
+    EXPECT_EQ(statusTexts().back().text, "Shown as plain text: too long for rich text");
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace kestrelle::editor_test

@@ -177,7 +177,9 @@ platform::ShowOutcome FakeRichTextBox::showDocument(const text::DecodedDocument&
     selStart_ = selLength_ = 0;
     startHistory();  // as the real control forgets its undo steps
     raiseSelChangeIfMoved(before);
-    return cancelled ? platform::ShowOutcome::Cancelled : platform::ShowOutcome::Shown;
+    if (cancelled) return platform::ShowOutcome::Cancelled;
+    const bool asPlain = std::exchange(nextRichTextAsPlain_, false) && document.isRichText();
+    return asPlain ? platform::ShowOutcome::ShownAsPlainText : platform::ShowOutcome::Shown;
 }
 
 std::string FakeRichTextBox::SelText() const {

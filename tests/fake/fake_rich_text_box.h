@@ -73,6 +73,8 @@ public:
     void dropFile(const std::string& path);  // a file dragged in from a file manager
     // Cancels the next document shown, as the user may a long one: the control is then empty.
     void cancelNextShow() { cancelNextShow_ = true; }
+    // The next rich text shown is too tall for the rich view, and shows as its plain text.
+    void showNextRichTextAsPlain() { nextRichTextAsPlain_ = true; }
     // The control's own undo and redo keys, as when the menu leaves them to it.
     bool userUndo();  // false when there is nothing to undo
     bool userRedo();  // false when there is nothing undone to redo
@@ -129,6 +131,7 @@ private:
     std::vector<State> undoStack_;
     std::vector<State> redoStack_;
     bool cancelNextShow_ = false;
+    bool nextRichTextAsPlain_ = false;
     bool keptBytes_ = false;  // the shown file kept bytes, which a selection gives as U+FFFD
     int oneStepDepth_ = 0;
     bool oneStepRecorded_ = false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFont>
 #include <QTextBlock>
@@ -18,6 +19,8 @@
 namespace kestrelle::platform::qt {
 namespace {
 
+constexpr int kLineWidth = 600;  // pixels
+
 std::vector<QTextFragment> fragmentsOf(const QTextBlock& block) {
     std::vector<QTextFragment> fragments;
     for (auto it = block.begin(); !it.atEnd(); ++it) fragments.push_back(it.fragment());
@@ -29,7 +32,7 @@ text::Run run(std::string text, const text::CharacterFormat& format) {
 }
 
 void showRichText(QTextDocument& document, const text::Document& model) {
-    RichTextWriter writer(document);
+    RichTextWriter writer(document, kLineWidth);
     for (const text::Paragraph& paragraph : model.paragraphs) writer.add(paragraph);
 }
 
@@ -140,6 +143,55 @@ TEST(RichTextDocument, ShowingAModelReplacesWhatWasThere) {
     showRichText(document, text::Document{});
     EXPECT_TRUE(document.isEmpty());
     EXPECT_EQ(document.blockCount(), 1);
+}
+
+}  // namespace
+}  // namespace kestrelle::platform::qt
+
+namespace kestrelle::platform::qt {
+namespace {
+
+// Words of a letter, about `length` characters of them.
+std::string words(std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += "Kestrelle protects the letter and its lines, ";
+    return text;
+}
+
+// The rich view gives up a document by its estimated height, before Qt lays it out: an estimate
+// far below the real height would let through a document that Qt never finishes laying out.
+TEST(RichTextDocument, TheEstimatedHeightIsNearTheLaidOutOne) {
+    text::CharacterFormat large;
+    large.pointSize = 20;
+    const std::string lineBreaks = [] {
+        std::string text;
+        for (int i = 0; i < 2000; ++i)
+            text += std::string("line") + std::string(text::kLineSeparatorUtf8);
+        return text;
+    }();
+    const struct {
+        const char* shape;
+        text::Document model;
+    } rows[] = {
+        {"short paragraphs", {std::vector<text::Paragraph>(3000, {{}, {run("line", {})}})}},
+        {"one paragraph of line breaks", {{{{}, {run(lineBreaks, {})}}}}},
+        {"one long wrapped paragraph", {{{{}, {run(words(60000), {})}}}}},
+        {"words in a large font",
+         {std::vector<text::Paragraph>(500, {{}, {run(words(300), large)}})}},
+    };
+    for (const auto& row : rows) {
+        QTextDocument document;
+        document.setTextWidth(kLineWidth);
+        double estimated = 0;
+        {
+            RichTextWriter writer(document, kLineWidth);
+            for (const text::Paragraph& paragraph : row.model.paragraphs) writer.add(paragraph);
+            estimated = writer.estimatedHeight();
+        }
+        const double laidOut = document.documentLayout()->documentSize().height();
+        EXPECT_GT(estimated, 0.75 * laidOut) << row.shape << ": laid out " << laidOut;
+        EXPECT_LT(estimated, 1.5 * laidOut) << row.shape << ": laid out " << laidOut;
+    }
 }
 
 }  // namespace

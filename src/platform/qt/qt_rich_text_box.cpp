@@ -5,8 +5,11 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <algorithm>
+#include <optional>
 
+#include "text/document.h"
 #include "text/text_encoding.h"
 #include "text/text_form.h"
 
@@ -156,10 +159,15 @@ ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
     }
     ShowOutcome outcome = ShowOutcome::Shown;
     if (document.isRichText()) {
-        std::unique_ptr<QTextDocument> built = richTextDocument(document);
-        control_->showRichView();
-        control_->showRichDocument(built.release());
-        keptBytes_ = false;
+        RichTextRead read = richTextDocument(document);
+        if (read.rich) {
+            control_->showRichView();
+            control_->showRichDocument(read.rich.release());
+            keptBytes_ = false;
+        } else {
+            outcome = showPlainText(read.plain, false);
+            if (outcome == ShowOutcome::Shown) outcome = ShowOutcome::ShownAsPlainText;
+        }
     } else {
         outcome = showPlainText(document.plainText(), document.form().invalidBytesKept);
     }
@@ -173,18 +181,34 @@ ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
 // The document is built apart from the control and then handed to it: built inside it, every
 // paragraph would be laid out as it arrives, which costs more than the building. Each paragraph
 // goes in as soon as it is read, so the whole model is never held beside the document.
+// A document that grows taller than the rich view lays out goes on as its plain text alone.
 // Should reading fail, the control keeps what it showed.
-std::unique_ptr<QTextDocument> QtRichTextBox::richTextDocument(
+QtRichTextBox::RichTextRead QtRichTextBox::richTextDocument(
     const text::DecodedDocument& document) const {
-    auto built = std::make_unique<QTextDocument>();
-    built->setDefaultFont(control_->font());
-    built->setUndoRedoEnabled(false);
-    {
-        RichTextWriter writer(*built);
-        document.readParagraphs([&writer](text::Paragraph& paragraph) { writer.add(paragraph); });
-    }
-    built->setUndoRedoEnabled(true);
-    return built;
+    RichTextRead read{std::make_unique<QTextDocument>(), {}};
+    read.rich->setDefaultFont(control_->font());
+    read.rich->setUndoRedoEnabled(false);
+    const RichDocumentEdit& view = control_->rich();
+    std::optional<RichTextWriter> writer(std::in_place, *read.rich,
+                                         view.lineWrapMode() == QTextEdit::FixedPixelWidth
+                                             ? view.lineWrapColumnOrWidth()
+                                             : view.viewport()->width());
+    document.readParagraphs([&](text::Paragraph& paragraph) {
+        if (writer) {
+            writer->add(paragraph);
+            if (writer->estimatedHeight() > kTallestRichText) {
+                writer.reset();
+                read.plain = plainText(*read.rich).toStdString();
+                read.rich.reset();
+            }
+        } else {
+            read.plain += '\n';
+            text::appendPlainText(read.plain, paragraph);
+        }
+    });
+    writer.reset();
+    if (read.rich) read.rich->setUndoRedoEnabled(true);
+    return read;
 }
 
 // Plain text takes the plain-text face, whatever font the caret had. Qt breaks lines at CR LF,

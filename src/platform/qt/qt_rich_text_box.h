@@ -24,6 +24,12 @@ class QtRichTextBox final : public RichTextBox {
 public:
     // A plain text longer than this, in bytes of UTF-8, goes into the view piece by piece.
     static constexpr std::size_t kPlainTextPieceBytes = std::size_t{1} << 20;
+    // The tallest rich text, in pixels, that the rich view shows. Qt 6.4's rich-text layout
+    // never settles on a document that it lays out taller than 2^23 pixels: at 19 pixels a line
+    // 435,000 lines settle in 1.4 s and 448,000 keep a core busy for good, at 13 pixels 600,000
+    // settle and 700,000 do not. The layout grows with the zoom, to three times at the largest
+    // the View menu offers (300 %), and the height is estimated, so a quarter is left spare.
+    static constexpr double kTallestRichText = (1 << 23) / 3.0 * 0.75;
 
     QtRichTextBox(DocumentControl& control, const ControlSpec& design);
     ~QtRichTextBox() override;
@@ -74,7 +80,13 @@ private:
     ShowOutcome insertPieceByPiece(PlainDocumentEdit& view, const std::string& utf8);
     void markKeptBytes(PlainDocumentEdit& view, const QString& piece, int start);
     void typeWithoutKeptByte();
-    std::unique_ptr<QTextDocument> richTextDocument(const text::DecodedDocument& document) const;
+    // A rich text as read: its document, or, when it is too tall for the rich view, none and
+    // its plain text.
+    struct RichTextRead {
+        std::unique_ptr<QTextDocument> rich;
+        std::string plain;
+    };
+    RichTextRead richTextDocument(const text::DecodedDocument& document) const;
     void mergeSelectionFormat(const QTextCharFormat& format);
     // The match of `text` that starts at `from` or after it, or a null cursor.
     QTextCursor matchFrom(const QString& text, int from, const FindOptions& options) const;

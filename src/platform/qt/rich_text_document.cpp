@@ -4,12 +4,17 @@
 #include <QByteArrayView>
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHashFunctions>
 #include <QString>
 #include <QTextCursor>
+#include <algorithm>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/qt/twips.h"
+#include "text/utf8.h"
 
 namespace kestrelle::platform::qt {
 
@@ -48,8 +53,22 @@ QTextCharFormat::VerticalAlignment toQtVerticalAlignment(text::VerticalPosition 
 // formats apart, so that a format never stands for another.
 class RichTextWriter::ConvertedFormats {
 public:
+    // What a line of a font takes: its height, and the width of an average character.
+    struct Measures {
+        double lineSpacing;
+        double characterWidth;
+    };
+
     const QTextCharFormat& of(const text::CharacterFormat& format) {
         return convertedOnce(characterFormats_, format, toCharFormat);
+    }
+    // Measured once for each font: formats that differ in colour or underline alone share one.
+    const Measures& measuresOf(const text::CharacterFormat& format) {
+        Font font{format.fontFamily, format.pointSize, format.bold, format.italic};
+        auto found = measures_.find(font);
+        if (found == measures_.end())
+            found = measures_.emplace(std::move(font), measure(format)).first;
+        return found->second;
     }
     const QTextBlockFormat& of(const text::ParagraphFormat& format) {
         return convertedOnce(paragraphFormats_, format, toBlockFormat);
@@ -80,7 +99,14 @@ private:
         return found->second;
     }
 
+    static Measures measure(const text::CharacterFormat& format) {
+        const QFontMetricsF metrics(toCharFormat(format).font());
+        return {metrics.lineSpacing(), metrics.averageCharWidth()};
+    }
+
     Converted<text::CharacterFormat, QTextCharFormat> characterFormats_;
+    using Font = std::tuple<std::string, double, bool, bool>;  // face, size, bold, italic
+    std::map<Font, Measures> measures_;
     Converted<text::ParagraphFormat, QTextBlockFormat> paragraphFormats_;
 };
 
@@ -108,8 +134,10 @@ QTextBlockFormat toBlockFormat(const text::ParagraphFormat& format) {
     return qtFormat;
 }
 
-RichTextWriter::RichTextWriter(QTextDocument& document)
-    : formats_(std::make_unique<ConvertedFormats>()), cursor_(&document) {
+RichTextWriter::RichTextWriter(QTextDocument& document, int lineWidth)
+    : formats_(std::make_unique<ConvertedFormats>()),
+      cursor_(&document),
+      lineWidth_(std::max(1, lineWidth)) {
     document.clear();
     cursor_.beginEditBlock();
 }
@@ -131,9 +159,23 @@ void RichTextWriter::add(const text::Paragraph& paragraph) {
     } else {
         cursor_.insertBlock(blockFormat, blockCharFormat);
     }
+    double lineSpacing = formats_
+                             ->measuresOf(paragraph.runs.empty() ? text::CharacterFormat{}
+                                                                 : *paragraph.runs.front().format)
+                             .lineSpacing;
+    double width = 0;
+    std::size_t lines = 1;
     for (const text::Run& run : paragraph.runs) {
         cursor_.insertText(QString::fromStdString(run.text), formats_->of(*run.format));
+        const auto& measures = formats_->measuresOf(*run.format);
+        lineSpacing = std::max(lineSpacing, measures.lineSpacing);
+        width += static_cast<double>(text::countCodePoints(run.text)) * measures.characterWidth;
+        for (auto at = run.text.find(text::kLineSeparatorUtf8); at != std::string::npos;
+             at = run.text.find(text::kLineSeparatorUtf8, at + 1)) {
+            ++lines;
+        }
     }
+    height_ += (static_cast<double>(lines) + width / lineWidth_) * lineSpacing;
 }
 
 }  // namespace kestrelle::platform::qt

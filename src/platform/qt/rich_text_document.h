@@ -16,18 +16,25 @@ namespace kestrelle::platform::qt {
 // to keep or clear.
 class RichTextWriter {
 public:
-    explicit RichTextWriter(QTextDocument& document);
+    // Lines wrap at `lineWidth` pixels.
+    RichTextWriter(QTextDocument& document, int lineWidth);
     ~RichTextWriter();
     RichTextWriter(const RichTextWriter&) = delete;
     RichTextWriter& operator=(const RichTextWriter&) = delete;
 
     void add(const text::Paragraph& paragraph);
+    // The height in pixels that the layout of what was added will take, estimated from the
+    // fonts without laying anything out: each paragraph's line breaks and wrapped lines, at its
+    // tallest font's line spacing.
+    double estimatedHeight() const { return height_; }
 
 private:
     class ConvertedFormats;
 
     std::unique_ptr<ConvertedFormats> formats_;
     QTextCursor cursor_;
+    int lineWidth_;
+    double height_ = 0;
     bool first_ = true;
 };
 

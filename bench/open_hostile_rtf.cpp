@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: MIT
+// Opens hostile RTF files in the document control, as Open does, and measures each until the
+// text is shown and the program idle (Qt lays a rich text out from its timers after the call
+// returns): one paragraph of 480,000 line breaks, 480,000 paragraphs, 50,000 distinct formats
+// and a letter of 100 MiB. Each is compared with a plain text of its size opened the same way,
+// measured the same way. Each measurement runs in a process of its own, killed after a cap.
+//   open_hostile_rtf                            (run it offscreen or under an X server)
+//   open_hostile_rtf measure <file>             one measurement
+// Goal (exit 1 when one is missed): every RTF shown and idle within 2 x its plain text's time.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files/whole_file.h"
+#include "platform/qt/document_control.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_platform.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace kestrelle::platform;
+
+constexpr int kLineWidthTwips = 9360;  // Letter paper less one-inch margins
+constexpr unsigned kCapSeconds = 120;
+constexpr double kGoal = 2.0;
+constexpr int kRounds = 3;
+// Idle: the process's processor time grew by at most this over the last quiet span.
+constexpr double kQuietSpanMs = 500;
+constexpr double kQuietCpuMs = 25;
+constexpr int kSampleMs = 20;
+
+double cpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_usec) / 1000;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the event loop until the program is idle; the time from `start` to the beginning of
+// its quiet span.
+double millisecondsToIdle(Clock::time_point start) {
+    std::deque<std::pair<double, double>> samples;  // (wall, processor) milliseconds
+    double idleAt = 0;
+    QTimer sampler;
+    sampler.setInterval(kSampleMs);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const double now = millisecondsSince(start);
+        samples.emplace_back(now, cpuMilliseconds());
+        while (samples.size() > 1 && now - samples[1].first >= kQuietSpanMs) samples.pop_front();
+        if (now - samples.front().first >= kQuietSpanMs &&
+            samples.back().second - samples.front().second <= kQuietCpuMs) {
+            idleAt = samples.front().first;
+            QApplication::quit();
+        }
+    });
+    sampler.start();
+    QApplication::exec();
+    return idleAt;
+}
+
+// One paragraph of short lines ended by \line.
+std::string lineBreaks() {
+    std::string rtf = "{\\rtf1\\ansi\\pard ";
+    for (int i = 0; i < 480'000; ++i) rtf += "line\\line ";
+    return rtf + "end}";
+}
+
+std::string paragraphs() {
+    std::string rtf = "{\\rtf1\\ansi\\pard ";
+    for (int i = 0; i < 480'000; ++i) rtf += "line\\par ";
+    return rtf + "end}";
+}
+
+// Words in 50,000 formats, no two alike: 12,500 colours, each plain, bold, italic and both.
+std::string distinctFormats() {
+    constexpr int kColours = 12'500;
+    std::string rtf = "{\\rtf1\\ansi{\\colortbl;";
+    for (int i = 0; i < kColours; ++i) {
+        rtf += "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256) + "\\blue" +
+               std::to_string((i * 7) % 256) + ";";
+    }
+    rtf += "}\\pard ";
+    for (int i = 0; i < 4 * kColours; ++i) {
+        rtf += "{\\cf" + std::to_string(i / 4 + 1) + (i % 2 != 0 ? "\\b" : "") +
+               (i % 4 >= 2 ? "\\i" : "") + " word} ";
+    }
+    return rtf + "}";
+}
+
+// A letter as a word processor writes it, bold and coloured words among plain ones.
+std::string largeLetter() {
+    constexpr std::size_t kBytes = std::size_t{100} << 20;
+    std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red200\\green0\\blue0;}\r\n\\pard\\f0\\fs24 ";
+    rtf.reserve(kBytes + 256);
+    while (rtf.size() < kBytes) {
+        rtf +=
+            "Dear \\b reader\\b0 , \\cf2 Kestrelle protects the letter and its lines\\cf0 "
+            "\\par\r\n";
+    }
+    return rtf + "}";
+}
+
+// Lines of words ending in CR LF, as long as the RTF it stands beside.
+std::string plainTextOfSize(std::size_t bytes) {
+    const std::string line = "Kestrelle protects the letter and its text lines, caf\xC3\xA9\r\n";
+    std::string text;
+    text.reserve(bytes + line.size());
+    while (text.size() < bytes) text += line;
+    return text;
+}
+
+void writeFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size())) {
+        std::fprintf(stderr, "open_hostile_rtf: cannot write %s\n", qPrintable(path));
+        std::exit(64);
+    }
+}
+
+// The document window as the editor makes it, over the program's platform: the file's bytes
+// through the control's TextRTF, then the event loop until idle. Prints the time, the peak
+// memory and which view shows the document.
+int measure(int argc, char** argv) {
+    alarm(kCapSeconds);  // a layout that never settles ends the measurement
+    QApplication app(argc, argv);
+    qt::QtPlatform platform;
+    MainWindowSpec mainDesign;
+    mainDesign.caption = "Kestrelle";
+    const std::unique_ptr<MainWindow> main = platform.loadMainWindow(mainDesign);
+    FormSpec design;
+    design.name = "RTFPrint";
+    design.size = {kLineWidthTwips + 200, 10000};
+    design.border = BorderStyle::None;
+    ControlSpec control;
+    control.kind = ControlKind::RichText;
+    control.name = "RichTextBox1";
+    control.place = {0, 0, 15000, 10000};
+    design.controls = {control};
+    const std::unique_ptr<Window> window = platform.loadWindow(design);
+    RichTextBox& document = window->richTextBox("RichTextBox1");
+    document.setSelFontName("Courier New");
+    document.setSelFontSize(10);
+    platform.printer().setTargetDevice(document, kLineWidthTwips);
+    main->show();
+    window->show();
+    QApplication::processEvents();
+    const auto& documentControl =
+        *static_cast<qt::QtMainWindow&>(*main).widget().findChild<qt::DocumentControl*>(
+            "RichTextBox1");
+
+    const auto start = Clock::now();
+    document.setTextRTF(kestrelle::files::readWholeFile(kestrelle::files::systemFiles(), argv[2]));
+    const double idleMs = millisecondsToIdle(start);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%f %ld %d\n", idleMs, usage.ru_maxrss, documentControl.showsPlainText() ? 1 : 0);
+    return 0;
+}
+
+struct Measurement {
+    double idleMs = -1;  // negative: not idle within the cap
+    long peakKiB = 0;
+    bool plainView = false;
+};
+
+Measurement measureOnce(const std::string& self, const QString& path) {
+    const std::string command = "'" + self + "' measure '" + path.toStdString() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    Measurement measured;
+    int plain = 0;
+    if (child != nullptr &&
+        std::fscanf(child, "%lf %ld %d", &measured.idleMs, &measured.peakKiB, &plain) != 3) {
+        measured.idleMs = -1;
+    }
+    measured.plainView = plain != 0;
+    if (child != nullptr) pclose(child);
+    return measured;
+}
+
+// The best of the rounds, taken in turns with the plain text: what the machine does meanwhile
+// falls on both alike.
+std::pair<Measurement, Measurement> compare(const std::string& self, const QString& rtf,
+                                            const QString& text) {
+    std::pair<Measurement, Measurement> best;
+    for (int round = 0; round < kRounds; ++round) {
+        const Measurement rich = measureOnce(self, rtf);
+        const Measurement plain = measureOnce(self, text);
+        if (rich.idleMs < 0) return {rich, plain};  // one capped run is enough to tell
+        if (round == 0 || rich.idleMs < best.first.idleMs) best.first = rich;
+        if (round == 0 || plain.idleMs < best.second.idleMs) best.second = plain;
+    }
+    return best;
+}
+
+int compareAll(const std::string& self) {
+    const QTemporaryDir folder;
+    const struct {
+        const char* name;
+        std::string (*make)();
+    } cases[] = {
+        {"480,000 \\line in one paragraph", lineBreaks},
+        {"480,000 \\par", paragraphs},
+        {"50,000 distinct formats", distinctFormats},
+        {"a 100 MiB letter", largeLetter},
+    };
+    bool met = true;
+    int number = 0;
+    for (const auto& [name, make] : cases) {
+        const QString rtf = folder.filePath(QString("%1.rtf").arg(++number));
+        const QString text = folder.filePath(QString("%1.txt").arg(number));
+        const std::string bytes = make();
+        writeFile(rtf, bytes);
+        writeFile(text, plainTextOfSize(bytes.size()));
+        const auto [rich, plain] = compare(self, rtf, text);
+        std::printf("%s (%.1f MiB):\n", name, static_cast<double>(bytes.size()) / (1 << 20));
+        if (rich.idleMs < 0) {
+            std::printf("  RTF: not idle within %u s  MISSED\n", kCapSeconds);
+            met = false;
+            continue;
+        }
+        const double ratio = rich.idleMs / plain.idleMs;
+        std::printf("  RTF %.0f ms to idle, %ld KiB, in the %s view; plain text %.0f ms, %ld KiB\n",
+                    rich.idleMs, rich.peakKiB, rich.plainView ? "plain" : "rich", plain.idleMs,
+                    plain.peakKiB);
+        std::printf("  %-40s %8.2fx  (goal <= %.2fx) %s\n", "time to idle, RTF / plain text", ratio,
+                    kGoal, ratio <= kGoal ? "ok" : "MISSED");
+        met &= ratio <= kGoal;
+    }
+    return met ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "measure") {
+        return measure(argc, argv);
+    }
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        std::fprintf(stderr, "open_hostile_rtf: cannot find its own program file\n");
+        return 64;
+    }
+    return compareAll(self);
+}

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// Rich text of any size and shape settles: shown, and Qt's layout, which runs from its timers
+// after the document is shown, done.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <deque>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/qt/document_control.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_rich_text_box.h"
+
+namespace kestrelle::platform::qt {
+namespace {
+
+constexpr int kLineWidthTwips = 9360;
+// Generous, for a loaded machine of two cores: each settles in about a second here, and one
+// that does not settle keeps a core busy for good.
+constexpr qint64 kBoundMs = 60'000;
+// Idle: the processor time grew by at most kQuietCpuMs over the last kQuietSpanMs.
+constexpr qint64 kQuietSpanMs = 500;
+constexpr double kQuietCpuMs = 25;
+constexpr int kSampleMs = 20;
+
+double cpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_usec) / 1000;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs the event loop until the program is idle; false when it is still busy after the bound.
+// A layout that never settles runs in steps from a timer, so the sampler's turns come between.
+bool settles(const QElapsedTimer& since) {
+    std::deque<std::pair<qint64, double>> samples;
+    bool idle = false;
+    QEventLoop loop;
+    QTimer sampler;
+    sampler.setInterval(kSampleMs);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const qint64 now = since.elapsed();
+        samples.emplace_back(now, cpuMilliseconds());
+        while (samples.size() > 1 && now - samples[1].first >= kQuietSpanMs) samples.pop_front();
+        idle = now - samples.front().first >= kQuietSpanMs &&
+               samples.back().second - samples.front().second <= kQuietCpuMs;
+        if (idle || now >= kBoundMs) loop.quit();
+    });
+    sampler.start();
+    loop.exec();
+    return idle;
+}
+
+std::string repeated(const std::string& start, const std::string& piece, int times) {
+    std::string rtf = start;
+    for (int i = 0; i < times; ++i) rtf += piece;
+    return rtf + "end}";
+}
+
+// Words in 50,000 formats, no two alike: 12,500 colours, each plain, bold, italic and both.
+std::string distinctFormats() {
+    constexpr int kColours = 12'500;
+    std::string rtf = "{\\rtf1\\ansi{\\colortbl;";
+    for (int i = 0; i < kColours; ++i) {
+        rtf += "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256) + "\\blue" +
+               std::to_string((i * 7) % 256) + ";";
+    }
+    rtf += "}\\pard ";
+    for (int i = 0; i < 4 * kColours; ++i) {
+        rtf += "{\\cf" + std::to_string(i / 4 + 1) + (i % 2 != 0 ? "\\b" : "") +
+               (i % 4 >= 2 ? "\\i" : "") + " word} ";
+    }
+    return rtf + "}";
+}
+
+TEST(HostileRichText, EveryShapeSettlesAndOneTooTallShowsAsPlainText) {
+    const struct {
+        const char* shape;
+        std::string rtf;
+        ShowOutcome outcome;
+    } rows[] = {
+        {"480,000 line breaks in one paragraph",
+         repeated("{\\rtf1\\ansi\\pard ", "line\\line ", 480'000), ShowOutcome::ShownAsPlainText},
+        {"480,000 paragraphs", repeated("{\\rtf1\\ansi\\pard ", "line\\par ", 480'000),
+         ShowOutcome::ShownAsPlainText},
+        {"50,000 distinct formats", distinctFormats(), ShowOutcome::Shown},
+    };
+    QtPlatform platform;
+    const std::unique_ptr<MainWindow> main = platform.loadMainWindow({});
+    ControlSpec control;
+    control.kind = ControlKind::RichText;
+    control.name = "RichTextBox1";
+    control.place = {0, 0, 15000, 10000};
+    FormSpec design;
+    design.name = "RTFPrint";
+    design.size = {kLineWidthTwips + 200, 10000};
+    design.border = BorderStyle::None;
+    design.controls = {control};
+    const std::unique_ptr<Window> window = platform.loadWindow(design);
+    RichTextBox& box = window->richTextBox("RichTextBox1");
+    platform.printer().setTargetDevice(box, kLineWidthTwips);
+    main->show();
+    window->show();
+    const auto& shown =
+        *static_cast<QtMainWindow&>(*main).widget().findChild<DocumentControl*>("RichTextBox1");
+    for (const auto& row : rows) {
+        QElapsedTimer since;
+        since.start();
+        EXPECT_EQ(box.showDocument(text::DecodedDocument::fromBytes(row.rtf)), row.outcome)
+            << row.shape;
+        EXPECT_TRUE(settles(since)) << row.shape << ": still busy after " << kBoundMs << " ms";
+        EXPECT_EQ(shown.showsPlainText(), row.outcome == ShowOutcome::ShownAsPlainText)
+            << row.shape;
+        EXPECT_EQ(box.Text().substr(0, 9),
+                  row.outcome == ShowOutcome::Shown ? "word word" : "line\nline")
+            << row.shape;
+    }
+}
+
+}  // namespace
+}  // namespace kestrelle::platform::qt
