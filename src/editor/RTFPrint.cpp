@@ -23,7 +23,6 @@ constexpr const char* kTypingFont = "Courier New";
 constexpr double kTypingFontSize = 10;
 
 constexpr int kPrinterMargin = 1440;    // one inch, left and right
-constexpr int kWidthBeyondLine = 200;   // the window is this much wider than a line
 constexpr int kLetterLineWidth = 9360;  // Letter paper less one-inch margins
 
 constexpr const char* kPlainFontKey = "plainText/font";  // "Courier New|10"
@@ -63,6 +62,7 @@ void RTFPrint::Load() {
                       .change = [this] { RichTextBox1_Change(); },
                       .fileDropped =
                           [this](const std::string& path) { main_.openAfterSaveOffer(path); },
+                      .zoomWheeled = [this](int notches) { main_.zoomByWheel(notches); },
                       .accessibleName = "Document"}},
         // No closeRequested: the document window lives as long as the main window.
         .resized = [this] { Form_Resize(); },
@@ -85,32 +85,32 @@ void RTFPrint::Form_Load() {
     plainFont_ = rememberedPlainFont(platform_.settings());
     // A plain text is shown in the face it is typed and pasted in: one face, its columns kept.
     usePlainFont();
-    const int lineWidth = bindToPrinter();
-    window_->move({0, 0, static_cast<double>(lineWidth) + kWidthBeyondLine, area.height});
+    bindToPrinter();
     showUndoState();
     showCaretPlace();
 }
 
 // Without a usable printer the document is laid out as on Letter paper, without a word to the
 // user: there is nothing to be done about it before printing.
-int RTFPrint::bindToPrinter() {
+void RTFPrint::bindToPrinter() {
     try {
-        return printing::SetTargetDevice(platform_.printer(), RichTextBox1(), kPrinterMargin,
-                                         kPrinterMargin);
+        printing::SetTargetDevice(platform_.printer(), RichTextBox1(), kPrinterMargin,
+                                  kPrinterMargin);
+        return;
     } catch (const platform::PlatformError&) {
     }
     try {
         platform_.printer().setTargetDevice(RichTextBox1(), kLetterLineWidth);
     } catch (const platform::PlatformError&) {
-        // The control then wraps at its own width.
+        // The control then wraps at its own width in every mode.
     }
-    return kLetterLineWidth;
 }
 
 void RTFPrint::fitToArea() {
     if (!window_) return;  // the main window is laid out before the document window loads
     const platform::TwipRect place = window_->place();
-    window_->move({place.left, place.top, place.width, main_.window().scaleSize().height});
+    const platform::TwipSize area = main_.window().scaleSize();
+    window_->move({place.left, place.top, area.width, area.height});
 }
 
 void RTFPrint::Form_Resize() {

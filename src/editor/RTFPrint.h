@@ -30,8 +30,8 @@ public:
 
     void Form_Load();
     void Form_Resize();
-    // Keeps the window's width (the printer's line) and takes the height of the main window's
-    // document area, so that no line of the document lies under the status bar.
+    // Takes the main window's whole document area, so that no line of the document lies under
+    // the status bar and none of the area stays empty.
     void fitToArea();
     void RichTextBox1_MouseUp();
     void RichTextBox1_SelChange();
@@ -71,7 +71,7 @@ public:
     void showCaretPlace();
 
 private:
-    int bindToPrinter();
+    void bindToPrinter();
     void usePlainFont();
     void countUserEdit();
 

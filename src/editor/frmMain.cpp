@@ -74,6 +74,7 @@ void frmMain::Start() {
     Load();
     Show();
     document_.Load();
+    showRememberedView();
     document_.Show();
 }
 

@@ -154,6 +154,14 @@ public:
     void mnuViewZoomIn_Click();
     void mnuViewZoomOut_Click();
     void mnuViewNormalSize_Click();
+    // How the document's lines break on the screen, and its line numbers: remembered, and
+    // shown again at the next start (view_commands.cpp).
+    void mnuViewWrapWindow_Click();
+    void mnuViewWrapNone_Click();
+    void mnuViewWrapPrinter_Click();
+    void mnuViewLineNumbers_Click();
+    // The wheel turned with Ctrl held over the document: a Zoom In or Out for each notch.
+    void zoomByWheel(int notches);
     // The find bar's events. Change finds the text as it is typed: the match grows with it.
     void FindBar_Change();
     void FindBar_FindNext();
@@ -240,6 +248,9 @@ private:
     platform::FindOptions findOptions(const platform::FindRequest& request) const;
     void showFindResult(const std::string& text, platform::FindResult result);
     void zoomTo(int percent);
+    // The remembered word wrap and line numbers, on the document and in the View menu.
+    void showRememberedView();
+    void chooseWrap(platform::WrapMode mode);
 
     platform::Platform& platform_;
     files::Files& files_;

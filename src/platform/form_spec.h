@@ -58,6 +58,9 @@ struct ControlSpec {
     // Rich text: the user dropped a file (a local one, from a file manager) onto the control;
     // its path, not its name as text, is what the control is given.
     std::function<void(const std::string& path)> fileDropped;
+    // Rich text: the wheel turned over the control with Ctrl held, in notches; positive away
+    // from the user (larger, as the desktop's other editors zoom).
+    std::function<void(int notches)> zoomWheeled;
     // What a screen reader says of the control where its caption does not say it: the name of
     // a box, bar or picture that shows no caption of its own, and what a button such as Yes
     // does. A caption is the name otherwise.

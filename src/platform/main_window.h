@@ -18,7 +18,8 @@ struct MenuSpec {
     std::string shortcut;         // "Ctrl+N", "F2", "Del"; empty for none
     std::function<void()> click;  // a menu: raised when it opens, before its entries show
     std::vector<MenuSpec> entries;
-    bool list = false;  // a submenu whose entries the program sets with setMenuList
+    bool list = false;       // a submenu whose entries the program sets with setMenuList
+    bool checkable = false;  // an entry with a check mark, which only the program sets
 };
 
 // A toolbar button; an empty key makes a separator.
@@ -95,6 +96,9 @@ public:
 
     virtual bool menuEnabled(std::string_view name) const = 0;
     virtual void setMenuEnabled(std::string_view name, bool enabled) = 0;
+    // The check mark of a checkable entry; a click leaves it to the entry's command.
+    virtual bool menuChecked(std::string_view name) const = 0;
+    virtual void setMenuChecked(std::string_view name, bool checked) = 0;
     // Toolbar buttons by their keys; an unknown key throws std::out_of_range.
     virtual bool buttonEnabled(std::string_view key) const = 0;
     virtual void setButtonEnabled(std::string_view key, bool enabled) = 0;

@@ -71,8 +71,8 @@ public:
     virtual double ScaleX(double pixels) const = 0;
     virtual double ScaleY(double pixels) const = 0;
 
-    // Makes the control lay out its text for this printer, wrapping its lines at lineWidth
-    // twips whatever the control's own width; kept for the rest of the run.
+    // Tells the control the printer's line width, lineWidth twips, where it breaks lines in
+    // WrapMode::PrinterWidth whatever its own width; kept for the rest of the run.
     virtual void setTargetDevice(RichTextBox& control, int lineWidth) = 0;
 
     // The control's page formatting (EM_FORMATRANGE): lays out the control's text from

@@ -27,6 +27,11 @@ enum class FindResult { Found, FoundAfterWrapping, NotFound };
 // is empty.
 enum class ShowOutcome { Shown, ShownAsPlainText, Cancelled };
 
+// Where the control breaks lines that are wider than the place they are shown in: at the
+// control's own width, nowhere (a horizontal scroll bar then reaches the rest), or at the
+// printer's line width (Printer::setTargetDevice), which is where printed pages break them.
+enum class WrapMode { WindowWidth, None, PrinterWidth };
+
 // The caret's place; both count from 1, the column in characters.
 struct CaretPlace {
     long line = 1;
@@ -124,6 +129,13 @@ public:
 
     // The size of the text on the screen, in percent; never that of the printed page.
     virtual void setZoom(int percent) = 0;
+
+    // How lines wider than the control break on the screen (WindowWidth at first). The text,
+    // its lines as lineCount() counts them and the printed pages stay as they are.
+    virtual void setWrapMode(WrapMode mode) = 0;
+    // A gutter beside a plain text, with the number of each line where it begins (off at
+    // first); the text stays as it is.
+    virtual void setLineNumbersShown(bool shown) = 0;
 
     // While the text is secret (an encrypted document's), a selection in it never reaches the
     // desktop's selection (X PRIMARY, which clipboard managers keep), and a drag out of it is

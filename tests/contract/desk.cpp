@@ -35,8 +35,12 @@ platform::ControlSpec control(platform::ControlKind kind, const char* name,
 platform::MainWindowSpec DeskDesign::mainWindowDesign() {
     platform::MenuSpec edit = menuEntry("mnuEdit", "&Edit", "");
     edit.click = nullptr;
+    platform::MenuSpec wrap = menuEntry("mnuEditWrap", "&Wrap", "");
+    wrap.checkable = true;
+    platform::MenuSpec numbers = menuEntry("mnuEditNumbers", "&Numbers", "");
+    numbers.checkable = true;
     edit.entries = {menuEntry("mnuEditCut", "Cu&t", "Ctrl+X"), menuEntry("mnuEditBar", "-", ""),
-                    menuEntry("mnuEditCopy", "&Copy", "Ctrl+C")};
+                    menuEntry("mnuEditCopy", "&Copy", "Ctrl+C"), wrap, numbers};
     platform::MainWindowSpec design;
     design.caption = "Desk";
     design.menus = {edit};

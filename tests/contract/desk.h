@@ -21,7 +21,8 @@ struct Events {
     std::vector<std::size_t> tabsClosed;
 };
 
-// One desk, whichever platform it stands on: a main window with an Edit menu and a toolbar, and
+// One desk, whichever platform it stands on: a main window with an Edit menu (two of its entries
+// checkable: mnuEditWrap, mnuEditNumbers) and a toolbar, and
 // a form with the document control, a text box, a button and a list box, every event counted in
 // events. Each platform's desk adds the user's actions:
 //   show()                  the main window and the form shown, the form active

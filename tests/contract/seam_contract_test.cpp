@@ -621,6 +621,44 @@ TYPED_TEST_P(Seam, SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas) {
     }
 }
 
+// How lines break on the screen, and the gutter of numbers, change nothing of the text: its
+// lines as lineCount() counts them, the caret, the file.
+TYPED_TEST_P(Seam, WrapModesAndLineNumbersLeaveTheTextItsLinesAndTheCaret) {
+    using platform::WrapMode;
+    auto& desk = this->desk;
+    desk.show();
+    platform::RichTextBox& document = desk.document();
+    const std::string text = std::string(3000, 'w') + "\nshort\n" + std::string(500, 'x');
+    document.setTextRTF(text);
+    document.setCaretPlace({3, 200});
+    for (const WrapMode mode : {WrapMode::None, WrapMode::PrinterWidth, WrapMode::WindowWidth}) {
+        for (const bool numbers : {true, false}) {
+            document.setWrapMode(mode);
+            document.setLineNumbersShown(numbers);
+            const std::string what =
+                std::to_string(static_cast<int>(mode)) + (numbers ? ", numbers" : "");
+            EXPECT_EQ(document.Text(), text) << what;
+            EXPECT_EQ(document.lineCount(), 3) << what;
+            EXPECT_EQ(document.caretPlace(), (platform::CaretPlace{3, 200})) << what;
+            EXPECT_EQ(document.plainTextFile(), withCrLf(text)) << what;
+        }
+    }
+}
+
+// A check mark reads back as the program set it, each entry's its own.
+TYPED_TEST_P(Seam, CheckMarksReadBackAsSetForEachEntryAlone) {
+    auto& desk = this->desk;
+    desk.show();
+    platform::MainWindow& main = desk.mainWindow();
+    EXPECT_FALSE(main.menuChecked("mnuEditWrap"));
+    EXPECT_FALSE(main.menuChecked("mnuEditNumbers"));
+    for (const bool on : {true, true, false, true}) {
+        main.setMenuChecked("mnuEditWrap", on);
+        EXPECT_EQ(main.menuChecked("mnuEditWrap"), on);
+        EXPECT_FALSE(main.menuChecked("mnuEditNumbers"));
+    }
+}
+
 // Idle time is measured from the user's last input, on the platform's own clock.
 TYPED_TEST_P(Seam, LockSignalsTellTheLastInputOnThePlatformsClock) {
     auto& desk = this->desk;
@@ -660,7 +698,9 @@ REGISTER_TYPED_TEST_SUITE_P(
     UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, TheSavedPointFollowsTheHistory,
     ASwappedContentComesBackWithItsHistoryAndCaret, DocumentTabsReadBackAndRaiseOnlyTheUsersChoices,
     GoToLinePutsTheCaretAtTheStartOfThatLine, SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas,
-    LockSignalsTellTheLastInputOnThePlatformsClock);
+    LockSignalsTellTheLastInputOnThePlatformsClock,
+    WrapModesAndLineNumbersLeaveTheTextItsLinesAndTheCaret,
+    CheckMarksReadBackAsSetForEachEntryAlone);
 
 struct PlatformName {
     template <typename Desk>

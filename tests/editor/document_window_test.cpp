@@ -15,11 +15,11 @@ void expectPlace(const platform::TwipRect& place, const platform::TwipRect& expe
     EXPECT_EQ(place.height, expected.height);
 }
 
-TEST_F(MainWindowTest, TheDocumentWindowIsAsWideAsAPrintedLineAndAsTallAsTheArea) {
+TEST_F(MainWindowTest, TheDocumentWindowTakesTheWholeAreaAndThePrintedLineIsTheControls) {
     start();
 
-    // Letter paper with one-inch margins: 9360 twips of line, and 200 more.
-    expectPlace(document().place(), {0, 0, 9560, 10800});
+    expectPlace(document().place(), {0, 0, 19200, 10800});
+    // Letter paper with one-inch margins: 9360 twips of line, where the control may wrap.
     EXPECT_EQ(desktop.printer().targetLineWidth(), 9360);
     // The control fills the main window's whole area, beyond the document window's edge.
     expectPlace(documentBox().place(), {0, 0, 19200, 10800});
@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, TheDocumentWindowFollowsThePrinterPaper) {
     start();
 
     EXPECT_EQ(desktop.printer().targetLineWidth(), 9025);
-    EXPECT_EQ(document().place().width, 9225);
+    EXPECT_EQ(document().place().width, 19200);
 }
 
 TEST_F(MainWindowTest, AResizedDocumentWindowSizesTheControlFromTheMainWindowsArea) {
@@ -73,7 +73,7 @@ TEST(DocumentWindowWithoutPrinter, OpensAtTheLetterLineWidthWithoutAWord) {
 
         fake::FakeWindow& document = desktop.window("RTFPrint");
         EXPECT_TRUE(document.visible());
-        EXPECT_EQ(document.place().width, 9560);
+        EXPECT_EQ(document.place().width, 19200);
         EXPECT_TRUE(desktop.messages().empty());
         if (failing != "KillDoc") {
             EXPECT_FALSE(desktop.printer().jobOpen());

@@ -9,10 +9,12 @@ namespace kestrelle::fake {
 namespace {
 
 void collectMenus(const std::vector<platform::MenuSpec>& menus,
-                  std::map<std::string, bool, std::less<>>& enabled) {
+                  std::map<std::string, bool, std::less<>>& enabled,
+                  std::map<std::string, bool, std::less<>>& checked) {
     for (const platform::MenuSpec& menu : menus) {
         enabled.emplace(menu.name, true);
-        collectMenus(menu.entries, enabled);
+        if (menu.checkable) checked.emplace(menu.name, false);
+        collectMenus(menu.entries, enabled, checked);
     }
 }
 
@@ -42,7 +44,7 @@ void PrintTo(const StatusText& status, std::ostream* out) {
 
 FakeMainWindow::FakeMainWindow(platform::MainWindowSpec design, Journal& journal)
     : design_(std::move(design)), journal_(journal), buttonEnabled_(design_.buttons.size(), true) {
-    collectMenus(design_.menus, menuEnabled_);
+    collectMenus(design_.menus, menuEnabled_, menuChecked_);
     journal_.push_back("load frmMain");
 }
 
@@ -67,6 +69,20 @@ void FakeMainWindow::setMenuEnabled(std::string_view name, bool enabled) {
     const auto entry = menuEnabled_.find(name);
     if (entry == menuEnabled_.end()) throw std::logic_error("no menu " + std::string(name));
     entry->second = enabled;
+}
+
+bool FakeMainWindow::menuChecked(std::string_view name) const {
+    const auto entry = menuChecked_.find(name);
+    if (entry == menuChecked_.end())
+        throw std::logic_error("no checkable menu " + std::string(name));
+    return entry->second;
+}
+
+void FakeMainWindow::setMenuChecked(std::string_view name, bool checked) {
+    const auto entry = menuChecked_.find(name);
+    if (entry == menuChecked_.end())
+        throw std::logic_error("no checkable menu " + std::string(name));
+    entry->second = checked;
 }
 
 // A button's place in the design; separators have no key, so no key finds them.

@@ -31,6 +31,8 @@ public:
     platform::TwipSize scaleSize() const override { return documentArea; }
     bool menuEnabled(std::string_view name) const override;
     void setMenuEnabled(std::string_view name, bool enabled) override;
+    bool menuChecked(std::string_view name) const override;
+    void setMenuChecked(std::string_view name, bool checked) override;
     bool buttonEnabled(std::string_view key) const override;
     void setButtonEnabled(std::string_view key, bool enabled) override;
     std::string statusText() const override;
@@ -103,6 +105,7 @@ private:
     std::string caption_;
     platform::MousePointer pointer_ = platform::MousePointer::Default;
     std::map<std::string, bool, std::less<>> menuEnabled_;
+    std::map<std::string, bool, std::less<>> menuChecked_;  // the checkable entries
     std::vector<bool> buttonEnabled_;
     std::vector<StatusText> statusTexts_;
     std::string positionText_;

@@ -308,6 +308,11 @@ void FakeRichTextBox::dropFile(const std::string& path) {
     if (const auto dropped = design_.fileDropped) dropped(path);
 }
 
+void FakeRichTextBox::wheelWithCtrl(int notches) {
+    requireUsable("turn the wheel over " + path_);
+    if (const auto zoomed = design_.zoomWheeled) zoomed(notches);
+}
+
 void FakeRichTextBox::drop(std::string_view text) {
     requireUsable("drop onto " + path_);
     userEdit(text);

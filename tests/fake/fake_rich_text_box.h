@@ -58,6 +58,8 @@ public:
     void goToLine(long line) override;
     void setCaretPlace(const platform::CaretPlace& place) override;
     void setZoom(int percent) override;
+    void setWrapMode(platform::WrapMode mode) override { wrapMode_ = mode; }
+    void setLineNumbersShown(bool shown) override { lineNumbersShown_ = shown; }
     void setSecret(bool secret) override { secret_ = secret; }
     std::unique_ptr<platform::DocumentContent> swapContent(
         std::unique_ptr<platform::DocumentContent> next) override;
@@ -71,6 +73,7 @@ public:
     void releaseMouseButton();
     void drop(std::string_view text);        // text dragged in from another program, at the caret
     void dropFile(const std::string& path);  // a file dragged in from a file manager
+    void wheelWithCtrl(int notches);         // positive: away from the user
     // Cancels the next document shown, as the user may a long one: the control is then empty.
     void cancelNextShow() { cancelNextShow_ = true; }
     // The next rich text shown is too tall for the rich view, and shows as its plain text.
@@ -87,6 +90,8 @@ public:
     const platform::TwipRect& place() const { return place_; }
     const std::string& path() const { return path_; }
     int zoom() const { return zoom_; }
+    platform::WrapMode wrapMode() const { return wrapMode_; }
+    bool lineNumbersShown() const { return lineNumbersShown_; }
     bool secret() const { return secret_; }
 
     // A content with its selection, as the history keeps it.
@@ -136,6 +141,8 @@ private:
     int oneStepDepth_ = 0;
     bool oneStepRecorded_ = false;
     int zoom_ = 100;
+    platform::WrapMode wrapMode_ = platform::WrapMode::WindowWidth;
+    bool lineNumbersShown_ = false;
     bool secret_ = false;
     // The content's place in its history, as Qt's document marks its saved point.
     int revision_ = 0;

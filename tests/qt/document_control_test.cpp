@@ -13,10 +13,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -64,6 +66,7 @@ protected:
         control.mouseUp = [this] { events_.push_back("MouseUp"); };
         control.selChange = [this] { events_.push_back("SelChange"); };
         control.change = [this] { events_.push_back("Change"); };
+        control.zoomWheeled = [this](int notches) { zooms_.push_back(notches); };
         FormSpec form;
         form.name = "RTFPrint";
         form.size = {9560, 3000};
@@ -119,6 +122,7 @@ protected:
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<Window> window_;
     std::vector<std::string> events_;
+    std::vector<int> zooms_;  // the notches of each zoomWheeled
     test_support::TempFolder folder_;
 };
 
@@ -358,21 +362,98 @@ TEST_F(DocumentControlTest, SavedBytesAreUtf8WithCrLfAfterEveryLineBreak) {
               "000\r\n\r\nend");
 }
 
-TEST_F(DocumentControlTest, LinesWrapAtThePrinterLineWidthWhateverTheControlsWidth) {
+// A line wider than the control breaks at the control's width, nowhere (the horizontal scroll
+// bar reaches the rest), or at the printer's line width whatever the control's width; plain
+// and rich text alike, and the text stays one line.
+TEST_F(DocumentControlTest, LinesBreakAtTheWrapModesWidth) {
     control().Move({0, 0, 20000, 3000});
     platform_.printer().setTargetDevice(control(), 4320);
     showActive();
-    const std::string line(2000, 'w');
-    for (const std::string& content : {line, "{\\rtf1\\ansi " + line + "}"}) {
-        control().setTextRTF(content);
-        QApplication::processEvents();
-        const QTextBlock line = shownDocument().firstBlock();
-        shownDocument().documentLayout()->blockBoundingRect(line);  // laid out where it shows
-        QTextLayout& layout = *line.layout();
-        ASSERT_GT(layout.lineCount(), 1) << content.substr(0, 10);
-        EXPECT_LE(layout.lineAt(0).naturalTextWidth(), pixels(4320)) << content.substr(0, 10);
+    const std::string line(4000, 'w');
+    const struct {
+        const char* name;
+        WrapMode mode;
+        std::function<bool(const QTextLine&)> rowFits;
+        bool rows;
+    } modes[] = {
+        {"window", WrapMode::WindowWidth,
+         [](const QTextLine& row) {
+             return row.naturalTextWidth() > pixels(4320) &&
+                    row.naturalTextWidth() <= pixels(20000);
+         },
+         true},
+        {"none", WrapMode::None, [](const QTextLine&) { return true; }, false},
+        {"printer", WrapMode::PrinterWidth,
+         [](const QTextLine& row) { return row.naturalTextWidth() <= pixels(4320); }, true},
+    };
+    for (const auto& mode : modes) {
+        control().setWrapMode(mode.mode);
+        for (const std::string& content : {line, "{\\rtf1\\ansi " + line + "}"}) {
+            const std::string what = std::string(mode.name) + ", " + content.substr(0, 6);
+            control().setTextRTF(content);
+            QApplication::processEvents();
+            const QTextBlock first = shownDocument().firstBlock();
+            shownDocument().documentLayout()->blockBoundingRect(first);  // laid out where it shows
+            QTextLayout& layout = *first.layout();
+            EXPECT_EQ(layout.lineCount() > 1, mode.rows) << what;
+            EXPECT_TRUE(mode.rowFits(layout.lineAt(0))) << what;
+            const auto& view = *subWindow().findChild<DocumentControl*>("RichTextBox1");
+            const auto& shown = *static_cast<QAbstractScrollArea*>(view.currentWidget());
+            EXPECT_EQ(shown.horizontalScrollBar()->maximum() > 0, !mode.rows) << what;
+            EXPECT_EQ(control().lineCount(), 1) << what;
+        }
     }
     EXPECT_EQ(edit().geometry(), QRect(0, 0, pixels(20000), pixels(3000)));
+}
+
+// The gutter stands left of the text, as wide as the last line's number, and goes with its
+// numbers when it is turned off; the text keeps its place.
+TEST_F(DocumentControlTest, LineNumbersStandInAGutterBesideThePlainText) {
+    showActive();
+    const auto gutter = [this] { return edit().findChild<QWidget*>("LineNumbers"); };
+    control().setTextRTF("one\ntwo\nthree");
+    EXPECT_EQ(gutter(), nullptr);
+
+    control().setLineNumbersShown(true);
+    QApplication::processEvents();
+    ASSERT_NE(gutter(), nullptr);
+    EXPECT_TRUE(gutter()->isVisible());
+    EXPECT_GT(gutter()->width(), 0);
+    EXPECT_GE(edit().viewport()->geometry().left(), gutter()->geometry().right());
+    const int narrow = gutter()->width();
+    std::string lines;
+    for (int line = 0; line < 1000; ++line) lines += "line\n";
+    control().setTextRTF(lines);
+    QApplication::processEvents();
+    EXPECT_GT(gutter()->width(), narrow);
+    EXPECT_EQ(control().lineCount(), 1001);
+
+    control().setLineNumbersShown(false);
+    EXPECT_EQ(gutter(), nullptr);
+    EXPECT_EQ(edit().viewport()->geometry().left(), edit().contentsRect().left());
+}
+
+// Ctrl and the wheel ask the control's users for a zoom, a notch at a time, and leave the
+// document's own size, which the printer lays out, as it is; the wheel alone scrolls.
+TEST_F(DocumentControlTest, CtrlAndTheWheelAskForAZoomAndLeaveTheDocumentsSize) {
+    showActive();
+    control().setTextRTF("text");
+    const QFont before = shownDocument().defaultFont();
+    const auto wheel = [this](int angle, Qt::KeyboardModifiers keys) {
+        const QPointF at = edit().viewport()->rect().center();
+        QWheelEvent event(at, edit().viewport()->mapToGlobal(at), QPoint(), QPoint(0, angle),
+                          Qt::NoButton, keys, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(edit().viewport(), &event);
+    };
+
+    wheel(120, Qt::ControlModifier);
+    wheel(-240, Qt::ControlModifier);
+    wheel(60, Qt::ControlModifier);  // half a notch: nothing yet
+    wheel(60, Qt::ControlModifier);
+    wheel(120, Qt::NoModifier);
+
+    EXPECT_EQ(zooms_, (std::vector<int>{1, -2, 1}));
+    EXPECT_EQ(shownDocument().defaultFont(), before);
 }
 
 TEST_F(DocumentControlTest, UserEditsRaiseChangeAndTheProgramsOwnDoNot) {

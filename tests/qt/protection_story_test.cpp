@@ -162,6 +162,12 @@ TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
         "  Zoom &Out\tCtrl+-",
         "  &Normal Size\tCtrl+0",
         "  -",
+        "  &Word Wrap\t",
+        "    At the &Window's Width\t",
+        "    &None\t",
+        "    At the &Printer's Line Width\t",
+        "  &Line Numbers\t",
+        "  -",
         "  &Font...\t",
         "&Protection",
         "  &Protect a Text File\tF2",
@@ -184,6 +190,11 @@ TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
                 shown << "  " + entry->text();
             } else {
                 shown << "  " + entry->text() + '\t' + entry->shortcut().toString();
+            }
+            if (entry->menu() != nullptr) {
+                for (const QAction* choice : entry->menu()->actions()) {
+                    shown << "    " + choice->text() + '\t' + choice->shortcut().toString();
+                }
             }
         }
     }

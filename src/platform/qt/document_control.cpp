@@ -167,9 +167,18 @@ void DocumentControl::keepingCaretFormat(const std::function<void()>& edit) {
     });
 }
 
-void DocumentControl::wrapAt(int pixels) {
-    rich_->wrapAt(pixels);
-    plain_->wrapAt(pixels);
+void DocumentControl::setWrapMode(WrapMode mode) {
+    rich_->setWrapMode(mode);
+    plain_->setWrapMode(mode);
+}
+
+void DocumentControl::setPrinterLineWidth(int pixels) {
+    rich_->setPrinterLineWidth(pixels);
+    plain_->setPrinterLineWidth(pixels);
+}
+
+void DocumentControl::setLineNumbersShown(bool shown) {
+    plain_->setLineNumbersShown(shown);
 }
 
 void DocumentControl::setZoom(int percent) {

@@ -61,8 +61,12 @@ public:
     // font; here, as in the rich-edit control, typing goes on in the erased text's format.
     void keepingCaretFormat(const std::function<void()>& edit);
 
-    // Wraps the lines at this width (in pixels at normal size), whatever the control's own.
-    void wrapAt(int pixels);
+    // Where both views break lines wider than they are; the printer's line width is in pixels
+    // at normal size.
+    void setWrapMode(WrapMode mode);
+    void setPrinterLineWidth(int pixels);
+    // Beside a plain text.
+    void setLineNumbersShown(bool shown);
     // The size of the text on the screen, in percent. The document itself, which the printer
     // lays out, is left as it is.
     void setZoom(int percent);
@@ -77,6 +81,7 @@ public:
     // Told by the views.
     void noteMouseRelease() { emit mouseReleased(); }
     void noteFileDrop(const QString& path) { emit fileDropped(path); }
+    void noteZoomWheel(int notches) { emit zoomWheeled(notches); }
 
 signals:
     // A mouse button, any of them, was released over the control.
@@ -87,6 +92,8 @@ signals:
     void editedByUser();
     // A local file was dropped onto the control; nothing was inserted.
     void fileDropped(const QString& path);
+    // The wheel turned over the control with Ctrl held; positive away from the user.
+    void zoomWheeled(int notches);
 
 private:
     template <typename View>

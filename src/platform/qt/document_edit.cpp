@@ -8,14 +8,18 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QWheelEvent>
 #include <algorithm>
 #include <type_traits>
 
 #include "platform/qt/document_control.h"
 #include "platform/qt/dropped_file.h"
+#include "platform/qt/line_number_gutter.h"
 #include "platform/qt/secret_clipboard.h"
 
 namespace kestrelle::platform::qt {
@@ -53,37 +57,151 @@ DocumentEdit<TextEdit>::DocumentEdit(DocumentControl& control)
 }
 
 template <typename TextEdit>
-void DocumentEdit<TextEdit>::wrapAt(int pixels) {
-    wrapWidth_ = pixels;
+void DocumentEdit<TextEdit>::setWrapMode(WrapMode mode) {
+    wrapMode_ = mode;
+    applyWrap();
+}
+
+template <typename TextEdit>
+void DocumentEdit<TextEdit>::setPrinterLineWidth(int pixels) {
+    printerWidth_ = pixels;
+    applyWrap();
+}
+
+template <typename TextEdit>
+void DocumentEdit<TextEdit>::applyWrap() {
     if constexpr (kPlain<TextEdit>) {
-        fitViewportToWrap();
-    } else {
+        this->setLineWrapMode(wrapMode_ == WrapMode::None ? QPlainTextEdit::NoWrap
+                                                          : QPlainTextEdit::WidgetWidth);
+        fitViewport();
+    } else if (wrapMode_ == WrapMode::None) {
+        this->setLineWrapMode(QTextEdit::NoWrap);
+    } else if (wrapsAtPrinterWidth()) {
         this->setLineWrapMode(QTextEdit::FixedPixelWidth);
-        this->setLineWrapColumnOrWidth(wrapWidth_ * zoom_ / 100);
+        this->setLineWrapColumnOrWidth(printerWidth_ * zoom_ / 100);
+    } else {
+        this->setLineWrapMode(QTextEdit::WidgetWidth);
     }
 }
 
-// The plain view wraps at its viewport's width: the viewport is made that wide, the rest of
-// a wider view left empty beside it.
+// The plain view wraps at its viewport's width: at the printer's width the viewport is made
+// that wide, the rest of a wider view left empty beside it. The gutter stands left of it.
 template <typename TextEdit>
-void DocumentEdit<TextEdit>::fitViewportToWrap() {
+void DocumentEdit<TextEdit>::fitViewport() {
     if constexpr (kPlain<TextEdit>) {
-        if (wrapWidth_ <= 0) {
-            return;
+        const int left = gutterWidth();
+        int right = 0;
+        if (wrapsAtPrinterWidth()) {
+            const int natural = this->width() - 2 * this->frameWidth() -
+                                this->verticalScrollBar()->sizeHint().width() - left;
+            right = std::max(0, natural - printerWidth_);
         }
-        const int natural =
-            this->width() - 2 * this->frameWidth() - this->verticalScrollBar()->sizeHint().width();
-        const int right = std::max(0, natural - wrapWidth_);
-        if (this->viewportMargins().right() != right) {
-            this->setViewportMargins(0, 0, right, 0);
+        if (this->viewportMargins() != QMargins(left, 0, right, 0)) {
+            this->setViewportMargins(left, 0, right, 0);
+        }
+        if (gutter_ != nullptr) {
+            const QRect inside = this->contentsRect();
+            gutter_->setGeometry(inside.left(), inside.top(), left, this->viewport()->height());
         }
     }
 }
 
 template <typename TextEdit>
 void DocumentEdit<TextEdit>::resizeEvent(QResizeEvent* event) {
-    fitViewportToWrap();
     TextEdit::resizeEvent(event);
+    fitViewport();
+}
+
+template <typename TextEdit>
+void DocumentEdit<TextEdit>::setLineNumbersShown(
+    bool shown) requires std::is_same_v<TextEdit, QPlainTextEdit> {
+    if (shown == (gutter_ != nullptr)) {
+        return;
+    }
+    if (shown) {
+        gutter_ = new LineNumberGutter(
+            *this, [this](QWidget& gutter, const QRect& area) { paintLineNumbers(gutter, area); });
+        QObject::connect(this, &QPlainTextEdit::updateRequest, gutter_,
+                         [this](const QRect& area, int scrolled) {
+                             if (scrolled != 0) {
+                                 gutter_->scroll(0, scrolled);
+                             } else {
+                                 gutter_->update(0, area.y(), gutter_->width(), area.height());
+                             }
+                         });
+        QObject::connect(this, &QPlainTextEdit::blockCountChanged, gutter_,
+                         [this] { fitViewport(); });
+        gutter_->show();
+    } else {
+        delete gutter_;
+        gutter_ = nullptr;
+    }
+    fitViewport();
+}
+
+template <typename TextEdit>
+QFont DocumentEdit<TextEdit>::gutterFace() const {
+    QFont face = this->document()->defaultFont();
+    face.setPointSizeF(face.pointSizeF() * zoom_ / 100);
+    return face;
+}
+
+// Wide enough for the last line's number, in the text's face at the view's size.
+template <typename TextEdit>
+int DocumentEdit<TextEdit>::gutterWidth() const {
+    if constexpr (kPlain<TextEdit>) {
+        if (gutter_ == nullptr) {
+            return 0;
+        }
+        const int digits = static_cast<int>(QString::number(this->blockCount()).size());
+        const QFontMetrics metrics(gutterFace());
+        return digits * metrics.horizontalAdvance(QLatin1Char('9')) +
+               2 * metrics.averageCharWidth();
+    }
+    return 0;
+}
+
+// Each number at the top of its line's first row, in the text's own face and size on the
+// screen; a line's wrapped rows have none.
+template <typename TextEdit>
+void DocumentEdit<TextEdit>::paintLineNumbers(
+    QWidget& gutter, const QRect& area) requires std::is_same_v<TextEdit, QPlainTextEdit> {
+    QPainter painter(&gutter);
+    painter.setFont(gutterFace());
+    painter.fillRect(area, this->palette().color(QPalette::AlternateBase));
+    painter.setPen(this->palette().color(QPalette::PlaceholderText));
+    const int margin = painter.fontMetrics().averageCharWidth();
+    QTextBlock block = this->firstVisibleBlock();
+    int number = block.blockNumber() + 1;
+    qreal top = this->blockBoundingGeometry(block).translated(this->contentOffset()).top();
+    while (block.isValid() && top <= area.bottom()) {
+        const qreal height = this->blockBoundingRect(block).height();
+        if (block.isVisible() && top + height >= area.top()) {
+            const QRectF place(0, top, gutter.width() - margin, painter.fontMetrics().height());
+            painter.drawText(place, Qt::AlignRight | Qt::AlignTop, QString::number(number));
+        }
+        block = block.next();
+        top += height;
+        ++number;
+    }
+}
+
+// Ctrl and the wheel zoom, as the desktop's other editors do: the control's users decide the
+// size, through the same steps as the menu's. A touchpad's small turns add up to notches.
+template <typename TextEdit>
+void DocumentEdit<TextEdit>::wheelEvent(QWheelEvent* event) {
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        TextEdit::wheelEvent(event);
+        return;
+    }
+    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+    wheelAngle_ += event->angleDelta().y();
+    const int notches = wheelAngle_ / kNotch;
+    wheelAngle_ -= notches * kNotch;
+    if (notches != 0) {
+        control_->noteZoomWheel(notches);
+    }
+    event->accept();
 }
 
 // The layout measures the text for a screen of a finer resolution: every font grows, and the
@@ -97,6 +215,7 @@ void DocumentEdit<TextEdit>::setZoom(int percent) {
     zoom_ = percent;
     applyZoom();
     relayout();
+    fitViewport();  // the gutter's numbers grow with the text
 }
 
 template <typename TextEdit>
@@ -124,8 +243,8 @@ void DocumentEdit<TextEdit>::applyZoom() {
 template <typename TextEdit>
 void DocumentEdit<TextEdit>::relayout() {
     if constexpr (!kPlain<TextEdit>) {
-        if (wrapWidth_ > 0) {
-            this->setLineWrapColumnOrWidth(wrapWidth_ * zoom_ / 100);  // lays it out anew
+        if (wrapsAtPrinterWidth()) {
+            this->setLineWrapColumnOrWidth(printerWidth_ * zoom_ / 100);  // lays it out anew
             this->ensureCursorVisible();
             return;
         }

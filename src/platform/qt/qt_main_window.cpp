@@ -155,6 +155,7 @@ void QtMainWindow::addMenu(QMenu& parent, const MenuSpec& design) {
     }
     QAction* action = parent.addAction(QString::fromStdString(design.caption));
     menuActions_.emplace(design.name, action);
+    action->setCheckable(design.checkable);
     const QKeySequence shortcut(QString::fromStdString(design.shortcut));
     if (!design.click) {
         // An entry without a command leaves its key to the focused control; the menu still
@@ -165,6 +166,15 @@ void QtMainWindow::addMenu(QMenu& parent, const MenuSpec& design) {
         return;
     }
     action->setShortcuts(withAlternateKeys(shortcut));
+    if (design.checkable) {
+        // Qt turns the mark over before the command runs: it goes back, and the command sets it.
+        handlers_.push_back(
+            QObject::connect(action, &QAction::triggered, [action, click = design.click] {
+                action->setChecked(!action->isChecked());
+                click();
+            }));
+        return;
+    }
     handlers_.push_back(
         QObject::connect(action, &QAction::triggered, [click = design.click] { click(); }));
 }
@@ -309,6 +319,14 @@ bool QtMainWindow::menuEnabled(std::string_view name) const {
 
 void QtMainWindow::setMenuEnabled(std::string_view name, bool enabled) {
     menuAction(name).setEnabled(enabled);
+}
+
+bool QtMainWindow::menuChecked(std::string_view name) const {
+    return menuAction(name).isChecked();
+}
+
+void QtMainWindow::setMenuChecked(std::string_view name, bool checked) {
+    menuAction(name).setChecked(checked);
 }
 
 bool QtMainWindow::buttonEnabled(std::string_view key) const {

@@ -48,6 +48,8 @@ public:
 
     bool menuEnabled(std::string_view name) const override;
     void setMenuEnabled(std::string_view name, bool enabled) override;
+    bool menuChecked(std::string_view name) const override;
+    void setMenuChecked(std::string_view name, bool checked) override;
     bool buttonEnabled(std::string_view key) const override;
     void setButtonEnabled(std::string_view key, bool enabled) override;
 

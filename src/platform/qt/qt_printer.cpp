@@ -185,7 +185,7 @@ double QtPrinter::ScaleY(double pixels) const {
 }
 
 void QtPrinter::setTargetDevice(RichTextBox& control, int lineWidth) {
-    dynamic_cast<QtRichTextBox&>(control).wrapAt(lineWidth);
+    dynamic_cast<QtRichTextBox&>(control).setPrinterLineWidth(lineWidth);
 }
 
 QRectF QtPrinter::toDevice(const TwipEdges& rect) const {

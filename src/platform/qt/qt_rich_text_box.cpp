@@ -72,6 +72,10 @@ QtRichTextBox::QtRichTextBox(DocumentControl& control, const ControlSpec& design
             &control, &DocumentControl::fileDropped,
             [dropped](const QString& path) { dropped(QFile::encodeName(path).toStdString()); }));
     }
+    if (const auto zoomed = design.zoomWheeled) {
+        events_.push_back(QObject::connect(&control, &DocumentControl::zoomWheeled,
+                                           [zoomed](int notches) { zoomed(notches); }));
+    }
     events_.push_back(QObject::connect(&control, &DocumentControl::selectionMoved, &control,
                                        [this] { typeWithoutKeptByte(); }));
 }
@@ -357,9 +361,21 @@ const QTextDocument* QtRichTextBox::document() const {
     return control_ != nullptr ? control_->document() : nullptr;
 }
 
-void QtRichTextBox::wrapAt(int lineWidthTwips) {
+void QtRichTextBox::setPrinterLineWidth(int lineWidthTwips) {
     if (control_ != nullptr) {
-        control_->wrapAt(toPixels(lineWidthTwips));
+        control_->setPrinterLineWidth(toPixels(lineWidthTwips));
+    }
+}
+
+void QtRichTextBox::setWrapMode(WrapMode mode) {
+    if (control_ != nullptr) {
+        control_->setWrapMode(mode);
+    }
+}
+
+void QtRichTextBox::setLineNumbersShown(bool shown) {
+    if (control_ != nullptr) {
+        control_->setLineNumbersShown(shown);
     }
 }
 

@@ -65,11 +65,13 @@ public:
     void goToLine(long line) override;
     void setCaretPlace(const CaretPlace& place) override;
     void setZoom(int percent) override;
+    void setWrapMode(WrapMode mode) override;
+    void setLineNumbersShown(bool shown) override;
     void setSecret(bool secret) override;
     std::unique_ptr<DocumentContent> swapContent(std::unique_ptr<DocumentContent> next) override;
 
-    // Wraps the lines at this width, whatever the control's own width.
-    void wrapAt(int lineWidthTwips);
+    // The printer's line width, where WrapMode::PrinterWidth breaks lines.
+    void setPrinterLineWidth(int lineWidthTwips);
     // What the control shows, for printing; null once its widget is gone.
     const QTextDocument* document() const;
 
