@@ -60,8 +60,7 @@ void RTFPrint::Load() {
                       .mouseUp = [this] { RichTextBox1_MouseUp(); },
                       .selChange = [this] { RichTextBox1_SelChange(); },
                       .change = [this] { RichTextBox1_Change(); },
-                      .fileDropped =
-                          [this](const std::string& path) { main_.openAfterSaveOffer(path); },
+                      .fileDropped = [this](const std::string& path) { main_.openFile(path); },
                       .zoomWheeled = [this](int notches) { main_.zoomByWheel(notches); },
                       .accessibleName = "Document"}},
         // No closeRequested: the document window lives as long as the main window.

@@ -18,9 +18,12 @@ std::string documentName(const std::string& path) {
     return path.empty() ? std::string(kUntitled) : std::filesystem::path(path).filename().string();
 }
 
+std::string documentTabCaption(const std::string& path, bool modified, bool encrypted) {
+    return (modified ? kModifiedMark : "") + documentName(path) + (encrypted ? kEncryptedMark : "");
+}
+
 std::string documentCaption(const std::string& path, bool modified, bool encrypted) {
-    return (modified ? kModifiedMark : "") + documentName(path) +
-           (encrypted ? kEncryptedMark : "") + kNameAndProgram + kMainCaption;
+    return documentTabCaption(path, modified, encrypted) + kNameAndProgram + kMainCaption;
 }
 
 }  // namespace kestrelle::editor

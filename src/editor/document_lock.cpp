@@ -39,7 +39,7 @@ void frmMain::asCommand(const std::function<void()>& command) {
         --commandsRunning_;
         throw;
     }
-    if (--commandsRunning_ == 0 && lockWaiting_) lockDocument();
+    if (--commandsRunning_ == 0 && lockWaiting_) lockEveryDocument();
 }
 
 // Every handler of the main window runs as a command.
@@ -77,7 +77,19 @@ void frmMain::lockDue() {
         lockWaiting_ = true;
         return;
     }
-    lockDocument();
+    lockEveryDocument();
+}
+
+void frmMain::lockEveryDocument() {
+    lockWaiting_ = false;
+    const std::size_t shown = active_;
+    for (std::size_t place = 0; place < documents_.size(); ++place) {
+        const Document& open = *documents_[place];
+        if (!open.encrypted || !open.key || open.lockedText) continue;
+        activate(place);
+        lockDocument();
+    }
+    activate(shown);
 }
 
 void frmMain::lockDocument() {
@@ -100,7 +112,7 @@ void frmMain::lockDocument() {
     window_->setStatusText(dialogs::kReadyText);
     // Its Save would write the emptied control.
     if (recipients_ && recipients_->loaded()) recipients_->Unload();
-    lockTriggers_.stop();
+    followEncryptedDocuments();
     document_.window().hide();
     lockedView_.Show(documentName(doc().path), window_->scaleSize());
     showLocked(true);
@@ -126,7 +138,7 @@ bool frmMain::unlockDocument() {
     lockedView_.Hide();
     document_.window().show();
     showLocked(false);
-    lockTriggers_.start();
+    followEncryptedDocuments();
     return true;
 }
 

@@ -23,16 +23,16 @@ constexpr const char* kShownAsPlainText = "Shown as plain text: too long for ric
 
 // What kind of file Open read is decided here: an age file by its first line, then rich or
 // plain text by what the decrypted or read bytes hold.
-void frmMain::readChosenFile() {
+bool frmMain::readChosenFile() {
     std::optional<std::string> read = readChosenBytes();
-    if (!read) return;
+    if (!read) return false;
     std::string content = std::move(*read);
     const bool encrypted = age::looksLikeAgeFile(files::bytesOf(content));
     std::optional<age::OpenedKey> key;
     if (encrypted) {
         std::optional<age::DecryptedText> opened =
             decryptWithPassphrase(content, cdbOpenFile.FileName);
-        if (!opened) return;
+        if (!opened) return false;
         content = std::move(opened->text);
         key = std::move(opened->key);
     }
@@ -43,7 +43,7 @@ void frmMain::readChosenFile() {
         if (shown == platform::ShowOutcome::Cancelled) {
             // Nothing was opened: the user has a new document, as after New.
             emptyDocument();
-            return;
+            return false;
         }
         setDocumentForm(decoded.form());
         doc().richText = decoded.isRichText();
@@ -51,7 +51,7 @@ void frmMain::readChosenFile() {
         // A document that cannot be read (or is too large for memory) is refused, and the
         // control keeps what it showed.
         showOpenFailure(error.what());
-        return;
+        return false;
     }
     endLock();
     document_.showWhetherThereIsText();
@@ -61,11 +61,13 @@ void frmMain::readChosenFile() {
     doc().path = cdbOpenFile.FileName;
     rememberFile(doc().path);
     doc().key = std::move(key);
+    followEncryptedDocuments();
     // What the copy kept is either saved or given up by now; what was unsaved before went with
     // the save offer.
     setModified(false);
     discardRecoveryCopy();
     if (shown == platform::ShowOutcome::ShownAsPlainText) window_->setStatusText(kShownAsPlainText);
+    return true;
 }
 
 // None when the file cannot be read: a missing file silently, as the open dialog may offer a

@@ -179,15 +179,7 @@ void frmMain::emptyDocument() {
 void frmMain::setDocumentEncrypted(bool encrypted) {
     doc().encrypted = encrypted;
     document_.RichTextBox1().setSecret(encrypted);
-    if (!encrypted) {
-        coreDumpsOff_.reset();
-        lockTriggers_.stop();
-    } else {
-        if (!coreDumpsOff_) coreDumpsOff_.emplace();
-        // One watch for as long as encrypted documents follow each other: each would open its
-        // bus connections and take logind's delay anew.
-        if (!lockTriggers_.watching()) lockTriggers_.start();
-    }
+    followEncryptedDocuments();
     showCaption();
     showLockState();
 }

@@ -164,34 +164,19 @@ void frmMain::saveDocumentText(const std::string& path, const std::string& bytes
     }
 }
 
+// A document of its own: the others stay open in their tabs, so nothing is offered for saving.
 void frmMain::mnuFileNew_Click() {
-    if (!unsavedWorkSettled()) return;
-    emptyDocument();
+    addDocument();
 }
 
 void frmMain::mnuFileOpen_Click() {
-    if (!unsavedWorkSettled()) return;
     try {
         if (!chooseFileToOpen()) return;
-        readChosenFile();
     } catch (const platform::PlatformError& error) {
         openFailed(error);
+        return;
     }
-}
-
-void frmMain::openAfterSaveOffer(const std::string& path) {
-    asCommand([&] {
-        if (unsavedWorkSettled()) openFile(path);
-    });
-}
-
-void frmMain::openFile(const std::string& path) {
-    cdbOpenFile.FileName = path;
-    try {
-        readChosenFile();
-    } catch (const platform::PlatformError& error) {
-        openFailed(error);
-    }
+    openInItsTab(cdbOpenFile.FileName);
 }
 
 // Open's failure path: a missing file is silent.
@@ -244,7 +229,7 @@ void frmMain::mnuFileRecent_Click(std::size_t place) {
         showRecentFiles();
         return;
     }
-    openAfterSaveOffer(path);
+    openFile(path);
 }
 
 void frmMain::setModified(bool modified) {
@@ -254,6 +239,7 @@ void frmMain::setModified(bool modified) {
 
 void frmMain::showCaption() {
     window_->setCaption(documentCaption(doc().path, doc().modified, doc().encrypted));
+    showTabs();
 }
 
 void frmMain::setDocumentForm(const text::TextForm& form) {
@@ -272,21 +258,22 @@ void frmMain::showRecentFiles() {
 }
 
 void frmMain::mnuFileExit_Click() {
-    if (!unsavedWorkSettled()) return;
-    stopLocking();
-    discardRecoveryCopy();
-    document_.clipboard().clearSecret();
-    platform_.endProgram();
+    if (!allWorkSettled()) return;
+    endProgram();
 }
 
 bool frmMain::Form_Unload() {
-    if (!unsavedWorkSettled()) return false;
-    stopLocking();
-    discardRecoveryCopy();
-    document_.clipboard().clearSecret();
+    if (!allWorkSettled()) return false;
     document_.Unload();
-    platform_.endProgram();
+    endProgram();
     return true;
+}
+
+void frmMain::endProgram() {
+    stopLocking();
+    for (const std::unique_ptr<Document>& open : documents_) open->recovery.discard();
+    document_.clipboard().clearSecret();
+    platform_.endProgram();
 }
 
 }  // namespace kestrelle::editor

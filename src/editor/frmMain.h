@@ -61,15 +61,13 @@ public:
     // The printer dialog; what is chosen in it goes to the platform's current printer.
     platform::CommonDialog cdbPrint;
 
-    // Opens a file as Open does once its dialog has chosen it: for the file named when the
-    // program starts.
+    // Opens a file as Open does once its dialog has chosen it, in a tab of its own (or in the
+    // new document nobody typed in yet); a file open already is only shown. For a file named
+    // when the program starts, dropped onto the window or chosen from the recent files.
     void openFile(const std::string& path);
     // A file the desktop handed the program (a double-click, "kestrelle FILE"): a protected
     // ".kst" file goes to the UNProtect dialog, which it is made for; any other opens as by Open.
     void openFromDesktop(const std::string& path);
-    // A file dropped onto the window or chosen from the recent files: opened after the save
-    // offer, as Open would.
-    void openAfterSaveOffer(const std::string& path);
 
     // At start, once the main window shows: the window that lists every recovery copy the runs
     // that have ended left, to be taken back as unsaved documents. Gives whether it shows.
@@ -114,6 +112,15 @@ public:
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
+    // Closes the active document, after the save offer when it has unsaved changes; the last
+    // one closed leaves a new document in its place.
+    void mnuFileClose_Click();
+    // Closes the document of that tab, as Close does once it is shown.
+    void closeDocument(std::size_t place);
+    // Shows the document of that tab.
+    void activate(std::size_t place);
+    void mnuViewNextDocument_Click();
+    void mnuViewPreviousDocument_Click();
     // The recipients window, listing whom the document was last encrypted for; its Save then
     // saves the document encrypted for the recipients chosen, which later saves keep.
     void mnuFileEncryptForRecipients_Click();
@@ -202,6 +209,26 @@ private:
     // Save As also offers the form the file is written in.
     bool saveWithDialog(bool offerForm = false);
     bool unsavedWorkSettled();
+    // The same for every open document, each shown as it is offered.
+    bool allWorkSettled();
+    // Every document's recovery copies and secret clipboard text go, and the program ends.
+    void endProgram();
+    // The document window, or the locked view, the caption, the tabs and the status bar follow
+    // the active document.
+    void showActiveDocument();
+    void showTabs();
+    // A new document in a tab of its own, made the active one.
+    void addDocument();
+    bool activeIsUntouched() const;
+    std::optional<std::size_t> placeOfFile(const std::string& path) const;
+    void openInItsTab(const std::string& path);
+    // Closes the active document without a word; the next one is shown.
+    void closeActiveDocument();
+    // Core dumps stay off while an encrypted document is open, and the lock's triggers are
+    // watched while one can lock.
+    void followEncryptedDocuments();
+    // Every open encrypted document locks.
+    void lockEveryDocument();
     void rememberFile(const std::string& path);
     // DocDirty, which the window's title shows.
     void setModified(bool modified);
@@ -218,7 +245,9 @@ private:
     void showPrintFailure(const std::string& failure);
     void showRecentFiles();
     bool chooseFileToOpen();
-    void readChosenFile();
+    // False when nothing was opened: the file could not be read, the user gave up its
+    // passphrase or cancelled its showing.
+    bool readChosenFile();
     std::optional<std::string> readChosenBytes();
     void openFailed(const platform::PlatformError& error);
     void showOpenFailure(const std::string& reason);

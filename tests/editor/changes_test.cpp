@@ -110,19 +110,6 @@ TEST_F(MainWindowTest, OpeningAFileIsNoChange) {
     EXPECT_EQ(main.DocDirty(), "N");
 }
 
-// The regression: typed text was thrown away by New, Open and Exit without a question.
-TEST_F(MainWindowTest, TypedTextIsOfferedForSavingBeforeNewThrowsItAway) {
-    start();
-    documentBox().typeAtCaret("a letter typed from the keyboard alone");
-    desktop.willAnswer(platform::Answer::Yes);
-    desktop.willChooseFile(folder.path("letter.txt"));
-
-    window().press("Ctrl+N");
-
-    EXPECT_EQ(folder.read("letter.txt"), "a letter typed from the keyboard alone");
-    EXPECT_EQ(main.document().Text(), "");
-}
-
 // The regression: a cancelled open dialog read the last file chosen again over the document.
 TEST_F(MainWindowTest, ACancelledOpenDialogEndsOpenAndLeavesTheDocument) {
     start();

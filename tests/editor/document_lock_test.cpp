@@ -231,21 +231,21 @@ TEST_F(DocumentLock, CancelKeepsItLockedAndUnlockCanBeTriedAgain) {
     EXPECT_EQ(main.DocDirty(), "N");
 }
 
-// Changes are never saved from a locked document, which holds no text: New asks to unlock
+// Changes are never saved from a locked document, which holds no text: Close asks to unlock
 // first, and goes on only once it is back.
-TEST_F(DocumentLock, NewOnAChangedLockedDocumentUnlocksItBeforeTheSaveQuestion) {
+TEST_F(DocumentLock, CloseOfAChangedLockedDocumentUnlocksItBeforeTheSaveQuestion) {
     openLetter();
     documentBox().typeAtCaret("P.S. ");
     desktop.raiseLockSignal(LockSignal::SessionLocked);
 
     desktop.willCancelPassphrase();
-    window().press("Ctrl+N");
+    window().press("Ctrl+W");
     EXPECT_TRUE(locked());
     EXPECT_THAT(desktop.messages(), testing::Not(Contains(kSaveQuestion)));
 
     desktop.willTypePassphrase(kPassphrase);
     desktop.willAnswer(platform::Answer::No);
-    window().press("Ctrl+N");
+    window().press("Ctrl+W");
     EXPECT_THAT(desktop.messages(), Contains(kSaveQuestion));
     EXPECT_FALSE(locked());
     EXPECT_EQ(documentBox().Text(), "");

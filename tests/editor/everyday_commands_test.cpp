@@ -51,25 +51,28 @@ TEST_F(EverydayCommands, OpenedAndSavedFilesComeFirstEightAtMostAndStayForTheNex
     EXPECT_EQ(nextRun.mainWindow().menuList("mnuFileRecent"), shown);
 }
 
-TEST_F(EverydayCommands, AnEntryOpensAfterTheSaveOfferAndAFileThatIsGoneLeavesTheList) {
+TEST_F(EverydayCommands, AnEntryOpensOrShowsItsFileAndAFileThatIsGoneLeavesTheList) {
     start();
     open("first.txt");
     open("second.txt");
     documentBox().typeAtCaret("changed ");
-    desktop.willAnswer(platform::Answer::Cancel);
-    window().chooseFromList("mnuFileRecent", 1);  // first.txt, but the user cancels
-    EXPECT_EQ(main.document().Text(), "changed text of second.txt");
-
     desktop.willAnswer(platform::Answer::No);
+    window().press("Ctrl+W");  // second.txt, its change not kept
+    window().press("Ctrl+W");
+    window().chooseFromList("mnuFileRecent", 0);
+    EXPECT_EQ(main.document().Text(), "text of second.txt");
     window().chooseFromList("mnuFileRecent", 1);
     EXPECT_EQ(main.document().Text(), "text of first.txt");
+    EXPECT_EQ(window().documentTabs().size(), 2u);
 
+    window().press("Ctrl+W");
+    window().press("Ctrl+W");
     std::filesystem::remove(folder.path("second.txt"));
     window().chooseFromList("mnuFileRecent", 1);
     EXPECT_EQ(desktop.messages().back().text,
               "The file " + folder.path("second.txt") + " is no longer there; it leaves the list.");
     EXPECT_THAT(listed(), ElementsAre(entry(1, "first.txt")));
-    EXPECT_EQ(main.document().Text(), "text of first.txt");
+    EXPECT_EQ(main.document().Text(), "");
 }
 
 TEST_F(EverydayCommands, NoListIsKeptWhenTheSettingsSaySo) {
@@ -80,22 +83,19 @@ TEST_F(EverydayCommands, NoListIsKeptWhenTheSettingsSaySo) {
     EXPECT_THAT(desktop.settings().list("recentFiles/list"), IsEmpty());
 }
 
-// A file dragged from a file manager opens, after the save offer, wherever it is dropped.
-TEST_F(EverydayCommands, AFileDroppedOntoTheWindowOpensAfterTheSaveOffer) {
+// A file dragged from a file manager opens in a tab of its own, wherever it is dropped.
+TEST_F(EverydayCommands, AFileDroppedOntoTheWindowOpensBesideTheDocument) {
     start();
     folder.write("dropped.txt", "dropped text");
     folder.write("beside.txt", "beside the document");
     documentBox().type("draft");
-    desktop.willAnswer(platform::Answer::Cancel);
-    documentBox().dropFile(folder.path("dropped.txt"));
-    EXPECT_EQ(main.document().Text(), "draft");
-
-    desktop.willAnswer(platform::Answer::No);
     documentBox().dropFile(folder.path("dropped.txt"));
     EXPECT_EQ(main.document().Text(), "dropped text");
-    window().dropFile(folder.path("beside.txt"));  // the file opened before is unchanged
+    window().dropFile(folder.path("beside.txt"));
     EXPECT_EQ(main.document().Text(), "beside the document");
-    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion, kSaveQuestion));
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+    window().clickTab(0);
+    EXPECT_EQ(main.document().Text(), "draft");
 }
 
 // View, Font: the face of plain text, asked from the current one, used at once for the document

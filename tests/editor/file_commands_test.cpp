@@ -20,11 +20,10 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-enum class Routine { New, Open, Save, Exit };
+enum class Routine { Save, Exit };
 // What the user does with the save offer.
 enum class Offer { NotMade, AnswerNo, AnswerCancel, SaveIt, CancelSaveDialog, SaveFails };
 enum class Shown { Nothing, SaveFailure };
-enum class Document { Kept, Emptied, Opened };
 
 // One run of a file command: the situation, then what the user sees afterwards.
 struct Story {
@@ -33,7 +32,6 @@ struct Story {
     const char* docDirty;
     Offer offer;
     Shown shown;
-    Document document;
     const char* docDirtyAfter;
     bool ended;
 };
@@ -43,19 +41,11 @@ void PrintTo(const Story& story, std::ostream* out) {
 
 constexpr const char* kDraft = "Dear Ann,\nsee you soon";
 constexpr const char* kDraftOnDisk = "Dear Ann,\r\nsee you soon";
-constexpr const char* kOtherOnDisk = "Other\r\nletter";
-constexpr const char* kOther = "Other\nletter";
 
 class FileCommand : public MainWindowTest, public testing::WithParamInterface<Story> {
 protected:
     void run(Routine routine) {
         switch (routine) {
-            case Routine::New:
-                window().choose("mnuFileNew");
-                break;
-            case Routine::Open:
-                window().choose("mnuFileOpen");
-                break;
             case Routine::Save:
                 window().choose("mnuFileSave");
                 break;
@@ -79,18 +69,16 @@ protected:
     }
 };
 
-// The four commands side by side, for a new document, with the departures that keep the user's
+// Save and Exit side by side, for a new document, with the departures that keep the user's
 // work: Cancel in the save question or in the save dialog, or a failed save, abandons the command,
 // so that the document, DocDirty and the program stay as they were; a saved document is no longer
 // changed.
 TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
     const Story& story = GetParam();
     start();
-    folder.write("other.txt", kOtherOnDisk);
     documentBox().type(kDraft);
     main.setDocDirty(story.docDirty);
     script(story.offer);
-    if (story.routine == Routine::Open) desktop.willChooseFile(folder.path("other.txt"));
 
     run(story.routine);
 
@@ -104,10 +92,6 @@ TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
         story.offer != Offer::AnswerCancel) {
         dialogs.push_back("Save File");
     }
-    // After a cancel or a failed save, Open ends before its dialog.
-    if (story.routine == Routine::Open && story.document == Document::Opened) {
-        dialogs.push_back("Open File");
-    }
     EXPECT_THAT(fake::linesAfter(desktop.journal(), "open "), ElementsAreArray(dialogs));
 
     EXPECT_EQ(folder.exists("saved.txt"), story.offer == Offer::SaveIt);
@@ -115,69 +99,35 @@ TEST_P(FileCommand, RunsTheSaveOfferThenItsOwnSteps) {
         EXPECT_EQ(folder.read("saved.txt"), kDraftOnDisk);
     }
 
-    const std::string expected = story.document == Document::Kept      ? kDraft
-                                 : story.document == Document::Emptied ? ""
-                                                                       : kOther;
-    EXPECT_EQ(main.document().Text(), expected);
+    EXPECT_EQ(main.document().Text(), kDraft);
     EXPECT_EQ(main.DocDirty(), story.docDirtyAfter);
     EXPECT_EQ(desktop.ended(), story.ended);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editor, FileCommand,
-                         testing::Values(
-                             // New
-                             Story{"NewUnchanged", Routine::New, "N", Offer::NotMade,
-                                   Shown::Nothing, Document::Emptied, "N", false},
-                             Story{"NewAnsweredNo", Routine::New, "Y", Offer::AnswerNo,
-                                   Shown::Nothing, Document::Emptied, "N", false},
-                             Story{"NewAnsweredCancel", Routine::New, "Y", Offer::AnswerCancel,
-                                   Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"NewSaved", Routine::New, "Y", Offer::SaveIt, Shown::Nothing,
-                                   Document::Emptied, "N", false},
-                             Story{"NewSaveCancelled", Routine::New, "Y", Offer::CancelSaveDialog,
-                                   Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"NewSaveFailed", Routine::New, "Y", Offer::SaveFails,
-                                   Shown::SaveFailure, Document::Kept, "Y", false},
-                             // Open
-                             Story{"OpenUnchanged", Routine::Open, "N", Offer::NotMade,
-                                   Shown::Nothing, Document::Opened, "N", false},
-                             Story{"OpenAnsweredNo", Routine::Open, "Y", Offer::AnswerNo,
-                                   Shown::Nothing, Document::Opened, "N", false},
-                             Story{"OpenAnsweredCancel", Routine::Open, "Y", Offer::AnswerCancel,
-                                   Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"OpenSaved", Routine::Open, "Y", Offer::SaveIt, Shown::Nothing,
-                                   Document::Opened, "N", false},
-                             Story{"OpenSaveCancelled", Routine::Open, "Y", Offer::CancelSaveDialog,
-                                   Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"OpenSaveFailed", Routine::Open, "Y", Offer::SaveFails,
-                                   Shown::SaveFailure, Document::Kept, "Y", false},
-                             // Save, which offers whatever DocDirty holds
-                             Story{"SaveUnchangedAnsweredNo", Routine::Save, "N", Offer::AnswerNo,
-                                   Shown::Nothing, Document::Kept, "N", false},
-                             Story{"SaveAnsweredNo", Routine::Save, "Y", Offer::AnswerNo,
-                                   Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"SaveAnsweredCancel", Routine::Save, "Y", Offer::AnswerCancel,
-                                   Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"SaveSaved", Routine::Save, "Y", Offer::SaveIt, Shown::Nothing,
-                                   Document::Kept, "N", false},
-                             Story{"SaveCancelled", Routine::Save, "Y", Offer::CancelSaveDialog,
-                                   Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"SaveFailed", Routine::Save, "Y", Offer::SaveFails,
-                                   Shown::SaveFailure, Document::Kept, "Y", false},
-                             // Exit
-                             Story{"ExitUnchanged", Routine::Exit, "N", Offer::NotMade,
-                                   Shown::Nothing, Document::Kept, "N", true},
-                             Story{"ExitAnsweredNo", Routine::Exit, "Y", Offer::AnswerNo,
-                                   Shown::Nothing, Document::Kept, "Y", true},
-                             Story{"ExitAnsweredCancel", Routine::Exit, "Y", Offer::AnswerCancel,
-                                   Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"ExitSaved", Routine::Exit, "Y", Offer::SaveIt, Shown::Nothing,
-                                   Document::Kept, "N", true},
-                             Story{"ExitSaveCancelled", Routine::Exit, "Y", Offer::CancelSaveDialog,
-                                   Shown::Nothing, Document::Kept, "Y", false},
-                             Story{"ExitSaveFailed", Routine::Exit, "Y", Offer::SaveFails,
-                                   Shown::SaveFailure, Document::Kept, "Y", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Editor, FileCommand,
+    testing::Values(
+        // Save, which offers whatever DocDirty holds
+        Story{"SaveUnchangedAnsweredNo", Routine::Save, "N", Offer::AnswerNo, Shown::Nothing, "N",
+              false},
+        Story{"SaveAnsweredNo", Routine::Save, "Y", Offer::AnswerNo, Shown::Nothing, "Y", false},
+        Story{"SaveAnsweredCancel", Routine::Save, "Y", Offer::AnswerCancel, Shown::Nothing, "Y",
+              false},
+        Story{"SaveSaved", Routine::Save, "Y", Offer::SaveIt, Shown::Nothing, "N", false},
+        Story{"SaveCancelled", Routine::Save, "Y", Offer::CancelSaveDialog, Shown::Nothing, "Y",
+              false},
+        Story{"SaveFailed", Routine::Save, "Y", Offer::SaveFails, Shown::SaveFailure, "Y", false},
+        // Exit
+        Story{"ExitUnchanged", Routine::Exit, "N", Offer::NotMade, Shown::Nothing, "N", true},
+        Story{"ExitAnsweredNo", Routine::Exit, "Y", Offer::AnswerNo, Shown::Nothing, "Y", true},
+        Story{"ExitAnsweredCancel", Routine::Exit, "Y", Offer::AnswerCancel, Shown::Nothing, "Y",
+              false},
+        Story{"ExitSaved", Routine::Exit, "Y", Offer::SaveIt, Shown::Nothing, "N", true},
+        Story{"ExitSaveCancelled", Routine::Exit, "Y", Offer::CancelSaveDialog, Shown::Nothing, "Y",
+              false},
+        Story{"ExitSaveFailed", Routine::Exit, "Y", Offer::SaveFails, Shown::SaveFailure, "Y",
+              false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Save and Print were enabled only by a mouse release, so Ctrl+S after typing did nothing.
 TEST_F(MainWindowTest, SaveAndPrintFollowEveryChangeSoCtrlSIsNeverSilent) {
@@ -313,21 +263,6 @@ TEST_F(MainWindowTest, AnOpenTheUserCancelsWhileItShowsLeavesANewDocument) {
     window().choose("mnuFileSave");
     EXPECT_EQ(desktop.fileDialogs().back().FileName, desktop.documents + "/Untitled.txt");
     EXPECT_EQ(folder.read("letter.txt"), "Dear Ann,");
-}
-
-// The draft declined went with the answer: the file opened after it was counted as changed,
-// and Exit then asked about a file nobody touched.
-TEST_F(MainWindowTest, AFileOpenedAfterNoToTheSaveOfferIsUnchanged) {
-    start();
-    documentBox().type("draft");
-    folder.write("letter.txt", "Dear Ann,");
-    desktop.willAnswer(platform::Answer::No);
-    desktop.willChooseFile(folder.path("letter.txt"));
-    window().choose("mnuFileOpen");
-    EXPECT_EQ(main.DocDirty(), "N");
-
-    window().choose("mnuFileNew");
-    EXPECT_THAT(desktop.messages(), ElementsAre(kSaveQuestion));
 }
 
 // Ctrl+S on an open file asked three times ("Save Current Creation?", the dialog, "replace?")

@@ -266,7 +266,8 @@ TEST_F(FileForm, ACharacterTheEncodingHasNoPlaceForIsNamedAndUtf8Offered) {
         EXPECT_EQ(main.DocDirty(), row.saved ? "N" : "Y");
         EXPECT_EQ(main.documentForm().encoding, row.saved ? "UTF-8" : "WINDOWS-1252");
         EXPECT_EQ(main.documentForm().lineEnd, text::LineEnd::Lf);
-        main.setDocDirty("N");  // the next row opens the file afresh
+        main.setDocDirty("N");
+        window().press("Ctrl+W");  // the next row opens the file afresh
     }
 }
 

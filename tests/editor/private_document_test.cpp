@@ -158,7 +158,7 @@ TEST_F(PrivateDocument, OpenAndSaveDeriveTheKeyWhileTheWindowSaysItIsBusy) {
 }
 
 // The process may not write a core file while an encrypted document is open, and may again once
-// a plain one takes its place.
+// it is closed.
 TEST_F(PrivateDocument, CoreDumpsAreOffWhileAnEncryptedDocumentIsOpen) {
     const test_support::CoreDumpsAllowed allowed;
     if (!allowed.possible()) GTEST_SKIP() << "core files are not allowed here at all";
@@ -167,6 +167,9 @@ TEST_F(PrivateDocument, CoreDumpsAreOffWhileAnEncryptedDocumentIsOpen) {
     EXPECT_EQ(test_support::coreLimitShown(), "0");
 
     window().choose("mnuFileNew");
+    EXPECT_FALSE(services::coreDumpsAllowed());  // it is still open, beside the new one
+    window().clickTab(0);
+    window().choose("mnuFileClose");
     EXPECT_TRUE(services::coreDumpsAllowed());
     EXPECT_NE(test_support::coreLimitShown(), "0");
 }

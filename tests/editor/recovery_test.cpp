@@ -96,6 +96,7 @@ TEST_F(Recovery, ACopyAppearsOnceTypingPausesAndKeepsTheTextAndWhereItCameFrom) 
 
     // An opened file's copy names it, in its form: here UTF-8 with a mark and LF line ends.
     desktop.willAnswer(platform::Answer::No);
+    window().press("Ctrl+W");
     const std::string path = open("100% notes.txt", "\xEF\xBB\xBFone\ntwo\n");
     type("!");
     desktop.passTime(kPause);
@@ -123,7 +124,7 @@ TEST_F(Recovery, WhileTypingGoesOnTheCopyIsReplacedAtLeastEveryThirtySeconds) {
     EXPECT_THAT(copies(), SizeIs(1));
 }
 
-TEST_F(Recovery, SaveNewAndClosingWithoutSavingRemoveTheCopy) {
+TEST_F(Recovery, SaveAndClosingWithoutSavingRemoveTheCopy) {
     const struct {
         const char* story;
         std::function<void(fake::FakePlatform&, const test_support::TempFolder&)> act;
@@ -134,12 +135,12 @@ TEST_F(Recovery, SaveNewAndClosingWithoutSavingRemoveTheCopy) {
              desktop.willChooseFile(folder.path("saved.txt"));
              desktop.mainWindow().press("Ctrl+S");
          }},
-        {"new, not saved",
+        {"closed, not saved",
          [](fake::FakePlatform& desktop, const test_support::TempFolder&) {
              desktop.willAnswer(platform::Answer::No);
-             desktop.mainWindow().press("Ctrl+N");
+             desktop.mainWindow().press("Ctrl+W");
          }},
-        {"closed, not saved",
+        {"program closed, not saved",
          [](fake::FakePlatform& desktop, const test_support::TempFolder&) {
              desktop.willAnswer(platform::Answer::No);
              EXPECT_TRUE(desktop.mainWindow().close());

@@ -139,7 +139,7 @@ TEST_F(PrimarySelectionStory, ClosingTheEncryptedDocumentTakesItsCopyOff) {
     plainView().selectAll();
     main_->mnuEditCopy_Click();
     ASSERT_TRUE(clipboard().text().contains(kMarker));
-    main_->mnuFileNew_Click();
+    main_->mnuFileClose_Click();
     EXPECT_FALSE(clipboard().text().contains(kMarker));
 }
 
