@@ -40,9 +40,12 @@ inline constexpr int kWriteWorkFactor = 18;
 // window, away from its own thread.
 using KeyDerivation = std::function<void(const std::function<void()>& derive)>;
 
+class PluginKeys;
+
 struct EncryptOptions {
     int workFactor = kWriteWorkFactor;  // lower only in tests
     bool armored = false;               // the ASCII armor, as `age -a` writes it
+    PluginKeys* plugins = nullptr;      // runs the plugins of plugins' recipients (plugin_keys.h)
 };
 
 // The highest scrypt work factor a file may ask for: each step doubles time and memory, and 22

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <future>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "age/key_stanzas.h"
 #include "age/no_progress.h"
 #include "age/payload.h"
+#include "age/plugin_keys.h"
 #include "age/scrypt_stanza.h"
 #include "files/block_output.h"
 #include "files/bytes.h"
@@ -162,12 +164,22 @@ OpenedKey writeInOrder(ByteSource& text, std::uint64_t textLength, SecureBytes f
 
 OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
                           const std::vector<Recipient>& recipients, files::OutputFile& output,
-                          files::ProgressSink& progress, bool armored) {
+                          files::ProgressSink& progress, bool armored, PluginKeys* plugins) {
     if (recipients.empty()) throw std::invalid_argument("an age file needs a recipient");
     SecureBytes fileKey = freshFileKey();
     std::vector<Stanza> stanzas;
-    for (const Recipient& recipient : recipients)
-        stanzas.push_back(wrapFileKey(fileKey, recipient));
+    std::vector<const Recipient*> pluginRecipients;
+    for (const Recipient& recipient : recipients) {
+        if (recipient.kind == KeyKind::Plugin && plugins != nullptr)
+            pluginRecipients.push_back(&recipient);
+        else
+            stanzas.push_back(wrapFileKey(fileKey, recipient));
+    }
+    // One run of each plugin for all its recipients, which asks the user once.
+    if (!pluginRecipients.empty()) {
+        std::vector<Stanza> wrapped = plugins->wrap(fileKey, pluginRecipients);
+        std::move(wrapped.begin(), wrapped.end(), std::back_inserter(stanzas));
+    }
     std::string header = headerMacInput(stanzas);
     header += macLineFor(fileKey, header);
     return writeInOrder(text, textLength, std::move(fileKey), header, output, progress, armored);

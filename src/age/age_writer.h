@@ -25,10 +25,12 @@ OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureB
                        bool armored = false, const KeyDerivation& deriveKey = {});
 
 // Writes the plain text as an age file for the recipients, as `age -r` does: a fresh file key
-// wrapped for each of them, in their order, then as above. Gives the file's key and header.
+// wrapped for each of them, in their order (plugins' recipients last, by `plugins`), then as
+// above. Gives the file's key and header.
 OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
                           const std::vector<Recipient>& recipients, files::OutputFile& output,
-                          files::ProgressSink& progress, bool armored = false);
+                          files::ProgressSink& progress, bool armored = false,
+                          PluginKeys* plugins = nullptr);
 
 // Writes the text as an age file with the key's header, a fresh payload nonce and the text
 // sealed under the key. Throws std::invalid_argument when the header's MAC is not the key's.

@@ -116,8 +116,10 @@ FileKeyOpener passphraseOpener(const SecureBytes& passphrase, int maxWorkFactor,
     };
 }
 
-FileKeyOpener identitiesOpener(const Identities& identities) {
-    return [&identities](const Header& header) { return unwrapFileKey(header, identities); };
+FileKeyOpener identitiesOpener(const Identities& identities, PluginKeys* plugins) {
+    return [&identities, plugins](const Header& header) {
+        return unwrapFileKey(header, identities, plugins);
+    };
 }
 
 }  // namespace
@@ -137,13 +139,13 @@ DecryptedText decryptBytes(std::span<const unsigned char> file, const std::strin
 }
 
 Result decryptFile(const std::string& agePath, const Identities& identities,
-                   files::ProgressSink& progress, files::Files& files) {
-    return decryptFileWith(agePath, identitiesOpener(identities), progress, files);
+                   files::ProgressSink& progress, files::Files& files, PluginKeys* plugins) {
+    return decryptFileWith(agePath, identitiesOpener(identities, plugins), progress, files);
 }
 
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
-                           const Identities& identities) {
-    return decryptBytesWith(file, agePath, identitiesOpener(identities));
+                           const Identities& identities, PluginKeys* plugins) {
+    return decryptBytesWith(file, agePath, identitiesOpener(identities, plugins));
 }
 
 std::optional<AgeKind> ageKindOf(std::span<const unsigned char> file) {

@@ -107,7 +107,7 @@ Result encryptFile(const std::string& sourcePath, const std::vector<Recipient>& 
         const auto output = files.createReplacing(outputPath, source->permissions());
         FileSource text(*source);
         writeAgeFileFor(text, source->lengthWhenOpened(), recipients, *output, progress,
-                        options.armored);
+                        options.armored, options.plugins);
         if (text.bytesRead() != source->lengthWhenOpened())
             throw files::changedWhileRead(sourcePath);
         output->commit();
@@ -126,8 +126,8 @@ EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::
         const auto output = files.createReplacing(targetPath, kNewFilePermissions);
         MemorySource source(text);
         NoProgress noProgress;
-        OpenedKey key =
-            writeAgeFileFor(source, text.size(), recipients, *output, noProgress, options.armored);
+        OpenedKey key = writeAgeFileFor(source, text.size(), recipients, *output, noProgress,
+                                        options.armored, options.plugins);
         output->commit();
         encrypted.key.emplace(std::move(key));
     });

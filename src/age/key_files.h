@@ -38,11 +38,13 @@ EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::
                                 EncryptOptions options = {});
 
 // Writes decryptedPath(agePath) once the last chunk is verified, with the first identity that
-// opens one of the file's stanzas. None that does: WrongPassphrase, and nothing written.
+// opens one of the file's stanzas; plugins' identities are tried after the others, by
+// `plugins`. None that does: WrongPassphrase, and nothing written.
 Result decryptFile(const std::string& agePath, const Identities& identities,
-                   files::ProgressSink& progress, files::Files& files = files::systemFiles());
+                   files::ProgressSink& progress, files::Files& files = files::systemFiles(),
+                   PluginKeys* plugins = nullptr);
 
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
-                           const Identities& identities);
+                           const Identities& identities, PluginKeys* plugins = nullptr);
 
 }  // namespace kestrelle::age

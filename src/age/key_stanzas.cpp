@@ -96,10 +96,18 @@ std::optional<SecureBytes> unwrapSsh(const Stanza& stanza, const Identity& ident
     return openBody(stanza, wrapKey);
 }
 
+// For a plugin's key where no plugins were given to run.
+std::string noPluginRun(const std::string& pluginName) {
+    return "a key of the age plugin " + pluginProgramName(pluginName) +
+           " is given, and no plugin is run here";
+}
+
 }  // namespace
 
 Stanza wrapFileKey(const SecureBytes& fileKey, const Recipient& recipient) {
     requireSodium();
+    if (recipient.kind == KeyKind::Plugin)
+        throw AgeError(Outcome::Failed, noPluginRun(recipient.pluginName));
     SecureBytes ephemeral(kX25519KeySize);
     randombytes_buf(ephemeral.data(), ephemeral.size());
     X25519Key share{};
@@ -137,7 +145,7 @@ std::optional<SecureBytes> unwrapFileKey(const Stanza& stanza, const Identity& i
     return std::nullopt;
 }
 
-SecureBytes unwrapFileKey(const Header& header, const Identities& identities) {
+SecureBytes unwrapFileKey(const Header& header, const Identities& identities, PluginKeys* plugins) {
     const auto isType = [](std::string_view type) {
         return [type](const Stanza& stanza) { return stanza.arguments.front() == type; };
     };
@@ -146,10 +154,17 @@ SecureBytes unwrapFileKey(const Header& header, const Identities& identities) {
         if (stanzas.size() > 1) refuseHeader("a scrypt stanza must be the only one");
         throw AgeError(Outcome::Damaged, "is encrypted with a passphrase, not for an age key");
     }
+    std::vector<const Identity*> pluginIdentities;
     for (const Identity& identity : identities) {
+        if (identity.kind() == KeyKind::Plugin) pluginIdentities.push_back(&identity);
         for (const Stanza& stanza : stanzas) {
             if (auto fileKey = unwrapFileKey(stanza, identity)) return std::move(*fileKey);
         }
+    }
+    if (!pluginIdentities.empty()) {
+        if (plugins == nullptr)
+            throw AgeError(Outcome::Failed, noPluginRun(pluginIdentities.front()->pluginName()));
+        if (auto fileKey = plugins->unwrap(stanzas, pluginIdentities)) return std::move(*fileKey);
     }
     if (std::any_of(stanzas.begin(), stanzas.end(), isType(kPostQuantumStanzaType)))
         throw AgeError(Outcome::Failed, "is encrypted for a post-quantum key, and " +

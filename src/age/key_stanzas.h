@@ -6,6 +6,7 @@
 
 #include "age/header.h"
 #include "age/keys.h"
+#include "age/plugin_keys.h"
 #include "age/secure_bytes.h"
 
 // The recipient stanzas of age's keys: "-> X25519 <share>" and "-> ssh-ed25519 <tag> <share>",
@@ -18,7 +19,8 @@ inline constexpr std::string_view kSshEd25519StanzaType = "ssh-ed25519";
 inline constexpr std::string_view kPostQuantumStanzaType = "mlkem768x25519";
 inline constexpr std::string_view kScryptStanzaType = "scrypt";
 
-// The file key wrapped for the recipient, under a fresh ephemeral share.
+// The file key wrapped for the recipient, under a fresh ephemeral share. A plugin's recipient is
+// its plugin's to wrap for: AgeError (Failed).
 Stanza wrapFileKey(const SecureBytes& fileKey, const Recipient& recipient);
 
 // The file key, when the stanza is the identity's; empty when it is another key's. A stanza of
@@ -26,9 +28,11 @@ Stanza wrapFileKey(const SecureBytes& fileKey, const Recipient& recipient);
 std::optional<SecureBytes> unwrapFileKey(const Stanza& stanza, const Identity& identity);
 
 // The file key from the first stanza that one of the identities opens, trying each identity
-// over every stanza in turn, as age does. A scrypt stanza, alone or not, is refused (Damaged);
-// none that opens: WrongPassphrase, or Failed with kPostQuantumRefusal when the file has a
-// post-quantum stanza.
-SecureBytes unwrapFileKey(const Header& header, const Identities& identities);
+// over every stanza in turn, as age does; then plugins' identities, all at once, by `plugins`
+// (after the others, which ask the user nothing). A scrypt stanza, alone or not, is refused
+// (Damaged); none that opens: WrongPassphrase, or Failed with kPostQuantumRefusal when the file
+// has a post-quantum stanza.
+SecureBytes unwrapFileKey(const Header& header, const Identities& identities,
+                          PluginKeys* plugins = nullptr);
 
 }  // namespace kestrelle::age

@@ -21,6 +21,7 @@
 #include "age/internal/ssh_keys.h"
 #include "age/key_derivation.h"
 #include "age/no_progress.h"
+#include "age/plugin_keys.h"
 #include "age/scrypt_cost.h"
 #include "age/scrypt_stanza.h"
 
@@ -34,6 +35,7 @@ constexpr std::string_view kIdentityPart = "age-secret-key-";
 constexpr std::string_view kIdentityStart = "AGE-SECRET-KEY-1";
 constexpr std::string_view kPostQuantumIdentityStart = "AGE-SECRET-KEY-PQ-1";
 constexpr std::string_view kPluginIdentityStart = "AGE-PLUGIN-";
+constexpr std::string_view kPluginIdentityPart = "age-plugin-";
 constexpr std::string_view kPemStart = "-----BEGIN ";
 // Far more than any key file needs; keeps a wrong file from being read whole into memory.
 constexpr std::size_t kLongestKeyFile = 1024 * 1024;
@@ -63,6 +65,27 @@ Recipient x25519Recipient(std::string_view text) {
     Recipient recipient;
     std::copy_n(decoded->data.data(), kX25519KeySize, recipient.x25519.begin());
     recipient.text = bech32::encode(kRecipientPart, recipient.x25519);
+    return recipient;
+}
+
+constexpr std::string_view kPluginNameRefusal =
+    "its plugin name holds a character other than letters, digits, \"-\", \"_\", \".\" and "
+    "\"+\", which no plugin's program is named with";
+
+// The NAME of "age1NAME1…", its program named after it.
+Recipient pluginRecipient(std::string_view text) {
+    const auto decoded = bech32::decode(text);
+    if (!decoded || !decoded->humanPart.starts_with(kRecipientStart) ||
+        std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+        throw KeyError(
+            "it is not a valid age plugin recipient (age1NAME1... in lower case, checksum "
+            "right)");
+    const std::string name = decoded->humanPart.substr(kRecipientStart.size());
+    if (!isPluginName(name)) throw KeyError(std::string(kPluginNameRefusal));
+    Recipient recipient;
+    recipient.kind = KeyKind::Plugin;
+    recipient.text = std::string(text);
+    recipient.pluginName = name;
     return recipient;
 }
 
@@ -155,8 +178,10 @@ Identities identityLines(std::string_view text, const std::string& name) {
         try {
             if (line.starts_with(kPostQuantumIdentityStart))
                 throw KeyError(std::string(kPostQuantumRefusal));
-            if (line.starts_with(kPluginIdentityStart))
-                throw KeyError("it is an age plugin's identity, and Kestrelle runs no plugins");
+            if (line.starts_with(kPluginIdentityStart)) {
+                identities.push_back(Identity::plugin(line));
+                continue;
+            }
             if (line.starts_with(kRecipientStart) || line.starts_with(ssh::kEd25519Type))
                 throw KeyError("it is a public key (a recipient), not an identity");
             if (!line.starts_with(kIdentityStart))
@@ -264,8 +289,7 @@ Recipient parseRecipient(std::string_view text) {
         throw KeyError(std::string(kPostQuantumRefusal));
     if (text.starts_with(kRecipientStart)) {
         // "age1NAME1…": a plugin's recipient, whose human-readable part is longer.
-        if (text.rfind('1') > kRecipientStart.size() - 1)
-            throw KeyError("it is an age plugin's recipient, and Kestrelle runs no plugins");
+        if (text.rfind('1') > kRecipientStart.size() - 1) return pluginRecipient(text);
         return x25519Recipient(text);
     }
     if (text.starts_with(std::string(ssh::kEd25519Type) + " ")) return sshRecipient(text);
@@ -344,7 +368,27 @@ Identity Identity::sshEd25519(std::span<const unsigned char> seed,
                     ssh::ed25519WireKey(ownPublic));
 }
 
+Identity Identity::plugin(std::string_view text) {
+    const auto decoded = bech32::decode(text);
+    if (!decoded || !decoded->humanPart.starts_with(kPluginIdentityPart) ||
+        !decoded->humanPart.ends_with('-') ||
+        std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        throw KeyError(
+            "it is not a valid age plugin identity (AGE-PLUGIN-NAME-1... in upper case, "
+            "checksum right)");
+    const std::string_view part = decoded->humanPart;
+    const std::string name(
+        part.substr(kPluginIdentityPart.size(), part.size() - kPluginIdentityPart.size() - 1));
+    if (!isPluginName(name)) throw KeyError(std::string(kPluginNameRefusal));
+    Identity identity(KeyKind::Plugin, SecureBytes::copyOf(text), {}, {});
+    identity.pluginName_ = name;
+    return identity;
+}
+
 Recipient Identity::recipient() const {
+    if (kind_ == KeyKind::Plugin)
+        throw KeyError("the identity of the plugin " + pluginProgramName(pluginName_) +
+                       " does not tell its recipient: the plugin's own program prints it");
     Recipient recipient;
     recipient.kind = kind_;
     recipient.x25519 = public_;
@@ -355,7 +399,7 @@ Recipient Identity::recipient() const {
 }
 
 SecureBytes Identity::secretKeyText() const {
-    if (kind_ != KeyKind::X25519) throw KeyError("an SSH key has no age secret key text");
+    if (kind_ != KeyKind::X25519) throw KeyError("only an X25519 identity has age secret key text");
     std::string text = bech32::encode(kIdentityPart, secret_.span());
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

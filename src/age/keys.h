@@ -18,10 +18,10 @@
 #include "age/secure_bytes.h"
 #include "files/files.h"
 
-// age's keys: X25519 recipients ("age1…") and identities ("AGE-SECRET-KEY-1…"), and SSH
-// Ed25519 keys (an "ssh-ed25519 AAAA…" line as a recipient, an OpenSSH private key as an
-// identity), as the standard age tool reads and writes them. Secrets stay in locked
-// memory and are never part of a message.
+// age's keys: X25519 recipients ("age1…") and identities ("AGE-SECRET-KEY-1…"), SSH Ed25519
+// keys (an "ssh-ed25519 AAAA…" line as a recipient, an OpenSSH private key as an identity),
+// and the keys of age plugins ("age1NAME1…", "AGE-PLUGIN-NAME-1…"), as the standard age tool
+// reads and writes them. Secrets stay in locked memory and are never part of a message.
 namespace kestrelle::age {
 
 inline constexpr std::size_t kX25519KeySize = 32;
@@ -44,18 +44,24 @@ inline constexpr std::string_view kPostQuantumRefusal =
     "post-quantum age keys (age1pq1..., mlkem768x25519) need ML-KEM-768, which no library of "
     "Debian 12 offers, so Kestrelle cannot use them";
 
-enum class KeyKind { X25519, SshEd25519 };
+enum class KeyKind {
+    X25519,
+    SshEd25519,
+    Plugin,  // only the plugin's own program wraps and unwraps for it (plugin_keys.h)
+};
 
 // Whom a file key is wrapped for.
 struct Recipient {
     KeyKind kind = KeyKind::X25519;
     X25519Key x25519{};                 // the X25519 public key the stanza is made for
     std::vector<unsigned char> sshKey;  // SshEd25519: the public key in SSH's wire form
-    std::string text;  // canonical: "age1…", or "ssh-ed25519 AAAA…" without its comment
+    std::string text;        // canonical: "age1…", or "ssh-ed25519 AAAA…" without its comment
+    std::string pluginName;  // Plugin: the NAME of "age1NAME1…", in lower case
 };
 
-// One recipient, as `age -r` takes it: "age1…" or "ssh-ed25519 AAAA… [comment]". Throws
-// KeyError saying why another is refused (ssh-rsa, post-quantum, plugins, a secret key…).
+// One recipient, as `age -r` takes it: "age1…" (a plugin's "age1NAME1…" too) or "ssh-ed25519
+// AAAA… [comment]". Throws KeyError saying why another is refused (ssh-rsa, post-quantum, a
+// plugin name that could be no program's, a secret key…).
 Recipient parseRecipient(std::string_view text);
 // A recipients file, as `age -R` takes it: one recipient a line, "#" comments and blank lines;
 // at least one recipient. `name` names it in the reasons, with the line.
@@ -73,15 +79,20 @@ public:
     // From the 32-byte seed of an Ed25519 key; throws KeyError unless publicKey is its own.
     static Identity sshEd25519(std::span<const unsigned char> seed,
                                std::span<const unsigned char> publicKey);
+    // From a plugin's identity, "AGE-PLUGIN-NAME-1…"; throws KeyError unless it is one.
+    static Identity plugin(std::string_view text);
 
     KeyKind kind() const { return kind_; }
-    // The recipient whose stanzas it opens.
+    // The recipient whose stanzas it opens. A plugin's identity does not tell it (its program
+    // prints it): throws KeyError.
     Recipient recipient() const;
     // For an X25519 identity: "AGE-SECRET-KEY-1…", in locked memory.
     SecureBytes secretKeyText() const;
 
-    // X25519 secret key, in locked memory.
+    // X25519 secret key, in locked memory; for a plugin's identity, its text.
     const SecureBytes& secret() const { return secret_; }
+    // Plugin: the NAME of "AGE-PLUGIN-NAME-1…", in lower case.
+    const std::string& pluginName() const { return pluginName_; }
     const X25519Key& publicKey() const { return public_; }
     const std::vector<unsigned char>& sshKey() const { return sshKey_; }
 
@@ -93,6 +104,7 @@ private:
     SecureBytes secret_;
     X25519Key public_;
     std::vector<unsigned char> sshKey_;
+    std::string pluginName_;
 };
 
 using Identities = std::vector<Identity>;
@@ -129,12 +141,12 @@ struct IdentityFilePrompts {
     std::uint32_t maxBcryptRounds = kMaxBcryptRounds;
 };
 
-// The identities of an identity file, as `age -i` takes it: "AGE-SECRET-KEY-1…" lines with
-// "#" comments and blank lines; an OpenSSH Ed25519 private key, protected by a passphrase
-// (aes256-ctr, aes256-gcm@openssh.com or chacha20-poly1305@openssh.com under bcrypt_pbkdf, as
-// ssh-keygen writes it) or not; or an age file encrypted with a passphrase that holds either.
-// Throws KeyError saying why another is refused, naming the file and the line: WrongPassphrase
-// when the passphrase does not open it.
+// The identities of an identity file, as `age -i` takes it: "AGE-SECRET-KEY-1…" and
+// "AGE-PLUGIN-NAME-1…" lines with "#" comments and blank lines; an OpenSSH Ed25519 private
+// key, protected by a passphrase (aes256-ctr, aes256-gcm@openssh.com or
+// chacha20-poly1305@openssh.com under bcrypt_pbkdf, as ssh-keygen writes it) or not; or an age
+// file encrypted with a passphrase that holds either. Throws KeyError saying why another is
+// refused, naming the file and the line: WrongPassphrase when the passphrase does not open it.
 Identities parseIdentities(std::span<const unsigned char> fileText, const std::string& name,
                            const IdentityFilePrompts& prompts);
 Identities readIdentityFile(const std::string& path, const IdentityFilePrompts& prompts);

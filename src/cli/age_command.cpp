@@ -13,10 +13,12 @@
 #include "age/secure_bytes.h"
 #include "cli/key_commands.h"
 #include "cli/password_prompt.h"
+#include "cli/plugin_prompts.h"
 #include "cli/progress_bar.h"
 #include "cli/report.h"
 #include "passphrases/passphrase_generator.h"
 #include "passphrases/typable_passphrase.h"
+#include "plugins/plugin_runner.h"
 
 namespace kestrelle::cli {
 
@@ -76,9 +78,11 @@ int encryptForRecipients(const FileCommand& command) {
         return reportKeyRefusal(command.action, error);
     }
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
+    TerminalPluginUser user;
+    plugins::PluginRunner plugins(user);
     return reportResult(command.action, command.path,
                         age::encryptFile(command.path, recipients, *progress, files::systemFiles(),
-                                         {.armored = command.armored}));
+                                         {.armored = command.armored, .plugins = &plugins}));
 }
 
 int decryptWithIdentities(const FileCommand& command) {
@@ -100,9 +104,12 @@ int decryptWithIdentities(const FileCommand& command) {
         return reportKeyRefusal(command.action, error);
     }
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
-    return reportResult(command.action, command.path,
-                        age::decryptFile(command.path, identities, *progress),
-                        KeysUsed::Identities);
+    TerminalPluginUser user;
+    plugins::PluginRunner plugins(user);
+    return reportResult(
+        command.action, command.path,
+        age::decryptFile(command.path, identities, *progress, files::systemFiles(), &plugins),
+        KeysUsed::Identities);
 }
 
 }  // namespace

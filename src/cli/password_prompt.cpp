@@ -82,4 +82,16 @@ std::optional<std::vector<std::string>> readFromTerminal(
     return lines;
 }
 
+std::optional<std::string> readShownFromTerminal(std::string_view prompt) {
+    const TerminalDevice terminal;
+    if (!terminal.isOpen()) return std::nullopt;
+    writeAll(terminal.promptFd(), prompt);
+    return readLine(terminal.fd());
+}
+
+void writeToTerminal(std::string_view text) {
+    const TerminalDevice terminal;
+    writeAll(terminal.isOpen() ? terminal.promptFd() : STDERR_FILENO, text);
+}
+
 }  // namespace kestrelle::cli

@@ -23,4 +23,11 @@ std::string readPasswordFromStdin();
 std::optional<std::vector<std::string>> readFromTerminal(
     const std::vector<std::string_view>& prompts);
 
+// Writes the prompt on the terminal and reads one line after it, shown as it is typed: for
+// what is no secret. Empty when there is no terminal.
+std::optional<std::string> readShownFromTerminal(std::string_view prompt);
+
+// Writes the text on the terminal, or on standard error when there is none.
+void writeToTerminal(std::string_view text);
+
 }  // namespace kestrelle::cli

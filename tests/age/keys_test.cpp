@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "age/bech32.h"
 #include "age/key_files.h"
 #include "age/keys.h"
+#include "age/plugin_keys.h"
 #include "age_test_support.h"
 
 namespace kestrelle::age::testing {
@@ -91,7 +93,7 @@ TEST(Recipients, OthersAreRefusedWithTheirReason) {
     EXPECT_NE(recipientRefusal("age1pq1" + good.substr(4)).find(kPostQuantumRefusal),
               std::string::npos);
     EXPECT_NE(recipientRefusal("age1yubikey1qwe5nps2l8ykypdu4enjrqzzjpyxgq9eqclmh2lvqnkqj6jhlyaj")
-                  .find("plugin"),
+                  .find("not a valid age plugin recipient"),
               std::string::npos);
     EXPECT_NE(recipientRefusal("ecdsa-sha2-nistp256 AAAAE2VjZHNh").find("ssh-ed25519"),
               std::string::npos);
@@ -116,6 +118,56 @@ TEST(Recipients, OthersAreRefusedWithTheirReason) {
     }
 }
 
+TEST(PluginKeys, AreTakenByTheirPluginsNameInLowerCase) {
+    const std::vector<unsigned char> data(32, 9);
+    const Recipient recipient = parseRecipient(bech32::encode("age1fido2-hmac", data));
+    EXPECT_EQ(recipient.kind, KeyKind::Plugin);
+    EXPECT_EQ(recipient.pluginName, "fido2-hmac");
+    EXPECT_EQ(pluginProgramName(recipient.pluginName), "age-plugin-fido2-hmac");
+
+    std::string identityText = bech32::encode("age-plugin-fido2-hmac-", data);
+    for (char& c : identityText) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const Identities identities =
+        parseIdentities(bytesOf("# a hardware key\n" + identityText + "\n" +
+                                textOf(Identity::generate().secretKeyText())),
+                        "key.txt", {});
+    ASSERT_EQ(identities.size(), 2u);
+    EXPECT_EQ(identities[0].kind(), KeyKind::Plugin);
+    EXPECT_EQ(identities[0].pluginName(), "fido2-hmac");
+    EXPECT_EQ(textOf(identities[0].secret()), identityText);
+    EXPECT_THROW(identities[0].recipient(), KeyError) << "only its program knows its recipient";
+}
+
+TEST(PluginKeys, ANameThatCouldBeAPathIsRefused) {
+    const std::vector<unsigned char> data(32, 9);
+    for (const std::string name : {"../../bin/sh", "a/b", "$(id)", "a=b"}) {
+        SCOPED_TRACE(name);
+        // Bech32 takes any printable ASCII in its human-readable part.
+        const std::string refusal = recipientRefusal(bech32::encode("age1" + name, data));
+        EXPECT_NE(refusal.find("no plugin's program is named with"), std::string::npos) << refusal;
+        std::string identity = bech32::encode("age-plugin-" + name + "-", data);
+        for (char& c : identity) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_NE(identitiesRefusal(identity).find("no plugin's program is named with"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(isPluginName("yubikey"));
+    EXPECT_TRUE(isPluginName("se.v2+x_y-z"));
+    EXPECT_FALSE(isPluginName(""));
+    EXPECT_FALSE(isPluginName("a/b"));
+}
+
+TEST(PluginKeys, AFileForOnesWithoutPluginsToRunIsRefusedWithTheReason) {
+    const TempFolder folder;
+    folder.write("letter", "text");
+    const std::vector<unsigned char> data(32, 9);
+    NoProgress progress;
+    const Result result = encryptFile(
+        folder.path("letter"), {parseRecipient(bech32::encode("age1yubikey", data))}, progress);
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_NE(result.reason.find("age-plugin-yubikey"), std::string::npos) << result.reason;
+    EXPECT_FALSE(folder.exists("letter.age"));
+}
+
 TEST(Identities, AFileHoldsSeveralWithCommentsAndBlankLines) {
     const Identity first = Identity::generate();
     const Identity second = Identity::generate();
@@ -135,7 +187,8 @@ TEST(Identities, OthersAreRefusedWithTheirReasonAndLine) {
               std::string::npos);
     EXPECT_TRUE(identitiesRefusal("\n\n" + Identity::generate().recipient().text)
                     .starts_with("key.txt, line 3: it is a public key"));
-    EXPECT_NE(identitiesRefusal("AGE-PLUGIN-YUBIKEY-1QQQQQQ").find("plugin"), std::string::npos);
+    EXPECT_NE(identitiesRefusal("AGE-PLUGIN-YUBIKEY-1QQQQQQ").find("not a valid age plugin"),
+              std::string::npos);
     std::string lower = secret;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const std::string refusal = identitiesRefusal(lower);
