@@ -72,7 +72,7 @@ sources() {  # every C++ file of ours, NUL-separated
 
 files_without_licence_line() {  # every tracked source or script whose top lacks the SPDX line
     git ls-files -z '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' '*.sh' make.sh .ci/run bench/run \
-        bench/age bench/age-keys bench/peers |
+        bench/age bench/age-keys bench/ssh-key bench/peers |
         while IFS= read -r -d '' file; do
             head -n 2 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
         done
@@ -139,6 +139,7 @@ bench)
     bench/run build-release/src/cli/kestrelle-cli || status=1
     bench/age build-release/src/cli/kestrelle-cli || status=1
     bench/age-keys build-release/src/cli/kestrelle-cli || status=1
+    bench/ssh-key build-release/src/cli/kestrelle-cli || status=1
     build-release/bench/read_rtf || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/dialog_protect || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/open_document || status=1
