@@ -67,13 +67,15 @@ std::string decryptedPath(const std::string& agePath);
 // Writes encryptedPath(sourcePath). Completed or Failed. scrypt runs as `deriveKey` says.
 Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
                    files::ProgressSink& progress, files::Files& files = files::systemFiles(),
-                   EncryptOptions options = {}, const KeyDerivation& deriveKey = {});
+                   EncryptOptions options = {}, const KeyDerivation& deriveKey = {},
+                   files::ExistingOutput existing = files::ExistingOutput::Replaced);
 
 // Writes decryptedPath(agePath) once the last chunk is verified. scrypt runs as `deriveKey`
 // says.
 Result decryptFile(const std::string& agePath, std::string_view passphrase,
                    files::ProgressSink& progress, files::Files& files = files::systemFiles(),
-                   DecryptOptions options = {}, const KeyDerivation& deriveKey = {});
+                   DecryptOptions options = {}, const KeyDerivation& deriveKey = {},
+                   files::ExistingOutput existing = files::ExistingOutput::Replaced);
 
 // The file key and the header of an age file that was just read or written, in locked memory:
 // enough to write the same text again, changed, under the same passphrase without scrypt. Each

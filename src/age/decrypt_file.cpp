@@ -31,12 +31,13 @@ constexpr auto kDecryptedTextPermissions =
 // first verified chunk, so that a wrong passphrase or a damaged header leaves no trace at all.
 class OutputSink final : public PlainSink {
 public:
-    OutputSink(files::Files& files, const std::string& path, std::filesystem::perms permissions)
-        : files_(files), path_(path), permissions_(permissions) {}
+    OutputSink(files::Files& files, const std::string& path, std::filesystem::perms permissions,
+               files::ExistingOutput existing)
+        : files_(files), path_(path), permissions_(permissions), existing_(existing) {}
 
     void write(std::span<const unsigned char> text) override {
         if (!output_) {
-            output_ = files_.createReplacing(path_, permissions_);
+            output_ = files::createOutput(files_, path_, permissions_, existing_);
             writer_ = std::make_unique<files::BlockOutput>(*output_);
         }
         writer_->put(text);
@@ -50,6 +51,7 @@ private:
     files::Files& files_;
     const std::string& path_;
     std::filesystem::perms permissions_;
+    files::ExistingOutput existing_;
     std::unique_ptr<files::OutputFile> output_;
     std::unique_ptr<files::BlockOutput> writer_;  // after the file: goes first
 };
@@ -70,7 +72,8 @@ private:
 namespace {
 
 Result decryptFileWith(const std::string& agePath, const FileKeyOpener& openKey,
-                       files::ProgressSink& progress, files::Files& files) {
+                       files::ProgressSink& progress, files::Files& files,
+                       files::ExistingOutput existing) {
     const std::string outputPath = decryptedPath(agePath);
     if (outputPath.empty()) {
         return {Outcome::Failed, outputPath,
@@ -82,7 +85,7 @@ Result decryptFileWith(const std::string& agePath, const FileKeyOpener& openKey,
     }
     return reportedWork(outputPath, agePath, [&] {
         const auto source = files.openForReading(agePath);
-        OutputSink plain(files, outputPath, kDecryptedTextPermissions);
+        OutputSink plain(files, outputPath, kDecryptedTextPermissions, existing);
         readAgeFile(*source, openKey, plain, progress);
         plain.commit();
     });
@@ -126,10 +129,10 @@ FileKeyOpener identitiesOpener(const Identities& identities, PluginKeys* plugins
 
 Result decryptFile(const std::string& agePath, std::string_view passphrase,
                    files::ProgressSink& progress, files::Files& files, DecryptOptions options,
-                   const KeyDerivation& deriveKey) {
+                   const KeyDerivation& deriveKey, files::ExistingOutput existing) {
     const SecureBytes secret = SecureBytes::copyOf(passphrase);
     return decryptFileWith(agePath, passphraseOpener(secret, options.maxWorkFactor, deriveKey),
-                           progress, files);
+                           progress, files, existing);
 }
 
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
@@ -139,8 +142,10 @@ DecryptedText decryptBytes(std::span<const unsigned char> file, const std::strin
 }
 
 Result decryptFile(const std::string& agePath, const Identities& identities,
-                   files::ProgressSink& progress, files::Files& files, PluginKeys* plugins) {
-    return decryptFileWith(agePath, identitiesOpener(identities, plugins), progress, files);
+                   files::ProgressSink& progress, files::Files& files, PluginKeys* plugins,
+                   files::ExistingOutput existing) {
+    return decryptFileWith(agePath, identitiesOpener(identities, plugins), progress, files,
+                           existing);
 }
 
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,

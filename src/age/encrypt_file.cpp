@@ -36,7 +36,7 @@ std::string refusal(std::string_view passphrase, const EncryptOptions& options) 
 
 Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
                    files::ProgressSink& progress, files::Files& files, EncryptOptions options,
-                   const KeyDerivation& deriveKey) {
+                   const KeyDerivation& deriveKey, files::ExistingOutput existing) {
     const std::string outputPath = encryptedPath(sourcePath);
     if (std::string why = refusal(passphrase, options); !why.empty())
         return {Outcome::Failed, outputPath, std::move(why)};
@@ -47,7 +47,7 @@ Result encryptFile(const std::string& sourcePath, std::string_view passphrase,
     return reportedWork(outputPath, outputPath, [&] {
         const SecureBytes secret = SecureBytes::copyOf(passphrase);
         const auto source = files.openForReading(sourcePath);
-        const auto output = files.createReplacing(outputPath, source->permissions());
+        const auto output = files::createOutput(files, outputPath, source->permissions(), existing);
         FileSource text(*source);
         writeAgeFile(text, source->lengthWhenOpened(), secret, options.workFactor, *output,
                      progress, options.armored, deriveKey);
@@ -95,7 +95,8 @@ Result writeAgeFileWithKey(std::span<const unsigned char> text, const OpenedKey&
 }
 
 Result encryptFile(const std::string& sourcePath, const std::vector<Recipient>& recipients,
-                   files::ProgressSink& progress, files::Files& files, EncryptOptions options) {
+                   files::ProgressSink& progress, files::Files& files, EncryptOptions options,
+                   files::ExistingOutput existing) {
     const std::string outputPath = encryptedPath(sourcePath);
     if (recipients.empty()) return {Outcome::Failed, outputPath, "no recipient given"};
     if (files::namesSameFile(sourcePath, outputPath)) {
@@ -104,7 +105,7 @@ Result encryptFile(const std::string& sourcePath, const std::vector<Recipient>& 
     }
     return reportedWork(outputPath, outputPath, [&] {
         const auto source = files.openForReading(sourcePath);
-        const auto output = files.createReplacing(outputPath, source->permissions());
+        const auto output = files::createOutput(files, outputPath, source->permissions(), existing);
         FileSource text(*source);
         writeAgeFileFor(text, source->lengthWhenOpened(), recipients, *output, progress,
                         options.armored, options.plugins);

@@ -29,7 +29,8 @@ std::optional<AgeKind> ageKindOf(const std::string& agePath,
 // them. Completed or Failed.
 Result encryptFile(const std::string& sourcePath, const std::vector<Recipient>& recipients,
                    files::ProgressSink& progress, files::Files& files = files::systemFiles(),
-                   EncryptOptions options = {});
+                   EncryptOptions options = {},
+                   files::ExistingOutput existing = files::ExistingOutput::Replaced);
 
 // As encryptKeepingKey, for the recipients.
 EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::string& targetPath,
@@ -42,7 +43,8 @@ EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::
 // `plugins`. None that does: WrongPassphrase, and nothing written.
 Result decryptFile(const std::string& agePath, const Identities& identities,
                    files::ProgressSink& progress, files::Files& files = files::systemFiles(),
-                   PluginKeys* plugins = nullptr);
+                   PluginKeys* plugins = nullptr,
+                   files::ExistingOutput existing = files::ExistingOutput::Replaced);
 
 DecryptedText decryptBytes(std::span<const unsigned char> file, const std::string& agePath,
                            const Identities& identities, PluginKeys* plugins = nullptr);

@@ -82,7 +82,8 @@ int encryptForRecipients(const FileCommand& command) {
     plugins::PluginRunner plugins(user);
     return reportResult(command.action, command.path,
                         age::encryptFile(command.path, recipients, *progress, files::systemFiles(),
-                                         {.armored = command.armored, .plugins = &plugins}));
+                                         {.armored = command.armored, .plugins = &plugins},
+                                         existingOutput(command)));
 }
 
 int decryptWithIdentities(const FileCommand& command) {
@@ -106,10 +107,10 @@ int decryptWithIdentities(const FileCommand& command) {
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
     TerminalPluginUser user;
     plugins::PluginRunner plugins(user);
-    return reportResult(
-        command.action, command.path,
-        age::decryptFile(command.path, identities, *progress, files::systemFiles(), &plugins),
-        KeysUsed::Identities);
+    return reportResult(command.action, command.path,
+                        age::decryptFile(command.path, identities, *progress, files::systemFiles(),
+                                         &plugins, existingOutput(command)),
+                        KeysUsed::Identities);
 }
 
 }  // namespace
@@ -137,14 +138,17 @@ int runAgeCommand(const FileCommand& command) {
 
     const std::unique_ptr<files::ProgressSink> progress = progressFor(command.path);
     if (command.action == Action::Decrypt)
-        return reportResult(command.action, command.path,
-                            age::decryptFile(command.path, passphrase, *progress));
+        return reportResult(
+            command.action, command.path,
+            age::decryptFile(command.path, passphrase, *progress, files::systemFiles(), {}, {},
+                             existingOutput(command)));
     if (const auto reason = passphrases::untypable(passphrase))
         return reportPassphraseRefusal(passphrases::untypableMessage(*reason));
     reportWeakPassphrase(passphrase);
-    return reportResult(command.action, command.path,
-                        age::encryptFile(command.path, passphrase, *progress, files::systemFiles(),
-                                         {.armored = command.armored}));
+    return reportResult(
+        command.action, command.path,
+        age::encryptFile(command.path, passphrase, *progress, files::systemFiles(),
+                         {.armored = command.armored}, {}, existingOutput(command)));
 }
 
 }  // namespace kestrelle::cli

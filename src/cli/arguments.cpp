@@ -85,6 +85,8 @@ std::vector<std::string>& valuesOf(FileCommand& command, const ValueOption& opti
 std::optional<UsageError> keyOptionsProblem(const FileCommand& command) {
     if (command.armored && command.action != Action::Encrypt)
         return UsageError{"-a is for encrypt only"};
+    if (command.replaceOutput && command.action == Action::Keygen)
+        return UsageError{"-f is not for keygen: it never replaces a file"};
     if (command.recipientsOfIdentities && command.action != Action::Keygen)
         return UsageError{"-y is for keygen only"};
     if (command.forKeys() && (command.passwordFromStdin || command.generatePassphrase)) {
@@ -122,6 +124,8 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
             optionsEnded = true;
         } else if (*word == "--password-stdin") {
             command.passwordFromStdin = true;
+        } else if (*word == "-f" || *word == "--force") {
+            command.replaceOutput = true;
         } else if (*word == "-a" || *word == "--armor") {
             command.armored = true;
         } else if (*word == "-y") {
@@ -177,12 +181,12 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
 
 std::string usageText() {
     // The limits come from the rules themselves; the text goes round them.
-    return "Usage: kestrelle-cli protect [--password-stdin] FILE\n"
-           "       kestrelle-cli unprotect [--password-stdin] FILE\n"
-           "       kestrelle-cli encrypt [-a] [--password-stdin | --generate] FILE\n"
-           "       kestrelle-cli decrypt [--password-stdin] FILE.age\n"
-           "       kestrelle-cli encrypt [-a] (-r RECIPIENT | -R FILE)... FILE\n"
-           "       kestrelle-cli decrypt [--password-stdin] -i FILE... FILE.age\n"
+    return "Usage: kestrelle-cli protect [-f] [--password-stdin] FILE\n"
+           "       kestrelle-cli unprotect [-f] [--password-stdin] FILE\n"
+           "       kestrelle-cli encrypt [-f] [-a] [--password-stdin | --generate] FILE\n"
+           "       kestrelle-cli decrypt [-f] [--password-stdin] FILE.age\n"
+           "       kestrelle-cli encrypt [-f] [-a] (-r RECIPIENT | -R FILE)... FILE\n"
+           "       kestrelle-cli decrypt [-f] [--password-stdin] -i FILE... FILE.age\n"
            "       kestrelle-cli keygen [-o FILE]\n"
            "       kestrelle-cli keygen -y FILE\n"
            "       kestrelle-cli --help\n"
@@ -202,6 +206,9 @@ std::string usageText() {
            "  keygen     writes a new age identity (a secret key) to standard output, or to\n"
            "             the new file FILE of -o (its owner's alone; an existing file is not\n"
            "             replaced), and tells its public key, the recipient\n"
+           "\n"
+           "A file already at the output's name is not replaced: the command fails before it\n"
+           "asks anything, unless -f (--force) is given.\n"
            "\n"
            "Options of the age keys, as the standard age tools take them:\n"
            "  -r, --recipient RECIPIENT    encrypt for the public key RECIPIENT: age1... (a\n"

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "files/files.h"
+
 namespace kestrelle::cli {
 
 enum class Action { Protect, Unprotect, Encrypt, Decrypt, Keygen };
@@ -20,6 +22,8 @@ struct FileCommand {
     Action action = Action::Protect;
     std::string path;  // keygen: the identity file of -y, else empty
     bool passwordFromStdin = false;
+    // -f: a file already at the output's name is replaced; without it, the command refuses.
+    bool replaceOutput = false;
     // encrypt: the recipients of -r, the recipients files of -R, the armor of -a.
     std::vector<std::string> recipients;
     std::vector<std::string> recipientFiles;
@@ -33,6 +37,12 @@ struct FileCommand {
     bool forKeys() const { return !recipients.empty() || !recipientFiles.empty(); }
     bool generatePassphrase = false;  // encrypt: under a new passphrase made for the user
 };
+
+// What the file work does with a file already at the output's name: one that comes there
+// after the command's first look is not replaced either, unless -f was given.
+inline files::ExistingOutput existingOutput(const FileCommand& command) {
+    return command.replaceOutput ? files::ExistingOutput::Replaced : files::ExistingOutput::Refused;
+}
 
 struct HelpRequest {};
 struct VersionRequest {};

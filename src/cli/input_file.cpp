@@ -57,14 +57,42 @@ std::optional<FileProblem> inputFileProblem(Action action, const std::string& pa
     }
     if (worksOnAgeFiles(action)) return ageNameProblem(action, path);
     const bool protecting = action == Action::Protect;
-    const auto output = protecting ? engine::protectedPathFor(path) : engine::textPathFor(path);
-    if (!output) {
+    const std::string output = outputPathOf(action, path);
+    if (output.empty()) {
         return problem(path, "name has no \".\"",
                        "The file name \"" + path + "\" has no \".\": the " +
                            (protecting ? "protected" : "text") +
                            " file is named after the part before it.");
     }
+    if (files::namesSameFile(path, output)) {
+        return problem(path, "would be written over itself",
+                       std::string("The ") + (protecting ? "protected" : "text") + " file \"" +
+                           output + "\" would be \"" + path + "\" itself.");
+    }
     return std::nullopt;
+}
+
+std::string outputPathOf(Action action, const std::string& path) {
+    switch (action) {
+        case Action::Encrypt:
+            return age::encryptedPath(path);
+        case Action::Decrypt:
+            return age::decryptedPath(path);
+        case Action::Protect:
+            return engine::protectedPathFor(path).value_or("");
+        case Action::Unprotect:
+        case Action::Keygen:
+            break;
+    }
+    return engine::textPathFor(path).value_or("");
+}
+
+bool outputExists(Action action, const std::string& path) {
+    std::error_code unknown;
+    const auto type = std::filesystem::symlink_status(outputPathOf(action, path), unknown).type();
+    // A folder there is no file that -f could replace: the work says why it cannot write.
+    return std::filesystem::exists(std::filesystem::file_status(type)) &&
+           type != std::filesystem::file_type::directory;
 }
 
 }  // namespace kestrelle::cli

@@ -19,4 +19,9 @@ struct FileProblem {
 };
 std::optional<FileProblem> inputFileProblem(Action action, const std::string& path);
 
+// The file the command writes for a usable path.
+std::string outputPathOf(Action action, const std::string& path);
+// Whether a file is at that name already (a link, even to nothing, too; a folder is not).
+bool outputExists(Action action, const std::string& path);
+
 }  // namespace kestrelle::cli

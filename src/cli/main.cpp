@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
     if (const auto problem = inputFileProblem(command.action, command.path)) {
         return reportUnusableFile(command.action, *problem);
     }
+    if (!command.replaceOutput && outputExists(command.action, command.path))
+        return reportOutputExists(outputPathOf(command.action, command.path));
     if (worksOnAgeFiles(command.action)) return runAgeCommand(command);
 
     const auto password = typedPassword(command);

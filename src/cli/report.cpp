@@ -105,6 +105,11 @@ int reportUnusableFile(Action action, const FileProblem& problem) {
     return exitFailed;
 }
 
+int reportOutputExists(const std::string& outputPath) {
+    coreToolLine(outputPath + ": File exists; use -f to replace it");
+    return exitFailed;
+}
+
 int reportRefusal(engine::PasswordRefusal refusal) {
     return reportPassphraseRefusal(engine::messages::passwordRefusal(refusal));
 }

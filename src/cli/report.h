@@ -22,6 +22,8 @@ int reportVersion();
 int reportUsageError(const UsageError& error);
 int reportNoTerminal(Action action);
 int reportUnusableFile(Action action, const FileProblem& problem);
+// A file at the output's name, which only -f replaces.
+int reportOutputExists(const std::string& outputPath);
 int reportRefusal(engine::PasswordRefusal refusal);
 int reportPassphraseRefusal(std::string_view message);
 int reportPassphraseTooLong();

@@ -6,7 +6,7 @@ namespace kestrelle::dialogs {
 WorkResult toWorkResult(const age::Result& result) {
     switch (result.outcome) {
         case age::Outcome::Completed:
-            return {WorkResult::Outcome::Completed, {}};
+            return {WorkResult::Outcome::Completed, {}, result.outputPath};
         case age::Outcome::WrongPassphrase:
             return {WorkResult::Outcome::WrongPassword, {}};
         case age::Outcome::Damaged:

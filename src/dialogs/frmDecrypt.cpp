@@ -65,9 +65,16 @@ bool frmDecrypt::accepts(const std::string& typed) {
 }
 
 WorkResult frmDecrypt::work(const std::string& path, std::string_view password,
-                            files::ProgressSink& progress) {
+                            files::ProgressSink& progress, files::ExistingOutput existing) {
     return toWorkResult(age::decryptFile(path, password, progress, files_, {},
-                                         underBusyWindow(platform_, kCheckingPassphraseText)));
+                                         underBusyWindow(platform_, kCheckingPassphraseText),
+                                         existing));
+}
+
+std::optional<std::string> frmDecrypt::outputPathFor(const std::string& chosen) const {
+    std::string output = age::decryptedPath(chosen);
+    if (output.empty()) return std::nullopt;
+    return output;
 }
 
 }  // namespace kestrelle::dialogs

@@ -159,11 +159,16 @@ bool frmEncrypt::accepts(const std::string& typed) {
 }
 
 WorkResult frmEncrypt::work(const std::string& path, std::string_view password,
-                            files::ProgressSink& progress) {
+                            files::ProgressSink& progress, files::ExistingOutput existing) {
     if (!recipients_.empty())
-        return toWorkResult(age::encryptFile(path, recipients_, progress, files_));
+        return toWorkResult(age::encryptFile(path, recipients_, progress, files_, {}, existing));
     return toWorkResult(age::encryptFile(path, password, progress, files_, {},
-                                         underBusyWindow(platform_, kEncryptingFileText)));
+                                         underBusyWindow(platform_, kEncryptingFileText),
+                                         existing));
+}
+
+std::optional<std::string> frmEncrypt::outputPathFor(const std::string& chosen) const {
+    return age::encryptedPath(chosen);
 }
 
 }  // namespace kestrelle::dialogs

@@ -24,8 +24,9 @@ public:
 private:
     void bind(platform::ControlSpec& control) override;
     bool accepts(const std::string& typed) override;
+    std::optional<std::string> outputPathFor(const std::string& chosen) const override;
     WorkResult work(const std::string& path, std::string_view password,
-                    files::ProgressSink& progress) override;
+                    files::ProgressSink& progress, files::ExistingOutput existing) override;
     // The recipients given, when there are any; throws age::KeyError saying why one is refused.
     std::vector<age::Recipient> givenRecipients();
 

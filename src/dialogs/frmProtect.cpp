@@ -4,6 +4,7 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/password_texts.h"
 #include "engine/messages.h"
+#include "engine/output_path.h"
 
 namespace kestrelle::dialogs {
 
@@ -18,7 +19,7 @@ DialogDesign design() {
         .note = "Ensure that your Password is unique.  Remember, capitilization is important...",
         .passwordFrame = "Password Selection",
         .passwordBox = {"txtPassword"},
-        .continueFrame = "Continue with Encryption?",
+        .continueFrame = "Continue with Protection?",
         .yesLeft = 540,
         .noLeft = 2145,
         .progressTop = 4530,
@@ -42,9 +43,13 @@ frmProtect::frmProtect(platform::Platform& platform, platform::MainWindow& main,
     : ProtectionDialog(platform, main, document, files, design()) {}
 
 WorkResult frmProtect::work(const std::string& path, std::string_view password,
-                            files::ProgressSink& progress) {
+                            files::ProgressSink& progress, files::ExistingOutput existing) {
     return toWorkResult(engine::protectFile(path, password, platform_.clock(), platform_.random(),
-                                            progress, files_));
+                                            progress, files_, existing));
+}
+
+std::optional<std::string> frmProtect::outputPathFor(const std::string& chosen) const {
+    return engine::protectedPathFor(chosen);
 }
 
 bool frmProtect::accepts(const std::string& typed) {

@@ -14,8 +14,9 @@ public:
 
 private:
     bool accepts(const std::string& typed) override;
+    std::optional<std::string> outputPathFor(const std::string& chosen) const override;
     WorkResult work(const std::string& path, std::string_view password,
-                    files::ProgressSink& progress) override;
+                    files::ProgressSink& progress, files::ExistingOutput existing) override;
 };
 
 }  // namespace kestrelle::dialogs

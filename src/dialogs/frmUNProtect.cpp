@@ -4,6 +4,7 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/password_texts.h"
 #include "engine/messages.h"
+#include "engine/output_path.h"
 
 namespace kestrelle::dialogs {
 
@@ -20,7 +21,7 @@ DialogDesign design() {
             "Remember, capitilization is important...",
         .passwordFrame = "Password Entry",
         .passwordBox = {"txtGetPassword"},
-        .continueFrame = "Continue with UnEncryption?",
+        .continueFrame = "Continue with UNProtection?",
         .yesLeft = 525,
         .noLeft = 2175,
         .progressTop = 4515,
@@ -52,8 +53,12 @@ frmUNProtect::frmUNProtect(platform::Platform& platform, platform::MainWindow& m
     : ProtectionDialog(platform, main, document, files, design()) {}
 
 WorkResult frmUNProtect::work(const std::string& path, std::string_view password,
-                              files::ProgressSink& progress) {
-    return toWorkResult(engine::unprotectFile(path, password, progress, files_));
+                              files::ProgressSink& progress, files::ExistingOutput existing) {
+    return toWorkResult(engine::unprotectFile(path, password, progress, files_, existing));
+}
+
+std::optional<std::string> frmUNProtect::outputPathFor(const std::string& chosen) const {
+    return engine::textPathFor(chosen);
 }
 
 bool frmUNProtect::accepts(const std::string& typed) {

@@ -2,6 +2,7 @@
 #include "dialogs/protection_dialog.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "dialogs/dialog_layout.h"
@@ -10,6 +11,7 @@
 #include "dialogs/progress_bar_sink.h"
 #include "dialogs/ready_text.h"
 #include "engine/messages.h"
+#include "files/same_file.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
 
@@ -25,7 +27,7 @@ constexpr double kCascadeStep = 360;
 WorkResult toWorkResult(const files::Result& result) {
     switch (result.outcome) {
         case files::Outcome::Completed:
-            return {WorkResult::Outcome::Completed, {}};
+            return {WorkResult::Outcome::Completed, {}, result.outputPath};
         case files::Outcome::WrongPassword:
             return {WorkResult::Outcome::WrongPassword, {}};
         case files::Outcome::Failed:
@@ -108,9 +110,14 @@ void ProtectionDialog::Form_Load() {
 void ProtectionDialog::cmdYes_Click() {
     const std::string typed = window_->control(design_.passwordBox).text();
     if (!accepts(typed)) return;
+    const std::optional<files::ExistingOutput> existing = askBeforeReplacing();
+    if (!existing) {
+        Unload();  // both files stay as they are
+        return;
+    }
     window_->setMousePointer(platform::MousePointer::Hourglass);
     ProgressBarSink progress(window_->control(kProgressBar));
-    const WorkResult result = work(fileDialog_.FileName, typed, progress);
+    const WorkResult result = work(fileDialog_.FileName, typed, progress, *existing);
     window_->setMousePointer(platform::MousePointer::Default);
     showOutcome(result);
 }
@@ -124,6 +131,22 @@ bool ProtectionDialog::followsPasswordRules(engine::PasswordUse use, const std::
     return !refusal;
 }
 
+std::optional<files::ExistingOutput> ProtectionDialog::askBeforeReplacing() {
+    const std::optional<std::string> output = outputPathFor(fileDialog_.FileName);
+    std::error_code unknown;
+    // A link, even to nothing, is something there: the work would not make a new file over it.
+    // The chosen file itself is never replaced: the work says so.
+    if (!output || !std::filesystem::exists(std::filesystem::symlink_status(*output, unknown)) ||
+        files::namesSameFile(fileDialog_.FileName, *output))
+        return files::ExistingOutput::Refused;
+    const std::string question =
+        std::filesystem::path(*output).filename().string() + " exists. Replace it?";
+    if (platform_.msgBox(question, platform::MessageStyle::QuestionYesNoDefaultNo,
+                         design_.completeTitle) == platform::Answer::Yes)
+        return files::ExistingOutput::Replaced;
+    return std::nullopt;
+}
+
 void ProtectionDialog::showOutcome(const WorkResult& result) {
     switch (result.outcome) {
         case WorkResult::Outcome::WrongPassword:
@@ -132,8 +155,8 @@ void ProtectionDialog::showOutcome(const WorkResult& result) {
                              design_.passwordErrorTitle);
             return;
         case WorkResult::Outcome::Completed:
-            platform_.msgBox(design_.completeText, platform::MessageStyle::Information,
-                             design_.completeTitle);
+            platform_.msgBox(platform::withReason(design_.completeText, result.outputPath),
+                             platform::MessageStyle::Information, design_.completeTitle);
             break;
         case WorkResult::Outcome::Failed:
             platform_.msgBox(platform::withReason(design_.failureText, result.reason),

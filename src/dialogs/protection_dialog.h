@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,8 @@ namespace kestrelle::dialogs {
 struct WorkResult {
     enum class Outcome { Completed, WrongPassword, Failed };
     Outcome outcome = Outcome::Failed;
-    std::string reason;  // for Failed: what went wrong, shown below the dialog's own text
+    std::string reason;      // for Failed: what went wrong, shown below the dialog's own text
+    std::string outputPath;  // for Completed: the file written
 };
 WorkResult toWorkResult(const files::Result& result);
 
@@ -70,9 +72,11 @@ protected:
     virtual void bind(platform::ControlSpec& /*control*/) {}
     // Whether the typed password can be used; tells the user why not.
     virtual bool accepts(const std::string& typed) = 0;
+    // The file the work writes for the chosen one; none when the name gives none.
+    virtual std::optional<std::string> outputPathFor(const std::string& chosen) const = 0;
     // The file work on the chosen file.
     virtual WorkResult work(const std::string& path, std::string_view password,
-                            files::ProgressSink& progress) = 0;
+                            files::ProgressSink& progress, files::ExistingOutput existing) = 0;
 
     // The protection dialogs' check: the engine's rules for a password.
     bool followsPasswordRules(engine::PasswordUse use, const std::string& typed);
@@ -84,6 +88,8 @@ protected:
 
 private:
     platform::FormSpec boundForm();
+    // Replaced when the user says so; empty when the user keeps the file there.
+    std::optional<files::ExistingOutput> askBeforeReplacing();
     void showOutcome(const WorkResult& result);
 
     platform::MainWindow& main_;

@@ -83,10 +83,11 @@ private:
 // means that the file changed in between.
 std::int64_t writeProtected(const std::string& sourcePath, std::string_view password,
                             const SchemeDigits& digits, const std::string& outputPath,
-                            BodyProgress& progress, files::Files& files) {
+                            BodyProgress& progress, files::Files& files,
+                            files::ExistingOutput existing) {
     files::Block block;
     auto source = files.openForReading(sourcePath);
-    auto output = files.createReplacing(outputPath, source->permissions());
+    auto output = files::createOutput(files, outputPath, source->permissions(), existing);
     BlockWriter writer(*output);
     writer.putTranslated(files::bytesOf(password),
                          protectTable(digits.scheme(), LineKind::Password));
@@ -112,13 +113,14 @@ std::int64_t writeProtected(const std::string& sourcePath, std::string_view pass
 }
 
 void protect(const std::string& sourcePath, std::string_view password, const SchemeDigits& digits,
-             const std::string& outputPath, files::ProgressSink& sink, files::Files& files) {
+             const std::string& outputPath, files::ProgressSink& sink, files::Files& files,
+             files::ExistingOutput existing) {
     ConcurrentCount count(files.openForReading(sourcePath),
                           [&](files::InputFile& file, files::Block& block, std::stop_token stop) {
                               return countTextLines(file, block, stop, sourcePath);
                           });
     runBesideCount(sink, count, BodyProgress::AfterRange::ValueOne, [&](BodyProgress& progress) {
-        return writeProtected(sourcePath, password, digits, outputPath, progress, files);
+        return writeProtected(sourcePath, password, digits, outputPath, progress, files, existing);
     });
 }
 
@@ -126,7 +128,8 @@ void protect(const std::string& sourcePath, std::string_view password, const Sch
 
 files::Result protectFile(const std::string& sourcePath, std::string_view password,
                           services::Clock& clock, services::RandomNumbers& random,
-                          files::ProgressSink& progress, files::Files& files) {
+                          files::ProgressSink& progress, files::Files& files,
+                          files::ExistingOutput existing) {
     files::Result result;
     if (const auto refusal = refusePassword(PasswordUse::Protecting, password)) {
         result.reason = messages::passwordRefusal(*refusal);
@@ -144,7 +147,7 @@ files::Result protectFile(const std::string& sourcePath, std::string_view passwo
         return result;
     }
     try {
-        protect(sourcePath, password, digits, *outputPath, progress, files);
+        protect(sourcePath, password, digits, *outputPath, progress, files, existing);
         result.outcome = files::Outcome::Completed;
     } catch (const std::exception& error) {
         result.reason = error.what();

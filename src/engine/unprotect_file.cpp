@@ -90,9 +90,10 @@ private:
 // The body pass, from its open to the committed output; gives the line count.
 std::int64_t writeRestored(const std::string& protectedPath, int scheme,
                            const std::string& outputPath, files::Block& block,
-                           BodyProgress& progress, files::Files& files) {
+                           BodyProgress& progress, files::Files& files,
+                           files::ExistingOutput existing) {
     auto source = files.openForReading(protectedPath);
-    auto output = files.createReplacing(outputPath, source->permissions());
+    auto output = files::createOutput(files, outputPath, source->permissions(), existing);
     BlockWriter writer(*output);
     BodyRestorer body(writer, restoreTable(scheme, LineKind::Body), progress);
     splitLines(*source, protectedPath, block, body);
@@ -103,20 +104,22 @@ std::int64_t writeRestored(const std::string& protectedPath, int scheme,
 }
 
 void restore(const std::string& protectedPath, int scheme, const std::string& outputPath,
-             files::Block& block, files::ProgressSink& sink, files::Files& files) {
+             files::Block& block, files::ProgressSink& sink, files::Files& files,
+             files::ExistingOutput existing) {
     ConcurrentCount count(files.openForReading(protectedPath),
                           [&](files::InputFile& file, files::Block& block, std::stop_token stop) {
                               return countLines(file, block, stop, protectedPath);
                           });
     runBesideCount(sink, count, BodyProgress::AfterRange::Nothing, [&](BodyProgress& progress) {
-        return writeRestored(protectedPath, scheme, outputPath, block, progress, files);
+        return writeRestored(protectedPath, scheme, outputPath, block, progress, files, existing);
     });
 }
 
 }  // namespace
 
 files::Result unprotectFile(const std::string& protectedPath, std::string_view password,
-                            files::ProgressSink& progress, files::Files& files) {
+                            files::ProgressSink& progress, files::Files& files,
+                            files::ExistingOutput existing) {
     files::Result result;
     const std::string_view trimmedPassword = withoutTrailingSpaces(password);
     if (trimmedPassword.empty()) {
@@ -147,7 +150,7 @@ files::Result unprotectFile(const std::string& protectedPath, std::string_view p
             result.reason = "the text file would replace the chosen file " + protectedPath;
             return result;
         }
-        restore(protectedPath, header.scheme(), *outputPath, block, progress, files);
+        restore(protectedPath, header.scheme(), *outputPath, block, progress, files, existing);
         result.outcome = files::Outcome::Completed;
     } catch (const std::exception& error) {
         result.reason = error.what();

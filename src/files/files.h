@@ -79,4 +79,16 @@ public:
 // The files of the system the program runs on.
 Files& systemFiles();
 
+// What a file work does with a file already at its output's name. The file works replace it
+// unless told otherwise; the commands the user runs say which, having asked or been told.
+enum class ExistingOutput { Refused, Replaced };
+
+inline std::unique_ptr<OutputFile> createOutput(Files& files, const std::string& path,
+                                                std::filesystem::perms newFilePermissions,
+                                                ExistingOutput existing) {
+    if (existing == ExistingOutput::Replaced)
+        return files.createReplacing(path, newFilePermissions);
+    return files.createNew(path, newFilePermissions);
+}
+
 }  // namespace kestrelle::files

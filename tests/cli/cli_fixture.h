@@ -37,6 +37,13 @@ inline const std::string identityRefused =
     "The file was not Decrypted: an identity file given with -i cannot be used.\n";
 inline const std::string identityFileRefused = "The identity file cannot be used.\n";
 
+// Whether the command is told to replace a file at its output's name (-f).
+enum class Existing { Refused, Replaced };
+inline std::vector<std::string> withForce(std::vector<std::string> words, Existing existing) {
+    if (existing == Existing::Replaced) words.insert(words.begin() + 1, "-f");
+    return words;
+}
+
 // A temporary folder with the files a test works on in "work/", and kestrelle-cli run in
 // there as a script would run it.
 class CliFolder {
@@ -51,17 +58,25 @@ public:
                StandardOutput output = StandardOutput::Caught) const {
         return runCli(words, input, work(), folder_.root() / "io", output);
     }
-    CliRun protect(const std::filesystem::path& file, const std::string& passwordLine) const {
-        return run({"protect", "--password-stdin", file.string()}, passwordLine);
+    CliRun protect(const std::filesystem::path& file, const std::string& passwordLine,
+                   Existing existing = Existing::Refused) const {
+        return run(withForce({"protect", "--password-stdin", file.string()}, existing),
+                   passwordLine);
     }
-    CliRun unprotect(const std::filesystem::path& file, const std::string& passwordLine) const {
-        return run({"unprotect", "--password-stdin", file.string()}, passwordLine);
+    CliRun unprotect(const std::filesystem::path& file, const std::string& passwordLine,
+                     Existing existing = Existing::Refused) const {
+        return run(withForce({"unprotect", "--password-stdin", file.string()}, existing),
+                   passwordLine);
     }
-    CliRun encrypt(const std::filesystem::path& file, const std::string& passphraseLine) const {
-        return run({"encrypt", "--password-stdin", file.string()}, passphraseLine);
+    CliRun encrypt(const std::filesystem::path& file, const std::string& passphraseLine,
+                   Existing existing = Existing::Refused) const {
+        return run(withForce({"encrypt", "--password-stdin", file.string()}, existing),
+                   passphraseLine);
     }
-    CliRun decrypt(const std::filesystem::path& file, const std::string& passphraseLine) const {
-        return run({"decrypt", "--password-stdin", file.string()}, passphraseLine);
+    CliRun decrypt(const std::filesystem::path& file, const std::string& passphraseLine,
+                   Existing existing = Existing::Refused) const {
+        return run(withForce({"decrypt", "--password-stdin", file.string()}, existing),
+                   passphraseLine);
     }
 
 private:

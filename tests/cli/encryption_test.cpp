@@ -74,14 +74,14 @@ TEST_F(CliTest, WrongPassphraseThenTheRightOne) {
     ASSERT_EQ(encrypt(work() / "note.txt", "Correct horse\n").exitStatus, 0);
     writeFile(work() / "note.txt", "older text");
 
-    const CliRun wrong = decrypt(work() / "note.txt.age", "correct horse\n");
+    const CliRun wrong = decrypt(work() / "note.txt.age", "correct horse\n", Existing::Replaced);
     EXPECT_EQ(wrong.exitStatus, 2);
     EXPECT_EQ(wrong.err, "kestrelle-cli: " + (work() / "note.txt.age").string() +
                              ": incorrect passphrase\nPassphrase Incorrect!\n");
     EXPECT_EQ(wrong.out, "");
     EXPECT_EQ(readFile(work() / "note.txt"), "older text");
 
-    const CliRun right = decrypt(work() / "note.txt.age", "Correct horse\n");
+    const CliRun right = decrypt(work() / "note.txt.age", "Correct horse\n", Existing::Replaced);
     EXPECT_EQ(right.exitStatus, 0) << right.err;
     EXPECT_EQ(readFile(work() / "note.txt"), "new text\r\n");
 }

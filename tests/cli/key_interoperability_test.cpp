@@ -81,7 +81,7 @@ TEST_F(KeyInteroperabilityTest, OurFileForSeveralRecipientsOpensWithAgeAndUs) {
     for (const bool armored : {false, true}) {
         SCOPED_TRACE(armored ? "armored" : "binary");
         writeFile(work() / "notes.txt", text);
-        std::vector<std::string> words = {"encrypt", "-r", theirs, "-r", ours, "notes.txt"};
+        std::vector<std::string> words = {"encrypt", "-f", "-r", theirs, "-r", ours, "notes.txt"};
         if (armored) words.insert(words.begin() + 1, "-a");
         const CliRun encrypted = run(words);
         ASSERT_EQ(encrypted.exitStatus, 0) << encrypted.err;

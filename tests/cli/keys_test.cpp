@@ -75,7 +75,8 @@ TEST_F(CliKeysTest, SeveralRecipientsEachOpenTheFileBinaryAndArmored) {
     for (const bool armored : {false, true}) {
         SCOPED_TRACE(armored ? "armored" : "binary");
         writeFile(work() / "letter.txt", text);
-        std::vector<std::string> words = {"encrypt", "-r", mine, "-R", "team.txt", "letter.txt"};
+        std::vector<std::string> words = {"encrypt", "-f",       "-r",        mine,
+                                          "-R",      "team.txt", "letter.txt"};
         if (armored) words.insert(words.begin() + 1, "--armor");
         const CliRun encrypted = run(words);
         EXPECT_EQ(encrypted.exitStatus, 0) << encrypted.err;
@@ -124,6 +125,7 @@ TEST_F(CliKeysTest, APassphraseFileIsNotDecryptedWithAnIdentity) {
     keygen("me.key");
     writeFile(work() / "letter.txt", "text\r\n");
     ASSERT_EQ(encrypt(work() / "letter.txt", "a long passphrase\n").exitStatus, 0);
+    fs::remove(work() / "letter.txt");
     const CliRun run = this->run({"decrypt", "-i", "me.key", "letter.txt.age"});
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_NE(run.err.find("is encrypted with a passphrase, not for an age key"), std::string::npos)

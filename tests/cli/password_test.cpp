@@ -49,7 +49,7 @@ TEST_P(CliWrongPasswordTest, LeavesTheTextFileAlone) {
     ASSERT_EQ(protect(work() / "note.txt", GetParam().protectLine).exitStatus, 0);
     writeFile(work() / "note.txt", "older text");
 
-    const CliRun run = unprotect(work() / "note.kst", GetParam().unprotectLine);
+    const CliRun run = unprotect(work() / "note.kst", GetParam().unprotectLine, Existing::Replaced);
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.err, "kestrelle-cli: " + (work() / "note.kst").string() +
                            ": incorrect password\nPassword Incorrect!\n");
@@ -71,8 +71,8 @@ TEST_F(CliTest, WrongPasswordThenRightOneReplacesTheTextFile) {
     ASSERT_EQ(protect(work() / "note.txt", "Secret\n").exitStatus, 0);
     writeFile(work() / "note.txt", "older text");
 
-    EXPECT_EQ(unprotect(work() / "note.kst", "secret\n").exitStatus, 2);
-    const CliRun run = unprotect(work() / "note.kst", "Secret\n");
+    EXPECT_EQ(unprotect(work() / "note.kst", "secret\n", Existing::Replaced).exitStatus, 2);
+    const CliRun run = unprotect(work() / "note.kst", "Secret\n", Existing::Replaced);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(readFile(work() / "note.txt"), "new text\r\n");
 }

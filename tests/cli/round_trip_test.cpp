@@ -24,7 +24,7 @@ std::string protectAndUnprotect(const CliFolder& folder, const std::string& text
     const auto protectedFile = folder.work() / "letter.kst";
     writeFile(source, text);
 
-    const CliRun protectRun = folder.protect(source, "Kestrelle1\n");
+    const CliRun protectRun = folder.protect(source, "Kestrelle1\n", Existing::Replaced);
     EXPECT_EQ(protectRun.exitStatus, 0) << protectRun.err;
     EXPECT_EQ(protectRun.out, "Protection Complete!\n" + protectedFile.string() + "\n");
     EXPECT_EQ(protectRun.err, "");

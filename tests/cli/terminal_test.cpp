@@ -43,7 +43,7 @@ TEST_F(CliTerminalTest, PasswordTypedOnTheTerminalIsNotShown) {
 
 TEST_F(CliTerminalTest, CtrlCAtThePromptGivesTheEchoBack) {
     writeFile(work() / "note.txt", "text\r\n");
-    TerminalSession session(cliPath(), {"unprotect", "note.txt"}, work());
+    TerminalSession session(cliPath(), {"protect", "note.txt"}, work());
     session.waitFor("Enter a Password: ");
     ASSERT_FALSE(session.echoIsOn());
     session.type("Sec\x03");

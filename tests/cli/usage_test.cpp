@@ -22,7 +22,7 @@ TEST_P(CliWrongUsageTest, ExitsWithUsageText) {
     writeFile(work() / "note.txt", "text\r\n");
     const CliRun run = this->run(GetParam().words, "pw\n");
     EXPECT_EQ(run.exitStatus, 64);
-    EXPECT_NE(run.err.find("Usage: kestrelle-cli protect [--password-stdin] FILE"),
+    EXPECT_NE(run.err.find("Usage: kestrelle-cli protect [-f] [--password-stdin] FILE"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, "");

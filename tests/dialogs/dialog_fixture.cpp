@@ -29,6 +29,11 @@ const DialogKind kProtectDialog{
     "An error was encountered while attempting to Protect the file.  Ensure it is a valid (.TXT) "
     "file and is currently not in use by another program.",
     "secret",
+    "",
+    "Continue with Protection?",
+    "letter.kst",
+    "Protection Complete!",
+    "Protection Request",
 };
 const DialogKind kUnprotectDialog{
     "frmUNProtect",
@@ -39,6 +44,11 @@ const DialogKind kUnprotectDialog{
     "An error was encountered while attempting to UNProtect the file.  Ensure it is a valid "
     "(.KST) file created by Kestrelle and is currently not in use by another program.",
     "secret",
+    "",
+    "Continue with UNProtection?",
+    "letter.txt",
+    "UNProtection Complete!",
+    "UNProtection Request",
 };
 const DialogKind kEncryptDialog{
     "frmEncrypt",
@@ -50,6 +60,10 @@ const DialogKind kEncryptDialog{
     "file and is currently not in use by another program.",
     "open sesame, please",
     "txtConfirmPassphrase",
+    "Continue with Encryption?",
+    "letter.txt.age",
+    "Encryption Complete!",
+    "Encryption Request",
 };
 const DialogKind kDecryptDialog{
     "frmDecrypt",
@@ -60,6 +74,11 @@ const DialogKind kDecryptDialog{
     "An error was encountered while attempting to Decrypt the file.  Ensure it is a whole (.AGE) "
     "file encrypted with a Passphrase and is currently not in use by another program.",
     "open sesame, please",
+    "",
+    "Continue with Decryption?",
+    "letter.txt",
+    "Decryption Complete!",
+    "Decryption Request",
 };
 
 void PrintTo(const DialogKind& kind, std::ostream* out) {

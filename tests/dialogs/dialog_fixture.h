@@ -23,8 +23,12 @@ struct DialogKind {
     std::string fileDialogTitle;
     std::string fileNamePattern;  // the file dialog's initial FileName
     std::string failureText;
-    std::string password;    // one that the dialog takes without a question
-    std::string confirmBox;  // where a new passphrase is typed again; empty: none
+    std::string password;       // one that the dialog takes without a question
+    std::string confirmBox;     // where a new passphrase is typed again; empty: none
+    std::string continueFrame;  // the caption above Yes and No
+    std::string outputFile;     // the file the work writes for chosenFile: "letter.kst"
+    std::string completeText;   // "Protection Complete!"
+    std::string requestTitle;   // "Protection Request", of its completion and its questions
 };
 void PrintTo(const DialogKind& kind, std::ostream* out);
 
@@ -68,6 +72,17 @@ protected:
     void type(const DialogKind& kind, const std::string& password) {
         window(kind).type(kind.passwordBox, password);
         if (!kind.confirmBox.empty()) window(kind).type(kind.confirmBox, password);
+    }
+
+    // What a dialog says once it has written `file` of the folder: its own text, then the file
+    // on a line of its own.
+    fake::Message completion(const std::string& text, const std::string& title,
+                             const std::string& file) const {
+        return {text + "\n" + folder.path(file), 64, title};
+    }
+    // The question before a file of the folder is replaced.
+    fake::Message replaceQuestion(const std::string& file, const std::string& title) const {
+        return {file + " exists. Replace it?", 292, title};
     }
 
     fake::FakeWindow& window(const DialogKind& kind) { return desktop.window(kind.form); }

@@ -37,8 +37,6 @@ const Message kDiffer{
     "The two Passphrases are not the same.  Type the same Passphrase in both boxes.", 48,
     "Passphrase Error"};
 const Message kIncorrect{"Passphrase Incorrect!", 16, "Passphrase Error"};
-const Message kEncrypted{"Encryption Complete!", 64, "Encryption Request"};
-const Message kDecrypted{"Decryption Complete!", 64, "Decryption Request"};
 
 // The one story that reads back what the dialog wrote, at the work factor of every new file.
 TEST_F(DialogTest, EncryptsTheLetterUnderAWeakPassphraseOnceTheWarningIsAccepted) {
@@ -48,7 +46,9 @@ TEST_F(DialogTest, EncryptsTheLetterUnderAWeakPassphraseOnceTheWarningIsAccepted
     desktop.willAnswer(platform::Answer::Yes);
     answer(kEncryptDialog, "Sesame");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kWeakWarning, kEncrypted));
+    const Message encrypted =
+        completion("Encryption Complete!", "Encryption Request", "letter.txt.age");
+    EXPECT_THAT(desktop.messages(), ElementsAre(kWeakWarning, encrypted));
     ASSERT_EQ(folder.names(), (std::vector<std::string>{"letter.txt", "letter.txt.age"}));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
     const age::DecryptedText back = age::decryptBytes(files::bytesOf(folder.read("letter.txt.age")),
@@ -58,7 +58,7 @@ TEST_F(DialogTest, EncryptsTheLetterUnderAWeakPassphraseOnceTheWarningIsAccepted
     EXPECT_TRUE(inOrder(desktop.journal(),
                         {"message " + kWeakWarning.text, "pointer frmEncrypt hourglass",
                          "busy Encrypting the file...", "pointer frmEncrypt default",
-                         "message Encryption Complete!", "enable RTFPrint", "unload frmEncrypt"}));
+                         "message " + encrypted.text, "enable RTFPrint", "unload frmEncrypt"}));
     EXPECT_FALSE(dialog.loaded());
     EXPECT_TRUE(document->enabled());
     EXPECT_EQ(lastStatus(), (fake::StatusText{"Press F1 to get Help", true}));
@@ -81,7 +81,9 @@ TEST_F(DialogTest, EncryptsTheLetterForRecipientsWhoseIdentitiesOpenIt) {
     EXPECT_EQ(shown.textBox("lblRecipientsFile").text(), "friends.txt");
     shown.click("cmdYes");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kEncrypted));
+    EXPECT_THAT(
+        desktop.messages(),
+        ElementsAre(completion("Encryption Complete!", "Encryption Request", "letter.txt.age")));
     EXPECT_THAT(linesAfter(desktop.journal(), "busy"), IsEmpty());
     for (const age::Identity* identity : {&ann, &bob, &carol}) {
         age::Identities identities;
@@ -103,13 +105,17 @@ TEST_F(DialogTest, RecipientsFileOfTheLastEncryptionIsForgottenWhenTheDialogLoad
     desktop.willChooseFile(folder.path("friends.txt"));
     window(kEncryptDialog).click("cmdRecipientsFile");
     window(kEncryptDialog).click("cmdYes");
-    ASSERT_THAT(desktop.messages(), ElementsAre(kEncrypted));
+    const Message letterEncrypted =
+        completion("Encryption Complete!", "Encryption Request", "letter.txt.age");
+    ASSERT_THAT(desktop.messages(), ElementsAre(letterEncrypted));
 
     folder.write("note.txt", kLetter);
     open(dialog, "note.txt");
     EXPECT_EQ(window(kEncryptDialog).textBox("lblRecipientsFile").text(), "");
     answer(kEncryptDialog, "open sesame, please");
-    EXPECT_THAT(desktop.messages(), ElementsAre(kEncrypted, kEncrypted));
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(letterEncrypted, completion("Encryption Complete!",
+                                                        "Encryption Request", "note.txt.age")));
     const age::DecryptedText back =
         age::decryptBytes(files::bytesOf(folder.read("note.txt.age")), folder.path("note.txt.age"),
                           "open sesame, please");
@@ -130,7 +136,9 @@ TEST_F(DialogTest, CancellingTheRecipientsFileChoiceGivesUpTheFileChosenBefore) 
     EXPECT_EQ(window(kEncryptDialog).textBox("lblRecipientsFile").text(), "");
 
     answer(kEncryptDialog, "open sesame, please");
-    EXPECT_THAT(desktop.messages(), ElementsAre(kEncrypted));
+    EXPECT_THAT(
+        desktop.messages(),
+        ElementsAre(completion("Encryption Complete!", "Encryption Request", "letter.txt.age")));
     const age::DecryptedText back =
         age::decryptBytes(files::bytesOf(folder.read("letter.txt.age")),
                           folder.path("letter.txt.age"), "open sesame, please");
@@ -248,7 +256,9 @@ TEST_F(DialogTest, SuggestFillsBothBoxesWithWordsShownOnceAndEncryptsUnderThem) 
     EXPECT_TRUE(shown.textBox("lblStrength").text().starts_with("strong: about 10^"));
 
     shown.click("cmdYes");
-    EXPECT_THAT(desktop.messages(), ElementsAre(suggestion, kEncrypted));
+    EXPECT_THAT(desktop.messages(),
+                ElementsAre(suggestion, completion("Encryption Complete!", "Encryption Request",
+                                                   "letter.txt.age")));
     const age::DecryptedText back = age::decryptBytes(files::bytesOf(folder.read("letter.txt.age")),
                                                       folder.path("letter.txt.age"), passphrase);
     EXPECT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
@@ -288,21 +298,26 @@ TEST_F(DialogTest, DecryptGivesTheLetterBackAfterAWrongPassphraseWasTriedFirst) 
     dialogs::frmDecrypt dialog(desktop, *main, *document);
     open(dialog, "letter.txt.age");
     fake::FakeWindow& shown = window(kDecryptDialog);
+    desktop.willAnswer(platform::Answer::Yes);  // replace letter.txt
     answer(kDecryptDialog, "open sesame");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect));
+    const Message replace = replaceQuestion("letter.txt", "Decryption Request");
+    EXPECT_THAT(desktop.messages(), ElementsAre(replace, kIncorrect));
     ASSERT_TRUE(dialog.loaded());
     EXPECT_EQ(shown.textBox("txtGetPassphrase").text(), "open sesame");
     EXPECT_EQ(shown.mousePointer(), platform::MousePointer::Default);
     EXPECT_EQ(folder.read("letter.txt"), "a text file of the same name\r\n");
 
+    desktop.willAnswer(platform::Answer::Yes);
     answer(kDecryptDialog, "open sesame, please");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect, kDecrypted));
+    const Message decrypted =
+        completion("Decryption Complete!", "Decryption Request", "letter.txt");
+    EXPECT_THAT(desktop.messages(), ElementsAre(replace, kIncorrect, replace, decrypted));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
     EXPECT_TRUE(inOrder(desktop.journal(),
                         {"pointer frmDecrypt hourglass", "busy Checking the passphrase...",
-                         "pointer frmDecrypt default", "message Decryption Complete!",
+                         "pointer frmDecrypt default", "message " + decrypted.text,
                          "enable RTFPrint", "unload frmDecrypt"}));
     EXPECT_FALSE(dialog.loaded());
     EXPECT_TRUE(document->enabled());

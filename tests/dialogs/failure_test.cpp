@@ -50,14 +50,17 @@ TEST_P(FailingWork, ShowsWhyLeavesTheFolderAsItWasAndUnloads) {
     dialog->Load();
     answer(row.kind, row.kind.password);
 
-    // The dialog's text as it always was, then the reason on a line of its own.
-    EXPECT_THAT(
-        desktop.messages(),
-        ElementsAre(AllOf(Field(&Message::text, StartsWith(row.kind.failureText + "\n")),
+    // The dialog's text as it always was, then the reason on a line of its own; before it only
+    // the question whether to replace the older file, where there is one.
+    std::vector<Message> told = desktop.messages();
+    std::erase_if(told, [](const Message& message) { return message.text.ends_with("?"); });
+    EXPECT_THAT(told, ElementsAre(AllOf(
+                          Field(&Message::text, StartsWith(row.kind.failureText + "\n")),
                           Field(&Message::text, HasSubstr(row.reasonSays)),
                           Field(&Message::style, 16), Field(&Message::title, "Protection Error"))));
-    EXPECT_EQ(contents(folder), before);  // no partial file, an older one untouched
-    const std::string shown = desktop.messages().empty() ? "" : desktop.messages().front().text;
+    EXPECT_EQ(contents(folder), before);  // no partial file, an older one untouched even when
+                                          // the user said to replace it
+    const std::string shown = told.empty() ? "" : told.front().text;
     EXPECT_TRUE(fake::inOrder(desktop.journal(), {"pointer " + row.kind.form + " default",
                                                   "message " + shown, "unload " + row.kind.form}));
     EXPECT_FALSE(dialog->loaded());
@@ -97,9 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                 },
                 "readme", std::nullopt, "readme"},
     FailureCase{"ProtectOnADiskThatFillsUp", kProtectDialog,
-                [](fake::FakePlatform&, const test_support::TempFolder& folder) {
+                [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     folder.write("letter.txt", kLetter);
                     folder.write("letter.kst", kOlder);
+                    desktop.willAnswer(platform::Answer::Yes);  // replace it
                 },
                 "letter.txt", 10, "No space left"},
     FailureCase{"ProtectAFileThatWouldBeReplacedByItsOwnProtection", kProtectDialog,
@@ -116,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                 [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     protectedLetterOnly(desktop, folder);
                     folder.write("letter.txt", kOlder);
+                    desktop.willAnswer(platform::Answer::Yes);
                 },
                 "letter.kst", 10, "No space left"},
     FailureCase{"UnprotectAFileNameWithoutADot", kUnprotectDialog,
@@ -131,9 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                 },
                 "letter.txt", std::nullopt, "letter.txt"},
     FailureCase{"EncryptOnADiskThatFillsUp", kEncryptDialog,
-                [](fake::FakePlatform&, const test_support::TempFolder& folder) {
+                [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     folder.write("letter.txt", kLetter);
                     folder.write("letter.txt.age", kOlder);
+                    desktop.willAnswer(platform::Answer::Yes);
                 },
                 "letter.txt", 10, "No space left"},
     FailureCase{"DecryptADamagedFile", kDecryptDialog, encryptedLetterDamaged,
@@ -156,6 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FailingWork, testing::Values(
                 [](fake::FakePlatform& desktop, const test_support::TempFolder& folder) {
                     encryptedLetter(desktop, folder);
                     folder.write("letter.txt", kOlder);
+                    desktop.willAnswer(platform::Answer::Yes);
                 },
                 "letter.txt.age", 10, "No space left"}),
     [](const auto& info) { return info.param.story; });

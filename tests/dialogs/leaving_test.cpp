@@ -29,6 +29,7 @@ TEST_P(DialogLifecycle, AsksForItsFileBeforeItShowsItself) {
     EXPECT_TRUE(asked.CancelError);
     EXPECT_TRUE(window(kind).visible());
     EXPECT_TRUE(window(kind).progressBar("ProgressBar1").visible());
+    EXPECT_EQ(window(kind).control("farContinue").text, kind.continueFrame);
 }
 
 TEST_P(DialogLifecycle, NoAndTheCloseBoxLeaveWithoutWritingAndGiveTheDocumentBack) {

@@ -25,8 +25,8 @@ TEST_F(DialogTest, ProtectsTheChosenLetterWhileTheProgressBarFollowsItsLines) {
     open(dialog, "letter.txt");
     answer(kProtectDialog, "secret");
 
-    EXPECT_THAT(desktop.messages(),
-                ElementsAre(Message{"Protection Complete!", 64, "Protection Request"}));
+    const Message complete = completion("Protection Complete!", "Protection Request", "letter.kst");
+    EXPECT_THAT(desktop.messages(), ElementsAre(complete));
     ASSERT_EQ(folder.names(), (std::vector<std::string>{"letter.kst", "letter.txt"}));
     EXPECT_EQ(lineCount(folder.read("letter.kst")), 5);  // password, scheme, three lines
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
@@ -36,22 +36,10 @@ TEST_F(DialogTest, ProtectsTheChosenLetterWhileTheProgressBarFollowsItsLines) {
     EXPECT_TRUE(inOrder(
         desktop.journal(),
         {"pointer frmProtect hourglass", "progress frmProtect Min 1", "pointer frmProtect default",
-         "message Protection Complete!", "enable RTFPrint", "unload frmProtect"}));
+         "message " + complete.text, "enable RTFPrint", "unload frmProtect"}));
     EXPECT_FALSE(dialog.loaded());
     EXPECT_TRUE(document->enabled());
     EXPECT_EQ(lastStatus(), (fake::StatusText{"Press F1 to get Help", true}));
-}
-
-TEST_F(DialogTest, ReplacesAnEarlierProtectedFileWithoutAsking) {
-    folder.write("letter.txt", kLetter);
-    folder.write("letter.kst", "an older protection\r\n");
-    dialogs::frmProtect dialog(desktop, *main, *document);
-    open(dialog, "letter.txt");
-    answer(kProtectDialog, "secret");
-
-    EXPECT_THAT(desktop.messages(),
-                ElementsAre(Message{"Protection Complete!", 64, "Protection Request"}));
-    EXPECT_EQ(lineCount(folder.read("letter.kst")), 5);
 }
 
 }  // namespace

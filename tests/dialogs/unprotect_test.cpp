@@ -15,7 +15,6 @@ using fake::Message;
 using testing::ElementsAre;
 
 const Message kIncorrect{"Password Incorrect!", 16, "Password Error"};
-const Message kComplete{"UNProtection Complete!", 64, "UNProtection Request"};
 
 TEST_F(DialogTest, GivesTheLetterBackForTheRightPassword) {
     protectLetter("secret");
@@ -24,17 +23,18 @@ TEST_F(DialogTest, GivesTheLetterBackForTheRightPassword) {
     open(dialog, "letter.kst");
     answer(kUnprotectDialog, "secret");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kComplete));
+    const Message complete =
+        completion("UNProtection Complete!", "UNProtection Request", "letter.txt");
+    EXPECT_THAT(desktop.messages(), ElementsAre(complete));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
     // Five lines in the protected file: value 0 once the password is accepted, then one
     // value per body line, then the maximum.
     EXPECT_THAT(linesAfter(desktop.journal(), "progress frmUNProtect "),
                 ElementsAre("Visible 1", "Value 0", "Min 1", "Max 5", "Value 1", "Value 2",
                             "Value 3", "Value 5"));
-    EXPECT_TRUE(
-        inOrder(desktop.journal(),
-                {"pointer frmUNProtect hourglass", "pointer frmUNProtect default",
-                 "message UNProtection Complete!", "enable RTFPrint", "unload frmUNProtect"}));
+    EXPECT_TRUE(inOrder(desktop.journal(),
+                        {"pointer frmUNProtect hourglass", "pointer frmUNProtect default",
+                         "message " + complete.text, "enable RTFPrint", "unload frmUNProtect"}));
     EXPECT_FALSE(dialog.loaded());
     EXPECT_TRUE(document->enabled());
     EXPECT_EQ(lastStatus(), (fake::StatusText{"Press F1 to get Help", true}));
@@ -47,9 +47,11 @@ TEST_F(DialogTest, AWrongPasswordKeepsTheDialogOpenForTheRightOne) {
     open(dialog, "letter.kst");
     fake::FakeWindow& shown = window(kUnprotectDialog);
     shown.type("txtGetPassword", "secret");
+    desktop.willAnswer(platform::Answer::Yes);  // replace letter.txt
     shown.click("cmdYes");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect));
+    const Message replace = replaceQuestion("letter.txt", "UNProtection Request");
+    EXPECT_THAT(desktop.messages(), ElementsAre(replace, kIncorrect));
     ASSERT_TRUE(dialog.loaded());
     EXPECT_EQ(shown.textBox("txtGetPassword").text(), "secret");
     EXPECT_EQ(shown.mousePointer(), platform::MousePointer::Default);
@@ -57,9 +59,12 @@ TEST_F(DialogTest, AWrongPasswordKeepsTheDialogOpenForTheRightOne) {
     EXPECT_EQ(folder.read("letter.txt"), "a text file of the same name\r\n");
 
     shown.type("txtGetPassword", "Secret");
+    desktop.willAnswer(platform::Answer::Yes);
     shown.click("cmdYes");
 
-    EXPECT_THAT(desktop.messages(), ElementsAre(kIncorrect, kComplete));
+    EXPECT_THAT(desktop.messages(), ElementsAre(replace, kIncorrect, replace,
+                                                completion("UNProtection Complete!",
+                                                           "UNProtection Request", "letter.txt")));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
     EXPECT_FALSE(dialog.loaded());
 }
@@ -76,9 +81,11 @@ TEST_F(DialogTest, LeadingSpacesOfAPasswordAreKeptFromOneDialogToTheOther) {
     answer(kUnprotectDialog, "a");
     answer(kUnprotectDialog, "  a");
 
-    EXPECT_THAT(desktop.messages(),
-                ElementsAre(Message{"Protection Complete!", 64, "Protection Request"}, kIncorrect,
-                            kComplete));
+    EXPECT_THAT(
+        desktop.messages(),
+        ElementsAre(completion("Protection Complete!", "Protection Request", "letter.kst"),
+                    kIncorrect,
+                    completion("UNProtection Complete!", "UNProtection Request", "letter.txt")));
     EXPECT_EQ(folder.read("letter.txt"), kLetter);
 }
 

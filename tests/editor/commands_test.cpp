@@ -127,7 +127,8 @@ TEST_F(MainWindowTest, ProtectsALetterFromTheMainWindow) {
     desktop.window("frmProtect").click("cmdYes");
 
     EXPECT_THAT(desktop.messages(),
-                ElementsAre(fake::Message{"Protection Complete!", 64, "Protection Request"}));
+                ElementsAre(fake::Message{"Protection Complete!\n" + folder.path("letter.kst"), 64,
+                                          "Protection Request"}));
     EXPECT_TRUE(folder.exists("letter.kst"));
     EXPECT_THAT(statusTexts(),
                 ElementsAre(testing::_, fake::StatusText{"Protect a Text File", true}, kReady));

@@ -72,6 +72,35 @@ TEST(OutputPermissions, ReplacedFileKeepsItsOwn) {
     EXPECT_EQ(permissionsOf(folder.path("b.kst")), fs::perms(0604));
 }
 
+// The commands refuse to replace a file the user was not asked about, even one that came after
+// they looked: the work fails, naming it, and leaves it as it was.
+TEST(ExistingOutput, ARefusedOneIsLeftAsItWas) {
+    TempFolder folder;
+    writeFile(folder.path("b.txt"), "x\r\n");
+    writeFile(folder.path("b.kst"), "old");
+    RecordingProgress progress;
+    ScriptedClock clock;
+    ScriptedRandom random({1});
+    const files::Result protecting =
+        protectFile(folder.path("b.txt"), "pw", clock, random, progress, files::systemFiles(),
+                    files::ExistingOutput::Refused);
+    EXPECT_EQ(protecting.outcome, files::Outcome::Failed);
+    EXPECT_NE(protecting.reason.find(folder.path("b.kst")), std::string::npos) << protecting.reason;
+    EXPECT_EQ(readFile(folder.path("b.kst")), "old");
+
+    fs::remove(folder.path("b.kst"));
+    ASSERT_EQ(protect(folder.path("b.txt"), progress).outcome, files::Outcome::Completed);
+    writeFile(folder.path("b.txt"), "newer");
+    const auto unprotect = [&](std::string_view password) {
+        return unprotectFile(folder.path("b.kst"), password, progress, files::systemFiles(),
+                             files::ExistingOutput::Refused);
+    };
+    EXPECT_EQ(unprotect("wrong").outcome, files::Outcome::WrongPassword);
+    EXPECT_EQ(unprotect("pw").outcome, files::Outcome::Failed);
+    EXPECT_EQ(readFile(folder.path("b.txt")), "newer");
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"b.kst", "b.txt"}));
+}
+
 // Lists the folder at every line, while the output is being written.
 class FolderWatcher final : public files::ProgressSink {
 public:

@@ -35,7 +35,7 @@ TEST_F(EncryptionStory, ShiftF2EncryptsTheChosenFileAndTheDecryptButtonGivesItBa
     answerMessageBox();
     QTest::mouseClick(encrypt->findChild<QPushButton*>("cmdYes"), Qt::LeftButton);
 
-    EXPECT_EQ(messageText_, "Encryption Complete!");
+    EXPECT_EQ(messageText_, "Encryption Complete!\n" + folder_.filePath("letter.txt.age"));
     const std::string encrypted = readFile("letter.txt.age");
     EXPECT_TRUE(encrypted.starts_with("age-encryption.org/v1\n"));
     EXPECT_EQ(encrypted.find("Dear Ann"), std::string::npos);
@@ -51,7 +51,7 @@ TEST_F(EncryptionStory, ShiftF2EncryptsTheChosenFileAndTheDecryptButtonGivesItBa
     answerMessageBox();
     QTest::mouseClick(decrypt->findChild<QPushButton*>("cmdYes"), Qt::LeftButton);
 
-    EXPECT_EQ(messageText_, "Decryption Complete!");
+    EXPECT_EQ(messageText_, "Decryption Complete!\n" + folder_.filePath("letter.txt"));
     EXPECT_EQ(readFile("letter.txt"), kLetter);
 }
 

@@ -43,7 +43,7 @@ TEST_F(Program, F2ProtectsTheChosenFileUnderTheTypedPassword) {
 
     answerMessageBox();
     typePasswordAndClickYes(*dialog, "txtPassword", "Sesame 42");
-    EXPECT_EQ(messageText_, "Protection Complete!");
+    EXPECT_EQ(messageText_, "Protection Complete!\n" + folder_.filePath("letter.kst"));
     EXPECT_EQ(messageTitle_, "Protection Request");
     EXPECT_FALSE(readFile("letter.kst").empty());
     deletePendingWidgets();
@@ -65,7 +65,7 @@ TEST_F(Program, ToolbarsUnprotectGivesBackTheTextThatF2Protected) {
     ASSERT_NE(dialog, nullptr);
     answerMessageBox();
     typePasswordAndClickYes(*dialog, "txtGetPassword", "Sesame 42");
-    EXPECT_EQ(messageText_, "UNProtection Complete!");
+    EXPECT_EQ(messageText_, "UNProtection Complete!\n" + folder_.filePath("letter.txt"));
     EXPECT_EQ(readFile("letter.txt"), kLetter);
 }
 
