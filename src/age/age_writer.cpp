@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "age/age_error.h"
 #include "age/armor.h"
 #include "age/header.h"
 #include "age/key_derivation.h"
@@ -166,6 +167,8 @@ OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
                           const std::vector<Recipient>& recipients, files::OutputFile& output,
                           files::ProgressSink& progress, bool armored, PluginKeys* plugins) {
     if (recipients.empty()) throw std::invalid_argument("an age file needs a recipient");
+    if (mixesPostQuantumAndClassical(recipients))
+        throw AgeError(Outcome::Failed, std::string(kMixedRecipientsRefusal));
     SecureBytes fileKey = freshFileKey();
     std::vector<Stanza> stanzas;
     std::vector<const Recipient*> pluginRecipients;

@@ -8,13 +8,16 @@
 
 #include "age/age_error.h"
 #include "age/base64.h"
+#include "age/internal/hpke.h"
 #include "age/key_derivation.h"
+#include "mlkem/x_wing.h"
 
 namespace kestrelle::age {
 namespace {
 
 constexpr std::string_view kX25519Label = "age-encryption.org/v1/X25519";
 constexpr std::string_view kSshEd25519Label = "age-encryption.org/v1/ssh-ed25519";
+constexpr std::string_view kPostQuantumInfo = "age-encryption.org/mlkem768x25519";
 constexpr std::size_t kBodySize = kFileKeySize + crypto_aead_chacha20poly1305_ietf_ABYTES;
 constexpr std::size_t kTagBytes = 4;
 // Each wrap key seals one file key only, so its nonce is fixed.
@@ -96,6 +99,34 @@ std::optional<SecureBytes> unwrapSsh(const Stanza& stanza, const Identity& ident
     return openBody(stanza, wrapKey);
 }
 
+std::optional<SecureBytes> unwrapPostQuantum(const Stanza& stanza, const Identity& identity) {
+    if (stanza.arguments.size() != 2) refuseHeader("an mlkem768x25519 stanza has wrong arguments");
+    const auto encapsulated = decodeBase64(stanza.arguments[1]);
+    if (!encapsulated || encapsulated->size() != mlkem::xwing::kCiphertextSize)
+        refuseHeader(
+            "the mlkem768x25519 stanza's encapsulated key is not 1120 bytes in canonical "
+            "Base64");
+    if (stanza.body.size() != kBodySize)
+        refuseHeader("an mlkem768x25519 stanza's body is not 32 bytes");
+    const auto context =
+        hpke::receiverContext(identity.secret().span(), *encapsulated, kPostQuantumInfo);
+    if (!context) refuseHeader("an mlkem768x25519 stanza's X25519 share is a point of low order");
+    return hpke::open(*context, stanza.body);
+}
+
+Stanza wrapPostQuantum(const SecureBytes& fileKey, const Recipient& recipient) {
+    auto sealed = hpke::sealBase(recipient.hybridKey, kPostQuantumInfo, fileKey.span());
+    if (!sealed)
+        throw AgeError(Outcome::Failed, "the recipient " + recipient.text.substr(0, 16) +
+                                            "... is not a valid post-quantum key (its ML-KEM "
+                                            "part is not reduced, or its X25519 part is of low "
+                                            "order)");
+    Stanza stanza;
+    stanza.arguments = {std::string(kPostQuantumStanzaType), encodeBase64(sealed->encapsulatedKey)};
+    stanza.body = std::move(sealed->ciphertext);
+    return stanza;
+}
+
 // For a plugin's key where no plugins were given to run.
 std::string noPluginRun(const std::string& pluginName) {
     return "a key of the age plugin " + pluginProgramName(pluginName) +
@@ -108,6 +139,7 @@ Stanza wrapFileKey(const SecureBytes& fileKey, const Recipient& recipient) {
     requireSodium();
     if (recipient.kind == KeyKind::Plugin)
         throw AgeError(Outcome::Failed, noPluginRun(recipient.pluginName));
+    if (recipient.kind == KeyKind::PostQuantum) return wrapPostQuantum(fileKey, recipient);
     SecureBytes ephemeral(kX25519KeySize);
     randombytes_buf(ephemeral.data(), ephemeral.size());
     X25519Key share{};
@@ -142,6 +174,8 @@ std::optional<SecureBytes> unwrapFileKey(const Stanza& stanza, const Identity& i
         return unwrapX25519(stanza, identity);
     if (identity.kind() == KeyKind::SshEd25519 && type == kSshEd25519StanzaType)
         return unwrapSsh(stanza, identity);
+    if (identity.kind() == KeyKind::PostQuantum && type == kPostQuantumStanzaType)
+        return unwrapPostQuantum(stanza, identity);
     return std::nullopt;
 }
 
@@ -166,9 +200,6 @@ SecureBytes unwrapFileKey(const Header& header, const Identities& identities, Pl
             throw AgeError(Outcome::Failed, noPluginRun(pluginIdentities.front()->pluginName()));
         if (auto fileKey = plugins->unwrap(stanzas, pluginIdentities)) return std::move(*fileKey);
     }
-    if (std::any_of(stanzas.begin(), stanzas.end(), isType(kPostQuantumStanzaType)))
-        throw AgeError(Outcome::Failed, "is encrypted for a post-quantum key, and " +
-                                            std::string(kPostQuantumRefusal));
     throw AgeError(Outcome::WrongPassphrase,
                    "is not encrypted for any of the identities given (no identity matches)");
 }

@@ -11,7 +11,8 @@
 
 // The recipient stanzas of age's keys: "-> X25519 <share>" and "-> ssh-ed25519 <tag> <share>",
 // each over a 32-byte body, the file key sealed under a key agreed by X25519 with a fresh
-// ephemeral share, as the age format defines them (and age's agessh package for SSH keys).
+// ephemeral share, as the age format defines them (and age's agessh package for SSH keys);
+// and "-> mlkem768x25519 <enc>", the file key sealed by HPKE over the hybrid KEM X-Wing.
 namespace kestrelle::age {
 
 inline constexpr std::string_view kX25519StanzaType = "X25519";
@@ -30,8 +31,7 @@ std::optional<SecureBytes> unwrapFileKey(const Stanza& stanza, const Identity& i
 // The file key from the first stanza that one of the identities opens, trying each identity
 // over every stanza in turn, as age does; then plugins' identities, all at once, by `plugins`
 // (after the others, which ask the user nothing). A scrypt stanza, alone or not, is refused
-// (Damaged); none that opens: WrongPassphrase, or Failed with kPostQuantumRefusal when the file
-// has a post-quantum stanza.
+// (Damaged); none that opens: WrongPassphrase.
 SecureBytes unwrapFileKey(const Header& header, const Identities& identities,
                           PluginKeys* plugins = nullptr);
 

@@ -24,15 +24,18 @@
 #include "age/plugin_keys.h"
 #include "age/scrypt_cost.h"
 #include "age/scrypt_stanza.h"
+#include "mlkem/x_wing.h"
 
 namespace kestrelle::age {
 namespace {
 
 constexpr std::string_view kRecipientPart = "age";
 constexpr std::string_view kRecipientStart = "age1";
+constexpr std::string_view kPostQuantumRecipientPart = "age1pq";
 constexpr std::string_view kPostQuantumRecipientStart = "age1pq1";
 constexpr std::string_view kIdentityPart = "age-secret-key-";
 constexpr std::string_view kIdentityStart = "AGE-SECRET-KEY-1";
+constexpr std::string_view kPostQuantumIdentityPart = "age-secret-key-pq-";
 constexpr std::string_view kPostQuantumIdentityStart = "AGE-SECRET-KEY-PQ-1";
 constexpr std::string_view kPluginIdentityStart = "AGE-PLUGIN-";
 constexpr std::string_view kPluginIdentityPart = "age-plugin-";
@@ -55,10 +58,17 @@ std::string shownStart(std::string_view text) {
     return "\"" + std::string(word) + (word.size() < text.size() ? "...\"" : "\"");
 }
 
+bool hasUpperCase(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool hasLowerCase(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
 Recipient x25519Recipient(std::string_view text) {
     const auto decoded = bech32::decode(text);
-    if (!decoded || decoded->humanPart != kRecipientPart ||
-        std::any_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    if (!decoded || decoded->humanPart != kRecipientPart || hasUpperCase(text))
         throw KeyError("it is not a valid age recipient (age1... in lower case, checksum right)");
     if (decoded->data.size() != kX25519KeySize)
         throw KeyError("it is not a valid age recipient (its key is not 32 bytes)");
@@ -86,6 +96,21 @@ Recipient pluginRecipient(std::string_view text) {
     recipient.kind = KeyKind::Plugin;
     recipient.text = std::string(text);
     recipient.pluginName = name;
+    return recipient;
+}
+
+Recipient postQuantumRecipient(std::string_view text) {
+    const auto decoded = bech32::decode(text);
+    if (!decoded || decoded->humanPart != kPostQuantumRecipientPart || hasUpperCase(text))
+        throw KeyError(
+            "it is not a valid post-quantum age recipient (age1pq1... in lower case, checksum "
+            "right)");
+    if (decoded->data.size() != mlkem::xwing::kPublicKeySize)
+        throw KeyError("it is not a valid post-quantum age recipient (its key is not 1216 bytes)");
+    Recipient recipient;
+    recipient.kind = KeyKind::PostQuantum;
+    recipient.hybridKey.assign(decoded->data.data(), decoded->data.data() + decoded->data.size());
+    recipient.text = bech32::encode(kPostQuantumRecipientPart, recipient.hybridKey);
     return recipient;
 }
 
@@ -154,10 +179,20 @@ private:
     std::size_t used_ = 0;
 };
 
+Identity postQuantumIdentity(std::string_view line) {
+    const auto decoded = bech32::decode(line);
+    if (!decoded || decoded->humanPart != kPostQuantumIdentityPart || hasLowerCase(line))
+        throw KeyError(
+            "it is not a valid post-quantum age identity (AGE-SECRET-KEY-PQ-1... in upper "
+            "case, checksum right)");
+    if (decoded->data.size() != mlkem::xwing::kSeedSize)
+        throw KeyError("it is not a valid post-quantum age identity (its key is not 32 bytes)");
+    return Identity::postQuantum(decoded->data.span());
+}
+
 Identity x25519Identity(std::string_view line) {
     const auto decoded = bech32::decode(line);
-    if (!decoded || decoded->humanPart != kIdentityPart ||
-        std::any_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    if (!decoded || decoded->humanPart != kIdentityPart || hasLowerCase(line))
         throw KeyError(
             "it is not a valid age identity (AGE-SECRET-KEY-1... in upper case, "
             "checksum right)");
@@ -176,8 +211,10 @@ Identities identityLines(std::string_view text, const std::string& name) {
         ++number;
         if (line.empty() || line.starts_with('#')) continue;
         try {
-            if (line.starts_with(kPostQuantumIdentityStart))
-                throw KeyError(std::string(kPostQuantumRefusal));
+            if (line.starts_with(kPostQuantumIdentityStart)) {
+                identities.push_back(postQuantumIdentity(line));
+                continue;
+            }
             if (line.starts_with(kPluginIdentityStart)) {
                 identities.push_back(Identity::plugin(line));
                 continue;
@@ -285,8 +322,7 @@ SecureBytes decryptedKeyFile(std::span<const unsigned char> fileText, const std:
 
 Recipient parseRecipient(std::string_view text) {
     text = trimmed(text);
-    if (text.starts_with(kPostQuantumRecipientStart))
-        throw KeyError(std::string(kPostQuantumRefusal));
+    if (text.starts_with(kPostQuantumRecipientStart)) return postQuantumRecipient(text);
     if (text.starts_with(kRecipientStart)) {
         // "age1NAME1…": a plugin's recipient, whose human-readable part is longer.
         if (text.rfind('1') > kRecipientStart.size() - 1) return pluginRecipient(text);
@@ -331,6 +367,12 @@ std::vector<Recipient> readRecipientsFile(const std::string& path) {
     return parseRecipients({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, path);
 }
 
+bool mixesPostQuantumAndClassical(const std::vector<Recipient>& recipients) {
+    const auto isPostQuantum = [](const Recipient& r) { return r.kind == KeyKind::PostQuantum; };
+    return std::any_of(recipients.begin(), recipients.end(), isPostQuantum) &&
+           !std::all_of(recipients.begin(), recipients.end(), isPostQuantum);
+}
+
 Identity::Identity(KeyKind kind, SecureBytes secret, const X25519Key& publicKey,
                    std::vector<unsigned char> sshKey)
     : kind_(kind), secret_(std::move(secret)), public_(publicKey), sshKey_(std::move(sshKey)) {}
@@ -339,6 +381,24 @@ Identity Identity::generate() {
     SecureBytes secret(kX25519KeySize);
     randombytes_buf(secret.data(), secret.size());
     return x25519(secret.span());
+}
+
+Identity Identity::generatePostQuantum() {
+    requireSodium();
+    SecureBytes seed(mlkem::xwing::kSeedSize);
+    randombytes_buf(seed.data(), seed.size());
+    return postQuantum(seed.span());
+}
+
+Identity Identity::postQuantum(std::span<const unsigned char> seed) {
+    if (seed.size() != mlkem::xwing::kSeedSize)
+        throw KeyError("a post-quantum secret key is a 32-byte seed");
+    std::vector<unsigned char> publicKey(mlkem::xwing::kPublicKeySize);
+    mlkem::xwing::publicKeyOf(seed.first<mlkem::xwing::kSeedSize>(),
+                              std::span(publicKey).first<mlkem::xwing::kPublicKeySize>());
+    Identity identity(KeyKind::PostQuantum, SecureBytes::copyOf(seed), X25519Key{}, {});
+    identity.hybridKey_ = std::move(publicKey);
+    return identity;
 }
 
 Identity Identity::x25519(std::span<const unsigned char> secret) {
@@ -393,14 +453,28 @@ Recipient Identity::recipient() const {
     recipient.kind = kind_;
     recipient.x25519 = public_;
     recipient.sshKey = sshKey_;
-    recipient.text = kind_ == KeyKind::X25519 ? bech32::encode(kRecipientPart, public_)
-                                              : ssh::publicKeyLine(sshKey_);
+    recipient.hybridKey = hybridKey_;
+    switch (kind_) {
+        case KeyKind::X25519:
+            recipient.text = bech32::encode(kRecipientPart, public_);
+            break;
+        case KeyKind::SshEd25519:
+            recipient.text = ssh::publicKeyLine(sshKey_);
+            break;
+        case KeyKind::PostQuantum:
+            recipient.text = bech32::encode(kPostQuantumRecipientPart, hybridKey_);
+            break;
+        case KeyKind::Plugin:
+            break;  // refused above
+    }
     return recipient;
 }
 
 SecureBytes Identity::secretKeyText() const {
-    if (kind_ != KeyKind::X25519) throw KeyError("only an X25519 identity has age secret key text");
-    std::string text = bech32::encode(kIdentityPart, secret_.span());
+    if (kind_ != KeyKind::X25519 && kind_ != KeyKind::PostQuantum)
+        throw KeyError("only an age X25519 or post-quantum identity has age secret key text");
+    std::string text = bech32::encode(
+        kind_ == KeyKind::PostQuantum ? kPostQuantumIdentityPart : kIdentityPart, secret_.span());
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     SecureBytes secure = SecureBytes::copyOf(text);

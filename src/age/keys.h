@@ -18,10 +18,11 @@
 #include "age/secure_bytes.h"
 #include "files/files.h"
 
-// age's keys: X25519 recipients ("age1…") and identities ("AGE-SECRET-KEY-1…"), SSH Ed25519
-// keys (an "ssh-ed25519 AAAA…" line as a recipient, an OpenSSH private key as an identity),
-// and the keys of age plugins ("age1NAME1…", "AGE-PLUGIN-NAME-1…"), as the standard age tool
-// reads and writes them. Secrets stay in locked memory and are never part of a message.
+// age's keys: X25519 recipients ("age1…") and identities ("AGE-SECRET-KEY-1…"), the
+// post-quantum hybrid ones (X-Wing: "age1pq1…" and "AGE-SECRET-KEY-PQ-1…"), SSH Ed25519 keys
+// (an "ssh-ed25519 AAAA…" line as a recipient, an OpenSSH private key as an identity), and the
+// keys of age plugins ("age1NAME1…", "AGE-PLUGIN-NAME-1…"), as the standard age tool reads and
+// writes them. Secrets stay in locked memory and are never part of a message.
 namespace kestrelle::age {
 
 inline constexpr std::size_t kX25519KeySize = 32;
@@ -39,28 +40,34 @@ private:
     Outcome outcome_;
 };
 
-// Why post-quantum keys are refused, for every message that refuses one.
-inline constexpr std::string_view kPostQuantumRefusal =
-    "post-quantum age keys (age1pq1..., mlkem768x25519) need ML-KEM-768, which no library of "
-    "Debian 12 offers, so Kestrelle cannot use them";
+// Why a file is not made for post-quantum and classical recipients at once, as age 1.3 refuses
+// it too: the classical stanza would open the file to whoever breaks X25519 one day.
+inline constexpr std::string_view kMixedRecipientsRefusal =
+    "post-quantum recipients (age1pq1...) cannot be mixed with classical ones (age1..., "
+    "ssh-ed25519): a classical stanza beside theirs would let a future quantum computer open "
+    "the file all the same. Encrypt for post-quantum recipients only, or for classical ones "
+    "only";
 
 enum class KeyKind {
     X25519,
     SshEd25519,
+    PostQuantum,
     Plugin,  // only the plugin's own program wraps and unwraps for it (plugin_keys.h)
 };
 
 // Whom a file key is wrapped for.
 struct Recipient {
     KeyKind kind = KeyKind::X25519;
-    X25519Key x25519{};                 // the X25519 public key the stanza is made for
-    std::vector<unsigned char> sshKey;  // SshEd25519: the public key in SSH's wire form
-    std::string text;        // canonical: "age1…", or "ssh-ed25519 AAAA…" without its comment
+    X25519Key x25519{};                    // the X25519 public key the stanza is made for
+    std::vector<unsigned char> sshKey;     // SshEd25519: the public key in SSH's wire form
+    std::vector<unsigned char> hybridKey;  // PostQuantum: the 1216-byte X-Wing public key
+    // Canonical: "age1…", "age1pq1…", or "ssh-ed25519 AAAA…" without its comment.
+    std::string text;
     std::string pluginName;  // Plugin: the NAME of "age1NAME1…", in lower case
 };
 
-// One recipient, as `age -r` takes it: "age1…" (a plugin's "age1NAME1…" too) or "ssh-ed25519
-// AAAA… [comment]". Throws KeyError saying why another is refused (ssh-rsa, post-quantum, a
+// One recipient, as `age -r` takes it: "age1…" (a plugin's "age1NAME1…" too), "age1pq1…" or
+// "ssh-ed25519 AAAA… [comment]". Throws KeyError saying why another is refused (ssh-rsa, a
 // plugin name that could be no program's, a secret key…).
 Recipient parseRecipient(std::string_view text);
 // A recipients file, as `age -R` takes it: one recipient a line, "#" comments and blank lines;
@@ -68,12 +75,19 @@ Recipient parseRecipient(std::string_view text);
 std::vector<Recipient> parseRecipients(std::string_view fileText, const std::string& name);
 // A regular file or a pipe, of at most 1 MiB.
 std::vector<Recipient> readRecipientsFile(const std::string& path);
+// True when post-quantum recipients stand beside classical ones, which no file may be made for
+// (kMixedRecipientsRefusal says why).
+bool mixesPostQuantumAndClassical(const std::vector<Recipient>& recipients);
 
 // A secret key that opens the stanzas made for its recipient.
 class Identity {
 public:
     // A fresh X25519 identity, from the system's random numbers.
     static Identity generate();
+    // A fresh post-quantum identity (a random X-Wing seed).
+    static Identity generatePostQuantum();
+    // From the 32-byte seed of an X-Wing key.
+    static Identity postQuantum(std::span<const unsigned char> seed);
     // From the 32 bytes of an X25519 secret key.
     static Identity x25519(std::span<const unsigned char> secret);
     // From the 32-byte seed of an Ed25519 key; throws KeyError unless publicKey is its own.
@@ -86,11 +100,14 @@ public:
     // The recipient whose stanzas it opens. A plugin's identity does not tell it (its program
     // prints it): throws KeyError.
     Recipient recipient() const;
-    // For an X25519 identity: "AGE-SECRET-KEY-1…", in locked memory.
+    // For an age identity: "AGE-SECRET-KEY-1…" or "AGE-SECRET-KEY-PQ-1…", in locked memory.
     SecureBytes secretKeyText() const;
 
-    // X25519 secret key, in locked memory; for a plugin's identity, its text.
+    // The X25519 secret key, or a post-quantum identity's X-Wing seed, in locked memory; for a
+    // plugin's identity, its text.
     const SecureBytes& secret() const { return secret_; }
+    // PostQuantum: its X-Wing public key (the X25519 key publicKey() gives is then unused).
+    const std::vector<unsigned char>& hybridKey() const { return hybridKey_; }
     // Plugin: the NAME of "AGE-PLUGIN-NAME-1…", in lower case.
     const std::string& pluginName() const { return pluginName_; }
     const X25519Key& publicKey() const { return public_; }
@@ -104,6 +121,7 @@ private:
     SecureBytes secret_;
     X25519Key public_;
     std::vector<unsigned char> sshKey_;
+    std::vector<unsigned char> hybridKey_;
     std::string pluginName_;
 };
 
@@ -141,9 +159,9 @@ struct IdentityFilePrompts {
     std::uint32_t maxBcryptRounds = kMaxBcryptRounds;
 };
 
-// The identities of an identity file, as `age -i` takes it: "AGE-SECRET-KEY-1…" and
-// "AGE-PLUGIN-NAME-1…" lines with "#" comments and blank lines; an OpenSSH Ed25519 private
-// key, protected by a passphrase (aes256-ctr, aes256-gcm@openssh.com or
+// The identities of an identity file, as `age -i` takes it: "AGE-SECRET-KEY-1…",
+// "AGE-SECRET-KEY-PQ-1…" and "AGE-PLUGIN-NAME-1…" lines with "#" comments and blank lines; an
+// OpenSSH Ed25519 private key, protected by a passphrase (aes256-ctr, aes256-gcm@openssh.com or
 // chacha20-poly1305@openssh.com under bcrypt_pbkdf, as ssh-keygen writes it) or not; or an age
 // file encrypted with a passphrase that holds either. Throws KeyError saying why another is
 // refused, naming the file and the line: WrongPassphrase when the passphrase does not open it.

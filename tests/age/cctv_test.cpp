@@ -2,9 +2,8 @@
 // The whole public age test kit (C2SP CCTV, cctv/, with its licence; cctv/README.md tells its
 // form). Every vector has its expected outcome in the table below, checked against the kit's
 // own "expect" line: every success decrypts to its payload's SHA-256, to a file and in memory;
-// every failure is refused with nothing written. The post-quantum vectors need an identity
-// Kestrelle cannot hold: that identity is refused with the post-quantum reason, and the file
-// does not open with the kit's X25519 identity either, unless it is encrypted for it too.
+// every failure is refused with nothing written. The hybrid vectors are read with their
+// post-quantum identities like any other.
 #include <zlib.h>
 
 #include <filesystem>
@@ -29,7 +28,6 @@ enum Expect {
     ArmorFailure,
     HmacFailure,
     NoMatch,
-    PostQuantum,  // "success" or any failure in the kit: its identity is a post-quantum one
 };
 
 struct Row {
@@ -51,7 +49,7 @@ constexpr Row kTable[] = {
     {"armor_garbage_trailing", ArmorFailure},
     {"armor_header_crlf", HeaderFailure},
     {"armor_headers", ArmorFailure},
-    {"armor_hybrid", PostQuantum},
+    {"armor_hybrid", Success},
     {"armor_invalid_character_header", ArmorFailure},
     {"armor_invalid_character_payload", ArmorFailure},
     {"armor_long_line", ArmorFailure},
@@ -82,24 +80,24 @@ constexpr Row kTable[] = {
     {"hmac_not_canonical", HeaderFailure},
     {"hmac_trailing_space", HeaderFailure},
     {"hmac_truncated", HeaderFailure},
-    {"hybrid", PostQuantum},
-    {"hybrid_and_x25519", PostQuantum},
-    {"hybrid_bad_tag", PostQuantum},
-    {"hybrid_currupted_enc_mlkem", PostQuantum},
-    {"hybrid_currupted_enc_x25519", PostQuantum},
-    {"hybrid_extra_argument", PostQuantum},
-    {"hybrid_grease", PostQuantum},
-    {"hybrid_identity", PostQuantum},
-    {"hybrid_long_file_key", PostQuantum},
-    {"hybrid_long_share", PostQuantum},
-    {"hybrid_low_order", PostQuantum},
-    {"hybrid_multiple_recipients", PostQuantum},
-    {"hybrid_no_match", PostQuantum},
-    {"hybrid_not_canonical_body", PostQuantum},
-    {"hybrid_not_canonical_enc", PostQuantum},
-    {"hybrid_short_share", PostQuantum},
-    {"hybrid_uppercase", PostQuantum},
-    {"hybrid_x25519_arg", PostQuantum},
+    {"hybrid", Success},
+    {"hybrid_and_x25519", Success},
+    {"hybrid_bad_tag", NoMatch},
+    {"hybrid_currupted_enc_mlkem", NoMatch},
+    {"hybrid_currupted_enc_x25519", NoMatch},
+    {"hybrid_extra_argument", HeaderFailure},
+    {"hybrid_grease", Success},
+    {"hybrid_identity", HeaderFailure},
+    {"hybrid_long_file_key", HeaderFailure},
+    {"hybrid_long_share", HeaderFailure},
+    {"hybrid_low_order", HeaderFailure},
+    {"hybrid_multiple_recipients", Success},
+    {"hybrid_no_match", NoMatch},
+    {"hybrid_not_canonical_body", HeaderFailure},
+    {"hybrid_not_canonical_enc", HeaderFailure},
+    {"hybrid_short_share", HeaderFailure},
+    {"hybrid_uppercase", NoMatch},
+    {"hybrid_x25519_arg", HeaderFailure},
     {"scrypt", Success},
     {"scrypt_and_x25519", HeaderFailure},
     {"scrypt_bad_tag", NoMatch},
@@ -269,8 +267,6 @@ std::string kitExpectFor(Expect expect) {
             return "HMAC failure";
         case NoMatch:
             return "no match";
-        case PostQuantum:
-            break;
     }
     return {};
 }
@@ -330,14 +326,7 @@ TEST(CctvTable, NamesEveryVectorOfTheKitAsTheKitExpectsIt) {
     for (const Row& row : kTable) {
         inTable.insert(row.name);
         const TestVector vector = readVector(row);
-        if (row.expect != PostQuantum) {
-            EXPECT_EQ(vector.field("expect"), kitExpectFor(row.expect)) << row.name;
-        } else {
-            bool postQuantum = false;
-            for (const std::string& identity : vector.all("identity"))
-                postQuantum = postQuantum || identity.starts_with("AGE-SECRET-KEY-PQ-1");
-            EXPECT_TRUE(postQuantum) << row.name;
-        }
+        EXPECT_EQ(vector.field("expect"), kitExpectFor(row.expect)) << row.name;
     }
     EXPECT_EQ(inTable, inFolder);
     EXPECT_TRUE(fs::exists(kitFolder() / "LICENSE"));
@@ -363,32 +352,6 @@ TEST_P(CctvTest, DecryptsToItsPayloadOrIsRefusedWithNothingWritten) {
     std::vector<std::string> identityLines = vector.all("identity");
     if (identityLines.empty()) identityLines.emplace_back(kKitIdentity);
     const std::string identityFile = identityFileOf(identityLines);
-    if (vector.row.expect == PostQuantum) {
-        try {
-            parseIdentities(bytesOf(identityFile), "kit.key", {});
-            ADD_FAILURE() << "a post-quantum identity was taken";
-        } catch (const KeyError& error) {
-            EXPECT_NE(std::string(error.what()).find(kPostQuantumRefusal), std::string::npos)
-                << error.what();
-        }
-        // The kit's X25519 identity opens it only when it is one of its recipients too.
-        const Identities kit = parseIdentities(bytesOf(kKitIdentity), "kit", {});
-        const std::string agePath = folder_.path("vector.age");
-        writeFile(agePath, vector.file);
-        NoProgress progress;
-        const Result result = decryptFile(agePath, kit, progress);
-        if (result.outcome == Outcome::Completed) {
-            EXPECT_EQ(vector.field("expect"), "success");
-            EXPECT_EQ(sha256Hex(readFile(folder_.path("vector"))), vector.field("payload"));
-        } else {
-            EXPECT_EQ(folder_.names(), std::vector<std::string>{"vector.age"});
-            if (result.outcome == Outcome::Failed) {
-                EXPECT_NE(result.reason.find(kPostQuantumRefusal), std::string::npos)
-                    << result.reason;
-            }
-        }
-        return;
-    }
     const Identities identities = parseIdentities(bytesOf(identityFile), "kit.key", {});
     expectOutcome(
         vector.row.expect,

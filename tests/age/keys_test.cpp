@@ -62,6 +62,38 @@ TEST(Identity, IsWrittenAsAgeKeygenWritesItAndReadBack) {
     EXPECT_NE(Identity::generate().recipient().text, recipient);
 }
 
+TEST(Identity, APostQuantumOneIsWrittenAsAgeKeygenPqWritesItAndReadBack) {
+    const Identity identity = Identity::generatePostQuantum();
+    EXPECT_EQ(identity.kind(), KeyKind::PostQuantum);
+    const std::string recipient = identity.recipient().text;
+    EXPECT_TRUE(recipient.starts_with("age1pq1")) << recipient.substr(0, 20);
+    EXPECT_EQ(recipient.size(), 1959u);  // 1216 bytes in Bech32, past BIP 173's 90 characters
+    const std::string secret = textOf(identity.secretKeyText());
+    EXPECT_TRUE(secret.starts_with("AGE-SECRET-KEY-PQ-1")) << "a secret key";
+    EXPECT_EQ(secret.size(), 77u);
+    const std::string file = textOf(identityFileText(identity, "2026-01-05T03:00:00Z"));
+    EXPECT_EQ(file,
+              "# created: 2026-01-05T03:00:00Z\n# public key: " + recipient + "\n" + secret + "\n");
+
+    const Identities back = parseIdentities(bytesOf(file), "key.txt", {});
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back.front().kind(), KeyKind::PostQuantum);
+    EXPECT_EQ(back.front().recipient().text, recipient);
+    const Recipient parsed = parseRecipient(recipient);
+    EXPECT_EQ(parsed.kind, KeyKind::PostQuantum);
+    EXPECT_EQ(parsed.text, recipient);
+    EXPECT_NE(Identity::generatePostQuantum().recipient().text, recipient);
+}
+
+TEST(Identity, APostQuantumOneGivesTheRecipientTheAgeSpecificationShows) {
+    const std::string identity = readFile(keysFolder() / "hybrid_identity.txt");
+    const std::string recipient = readFile(keysFolder() / "hybrid_recipient.txt");
+    const Identities parsed = parseIdentities(bytesOf(identity), "hybrid_identity.txt", {});
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed.front().recipient().text + "\n", recipient);
+    EXPECT_EQ(textOf(parsed.front().secretKeyText()) + "\n", identity);
+}
+
 TEST(Recipients, AreReadWithTheirCommentsAndBlankLines) {
     const Identity first = Identity::generate();
     const Identity second = Identity::generate();
@@ -90,7 +122,7 @@ TEST(Recipients, OthersAreRefusedWithTheirReason) {
         << recipientRefusal(upper);
     EXPECT_NE(recipientRefusal(readFile(keysFolder() / "id_rsa.pub")).find("ssh-rsa"),
               std::string::npos);
-    EXPECT_NE(recipientRefusal("age1pq1" + good.substr(4)).find(kPostQuantumRefusal),
+    EXPECT_NE(recipientRefusal("age1pq1" + good.substr(4)).find("not a valid post-quantum"),
               std::string::npos);
     EXPECT_NE(recipientRefusal("age1yubikey1qwe5nps2l8ykypdu4enjrqzzjpyxgq9eqclmh2lvqnkqj6jhlyaj")
                   .find("not a valid age plugin recipient"),
@@ -183,7 +215,7 @@ TEST(Identities, OthersAreRefusedWithTheirReasonAndLine) {
     const std::string secret = textOf(Identity::generate().secretKeyText());
     EXPECT_EQ(identitiesRefusal("# nothing\n"), "key.txt holds no identity");
     EXPECT_NE(identitiesRefusal("# pq\nAGE-SECRET-KEY-PQ-1HZLGZUPT4ETPKDEV8HSGFDCYZ4E522W0A7PU")
-                  .find(kPostQuantumRefusal),
+                  .find("line 2: it is not a valid post-quantum age identity"),
               std::string::npos);
     EXPECT_TRUE(identitiesRefusal("\n\n" + Identity::generate().recipient().text)
                     .starts_with("key.txt, line 3: it is a public key"));
@@ -296,6 +328,33 @@ TEST_P(RecipientsRoundTripTest, EachRecipientsIdentityOpensTheFileAndNoOther) {
     EXPECT_NE(withPassphrase.reason.find("age key"), std::string::npos) << withPassphrase.reason;
 }
 
+TEST_P(RecipientsRoundTripTest, EachPostQuantumRecipientsIdentityOpensTheFileAndNoOther) {
+    const std::string text = textOfSize(2 * kChunk + 5);
+    writeFile(folder_.path("letter"), text);
+    const Identity first = Identity::generatePostQuantum();
+    const Identity second = Identity::generatePostQuantum();
+    NoProgress progress;
+    const Result encrypted =
+        encryptFile(folder_.path("letter"), {first.recipient(), second.recipient()}, progress,
+                    files::systemFiles(), {.armored = GetParam().armored});
+    ASSERT_EQ(encrypted.outcome, Outcome::Completed) << encrypted.reason;
+    fs::remove(folder_.path("letter"));
+    for (const Identity* identity : {&first, &second}) {
+        Identities one;
+        one.push_back(Identity::postQuantum(identity->secret().span()));
+        const Result decrypted = decryptFile(folder_.path("letter.age"), one, progress);
+        ASSERT_EQ(decrypted.outcome, Outcome::Completed) << decrypted.reason;
+        EXPECT_TRUE(sameBytes(readFile(folder_.path("letter")), text));
+        fs::remove(folder_.path("letter"));
+    }
+    Identities others;
+    others.push_back(Identity::generatePostQuantum());
+    others.push_back(Identity::generate());
+    EXPECT_EQ(decryptFile(folder_.path("letter.age"), others, progress).outcome,
+              Outcome::WrongPassphrase);
+    EXPECT_EQ(folder_.names(), std::vector<std::string>{"letter.age"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, RecipientsRoundTripTest,
                          ::testing::Values(Armor{"Binary", false}, Armor{"Armored", true}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -320,6 +379,38 @@ TEST(KeyFiles, AFileForNoRecipientIsNotWritten) {
     NoProgress progress;
     const Result result = encryptFile(folder.path("letter"), std::vector<Recipient>{}, progress);
     EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"letter"});
+}
+
+// As age 1.3: a classical stanza beside a post-quantum one would undo what the latter gives.
+TEST(KeyFiles, AFileForPostQuantumAndClassicalRecipientsTogetherIsNotWritten) {
+    TempFolder folder;
+    writeFile(folder.path("letter"), "a text");
+    const Recipient postQuantum = Identity::generatePostQuantum().recipient();
+    const std::vector<Recipient> mixes[] = {
+        {postQuantum, Identity::generate().recipient()},
+        {parseRecipient(readFile(keysFolder() / "id_ed25519.pub")), postQuantum},
+    };
+    for (const std::vector<Recipient>& recipients : mixes) {
+        NoProgress progress;
+        const Result result = encryptFile(folder.path("letter"), recipients, progress);
+        EXPECT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_NE(result.reason.find(kMixedRecipientsRefusal), std::string::npos) << result.reason;
+        EXPECT_EQ(folder.names(), std::vector<std::string>{"letter"});
+    }
+}
+
+TEST(KeyFiles, APostQuantumRecipientThatIsNoKeyIsRefusedAndNothingWritten) {
+    TempFolder folder;
+    writeFile(folder.path("letter"), "a text");
+    Recipient broken = Identity::generatePostQuantum().recipient();
+    broken.hybridKey[0] = 0xFF;  // with the next byte's low half: a coefficient of 4095 > q
+    broken.hybridKey[1] |= 0x0F;
+    NoProgress progress;
+    const Result result = encryptFile(folder.path("letter"), {broken}, progress);
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_NE(result.reason.find("not a valid post-quantum key"), std::string::npos)
+        << result.reason;
     EXPECT_EQ(folder.names(), std::vector<std::string>{"letter"});
 }
 
