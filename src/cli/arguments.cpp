@@ -89,6 +89,8 @@ std::optional<UsageError> keyOptionsProblem(const FileCommand& command) {
         return UsageError{"-f is not for keygen: it never replaces a file"};
     if (command.recipientsOfIdentities && command.action != Action::Keygen)
         return UsageError{"-y is for keygen only"};
+    if (command.postQuantum && command.action != Action::Keygen)
+        return UsageError{"--pq is for keygen only"};
     if (command.forKeys() && (command.passwordFromStdin || command.generatePassphrase)) {
         return UsageError{
             "encrypt takes recipients or a passphrase, not both: the age format does not mix "
@@ -130,6 +132,8 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
             command.armored = true;
         } else if (*word == "-y") {
             command.recipientsOfIdentities = true;
+        } else if (*word == "--pq" || *word == "-pq") {
+            command.postQuantum = true;
         } else if (const ValueOption* option = valueOptionNamed(*word)) {
             const std::string name(word->substr(0, word->find('=')));
             if (option->action != *action) {
@@ -163,6 +167,7 @@ Arguments parseArguments(const std::vector<std::string_view>& words) {
     if (*action == Action::Keygen) {
         if (command.recipientsOfIdentities) {
             if (!command.outputPath.empty()) return UsageError{"keygen -y takes no -o"};
+            if (command.postQuantum) return UsageError{"keygen -y takes no --pq"};
             if (files.empty()) return UsageError{"keygen -y needs the identity FILE"};
         } else if (!files.empty()) {
             return UsageError{"keygen takes no FILE: -o FILE names the new identity file"};
@@ -187,7 +192,7 @@ std::string usageText() {
            "       kestrelle-cli decrypt [-f] [--password-stdin] FILE.age\n"
            "       kestrelle-cli encrypt [-f] [-a] (-r RECIPIENT | -R FILE)... FILE\n"
            "       kestrelle-cli decrypt [-f] [--password-stdin] -i FILE... FILE.age\n"
-           "       kestrelle-cli keygen [-o FILE]\n"
+           "       kestrelle-cli keygen [--pq] [-o FILE]\n"
            "       kestrelle-cli keygen -y FILE\n"
            "       kestrelle-cli --help\n"
            "       kestrelle-cli --version\n"
@@ -205,14 +210,15 @@ std::string usageText() {
            "             without \".age\" (letter.txt.age gives letter.txt)\n"
            "  keygen     writes a new age identity (a secret key) to standard output, or to\n"
            "             the new file FILE of -o (its owner's alone; an existing file is not\n"
-           "             replaced), and tells its public key, the recipient\n"
+           "             replaced), and tells its public key, the recipient; with --pq a\n"
+           "             post-quantum one (AGE-SECRET-KEY-PQ-1..., recipient age1pq1...)\n"
            "\n"
            "A file already at the output's name is not replaced: the command fails before it\n"
            "asks anything, unless -f (--force) is given.\n"
            "\n"
            "Options of the age keys, as the standard age tools take them:\n"
-           "  -r, --recipient RECIPIENT    encrypt for the public key RECIPIENT: age1... (a\n"
-           "                               plugin's age1NAME1... too) or an\n"
+           "  -r, --recipient RECIPIENT    encrypt for the public key RECIPIENT: age1...,\n"
+           "                               age1pq1... (a plugin's age1NAME1... too) or an\n"
            "                               \"ssh-ed25519 AAAA...\" line; repeatable\n"
            "  -R, --recipients-file FILE   encrypt for every recipient in FILE, one a line,\n"
            "                               \"#\" comments and blank lines; repeatable\n"
@@ -222,9 +228,9 @@ std::string usageText() {
            "                               key, or either encrypted with a passphrase\n"
            "                               (asked); repeatable\n"
            "  -y FILE                      print the recipient of each identity in FILE\n"
-           "Recipients and a passphrase do not mix in one file. ssh-rsa keys and post-quantum\n"
-           "keys (age1pq1...) are refused. A plugin's key runs its program, age-plugin-NAME,\n"
-           "found on PATH; what it asks is asked on the terminal.\n"
+           "Recipients and a passphrase do not mix in one file, nor post-quantum recipients\n"
+           "and classical ones. ssh-rsa keys are refused. A plugin's key runs its program,\n"
+           "age-plugin-NAME, found on PATH; what it asks is asked on the terminal.\n"
            "\n"
            "A protected file keeps its text from a casual reader only: its password is inside\n"
            "it. An encrypted file keeps it from anyone without the passphrase; it is in the\n"

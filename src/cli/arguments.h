@@ -33,6 +33,7 @@ struct FileCommand {
     // keygen: the new identity file of -o; -y prints the recipients of the identity file.
     std::string outputPath;
     bool recipientsOfIdentities = false;
+    bool postQuantum = false;  // keygen: a post-quantum identity, as `age-keygen -pq` makes
 
     bool forKeys() const { return !recipients.empty() || !recipientFiles.empty(); }
     bool generatePassphrase = false;  // encrypt: under a new passphrase made for the user

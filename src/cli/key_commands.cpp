@@ -70,7 +70,8 @@ age::PassphraseAsker identityPassphraseAsker(const FileCommand& command) {
 
 int runKeygen(const FileCommand& command) {
     if (command.recipientsOfIdentities) return printRecipients(command);
-    const age::Identity identity = age::Identity::generate();
+    const age::Identity identity =
+        command.postQuantum ? age::Identity::generatePostQuantum() : age::Identity::generate();
     const std::string recipient = identity.recipient().text;
     const age::SecureBytes text =
         age::identityFileText(identity, age::createdTime(std::time(nullptr)));

@@ -93,6 +93,46 @@ TEST_F(CliKeysTest, SeveralRecipientsEachOpenTheFileBinaryAndArmored) {
     }
 }
 
+TEST_F(CliKeysTest, KeygenPqMakesAPostQuantumIdentityWhoseFilesOpenWithIt) {
+    // Both spellings: -pq is age-keygen's.
+    for (const std::string option : {"--pq", "-pq"}) {
+        SCOPED_TRACE(option);
+        fs::remove(work() / "pq.key");
+        const CliRun made = run({"keygen", option, "-o", "pq.key"});
+        ASSERT_EQ(made.exitStatus, 0) << made.err;
+        const std::string recipient = publicKeyOf(made.out);
+        EXPECT_TRUE(recipient.starts_with("age1pq1")) << made.out;
+        EXPECT_NE(readFile(work() / "pq.key")
+                      .find("\n# public key: " + recipient + "\nAGE-SECRET-KEY-PQ-1"),
+                  std::string::npos);
+        EXPECT_EQ(run({"keygen", "-y", "pq.key"}).out, recipient + "\n");
+
+        writeFile(work() / "letter.txt", "post-quantum\r\n");
+        ASSERT_EQ(run({"encrypt", "-r", recipient, "letter.txt"}).exitStatus, 0);
+        EXPECT_NE(readFile(work() / "letter.txt.age").find("\n-> mlkem768x25519 "),
+                  std::string::npos);
+        fs::remove(work() / "letter.txt");
+        const CliRun decrypted = run({"decrypt", "-i", "pq.key", "letter.txt.age"});
+        EXPECT_EQ(decrypted.exitStatus, 0) << decrypted.err;
+        EXPECT_EQ(readFile(work() / "letter.txt"), "post-quantum\r\n");
+        fs::remove(work() / "letter.txt.age");
+    }
+}
+
+TEST_F(CliKeysTest, PostQuantumAndClassicalRecipientsTogetherAreRefused) {
+    const std::string classical = keygen("me.key");
+    const CliRun made = run({"keygen", "--pq", "-o", "pq.key"});
+    ASSERT_EQ(made.exitStatus, 0) << made.err;
+    writeFile(work() / "team.txt", publicKeyOf(made.out) + "\n");
+    writeFile(work() / "letter.txt", "text\r\n");
+    const CliRun refused = run({"encrypt", "-R", "team.txt", "-r", classical, "letter.txt"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.err.find("cannot be mixed with classical ones"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(workNames(),
+              (std::vector<std::string>{"letter.txt", "me.key", "pq.key", "team.txt"}));
+}
+
 TEST_F(CliKeysTest, AFileForOtherKeysFailsWithThatReasonAndWritesNothing) {
     const std::string mine = keygen("me.key");
     keygen("other.key");
@@ -189,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SshRsa",
                 {"encrypt", "-R", "rsa.pub", "letter.txt"},
                 "rsa.pub, line 1: it is an ssh-rsa key"},
-        Refusal{"PostQuantum",
+        Refusal{"BrokenPostQuantum",
                 {"encrypt", "-R", "pq.txt", "letter.txt"},
-                "pq.txt, line 2: post-quantum"},
+                "pq.txt, line 2: it is not a valid post-quantum age recipient"},
         Refusal{"NotARecipient", {"encrypt", "-r", "bob", "letter.txt"}, "is not an age recipient"},
         Refusal{"MissingFile", {"encrypt", "-R", "nobody.txt", "letter.txt"}, "nobody.txt"}),
     RowName{});
@@ -250,7 +290,7 @@ TEST_P(CliKeyUsageTest, ExitsWithTheProblemAndUsage) {
     const CliRun run = this->run(GetParam().words, "passphrase\n");
     EXPECT_EQ(run.exitStatus, 64);
     EXPECT_TRUE(run.err.starts_with("kestrelle-cli: " + GetParam().problem + "\n")) << run.err;
-    EXPECT_NE(run.err.find("kestrelle-cli keygen [-o FILE]"), std::string::npos);
+    EXPECT_NE(run.err.find("kestrelle-cli keygen [--pq] [-o FILE]"), std::string::npos);
     EXPECT_EQ(workNames(), std::vector<std::string>{"letter.txt"});
 }
 
@@ -274,8 +314,13 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUsage{"KeygenWithAFile",
                    {"keygen", "letter.txt"},
                    "keygen takes no FILE: -o FILE names the new identity file"},
-        WrongUsage{
-            "PublicKeysWithoutAFile", {"keygen", "-y"}, "keygen -y needs the identity FILE"}),
+        WrongUsage{"PublicKeysWithoutAFile", {"keygen", "-y"}, "keygen -y needs the identity FILE"},
+        WrongUsage{"PostQuantumToEncrypt",
+                   {"encrypt", "--pq", "-r", "age1x", "letter.txt"},
+                   "--pq is for keygen only"},
+        WrongUsage{"PublicKeysPostQuantum",
+                   {"keygen", "-y", "--pq", "me.key"},
+                   "keygen -y takes no --pq"}),
     RowName{});
 
 }  // namespace
