@@ -123,6 +123,8 @@ std::vector<age::Recipient> frmEncrypt::givenRecipients() {
         for (age::Recipient& recipient : age::readRecipientsFile(recipientsFile_))
             recipients.push_back(std::move(recipient));
     }
+    if (age::mixesPostQuantumAndClassical(recipients))
+        throw age::KeyError(std::string(age::kMixedRecipientsRefusal));
     return recipients;
 }
 

@@ -24,6 +24,12 @@ constexpr platform::ControlName<platform::ListBox> kIdentityList{"lstIdentities"
 constexpr platform::ControlName<platform::TextBox> kPublicKeyBox{"txtPublicKey"};
 constexpr const char* kTitle = "Keys";
 constexpr const char* kAddFailure = "The file cannot be used as an identity file.";
+// The kinds of identity New makes, as the save dialog offers them: post-quantum first, as age
+// now advises, the classic kind for friends whose tools read no other.
+enum class NewIdentityKind : std::size_t { PostQuantum, Classic };
+constexpr const char* kKindLabel = "Kind of identity:";
+constexpr const char* kPostQuantumKind = "Post-quantum (age1pq1..., ML-KEM-768 with X25519)";
+constexpr const char* kClassicKind = "Classic (age1..., X25519), for older age tools";
 // As age-keygen makes it: its owner's alone.
 constexpr auto kIdentityFilePermissions =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
@@ -163,7 +169,8 @@ void frmKeys::lstIdentities_SelChange() {
 }
 
 // Gives false when the user cancelled the file dialog.
-bool frmKeys::chooseFile(bool forSaving, const std::string& title, const std::string& proposed) {
+bool frmKeys::chooseFile(bool forSaving, const std::string& title, const std::string& proposed,
+                         std::vector<platform::DialogChoice> choices) {
     fileDialog_ = {
         .Flags = forSaving ? platform::DialogFlags{platform::DialogFlag::HideReadOnly}
                            : platform::DialogFlags{platform::DialogFlag::FileMustExist,
@@ -172,6 +179,7 @@ bool frmKeys::chooseFile(bool forSaving, const std::string& title, const std::st
         .Filter = kKeyFilesFilter,
         .DialogTitle = title,
         .CancelError = true,
+        .Choices = std::move(choices),
     };
     try {
         if (forSaving) {
@@ -200,12 +208,21 @@ void frmKeys::cmdAdd_Click() {
     showIdentityFiles(path, publicKeys);
 }
 
-// As `kestrelle-cli keygen -o FILE`: a new X25519 identity in a new file of its owner's alone;
-// a file of that name already there is never replaced.
+// As `kestrelle-cli keygen [--pq] -o FILE`: a new identity of the kind chosen in the save
+// dialog, in a new file of its owner's alone; a file of that name already there is never
+// replaced.
 void frmKeys::cmdNew_Click() {
-    if (!chooseFile(true, "Make a New Identity File", "key.txt")) return;
+    const platform::DialogChoice kinds{
+        .label = kKindLabel,
+        .options = {kPostQuantumKind, kClassicKind},
+        .selected = static_cast<std::size_t>(NewIdentityKind::PostQuantum)};
+    if (!chooseFile(true, "Make a New Identity File", "key.txt", {kinds})) return;
     const std::string path = fileDialog_.FileName;
-    const age::Identity identity = age::Identity::generate();
+    const bool classic =
+        !fileDialog_.Choices.empty() &&
+        fileDialog_.Choices.front().selected == static_cast<std::size_t>(NewIdentityKind::Classic);
+    const age::Identity identity =
+        classic ? age::Identity::generate() : age::Identity::generatePostQuantum();
     const age::SecureBytes text =
         age::identityFileText(identity, age::createdTime(std::time(nullptr)));
     try {

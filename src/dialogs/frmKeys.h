@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/files.h"
 #include "platform/main_window.h"
@@ -42,7 +43,8 @@ private:
     void showIdentityFiles(const std::string& path, const std::string& publicKeys);
     void showPublicKeys(const std::string& path);
     void showRefusal(const std::string& text, const std::string& reason);
-    bool chooseFile(bool forSaving, const std::string& title, const std::string& proposed);
+    bool chooseFile(bool forSaving, const std::string& title, const std::string& proposed,
+                    std::vector<platform::DialogChoice> choices = {});
 
     platform::Platform& platform_;
     platform::MainWindow& main_;

@@ -143,8 +143,13 @@ void frmRecipients::showRefusal(const std::string& text, const std::string& reas
                      kTitle);
 }
 
-// Each recipient is listed once, however often it is added.
+// Each recipient is listed once, however often it is added. Throws KeyError, adding none, when
+// they would put post-quantum and classical recipients in one list.
 void frmRecipients::add(std::vector<age::Recipient> more) {
+    std::vector<age::Recipient> all = recipients_;
+    all.insert(all.end(), more.begin(), more.end());
+    if (age::mixesPostQuantumAndClassical(all))
+        throw age::KeyError(std::string(age::kMixedRecipientsRefusal));
     // A set of what is listed, so that a recipients file of many thousand lines adds in linear
     // time.
     std::unordered_set<std::string> listed;
@@ -203,7 +208,11 @@ void frmRecipients::cmdAddOwn_Click() {
     }
     // A lock closes this window while an identity file's passphrase is asked.
     if (!loaded()) return;
-    add(std::move(own));
+    try {
+        add(std::move(own));
+    } catch (const age::KeyError& error) {
+        showRefusal(kOwnRefused, error.what());
+    }
 }
 
 void frmRecipients::cmdRemove_Click() {

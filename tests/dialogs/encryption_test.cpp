@@ -178,7 +178,10 @@ TEST_F(DialogTest, EncryptWritesNothingForRecipientsItCannotTake) {
         {"ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQC7 me@host", "",
          "The Recipients cannot be used.\nthe Recipients box, recipient 1: it is an ssh-rsa key"},
         {recipient + ", age1pq1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq", "",
-         "The Recipients cannot be used.\nthe Recipients box, recipient 2: post-quantum"},
+         "The Recipients cannot be used.\nthe Recipients box, recipient 2: it is not a valid "
+         "post-quantum age recipient"},
+        {recipient + ", " + age::Identity::generatePostQuantum().recipient().text, "",
+         "The Recipients cannot be used.\n" + std::string(age::kMixedRecipientsRefusal)},
         {recipient, "open sesame, please",
          "Encrypt either with a Passphrase or for Recipients, not both."},
     };

@@ -69,7 +69,13 @@ TEST_F(AgeKeys, KeysWindowMakesAnIdentityFileOfItsOwnersAloneAndNeverReplacesAFi
     const age::Identities identities =
         age::parseIdentities(bytesOf(made), "key.txt", age::PassphraseAsker{});
     ASSERT_EQ(identities.size(), 1U);
+    // The kind offered first, and taken when the user leaves the choice as it is.
+    const platform::DialogChoice& kinds = desktop.fileDialogs().back().Choices.at(0);
+    EXPECT_THAT(kinds.options.at(0), StartsWith("Post-quantum"));
+    EXPECT_EQ(kinds.selected, 0U);
+    EXPECT_EQ(identities.front().kind(), age::KeyKind::PostQuantum);
     const std::string publicKey = identities.front().recipient().text;
+    EXPECT_THAT(publicKey, StartsWith("age1pq1"));
     EXPECT_THAT(made, HasSubstr("\n# public key: " + publicKey + "\n"));
     EXPECT_THAT(desktop.settings().list(kIdentityFiles), ElementsAre(folder.path("key.txt")));
     EXPECT_THAT(keysWindow().listBox("lstIdentities").lines(), ElementsAre(folder.path("key.txt")));
@@ -99,6 +105,20 @@ TEST_F(AgeKeys, KeysWindowMakesAnIdentityFileOfItsOwnersAloneAndNeverReplacesAFi
     keysWindow().click("cmdClose");
     EXPECT_FALSE(desktop.loaded("frmKeys"));
     EXPECT_TRUE(document().enabled());
+}
+
+TEST_F(AgeKeys, KeysWindowMakesAClassicIdentityWhenThatKindIsChosen) {
+    start();
+    window().choose("mnuFileKeys");
+    desktop.willChooseFile(folder.path("old.txt"));
+    desktop.willPickChoices({1});
+    keysWindow().click("cmdNew");
+    const age::Identities identities =
+        age::parseIdentities(bytesOf(folder.read("old.txt")), "old.txt", age::PassphraseAsker{});
+    ASSERT_EQ(identities.size(), 1U);
+    EXPECT_EQ(identities.front().kind(), age::KeyKind::X25519);
+    EXPECT_EQ(keysWindow().textBox("txtPublicKey").text(), identities.front().recipient().text);
+    EXPECT_THAT(desktop.fileDialogs().back().Choices.at(0).options.at(1), StartsWith("Classic"));
 }
 
 TEST_F(AgeKeys, KeysWindowAddsAnIdentityFileOnlyWhenItHoldsAnIdentity) {
@@ -157,8 +177,11 @@ TEST_F(AgeKeys, RecipientsWindowRefusesLinesAgeKeysCannotUseSayingWhy) {
     } rows[] = {
         {"ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQC7 me@host", "ssh-ed25519 keys only"},
         {"age1pq1qqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq",
-         std::string(age::kPostQuantumRefusal)},
+         "not a valid post-quantum age recipient"},
         {"hello there", "is not an age recipient"},
+        // A post-quantum recipient beside the classical one already listed.
+        {age::Identity::generatePostQuantum().recipient().text,
+         std::string(age::kMixedRecipientsRefusal)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);

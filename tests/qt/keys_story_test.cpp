@@ -37,7 +37,8 @@ TEST_F(KeysStory, NewIdentityShowsItsPublicKeyAndTheDocumentSavedForItOpensWithI
     EXPECT_EQ(files->item(0)->text(), keyFile);
     EXPECT_TRUE(files->item(0)->isSelected());
     const QString publicKey = keys->findChild<QLineEdit*>("txtPublicKey")->text();
-    EXPECT_TRUE(publicKey.startsWith(QStringLiteral("age1"))) << publicKey.toStdString();
+    // Post-quantum, the kind the save dialog offers first.
+    EXPECT_TRUE(publicKey.startsWith(QStringLiteral("age1pq1"))) << publicKey.toStdString();
     EXPECT_EQ(QFile::permissions(keyFile),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     click(*keys, "cmdClose");
@@ -55,7 +56,8 @@ TEST_F(KeysStory, NewIdentityShowsItsPublicKeyAndTheDocumentSavedForItOpensWithI
     deletePendingWidgets();
 
     const std::string saved = readFile("letter.txt.age");
-    EXPECT_TRUE(saved.starts_with("age-encryption.org/v1\n-> X25519 ")) << saved.substr(0, 40);
+    EXPECT_TRUE(saved.starts_with("age-encryption.org/v1\n-> mlkem768x25519 "))
+        << saved.substr(0, 40);
     const age::Identities identities =
         age::readIdentityFile(keyFile.toStdString(), age::PassphraseAsker{});
     const age::DecryptedText back =
