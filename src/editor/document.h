@@ -7,6 +7,7 @@
 
 #include "age/age_files.h"
 #include "editor/recovery.h"
+#include "files/file_identity.h"
 #include "platform/rich_text_box.h"
 #include "platform/timer.h"
 #include "text/text_form.h"
@@ -21,6 +22,9 @@ struct Document {
 
     // The file it was last opened from or saved to; empty for a new document.
     std::string path;
+    // How its file stood when it was last read or written: a Save finding it otherwise asks
+    // before it replaces what another program wrote. None for a new or recovered document.
+    std::optional<files::FileIdentity> identity;
     // The form Save writes the text in: the encoding, byte order mark, line ends and kept bytes
     // of the file it came from; a new document's is the default form.
     text::TextForm form;

@@ -9,6 +9,7 @@
 #include "age/age_files.h"
 #include "editor/frmMain.h"
 #include "files/bytes.h"
+#include "files/file_identity.h"
 #include "files/whole_file.h"
 #include "text/decoded_document.h"
 
@@ -59,6 +60,7 @@ bool frmMain::readChosenFile() {
     document_.showCaretPlace();
     setDocumentEncrypted(encrypted);
     doc().path = cdbOpenFile.FileName;
+    doc().identity = files::identityOf(doc().path);
     rememberFile(doc().path);
     doc().key = std::move(key);
     followEncryptedDocuments();

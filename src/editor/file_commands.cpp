@@ -13,6 +13,8 @@
 #include "editor/form_choices.h"
 #include "editor/form_panel.h"
 #include "editor/frmMain.h"
+#include "files/file_identity.h"
+#include "files/same_file.h"
 #include "files/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
@@ -23,6 +25,7 @@ namespace kestrelle::editor {
 namespace {
 
 constexpr const char* kSaveQuestion = "Save Current Creation?";
+constexpr const char* kChangedOnDisk = " was changed by another program since you opened it.";
 constexpr const char* kRecentFilesMenu = "mnuFileRecent";
 constexpr const char* kRecentFilesTitle = "Recent Files";
 constexpr const char* kSaveFailure =
@@ -90,7 +93,38 @@ bool frmMain::saveInPlace() {
     return saveTo(doc().path, doc().form, SaveWay::InPlace);
 }
 
+frmMain::Overwrite frmMain::mayOverwrite(const std::string& path) {
+    if (!doc().identity || !files::namesSameFile(path, doc().path)) return Overwrite::Agreed;
+    const std::optional<files::FileIdentity> now = files::identityOf(path);
+    // A file deleted or moved away is only written again.
+    if (!now || *now == *doc().identity) return Overwrite::Agreed;
+    enum Button : std::size_t { kOverwrite, kSaveCopy, kCancel };
+    const platform::ChoiceQuestion question{
+        .text = documentName(path) + kChangedOnDisk,
+        .title = kSaveTitle,
+        .buttons = {"Overwrite", "Save as Copy...", "Cancel"},
+        .defaultButton = kCancel,
+        .safeButton = kCancel,
+    };
+    switch (platform_.askChoice(question)) {
+        case kOverwrite:
+            return Overwrite::Agreed;
+        case kSaveCopy:
+            return saveWithDialog(true) ? Overwrite::SavedAsCopy : Overwrite::Declined;
+        default:
+            return Overwrite::Declined;
+    }
+}
+
 bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWay way) {
+    switch (mayOverwrite(path)) {
+        case Overwrite::Agreed:
+            break;
+        case Overwrite::SavedAsCopy:
+            return true;
+        case Overwrite::Declined:
+            return false;
+    }
     try {
         saveDocument(path, form, way);
     } catch (const platform::PlatformError& error) {
@@ -102,6 +136,7 @@ bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWa
         return false;
     }
     doc().path = path;
+    doc().identity = files::identityOf(path);
     rememberFile(doc().path);
     document_.RichTextBox1().markUnmodified();
     setModified(false);

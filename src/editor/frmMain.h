@@ -239,6 +239,10 @@ private:
     // Writes the document to `path` in `form`; a failure is told with its reason. The document
     // then has that file and no unsaved changes.
     bool saveTo(const std::string& path, const text::TextForm& form, SaveWay way);
+    enum class Overwrite { Agreed, SavedAsCopy, Declined };
+    // Before the document's own file is written: when another program changed it since it was
+    // read or written, the user says whether to replace it, save a copy elsewhere, or neither.
+    Overwrite mayOverwrite(const std::string& path);
     // The form the document is saved in, shown in the status bar.
     void setDocumentForm(const text::TextForm& form);
     std::string printPages();

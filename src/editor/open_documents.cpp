@@ -3,23 +3,12 @@
 // window, whose control holds the shown one's text; the others wait with their text taken out.
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "editor/document_caption.h"
 #include "editor/frmMain.h"
+#include "files/same_file.h"
 
 namespace kestrelle::editor {
-
-namespace {
-
-// Two names of one file (a link, another path to it) are one document.
-bool sameFile(const std::string& one, const std::string& other) {
-    std::error_code unknown;
-    return one == other || std::filesystem::equivalent(one, other, unknown);
-}
-
-}  // namespace
 
 void frmMain::activate(std::size_t place) {
     if (place == active_ || place >= documents_.size()) return;
@@ -70,7 +59,9 @@ bool frmMain::activeIsUntouched() const {
 
 std::optional<std::size_t> frmMain::placeOfFile(const std::string& path) const {
     for (std::size_t place = 0; place < documents_.size(); ++place) {
-        if (!documents_[place]->path.empty() && sameFile(documents_[place]->path, path)) {
+        // Two names of one file (a link, another path to it) are one document.
+        if (!documents_[place]->path.empty() &&
+            files::namesSameFile(path, documents_[place]->path)) {
             return place;
         }
     }

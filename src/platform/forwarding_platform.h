@@ -27,6 +27,9 @@ public:
     Answer msgBox(std::string_view text, MessageStyle style, std::string_view title) override {
         return inner_.msgBox(text, style, title);
     }
+    std::size_t askChoice(const ChoiceQuestion& question) override {
+        return inner_.askChoice(question);
+    }
     void showOpen(CommonDialog& dialog) override { inner_.showOpen(dialog); }
     void showSave(CommonDialog& dialog) override { inner_.showSave(dialog); }
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override {

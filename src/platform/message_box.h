@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrelle::platform {
 
@@ -57,6 +59,16 @@ constexpr const MessageStyleRow& rowOf(MessageStyle style) {
 constexpr bool asksQuestion(MessageStyle style) {
     return rowOf(style).buttons != MessageButtons::Ok;
 }
+
+// A modal question whose buttons say what each answer does ("Overwrite", "Save as Copy...").
+// Enter presses the default one; Escape and the close box the safe way out.
+struct ChoiceQuestion {
+    std::string text;
+    std::string title;
+    std::vector<std::string> buttons;
+    std::size_t defaultButton = 0;
+    std::size_t safeButton = 0;
+};
 
 // A message, then the reason for it on a line of its own when there is one: the one form in
 // which the windows tell a failure.

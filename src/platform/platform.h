@@ -38,6 +38,8 @@ public:
 
     // Modal; returns the answer.
     virtual Answer msgBox(std::string_view text, MessageStyle style, std::string_view title) = 0;
+    // Modal; returns the place of the button chosen.
+    virtual std::size_t askChoice(const ChoiceQuestion& question) = 0;
 
     // Modal file dialogs. After OK, dialog.FileName holds the chosen path. After a cancel
     // they throw PlatformError(Failure::Cancelled) when dialog.CancelError is set and otherwise

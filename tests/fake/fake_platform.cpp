@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fake/fake_platform.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +50,18 @@ FakeWindow& FakePlatform::window(std::string_view name) {
     const auto window = windows_.find(name);
     if (window == windows_.end()) throw std::logic_error(std::string(name) + " is not loaded");
     return *window->second;
+}
+
+std::size_t FakePlatform::askChoice(const platform::ChoiceQuestion& question) {
+    journal_.push_back("choice " + question.text);
+    letMeanwhileHappen();
+    messages_.push_back({question.text, 0, question.title});
+    if (buttonAnswers_.empty()) throw std::logic_error("unscripted choice: " + question.text);
+    const std::string answer = buttonAnswers_.front();
+    buttonAnswers_.pop_front();
+    const auto button = std::find(question.buttons.begin(), question.buttons.end(), answer);
+    if (button == question.buttons.end()) throw std::logic_error("no button " + answer);
+    return static_cast<std::size_t>(button - question.buttons.begin());
 }
 
 platform::Answer FakePlatform::msgBox(std::string_view text, platform::MessageStyle style,

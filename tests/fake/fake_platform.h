@@ -47,6 +47,9 @@ public:
     std::unique_ptr<platform::Window> loadWindow(const platform::FormSpec& design) override;
     platform::Answer msgBox(std::string_view text, platform::MessageStyle style,
                             std::string_view title) override;
+    // Journaled as "choice <text>" and kept in messages() with the code 0; answered by a
+    // button's caption from willChoose.
+    std::size_t askChoice(const platform::ChoiceQuestion& question) override;
     void showOpen(platform::CommonDialog& dialog) override;
     void showSave(platform::CommonDialog& dialog) override;
     // Journaled as "passphrase <caption>".
@@ -124,6 +127,7 @@ public:
     void meanwhile(std::function<void()> happening) { meanwhile_ = std::move(happening); }
     // Answers to Yes/No questions; an OK box needs none.
     void willAnswer(platform::Answer answer) { answers_.push_back(answer); }
+    void willChoose(std::string button) { buttonAnswers_.push_back(std::move(button)); }
     // Answers to the printer dialog: a printer's name, or a cancel.
     void willChoosePrinter(std::string name) { printerAnswers_.push_back(std::move(name)); }
     void willCancelPrinterDialog() { printerAnswers_.push_back(std::nullopt); }
@@ -177,6 +181,7 @@ private:
     std::deque<std::optional<std::string>> fileAnswers_;
     std::deque<std::vector<std::size_t>> choiceAnswers_;
     std::deque<platform::Answer> answers_;
+    std::deque<std::string> buttonAnswers_;
     using PassphraseAnswer = std::function<std::optional<platform::TypedPassphrase>(
         const platform::PassphraseQuestion&)>;
     std::deque<PassphraseAnswer> passphraseAnswers_;

@@ -104,5 +104,40 @@ TEST(MessageBox, YesNoCancelAnswersTheButtonClickedAndCancelWhenClosed) {
     }
 }
 
+// The buttons say what each answer does; Enter takes the default, Escape and the close box the
+// safe one.
+TEST(ChoiceBox, AnswersThePlaceOfTheButtonChosen) {
+    const ChoiceQuestion question{.text = "notes.txt was changed by another program.",
+                                  .title = "Save File",
+                                  .buttons = {"Overwrite", "Save as Copy...", "Cancel"},
+                                  .defaultButton = 2,
+                                  .safeButton = 2};
+    const struct {
+        const char* what;
+        std::function<void(QMessageBox&)> act;
+        std::size_t chosen;
+    } rows[] = {
+        {"Overwrite", [](QMessageBox& box) { box.buttons().at(0)->click(); }, 0},
+        {"Save as Copy", [](QMessageBox& box) { box.buttons().at(1)->click(); }, 1},
+        {"Enter",
+         [](QMessageBox& box) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(&box, &press);
+         },
+         2},
+        {"closed", [](QMessageBox& box) { box.close(); }, 2},
+    };
+    for (const auto& row : rows) {
+        QStringList captions;
+        qt_testing::answerNextModal([&](QWidget& modal) {
+            auto& box = static_cast<QMessageBox&>(modal);
+            for (const QAbstractButton* button : box.buttons()) captions << button->text();
+            row.act(box);
+        });
+        EXPECT_EQ(runChoiceBox(nullptr, question), row.chosen) << row.what;
+        EXPECT_EQ(captions.size(), 3) << row.what;
+    }
+}
+
 }  // namespace
 }  // namespace kestrelle::platform::qt

@@ -5,9 +5,12 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QString>
 #include <QStyle>
+#include <algorithm>
+#include <vector>
 
 #include "platform/message_box.h"
 
@@ -103,6 +106,27 @@ Answer runMessageBox(QWidget* parent, std::string_view text, MessageStyle style,
         default:
             return closedAnswer(row.buttons);
     }
+}
+
+std::size_t runChoiceBox(QWidget* parent, const ChoiceQuestion& question) {
+    QMessageBox box(QMessageBox::Question, fromUtf8(question.title), fromUtf8(question.text),
+                    QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> buttons;
+    for (std::size_t place = 0; place < question.buttons.size(); ++place) {
+        const QMessageBox::ButtonRole role =
+            place == question.safeButton ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        buttons.push_back(box.addButton(fromUtf8(question.buttons[place]), role));
+    }
+    if (question.defaultButton < buttons.size()) {
+        box.setDefaultButton(static_cast<QPushButton*>(buttons[question.defaultButton]));
+    }
+    if (question.safeButton < buttons.size()) box.setEscapeButton(buttons[question.safeButton]);
+    fitTitle(box);
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? question.safeButton
+                                   : static_cast<std::size_t>(chosen - buttons.begin());
 }
 
 }  // namespace kestrelle::platform::qt

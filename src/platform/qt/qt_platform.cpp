@@ -69,6 +69,10 @@ Answer QtPlatform::msgBox(std::string_view text, MessageStyle style, std::string
     return runMessageBox(dialogParent(), text, style, title);
 }
 
+std::size_t QtPlatform::askChoice(const ChoiceQuestion& question) {
+    return runChoiceBox(dialogParent(), question);
+}
+
 void QtPlatform::showOpen(CommonDialog& dialog) {
     runFileDialog(dialogParent(), dialog, QFileDialog::AcceptOpen, lastFileFolder_);
 }

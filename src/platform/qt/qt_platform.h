@@ -26,6 +26,7 @@ public:
     std::unique_ptr<Window> loadWindow(const FormSpec& design) override;
 
     Answer msgBox(std::string_view text, MessageStyle style, std::string_view title) override;
+    std::size_t askChoice(const ChoiceQuestion& question) override;
     void showOpen(CommonDialog& dialog) override;
     void showSave(CommonDialog& dialog) override;
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;
