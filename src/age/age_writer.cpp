@@ -3,10 +3,12 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "age/age_error.h"
@@ -23,6 +25,19 @@
 
 namespace kestrelle::age {
 namespace {
+
+// The reader takes no longer header than kLongestHeader, which bounds what a hostile file
+// costs: a file that Kestrelle would write and then refuse to open is not written at all.
+[[noreturn]] void refuseLongHeader(std::size_t recipients) {
+    throw std::length_error("the header for " + std::to_string(recipients) +
+                            " recipients would be longer than the 1 MiB that Kestrelle reads: "
+                            "encrypt for fewer recipients");
+}
+// The shortest stanza of a key's recipient, an X25519 one: "-> X25519 ", a 43-character share
+// and its LF, then a 43-character body and its LF (a plugin's may be shorter).
+constexpr std::size_t kShortestKeyStanza = 10 + 43 + 1 + 43 + 1;
+// The version line and the MAC line ("--- ", 43 characters of MAC), with their LFs.
+constexpr std::size_t kShortestHeaderFrame = kVersionLine.size() + 1 + 4 + 43 + 1;
 
 SecureBytes freshFileKey() {
     SecureBytes fileKey(kFileKeySize);
@@ -169,6 +184,13 @@ OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
     if (recipients.empty()) throw std::invalid_argument("an age file needs a recipient");
     if (mixesPostQuantumAndClassical(recipients))
         throw AgeError(Outcome::Failed, std::string(kMixedRecipientsRefusal));
+    const auto keyRecipients =
+        std::count_if(recipients.begin(), recipients.end(),
+                      [](const Recipient& recipient) { return recipient.kind != KeyKind::Plugin; });
+    // Known too long before any key is wrapped, which takes a while for thousands.
+    if (kShortestHeaderFrame + static_cast<std::size_t>(keyRecipients) * kShortestKeyStanza >
+        kLongestHeader)
+        refuseLongHeader(recipients.size());
     SecureBytes fileKey = freshFileKey();
     std::vector<Stanza> stanzas;
     std::vector<const Recipient*> pluginRecipients;
@@ -185,6 +207,7 @@ OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
     }
     std::string header = headerMacInput(stanzas);
     header += macLineFor(fileKey, header);
+    if (header.size() > kLongestHeader) refuseLongHeader(recipients.size());
     return writeInOrder(text, textLength, std::move(fileKey), header, output, progress, armored);
 }
 

@@ -26,7 +26,8 @@ OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureB
 
 // Writes the plain text as an age file for the recipients, as `age -r` does: a fresh file key
 // wrapped for each of them, in their order (plugins' recipients last, by `plugins`), then as
-// above. Gives the file's key and header.
+// above. Gives the file's key and header. A header longer than the reader takes (kLongestHeader:
+// some ten thousand X25519 recipients) throws std::length_error before a byte is written.
 OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
                           const std::vector<Recipient>& recipients, files::OutputFile& output,
                           files::ProgressSink& progress, bool armored = false,
