@@ -3,10 +3,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace kestrelle::app {
 
@@ -16,6 +17,22 @@ constexpr int kUsageError = 64;  // EX_USAGE, as kestrelle-cli answers a wrong u
 
 void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// The word the parser took for the file, as the bytes it came in: a name that is not UTF-8
+// would not come back from a QString. The program's options take no value, so the file is the
+// first word that is no option, or the first after "--".
+std::string fileWord(int argc, char* argv[]) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!optionsEnded && word == "--") {
+            optionsEnded = true;
+        } else if (optionsEnded || !word.starts_with('-') || word == "-") {
+            return std::string(word);
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -48,9 +65,8 @@ Invocation readCommandLine(int argc, char* argv[]) {
         return {.exitStatus = 0, .fileToOpen = {}};
     }
     if (parser.positionalArguments().isEmpty()) return {};
-    const QString file = parser.positionalArguments().constFirst();
     return {.exitStatus = std::nullopt,
-            .fileToOpen = QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString()};
+            .fileToOpen = std::filesystem::absolute(fileWord(argc, argv)).lexically_normal()};
 }
 
 }  // namespace kestrelle::app

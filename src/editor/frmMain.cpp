@@ -6,6 +6,7 @@
 #include "editor/main_window_design.h"
 #include "editor/toolbar_buttons.h"
 #include "engine/output_path.h"
+#include "files/readable_file.h"
 
 namespace kestrelle::editor {
 
@@ -166,7 +167,10 @@ void frmMain::mnuProtectUNProtect_Click() {
 }
 
 void frmMain::openFromDesktop(const std::string& path) {
-    if (engine::isProtectedFileName(path)) {
+    // The user expects the text of the file named: one that cannot be read says so.
+    if (const std::string why = files::whyNotReadable(path); !why.empty()) {
+        showOpenFailure(why);
+    } else if (engine::isProtectedFileName(path)) {
         startDialog(dialog(unprotect_), kUnprotectStatus, path);
     } else {
         openFile(path);

@@ -6,7 +6,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "app/command_line.h"
 
 namespace {
 
@@ -46,6 +50,33 @@ TEST(CommandLine, HelpVersionAndWrongUsageAreAnsweredOnTheTerminal) {
         EXPECT_EQ(answer.status, row.status) << row.arguments << ": " << answer.out;
         EXPECT_NE(answer.out.find(row.says), std::string::npos)
             << row.arguments << ": " << answer.out;
+    }
+}
+
+// A name that is not UTF-8 came back from QString with U+FFFD in place of its byte, and named
+// no file at all.
+TEST(CommandLine, TheFileToOpenKeepsTheBytesOfItsName) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    const struct {
+        std::vector<std::string> words;
+        std::filesystem::path file;
+    } cases[] = {
+        {{"caf\xe9.txt"}, here / "caf\xe9.txt"},
+        {{"--", "-notes\xff.txt"}, here / "-notes\xff.txt"},
+        {{"/tmp/../tmp/a\x80"
+          "b"},
+         "/tmp/a\x80"
+         "b"},
+    };
+    for (const auto& row : cases) {
+        std::vector<std::string> words{"kestrelle"};
+        words.insert(words.end(), row.words.begin(), row.words.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        const kestrelle::app::Invocation invocation =
+            kestrelle::app::readCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_FALSE(invocation.exitStatus) << row.file;
+        EXPECT_EQ(invocation.fileToOpen, row.file.string());
     }
 }
 

@@ -233,6 +233,25 @@ TEST_F(MainWindowTest, OpenOfAMissingFileIsSilentAndOtherReadFailuresAreShown) {
     EXPECT_EQ(main.document().Text(), "draft");
 }
 
+// "kestrelle notes.txt" showed an empty Untitled document for a file that was not there.
+TEST_F(MainWindowTest, AFileNamedOnTheCommandLineThatCannotBeReadSaysWhy) {
+    start();
+    main.openFromDesktop(folder.path("notes.txt"));
+    EXPECT_THAT(
+        desktop.messages(),
+        ElementsAre(fake::Message{kOpenFailure.text + "\nnotes.txt: No such file or directory", 16,
+                                  kOpenFailure.title}));
+    main.openFromDesktop(folder.path("gone.kst"));
+    EXPECT_EQ(desktop.messages().size(), 2u);
+    EXPECT_FALSE(desktop.loaded("frmUNProtect"));
+
+    // Its name's bytes reach the file, UTF-8 or not.
+    folder.write("caf\xe9.txt", "the caf\xc3\xa9 notes");
+    main.openFromDesktop(folder.path("caf\xe9.txt"));
+    EXPECT_EQ(desktop.messages().size(), 2u);
+    EXPECT_EQ(main.document().Text(), "the caf\xc3\xa9 notes");
+}
+
 TEST_F(MainWindowTest, OpenOfAnEmptyFileEmptiesTheDocument) {
     start();
     documentBox().type("draft");

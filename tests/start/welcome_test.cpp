@@ -155,6 +155,7 @@ struct StartFile {
     std::string name;
     std::string expectedText;
     std::vector<fake::Message> expectedMessages;
+    bool read = true;  // false: refused before Open reads it
 };
 
 TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
@@ -164,7 +165,8 @@ TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
         16, "Protection Error"};
     const std::vector<StartFile> files{
         {"a text file", "letter.txt", "Dear Ann,\n", {}},
-        {"a missing file, silent as in Open", "missing.txt", "", {}},
+        // Told, where Open is silent: the user named it and expects its text.
+        {"a missing file, which says so", "missing.txt", "", {openFailure}, false},
         {"a folder", "folder.txt", "", {openFailure}},
     };
     for (const StartFile& file : files) {
@@ -185,7 +187,9 @@ TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
                                        "TextRTF RTFPrint.RichTextBox1 = " + file.expectedText}));
         }
         EXPECT_EQ(welcome.main()->document().Text(), file.expectedText);
-        EXPECT_EQ(welcome.main()->cdbOpenFile.FileName, folder.path(file.name));
+        if (file.read) {
+            EXPECT_EQ(welcome.main()->cdbOpenFile.FileName, folder.path(file.name));
+        }
         ASSERT_EQ(desktop.messages().size(), file.expectedMessages.size());
         for (std::size_t i = 0; i < file.expectedMessages.size(); ++i) {
             // The open failure message, then the reason on a line of its own.
