@@ -12,9 +12,9 @@ namespace {
 
 // SHAKE-128's rate: the stream squeezes whole blocks of it.
 constexpr std::size_t kShake128Block = 168;
-// Enough for the matrix sampling almost always (it needs about 470 bytes), so that a second
-// squeeze is rare.
-constexpr std::size_t kFirstSqueeze = 4 * kShake128Block;
+// Enough for the matrix sampling but about once in a hundred (it needs some 470 bytes on
+// average), when a second, longer squeeze follows.
+constexpr std::size_t kFirstSqueeze = 3 * kShake128Block;
 
 // Fetched once: OpenSSL's implicit fetch on each use would cost more than the hash itself.
 const EVP_MD* algorithm(const char* name) {

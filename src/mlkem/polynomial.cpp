@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::uint16_t kZeta = 17;            // a primitive 256th root of unity modulo q
 constexpr std::uint16_t kInverseOf128 = 3303;  // 128^-1 modulo q, which ends NTT^-1
-constexpr std::uint64_t kBarrett24 = 5039;     // floor(2^24 / q)
 constexpr std::uint64_t kBarrett32 = 1290167;  // floor(2^32 / q)
 constexpr std::size_t kPairs = kDegree / 2;
 
@@ -18,15 +17,29 @@ constexpr std::uint16_t reduceOnce(std::uint16_t a) {
     return static_cast<std::uint16_t>(x + (x >> 15) * kQ);
 }
 
-// x mod q for x < 2^24 (any product of two coefficients), by Barrett reduction: the estimated
-// quotient is at most one short, which reduceOnce mends.
+// x mod q for any 32-bit x (a sum of several products of coefficients), by Barrett
+// reduction: the estimated quotient is at most one short, which reduceOnce mends.
 constexpr std::uint16_t reduce(std::uint32_t x) {
-    const auto quotient = static_cast<std::uint32_t>((x * kBarrett24) >> 24);
+    const auto quotient = static_cast<std::uint32_t>((x * kBarrett32) >> 32);
     return reduceOnce(static_cast<std::uint16_t>(x - quotient * kQ));
 }
 
 constexpr std::uint16_t multiply(std::uint16_t a, std::uint16_t b) {
     return reduce(static_cast<std::uint32_t>(a) * b);
+}
+
+// A constant c with floor(2^16 c / q) beside it, so that x c mod q costs two 32-bit
+// multiplications (Shoup's method): the quotient (x c') >> 16 is at most one short, for x < 2^16.
+struct Constant {
+    std::uint16_t value;
+    std::uint16_t scaled;
+};
+constexpr Constant constant(std::uint16_t value) {
+    return {value, static_cast<std::uint16_t>((std::uint32_t{value} << 16) / kQ)};
+}
+constexpr std::uint16_t multiply(std::uint16_t x, Constant c) {
+    const std::uint32_t quotient = (std::uint32_t{x} * c.scaled) >> 16;
+    return reduceOnce(static_cast<std::uint16_t>(std::uint32_t{x} * c.value - quotient * kQ));
 }
 
 constexpr std::uint16_t power(std::uint16_t base, unsigned exponent) {
@@ -42,16 +55,17 @@ constexpr unsigned bitReversed7(unsigned i) {
 }
 
 // zeta^BitRev7(i), the twiddle factors of the transform.
-constexpr std::array<std::uint16_t, 128> kZetas = [] {
-    std::array<std::uint16_t, 128> zetas{};
-    for (unsigned i = 0; i < zetas.size(); ++i) zetas[i] = power(kZeta, bitReversed7(i));
+constexpr std::array<Constant, 128> kZetas = [] {
+    std::array<Constant, 128> zetas{};
+    for (unsigned i = 0; i < zetas.size(); ++i) zetas[i] = constant(power(kZeta, bitReversed7(i)));
     return zetas;
 }();
 
 // zeta^(2 BitRev7(i) + 1), the roots of the quadratic factors that MultiplyNTTs works in.
-constexpr std::array<std::uint16_t, kPairs> kGammas = [] {
-    std::array<std::uint16_t, kPairs> gammas{};
-    for (unsigned i = 0; i < gammas.size(); ++i) gammas[i] = power(kZeta, 2 * bitReversed7(i) + 1);
+constexpr std::array<Constant, kPairs> kGammas = [] {
+    std::array<Constant, kPairs> gammas{};
+    for (unsigned i = 0; i < gammas.size(); ++i)
+        gammas[i] = constant(power(kZeta, 2 * bitReversed7(i) + 1));
     return gammas;
 }();
 
@@ -88,16 +102,14 @@ Polynomial subtract(const Polynomial& a, const Polynomial& b) {
     return difference;
 }
 
+// Each sum of products is reduced once: below 2 q^2 + q, it fits 32 bits.
 void multiplyAdd(Polynomial& sum, const Polynomial& a, const Polynomial& b) {
     for (std::size_t i = 0; i < kPairs; ++i) {
-        const std::uint16_t a0 = a.c[2 * i], a1 = a.c[2 * i + 1];
-        const std::uint16_t b0 = b.c[2 * i], b1 = b.c[2 * i + 1];
-        const std::uint16_t c0 = reduceOnce(
-            static_cast<std::uint16_t>(multiply(a0, b0) + multiply(multiply(a1, b1), kGammas[i])));
-        const std::uint16_t c1 =
-            reduceOnce(static_cast<std::uint16_t>(multiply(a0, b1) + multiply(a1, b0)));
-        sum.c[2 * i] = reduceOnce(static_cast<std::uint16_t>(sum.c[2 * i] + c0));
-        sum.c[2 * i + 1] = reduceOnce(static_cast<std::uint16_t>(sum.c[2 * i + 1] + c1));
+        const std::uint32_t a0 = a.c[2 * i], a1 = a.c[2 * i + 1];
+        const std::uint32_t b0 = b.c[2 * i], b1 = b.c[2 * i + 1];
+        const std::uint16_t a1b1 = reduce(a1 * b1);
+        sum.c[2 * i] = reduce(sum.c[2 * i] + a0 * b0 + multiply(a1b1, kGammas[i]));
+        sum.c[2 * i + 1] = reduce(sum.c[2 * i + 1] + a0 * b1 + a1 * b0);
     }
 }
 
@@ -105,9 +117,9 @@ void ntt(Polynomial& f) {
     std::size_t k = 1;
     for (std::size_t length = 128; length >= 2; length /= 2) {
         for (std::size_t start = 0; start < kDegree; start += 2 * length) {
-            const std::uint16_t zeta = kZetas[k++];
+            const Constant zeta = kZetas[k++];
             for (std::size_t j = start; j < start + length; ++j) {
-                const std::uint16_t t = multiply(zeta, f.c[j + length]);
+                const std::uint16_t t = multiply(f.c[j + length], zeta);
                 f.c[j + length] = reduceOnce(static_cast<std::uint16_t>(f.c[j] - t + kQ));
                 f.c[j] = reduceOnce(static_cast<std::uint16_t>(f.c[j] + t));
             }
@@ -119,16 +131,18 @@ void inverseNtt(Polynomial& f) {
     std::size_t k = 127;
     for (std::size_t length = 2; length <= 128; length *= 2) {
         for (std::size_t start = 0; start < kDegree; start += 2 * length) {
-            const std::uint16_t zeta = kZetas[k--];
+            const Constant zeta = kZetas[k--];
             for (std::size_t j = start; j < start + length; ++j) {
                 const std::uint16_t t = f.c[j];
                 f.c[j] = reduceOnce(static_cast<std::uint16_t>(t + f.c[j + length]));
-                f.c[j + length] = multiply(
-                    zeta, reduceOnce(static_cast<std::uint16_t>(f.c[j + length] - t + kQ)));
+                // Shoup's multiplication takes the difference below 2q as it is.
+                f.c[j + length] =
+                    multiply(static_cast<std::uint16_t>(f.c[j + length] - t + kQ), zeta);
             }
         }
     }
-    for (std::uint16_t& coefficient : f.c) coefficient = multiply(coefficient, kInverseOf128);
+    constexpr Constant kScale = constant(kInverseOf128);
+    for (std::uint16_t& coefficient : f.c) coefficient = multiply(coefficient, kScale);
 }
 
 void encode12(const Polynomial& f, std::span<std::uint8_t, kEncodedPolynomialSize> out) {
