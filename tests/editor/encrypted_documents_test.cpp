@@ -123,6 +123,37 @@ TEST_F(EncryptedDocument, AFileForKeysOpensWithTheIdentityFilesOfTheSettings) {
     }
 }
 
+// A post-quantum identity file in the settings: its letter opens, and Save writes it again for
+// the same post-quantum recipient, with nothing classical beside it.
+TEST_F(EncryptedDocument, AFileForAPostQuantumKeyOpensAndIsSavedForItAgain) {
+    const age::Identity mine = age::Identity::generatePostQuantum();
+    const age::SecureBytes key = age::identityFileText(mine, "now");
+    folder.write("mine.key", std::string(reinterpret_cast<const char*>(key.data()), key.size()));
+    const age::EncryptedText made = age::encryptKeepingKey(
+        bytesOf(kLetterOnDisk), folder.path("letter.txt.age"), {mine.recipient()});
+    ASSERT_EQ(made.result.outcome, age::Outcome::Completed) << made.result.reason;
+    start();
+    desktop.settings().setList("keys/identityFiles", {folder.path("mine.key")});
+    desktop.willChooseFile(folder.path("letter.txt.age"));
+    window().press("Ctrl+O");
+    EXPECT_EQ(main.document().Text(), kLetterShown);
+    EXPECT_TRUE(main.documentEncrypted());
+
+    documentBox().typeAtCaret("P.S. ");
+    main.setDocDirty("Y");
+    saveAs("letter.txt.age");
+    EXPECT_EQ(main.DocDirty(), "N");
+    const std::string saved = folder.read("letter.txt.age");
+    EXPECT_TRUE(saved.starts_with("age-encryption.org/v1\n-> mlkem768x25519 "));
+    EXPECT_EQ(saved.find("\n-> X25519 "), std::string::npos);
+    age::Identities identities;
+    identities.push_back(age::Identity::postQuantum(mine.secret().span()));
+    const age::DecryptedText back =
+        age::decryptBytes(bytesOf(saved), folder.path("letter.txt.age"), identities);
+    ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+    EXPECT_EQ(back.text, "P.S. " + kLetterOnDisk);
+}
+
 // A protected OpenSSH key as ssh-keygen writes it (with few rounds, to be quick) in the
 // settings; the letter for its public key. Gives the key file's path.
 std::string writeLetterForSshKey(test_support::TempFolder& folder) {
