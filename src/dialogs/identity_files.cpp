@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -44,7 +45,48 @@ age::PassphraseAsker identityPassphraseAsker(platform::Platform& platform) {
     };
 }
 
-age::Identities identitiesOf(platform::Platform& platform, const std::string& path) {
+const age::SecureBytes* KeptIdentityPassphrases::find(const std::string& path) const {
+    const auto found = kept_.find(path);
+    return found == kept_.end() ? nullptr : &found->second;
+}
+
+void KeptIdentityPassphrases::keep(const std::string& path, age::SecureBytes passphrase) {
+    kept_.insert_or_assign(path, std::move(passphrase));
+}
+
+namespace {
+
+// The passphrase kept for the file is tried first, unasked; one it no longer takes is forgotten
+// and the user asked, without being told of a passphrase they did not type. What the user types
+// last is in `typed`.
+void tryKeptFirst(age::IdentityFilePrompts& prompts, KeptIdentityPassphrases& kept,
+                  const std::string& path, std::optional<age::SecureBytes>& typed) {
+    auto keptGiven = std::make_shared<bool>(false);
+    prompts.ask = [&kept, &path, &typed, keptGiven,
+                   askUser = std::move(prompts.ask)](const std::string& name) {
+        if (const age::SecureBytes* known = kept.find(path)) {
+            *keptGiven = true;
+            // The file reader wipes the string it is given.
+            return std::optional<std::string>(
+                std::string(reinterpret_cast<const char*>(known->data()), known->size()));
+        }
+        *keptGiven = false;
+        std::optional<std::string> answer = askUser(name);
+        if (answer) typed = age::SecureBytes::copyOf(*answer);
+        return answer;
+    };
+    prompts.askAgain = [&kept, &path, keptGiven,
+                        tellUser = std::move(prompts.askAgain)](const std::string& name) {
+        if (!*keptGiven) return tellUser(name);
+        kept.forget(path);
+        return true;
+    };
+}
+
+}  // namespace
+
+age::Identities identitiesOf(platform::Platform& platform, const std::string& path,
+                             KeptIdentityPassphrases* kept) {
     age::IdentityFilePrompts prompts(identityPassphraseAsker(platform));
     prompts.costlyTryAgreed = [&platform](const std::string& name, const std::string& cost) {
         return costlyIdentityTryAgreed(platform, name, cost);
@@ -55,13 +97,18 @@ age::Identities identitiesOf(platform::Platform& platform, const std::string& pa
         return true;
     };
     prompts.deriveKey = underBusyWindow(platform, kCheckingPassphraseText);
-    return age::readIdentityFile(path, prompts);
+    if (kept == nullptr) return age::readIdentityFile(path, prompts);
+    std::optional<age::SecureBytes> typed;
+    tryKeptFirst(prompts, *kept, path, typed);
+    age::Identities identities = age::readIdentityFile(path, prompts);
+    if (typed) kept->keep(path, std::move(*typed));
+    return identities;
 }
 
-age::Identities ownIdentities(platform::Platform& platform) {
+age::Identities ownIdentities(platform::Platform& platform, KeptIdentityPassphrases* kept) {
     age::Identities identities;
     for (const std::string& path : identityFiles(platform.settings())) {
-        for (age::Identity& identity : identitiesOf(platform, path))
+        for (age::Identity& identity : identitiesOf(platform, path, kept))
             identities.push_back(std::move(identity));
     }
     return identities;

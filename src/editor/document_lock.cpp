@@ -106,6 +106,7 @@ void frmMain::lockDocument() {
     // A new content forgets the undo history with it.
     box.setTextRTF("");
     doc().key.reset();
+    identityPassphrases_.forgetAll();
     document_.clipboard().clearSecret();
     window_->forgetFindBar();
     // "Cannot find" quotes what was searched for.

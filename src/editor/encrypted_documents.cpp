@@ -55,7 +55,8 @@ age::DecryptedText refused(const std::string& reason) {
 // Opens a file for age keys with the identity files named in the settings, asking the
 // passphrase of an encrypted one.
 age::DecryptedText decryptWithIdentities(platform::Platform& platform, const std::string& file,
-                                         const std::string& path) {
+                                         const std::string& path,
+                                         dialogs::KeptIdentityPassphrases& kept) {
     if (dialogs::identityFiles(platform.settings()).empty()) {
         return refused(path +
                        " is encrypted for age keys, and no identity file is named in the "
@@ -64,7 +65,7 @@ age::DecryptedText decryptWithIdentities(platform::Platform& platform, const std
     }
     age::Identities identities;
     try {
-        identities = dialogs::ownIdentities(platform);
+        identities = dialogs::ownIdentities(platform, &kept);
     } catch (const age::KeyError& error) {
         return refused(error.what());
     }
@@ -79,7 +80,8 @@ age::DecryptedText decryptWithIdentities(platform::Platform& platform, const std
 std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::string& file,
                                                                  const std::string& path) {
     if (age::ageKindOf(bytesOf(file)) == age::AgeKind::Keys) {
-        age::DecryptedText opened = decryptWithIdentities(platform_, file, path);
+        age::DecryptedText opened =
+            decryptWithIdentities(platform_, file, path, identityPassphrases_);
         if (opened.result.outcome == age::Outcome::Completed) return opened;
         showOpenFailure(opened.result.reason);
         return std::nullopt;

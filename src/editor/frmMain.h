@@ -12,6 +12,7 @@
 #include "dialogs/frmProtect.h"
 #include "dialogs/frmRecipients.h"
 #include "dialogs/frmUNProtect.h"
+#include "dialogs/identity_files.h"
 #include "editor/RTFPrint.h"
 #include "editor/document.h"
 #include "editor/lock_triggers.h"
@@ -314,6 +315,9 @@ private:
     int zoom_ = 100;  // the documents' size on the screen, in percent
     LockTriggers lockTriggers_;
     frmLocked lockedView_;
+    // The identity files' passphrases typed since the last lock: the next document for the same
+    // keys opens without asking.
+    dialogs::KeptIdentityPassphrases identityPassphrases_;
     int commandsRunning_ = 0;
     bool lockWaiting_ = false;
 };

@@ -447,5 +447,63 @@ TEST_F(DocumentLock, APlainDocumentHasNothingToLock) {
     EXPECT_FALSE(window().buttonEnabled(toolbar::kLock));
 }
 
+// The identity file's passphrase is asked once for every document for its keys, until the lock.
+TEST_F(DocumentLock, DocumentsForTheSameKeysOpenWithOnePassphraseUntilTheLock) {
+    const age::Identity mine = writeEncryptedIdentityFile(folder);
+    for (const char* name : {"first.txt.age", "second.txt.age"}) {
+        const age::EncryptedText made =
+            age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path(name),
+                                   std::vector<age::Recipient>{mine.recipient()});
+        ASSERT_EQ(made.result.outcome, age::Outcome::Completed) << made.result.reason;
+    }
+    desktop.settings().setList("keys/identityFiles", {folder.path("mine.key.age")});
+    start();
+    desktop.willChooseFile(folder.path("first.txt.age"));
+    desktop.willTypePassphrase(kPassphrase);
+    window().press("Ctrl+O");
+    ASSERT_EQ(main.document().Text(), kLetterShown);
+    desktop.willChooseFile(folder.path("second.txt.age"));
+    window().press("Ctrl+O");
+    ASSERT_EQ(main.document().Text(), kLetterShown);
+    EXPECT_EQ(desktop.passphraseQuestions().size(), 1U);
+
+    window().press("Ctrl+Shift+L");
+    ASSERT_TRUE(locked());
+    desktop.willTypePassphrase(kPassphrase);
+    unlock();
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(desktop.passphraseQuestions().size(), 2U) << "the lock wiped it";
+}
+
+// An identity file given a new passphrase since: the kept one is dropped and the user asked,
+// without being told of a wrong passphrase they never typed.
+TEST_F(DocumentLock, AKeptPassphraseTheIdentityFileNoLongerTakesIsAskedAgainUntold) {
+    const age::Identity mine = writeEncryptedIdentityFile(folder);
+    for (const char* name : {"first.txt.age", "second.txt.age"}) {
+        const age::EncryptedText made =
+            age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path(name),
+                                   std::vector<age::Recipient>{mine.recipient()});
+        ASSERT_EQ(made.result.outcome, age::Outcome::Completed) << made.result.reason;
+    }
+    desktop.settings().setList("keys/identityFiles", {folder.path("mine.key.age")});
+    start();
+    desktop.willChooseFile(folder.path("first.txt.age"));
+    desktop.willTypePassphrase(kPassphrase);
+    window().press("Ctrl+O");
+    ASSERT_EQ(main.document().Text(), kLetterShown);
+    std::filesystem::remove(folder.path("mine.key.age"));
+    const age::Result again = age::encryptFromMemory(
+        age::identityFileText(mine, "now").span(), folder.path("mine.key.age"), "a new passphrase",
+        files::systemFiles(), {.workFactor = 1});
+    ASSERT_EQ(again.outcome, age::Outcome::Completed) << again.reason;
+
+    desktop.willChooseFile(folder.path("second.txt.age"));
+    desktop.willTypePassphrase("a new passphrase");
+    window().press("Ctrl+O");
+    EXPECT_EQ(main.document().Text(), kLetterShown);
+    EXPECT_EQ(desktop.passphraseQuestions().size(), 2U);
+    EXPECT_TRUE(desktop.messages().empty());
+}
+
 }  // namespace
 }  // namespace kestrelle::editor_test
