@@ -114,9 +114,21 @@ Recipient postQuantumRecipient(std::string_view text) {
     return recipient;
 }
 
+// authorized_keys separates a key's type, its Base64 and its comment by runs of spaces or tabs.
+constexpr std::string_view kKeySeparators = " \t";
+
+// Whether the text is an SSH key line of the type: the type, then a separator or nothing.
+bool isKeyLineOf(std::string_view text, std::string_view type) {
+    return text.starts_with(type) &&
+           (text.size() == type.size() ||
+            kKeySeparators.find(text[type.size()]) != std::string_view::npos);
+}
+
 Recipient sshRecipient(std::string_view text) {
-    std::string_view rest = text.substr(ssh::kEd25519Type.size() + 1);
-    const std::string_view encoded = rest.substr(0, rest.find(' '));
+    std::string_view rest = text.substr(ssh::kEd25519Type.size());
+    rest.remove_prefix(std::min(rest.find_first_not_of(kKeySeparators), rest.size()));
+    const std::string_view encoded = rest.substr(0, rest.find_first_of(kKeySeparators));
+    if (encoded.empty()) throw KeyError("it has no key after ssh-ed25519");
     const auto wire = decodeBase64(encoded, Padding::Required);
     if (!wire) throw KeyError("its ssh-ed25519 key is not canonical Base64");
     const std::vector<unsigned char> publicKey = ssh::ed25519KeyOfWire(*wire);
@@ -222,7 +234,7 @@ Identities identityLines(std::string_view text, const std::string& name) {
             if (line.starts_with(kRecipientStart) || line.starts_with(ssh::kEd25519Type))
                 throw KeyError("it is a public key (a recipient), not an identity");
             if (!line.starts_with(kIdentityStart))
-                throw KeyError(shownStart(line) + " is not an age identity (AGE-SECRET-KEY-1...)");
+                throw KeyError("it is not an age identity (AGE-SECRET-KEY-1...)");
             identities.push_back(x25519Identity(line));
         } catch (const KeyError& error) {
             throw KeyError(withLine(name, number, error.what()));
@@ -328,19 +340,19 @@ Recipient parseRecipient(std::string_view text) {
         if (text.rfind('1') > kRecipientStart.size() - 1) return pluginRecipient(text);
         return x25519Recipient(text);
     }
-    if (text.starts_with(std::string(ssh::kEd25519Type) + " ")) return sshRecipient(text);
-    if (text.starts_with(std::string(ssh::kRsaType) + " "))
+    if (isKeyLineOf(text, ssh::kEd25519Type)) return sshRecipient(text);
+    if (isKeyLineOf(text, ssh::kRsaType))
         throw KeyError("it is an ssh-rsa key: Kestrelle takes ssh-ed25519 keys only");
+    // Its words are not shown: a line given here by mistake may hold a secret.
     if (text.starts_with("ssh-") || text.starts_with("ecdsa-") || text.starts_with("sk-"))
-        throw KeyError(shownStart(text) +
-                       " keys are not taken: Kestrelle takes ssh-ed25519 "
-                       "keys only");
+        throw KeyError(
+            "it is an SSH key of a kind Kestrelle does not take: it takes ssh-ed25519 "
+            "keys only");
     if (text.starts_with(kIdentityStart) || text.starts_with("AGE-"))
         throw KeyError(
             "it is a secret key (an identity), not a recipient: give its public key, "
             "which kestrelle-cli keygen -y prints");
-    throw KeyError(shownStart(text) +
-                   " is not an age recipient (age1...) or an ssh-ed25519 public key");
+    throw KeyError("it is not an age recipient (age1...) or an ssh-ed25519 public key");
 }
 
 std::vector<Recipient> parseRecipients(std::string_view fileText, const std::string& name) {

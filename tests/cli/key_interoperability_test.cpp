@@ -228,5 +228,56 @@ TEST_F(KeyInteroperabilityTest, AnSshKeyProtectedByAPassphraseServesBoth) {
     }
 }
 
+// A recipients file of one line, in each form of authorized_keys and of its mistakes: taken by
+// us exactly where age takes it, but for blanks before the line, which we take off. A refusal
+// names the line, never its words.
+TEST_F(KeyInteroperabilityTest, RecipientLinesAreTakenWhereAgeTakesThem) {
+    ASSERT_EQ(shell(kSshKeygen + " -q -t ed25519 -N '' -C 'a user' -f id_ed25519"), 0) << err;
+    std::string type;
+    std::string key;
+    {
+        const std::string line = trimmedLine(readFile(work() / "id_ed25519.pub"));
+        type = line.substr(0, line.find(' '));
+        key = line.substr(type.size() + 1, line.find(' ', type.size() + 1) - type.size() - 1);
+    }
+    const struct {
+        std::string line;
+        bool ageTakes;
+        bool weTake;
+    } rows[] = {
+        {type + " " + key, true, true},
+        {type + " " + key + " a user", true, true},
+        {type + "\t" + key, true, true},
+        {type + "  " + key, true, true},
+        {type + " \t " + key + " a comment of words", true, true},
+        {type + "\t\t" + key + "\tc", true, true},
+        {type + " " + key + " ", true, true},
+        {type + " " + key + "\r", true, true},
+        {" " + type + " " + key, false, true},
+        {"\t" + type + " " + key, false, true},
+        {"from=\"10.0.0.1\" " + type + " " + key, false, false},
+        {"restrict,command=\"a b\" " + type + " " + key, false, false},
+        {type, false, false},
+        {type + " " + key + "x", false, false},
+        {"password=hunter2 " + type + " " + key, false, false},
+        {"ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQ x", false, false},
+        {"ssh-dss secret-words-here", false, false},
+    };
+    writeFile(work() / "letter.txt", "Dear all,\n");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        writeFile(work() / "team.txt", "# the team\n" + row.line + "\n");
+        EXPECT_EQ(shell(kAge + " -R team.txt -o from-age.age letter.txt") == 0, row.ageTakes)
+            << err;
+        const CliRun ours = run({"encrypt", "-f", "-R", "team.txt", "letter.txt"});
+        EXPECT_EQ(ours.exitStatus == 0, row.weTake) << ours.err;
+        if (row.weTake) continue;
+        EXPECT_NE(ours.err.find("team.txt, line 2: "), std::string::npos) << ours.err;
+        for (const std::string word : {"hunter2", "secret-words", "10.0.0.1", "AAAAB3"})
+            EXPECT_EQ(ours.err.find(word), std::string::npos) << ours.err;
+        EXPECT_EQ(ours.err.find("are not taken"), std::string::npos) << ours.err;
+    }
+}
+
 }  // namespace
 }  // namespace kestrelle::cli_test
