@@ -112,6 +112,11 @@ EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::
                                 files::Files& files = files::systemFiles(),
                                 EncryptOptions options = {});
 
+// The file key and header of a new age file under the passphrase, for a text still to be
+// written: a note encrypted from its first keystroke has them before its first save, which
+// asks nothing more. scrypt runs here, at the work factor of every new file.
+EncryptedText newKey(std::string_view passphrase, EncryptOptions options = {});
+
 // Writes the text as an age file with the key's header and a fresh payload nonce, whole or not
 // at all; a new file gets `newFilePermissions`. No scrypt runs. Completed or Failed.
 Result writeAgeFileWithKey(std::span<const unsigned char> text, const OpenedKey& key,

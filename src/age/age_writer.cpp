@@ -24,6 +24,12 @@
 #include "files/bytes.h"
 
 namespace kestrelle::age {
+
+namespace {
+std::string textOf(const SecureBytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.span().data()), bytes.size()};
+}
+}  // namespace
 namespace {
 
 // The reader takes no longer header than kLongestHeader, which bounds what a hostile file
@@ -181,6 +187,12 @@ OpenedKey writeInOrder(ByteSource& text, std::uint64_t textLength, SecureBytes f
 OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
                           const std::vector<Recipient>& recipients, files::OutputFile& output,
                           files::ProgressSink& progress, bool armored, PluginKeys* plugins) {
+    OpenedKey key = newKeyFor(recipients, plugins);
+    return writeInOrder(text, textLength, std::move(key.fileKey), textOf(key.header), output,
+                        progress, armored);
+}
+
+OpenedKey newKeyFor(const std::vector<Recipient>& recipients, PluginKeys* plugins) {
     if (recipients.empty()) throw std::invalid_argument("an age file needs a recipient");
     if (mixesPostQuantumAndClassical(recipients))
         throw AgeError(Outcome::Failed, std::string(kMixedRecipientsRefusal));
@@ -208,7 +220,13 @@ OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
     std::string header = headerMacInput(stanzas);
     header += macLineFor(fileKey, header);
     if (header.size() > kLongestHeader) refuseLongHeader(recipients.size());
-    return writeInOrder(text, textLength, std::move(fileKey), header, output, progress, armored);
+    return OpenedKey{std::move(fileKey), SecureBytes::copyOf(std::string_view(header))};
+}
+
+OpenedKey newKeyFor(const SecureBytes& passphrase, int workFactor) {
+    SecureBytes fileKey = freshFileKey();
+    const std::string header = headerFor(fileKey, passphrase, workFactor);
+    return OpenedKey{std::move(fileKey), SecureBytes::copyOf(std::string_view(header))};
 }
 
 OpenedKey writeAgeFile(ByteSource& text, std::uint64_t textLength, const SecureBytes& passphrase,

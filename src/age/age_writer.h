@@ -33,6 +33,11 @@ OpenedKey writeAgeFileFor(ByteSource& text, std::uint64_t textLength,
                           files::ProgressSink& progress, bool armored = false,
                           PluginKeys* plugins = nullptr);
 
+// The file key and header that the writers above would give a new file, for a text still to be
+// written.
+OpenedKey newKeyFor(const SecureBytes& passphrase, int workFactor);
+OpenedKey newKeyFor(const std::vector<Recipient>& recipients, PluginKeys* plugins = nullptr);
+
 // Writes the text as an age file with the key's header, a fresh payload nonce and the text
 // sealed under the key. Throws std::invalid_argument when the header's MAC is not the key's.
 void writeAgeFileWithKey(ByteSource& text, const OpenedKey& key, files::OutputFile& output);

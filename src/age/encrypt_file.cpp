@@ -83,6 +83,27 @@ EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::
     return encrypted;
 }
 
+EncryptedText newKey(std::string_view passphrase, EncryptOptions options) {
+    EncryptedText made;
+    if (std::string why = refusal(passphrase, options); !why.empty()) {
+        made.result = {Outcome::Failed, {}, std::move(why)};
+        return made;
+    }
+    made.key.emplace(newKeyFor(SecureBytes::copyOf(passphrase), options.workFactor));
+    return made;
+}
+
+EncryptedText newKey(const std::vector<Recipient>& recipients, EncryptOptions options) {
+    EncryptedText made;
+    if (recipients.empty()) {
+        made.result = {Outcome::Failed, {}, "no recipient given"};
+        return made;
+    }
+    made.result =
+        reportedWork({}, {}, [&] { made.key.emplace(newKeyFor(recipients, options.plugins)); });
+    return made;
+}
+
 Result writeAgeFileWithKey(std::span<const unsigned char> text, const OpenedKey& key,
                            const std::string& targetPath, std::filesystem::perms newFilePermissions,
                            files::Files& files) {

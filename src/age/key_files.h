@@ -32,6 +32,9 @@ Result encryptFile(const std::string& sourcePath, const std::vector<Recipient>& 
                    EncryptOptions options = {},
                    files::ExistingOutput existing = files::ExistingOutput::Replaced);
 
+// As newKey, for the recipients (plugins' recipients run their plugins).
+EncryptedText newKey(const std::vector<Recipient>& recipients, EncryptOptions options = {});
+
 // As encryptKeepingKey, for the recipients.
 EncryptedText encryptKeepingKey(std::span<const unsigned char> text, const std::string& targetPath,
                                 const std::vector<Recipient>& recipients,

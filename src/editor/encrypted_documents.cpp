@@ -133,7 +133,8 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
     // Saved again in place, or for age keys to the same recipients, the document keeps
     // its header and file key: nothing is asked. The payload gets a fresh nonce; a new file key
     // under the old passphrase stanza would reuse that stanza's zero nonce, so there is none.
-    if (doc().key && (way == SaveWay::InPlace ||
+    // A note born encrypted has its key before its first save, which asks only where.
+    if (doc().key && (way == SaveWay::InPlace || doc().path.empty() ||
                       age::ageKindOf(doc().key->header.span()) == age::AgeKind::Keys)) {
         const age::Result written = age::writeAgeFileWithKey(bytesOf(bytes), *doc().key, path,
                                                              kNewFilePermissions, savingFiles_);
@@ -141,17 +142,9 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
             throw platform::PlatformError(platform::Failure::General, written.reason);
         return;
     }
-    const platform::PassphraseQuestion question{
-        .caption = kSaveCaption,
-        .prompt = dialogs::passphrasePrompt(path),
-        .confirmPrompt = kConfirmPrompt,
-        .rate = dialogs::ratePassphrase,
-        .suggest = [this] { return dialogs::suggestPassphrase(platform_); }};
-    std::optional<platform::TypedPassphrase> typed;
-    do {
-        typed = platform_.askPassphrase(question);
-        if (!typed) abandonSave("the passphrase window was cancelled");
-    } while (!dialogs::newPassphraseAccepted(platform_, *typed));
+    std::optional<platform::TypedPassphrase> typed =
+        askNewPassphrase(kSaveCaption, dialogs::passphrasePrompt(path));
+    if (!typed) abandonSave("the passphrase window was cancelled");
     const age::WipedAtScopeEnd wiped(typed->passphrase, typed->confirmation);
     age::EncryptedText encrypted;
     platform_.runBusy(kEncryptingText, [&] {
@@ -161,6 +154,22 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
         throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
     }
     doc().key = std::move(encrypted.key);
+}
+
+std::optional<platform::TypedPassphrase> frmMain::askNewPassphrase(const std::string& caption,
+                                                                   const std::string& prompt) {
+    const platform::PassphraseQuestion question{
+        .caption = caption,
+        .prompt = prompt,
+        .confirmPrompt = kConfirmPrompt,
+        .rate = dialogs::ratePassphrase,
+        .suggest = [this] { return dialogs::suggestPassphrase(platform_); }};
+    std::optional<platform::TypedPassphrase> typed;
+    do {
+        typed = platform_.askPassphrase(question);
+        if (!typed) return std::nullopt;
+    } while (!dialogs::newPassphraseAccepted(platform_, *typed));
+    return typed;
 }
 
 void frmMain::emptyDocument() {

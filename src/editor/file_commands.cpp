@@ -72,7 +72,8 @@ frmMain::SaveOffer frmMain::offerToSave() {
 // False when nothing was saved: the dialog was cancelled, a step of the save was declined, or
 // the save failed, which is told with its reason.
 bool frmMain::saveWithDialog(bool offerForm) {
-    cdbSaveFile.FileName = proposedSavePath(doc().path, platform_.documentsFolder());
+    cdbSaveFile.FileName =
+        proposedSavePath(doc().path, platform_.documentsFolder(), doc().encrypted);
     cdbSaveFile.Flags = kSaveFileFlags;
     offerFilesOfKind(cdbSaveFile, doc().encrypted);
     cdbSaveFile.Choices.clear();
@@ -125,6 +126,9 @@ bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWa
         case Overwrite::Declined:
             return false;
     }
+    // Never a plain text in a file named ".age": encrypted, or another name.
+    const bool wasEncrypted = doc().encrypted;
+    if (!encryptsUnderAgeName(path)) return saveWithDialog(way == SaveWay::ToChosenFile);
     try {
         saveDocument(path, form, way);
     } catch (const platform::PlatformError& error) {
@@ -133,6 +137,7 @@ bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWa
             platform_.msgBox(platform::withReason(kSaveFailure, error.what()),
                              platform::MessageStyle::Critical, dialogs::kFailureTitle);
         }
+        if (!wasEncrypted) setDocumentEncrypted(false);
         return false;
     }
     doc().path = path;
@@ -239,7 +244,9 @@ bool frmMain::chooseFileToOpen() {
 
 // A document with a file is written there, as in every editor; a new one gets the save offer.
 void frmMain::mnuFileSave_Click() {
-    if (doc().path.empty()) {
+    if (doc().path.empty() && doc().encrypted) {
+        saveWithDialog();  // a note born encrypted: only where
+    } else if (doc().path.empty()) {
         offerToSave();
     } else {
         saveInPlace();

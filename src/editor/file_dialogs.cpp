@@ -13,6 +13,7 @@ using dialogs::kTextFilesFilter;
 constexpr const char* kTextExtension = ".txt";
 constexpr const char* kEncryptedExtension = ".age";
 constexpr const char* kNewDocumentName = "Untitled.txt";
+constexpr const char* kNewEncryptedName = "Untitled.age";
 constexpr const char* kRichTextFilesFilter = "Rich Text Files (*.rtf)|*.rtf";
 constexpr const char* kAllFilesFilter = "All Files (*)|*";
 }  // namespace
@@ -47,9 +48,12 @@ void offerFilesOfKind(platform::CommonDialog& saveDialog, bool encrypted) {
     saveDialog.DefaultExt = encrypted ? kEncryptedExtension : kTextExtension;
 }
 
-std::string proposedSavePath(const std::string& documentPath, const std::string& documentsFolder) {
+std::string proposedSavePath(const std::string& documentPath, const std::string& documentsFolder,
+                             bool encrypted) {
     if (!documentPath.empty()) return documentPath;
-    return (std::filesystem::path(documentsFolder) / kNewDocumentName).string();
+    return (std::filesystem::path(documentsFolder) /
+            (encrypted ? kNewEncryptedName : kNewDocumentName))
+        .string();
 }
 
 }  // namespace kestrelle::editor

@@ -26,7 +26,8 @@ void offerFilesOfKind(platform::CommonDialog& saveDialog, bool encrypted);
 
 // The file that the save dialog proposes: the one the document was last opened from or saved
 // to, so that Save goes back where the file came from; for a new document, "Untitled.txt" in
-// the documents folder.
-std::string proposedSavePath(const std::string& documentPath, const std::string& documentsFolder);
+// the documents folder ("Untitled.age" for a new encrypted note).
+std::string proposedSavePath(const std::string& documentPath, const std::string& documentsFolder,
+                             bool encrypted = false);
 
 }  // namespace kestrelle::editor

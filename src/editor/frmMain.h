@@ -113,6 +113,14 @@ public:
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
     void mnuFileSaveAs_Click();
+    // Asks a passphrase or recipients first, then opens an empty document encrypted from its
+    // first keystroke: its recovery copies are age files, and its Save asks only where.
+    void mnuFileNewEncrypted_Click();
+    // A plain document with a file is saved encrypted beside it and becomes that file; the
+    // plain original is deleted only when the user says so.
+    void mnuFileEncryptDocument_Click();
+    // A new passphrase, and with it a new header, for an encrypted document.
+    void mnuFileChangePassphrase_Click();
     // Closes the active document, after the save offer when it has unsaved changes; the last
     // one closed leaves a new document in its place.
     void mnuFileClose_Click();
@@ -268,6 +276,14 @@ private:
     std::string documentFileBytes(text::TextForm& form);
     void saveDocumentText(const std::string& path, const std::string& bytes);
     void saveEncryptedDocument(const std::string& path, const std::string& bytes, SaveWay way);
+    // A new passphrase, typed twice, rated and checked; none when the user gave up.
+    std::optional<platform::TypedPassphrase> askNewPassphrase(const std::string& caption,
+                                                              const std::string& prompt);
+    // The active document, or a new one, becomes an encrypted note under the key.
+    void startEncryptedNote(age::OpenedKey key);
+    // Before a plain document goes into a file named ".age": it is encrypted with a passphrase
+    // on Yes; false on No, which leaves the name to be chosen again.
+    bool encryptsUnderAgeName(const std::string& path);
     void saveForRecipients(const std::vector<age::Recipient>& recipients);
     void saveEncryptedForRecipients(const std::string& path, const std::string& bytes);
     // With a path, the dialog works on that file instead of asking for one.
@@ -277,6 +293,8 @@ private:
     template <typename Dialog>
     Dialog& dialog(std::unique_ptr<Dialog>& kept);
     windows::frmAbout& aboutWindow();
+    // Made when first asked for, and kept for the rest of the run.
+    dialogs::frmRecipients& recipientsWindow();
     void showFindBar(bool replacing);
     void findText(bool backward, bool fromSelectionStart);
     platform::FindOptions findOptions(const platform::FindRequest& request) const;

@@ -27,13 +27,17 @@ void frmMain::mnuFileKeys_Click() {
 }
 
 // The recipients remembered for the file the document would be saved to encrypted.
-void frmMain::mnuFileEncryptForRecipients_Click() {
+dialogs::frmRecipients& frmMain::recipientsWindow() {
     if (!recipients_) {
         recipients_ =
             std::make_unique<dialogs::frmRecipients>(platform_, *window_, document_.window());
     }
+    return *recipients_;
+}
+
+void frmMain::mnuFileEncryptForRecipients_Click() {
     const std::string target = ageNameOf(proposedSavePath(doc().path, platform_.documentsFolder()));
-    recipients_->Show(
+    recipientsWindow().Show(
         dialogs::rememberedRecipients(platform_.settings(), target),
         // A command, so that a lock due meanwhile waits for the save to write the whole text.
         [this](const std::vector<age::Recipient>& chosen) {

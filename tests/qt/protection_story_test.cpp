@@ -128,10 +128,13 @@ TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
     const QStringList expected = {
         "&File",
         "  &New\tCtrl+N",
+        "  New &Encrypted Note...\tCtrl+Shift+N",
         "  &Open\tCtrl+O",
         "  &Save\tCtrl+S",
         "  Save &As...\tCtrl+Shift+S",
         "  &Close\tCtrl+W",
+        "  Encrypt &This Document...\t",
+        "  C&hange Passphrase...\t",
         "  Encrypt for &Recipients...\t",
         "  &Keys...\t",
         "  &Lock\tCtrl+Shift+L",
