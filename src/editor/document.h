@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "age/age_files.h"
 #include "editor/recovery.h"
@@ -17,8 +19,10 @@ namespace kestrelle::editor {
 // One open document. Its text lives in the document control while it is the one shown, and in
 // `content` while another is; everything else the program knows of it is here.
 struct Document {
-    // Its recovery copies are kept in the program's folder, under its lock.
-    explicit Document(RecoveryFolder& recoveryFolder) : recovery(recoveryFolder) {}
+    // Its recovery copies are kept in the program's folder, under its lock; `keptChanged` is
+    // told, on their thread, when they start or stop being kept.
+    Document(RecoveryFolder& recoveryFolder, std::function<void()> keptChanged)
+        : recovery(recoveryFolder, std::move(keptChanged)) {}
 
     // The file it was last opened from or saved to; empty for a new document.
     std::string path;

@@ -52,13 +52,16 @@ frmMain::frmMain(platform::Platform& platform, files::Files& files)
       document_(platform, *this),
       recentFiles_(platform.settings()),
       recoveryFolder_(files, platform.stateFolder() + "/recovery"),
+      recoveryWoken_(platform.makeWakeup([this] { showWhetherTextIsKept(); })),
+      endSignals_(
+          platform.watchEndSignals([this](platform::EndSignal) { keepUnsavedTextAndEnd(); })),
       lockTriggers_(platform, [this] { lockDue(); }),
       lockedView_(platform, [this] { asCommand([this] { unlockDocument(); }); }) {
     documents_.push_back(newDocument());
 }
 
 std::unique_ptr<Document> frmMain::newDocument() {
-    auto made = std::make_unique<Document>(recoveryFolder_);
+    auto made = std::make_unique<Document>(recoveryFolder_, [this] { recoveryWoken_->wake(); });
     // A copy is taken of the document shown: one that another document hides took its copy
     // as it went out of sight.
     const auto copyIfShown = [this, document = made.get()] {

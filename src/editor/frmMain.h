@@ -81,7 +81,8 @@ public:
     static constexpr int kRecoveryPauseMs = 3000;
     static constexpr int kRecoveryLongestMs = 30000;
     // Waits until the recovery copy on disk is the latest one asked for.
-    void settleRecovery() { doc().recovery.settle(); }
+    // The status bar then warns when it could not be written.
+    void settleRecovery();
 
     // True while the document is the text of an encrypted (.age) file: the caption says so, and
     // saving it encrypts it again unless the user asks for plain text.
@@ -267,6 +268,9 @@ private:
     void emptyDocument();
     void setDocumentEncrypted(bool encrypted);
     void takeRecoveryCopy();
+    // The status bar's warning while some document's unsaved text cannot be kept.
+    void showWhetherTextIsKept(const std::string& refusal = {});
+    void keepUnsavedTextAndEnd();
     void discardRecoveryCopy();
     bool recover(const FoundCopy& copy);
     std::optional<age::DecryptedText> decryptWithPassphrase(const std::string& file,
@@ -327,6 +331,10 @@ private:
     // The program's recovery copies, held under its lock; each document's are its own.
     RecoveryFolder recoveryFolder_;
     std::unique_ptr<frmRecovery> recoveryOffer_;
+    // Told by the copies' threads; it outlives the documents, whose copies call it.
+    std::unique_ptr<platform::Wakeup> recoveryWoken_;
+    // SIGTERM, SIGHUP and SIGINT write the recovery copies before the program ends.
+    std::unique_ptr<platform::EndSignals> endSignals_;
     // The open documents, in the order of their tabs: at least one. The active one is shown.
     std::vector<std::unique_ptr<Document>> documents_;
     std::size_t active_ = 0;

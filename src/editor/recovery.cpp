@@ -16,14 +16,14 @@ namespace {
 constexpr std::filesystem::perms kCopyPermissions =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
+}  // namespace
+
 // What the status bar names: the system's own reason, after what the file work was doing.
 std::string reasonOf(const std::exception& error) {
     const std::string what = error.what();
     const std::size_t last = what.rfind(": ");
     return last == std::string::npos ? what : what.substr(last + 2);
 }
-
-}  // namespace
 
 RecoveryCopies::RecoveryCopies(RecoveryFolder& folder, std::function<void()> keptChanged)
     : folder_(folder), keptChanged_(std::move(keptChanged)), notePath_(folder.newCopyPath()) {}
@@ -46,8 +46,14 @@ void RecoveryCopies::write(std::string text, CopyNote note, std::optional<age::O
                .notePath = notePath_});
 }
 
+// With nothing unsaved, nothing fails to be kept.
 void RecoveryCopies::discard() {
-    if (kept_ || !written_) return;
+    if (kept_) return;
+    {
+        std::lock_guard lock(mutex_);
+        failure_.reset();
+    }
+    if (!written_) return;
     written_ = false;
     queue(Work{.remove = true, .notePath = notePath_});
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -13,6 +14,10 @@
 #include "editor/recovery_note.h"
 
 namespace kestrelle::editor {
+
+// What the status bar says of a failure to keep a copy: the reason, after what the file work
+// was doing.
+std::string reasonOf(const std::exception& error);
 
 // One document's recovery copy, in the program's recovery folder under a name of its own,
 // written and removed on a thread of its own so that typing never waits for the disk. Each

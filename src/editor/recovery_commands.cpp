@@ -14,6 +14,12 @@
 
 namespace kestrelle::editor {
 
+namespace {
+
+constexpr const char* kNotKept = "Unsaved text is not being kept: ";
+
+}  // namespace
+
 void frmMain::documentEdited() {
     const bool modified =
         document_.RichTextBox1().isModified() && (!doc().path.empty() || !document_.isBlank());
@@ -43,14 +49,44 @@ void frmMain::discardRecoveryCopy() {
     doc().recoveryPause->stop();
     doc().recoveryLongest->stop();
     doc().recovery.discard();
+    showWhetherTextIsKept();
+}
+
+void frmMain::settleRecovery() {
+    doc().recovery.settle();
+    showWhetherTextIsKept();
+}
+
+// Said at once and for as long as it holds: the user must not type believing the text is kept.
+void frmMain::showWhetherTextIsKept(const std::string& refusal) {
+    if (!window_) return;
+    std::string why = refusal;
+    for (const auto& document : documents_) {
+        if (!why.empty()) break;
+        why = document->recovery.failure().value_or(std::string());
+    }
+    window_->setWarningText(why.empty() ? std::string() : kNotKept + why);
+}
+
+// SIGTERM, SIGHUP or SIGINT: the session ends, the terminal closed, or Ctrl+C. As Vim preserves
+// its files, every document's unsaved text goes to its recovery copy (an encrypted one's
+// encrypted), and the program ends without a question; the next start offers the copies. The
+// documents out of sight took their copies as they went; a locked one took its own at the lock.
+void frmMain::keepUnsavedTextAndEnd() {
+    stopLocking();
+    if (!doc().lockedText) takeRecoveryCopy();
+    for (const auto& document : documents_) document->recovery.keepForNextStart();
+    document_.clipboard().clearSecret();
+    platform_.endProgram();
 }
 
 bool frmMain::offerRecovery() {
     std::vector<FoundCopy> copies;
     try {
         copies = recoveryFolder_.claimEnded();
-    } catch (const files::FileError&) {
-        // A folder that is not the user's own: nothing in it is offered.
+    } catch (const files::FileError& error) {
+        // A folder that is not the user's own: nothing in it is offered, nor kept.
+        showWhetherTextIsKept(reasonOf(error));
         return false;
     }
     if (copies.empty()) return false;

@@ -59,8 +59,9 @@ void makePrivateFolder(const std::string& path) {
     }
     // One made just now is the user's, whatever the umask gave it.
     if (!made) {
-        if (const std::optional<std::string> why = whyForeign(status, "the folder"))
-            refuse(path, *why);
+        if (const std::optional<std::string> why = whyForeign(status, "the folder " + path)) {
+            throw FileError(*why);
+        }
     }
     if (!link && (status.st_mode & ~S_IFMT) != kOwnerOnly &&
         ::fchmod(folder.descriptor, kOwnerOnly) != 0) {

@@ -70,6 +70,12 @@ public:
     std::unique_ptr<LockSignals> watchLockSignals(std::function<void(LockSignal)> raised) override {
         return inner_.watchLockSignals(std::move(raised));
     }
+    std::unique_ptr<Wakeup> makeWakeup(std::function<void()> woken) override {
+        return inner_.makeWakeup(std::move(woken));
+    }
+    std::unique_ptr<EndSignals> watchEndSignals(std::function<void(EndSignal)> raised) override {
+        return inner_.watchEndSignals(std::move(raised));
+    }
     void endProgram() override { inner_.endProgram(); }
 
 private:

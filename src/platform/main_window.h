@@ -117,6 +117,10 @@ public:
     // The panel after it: the form the document is saved in (its encoding, line ends).
     virtual std::string formText() const = 0;
     virtual void setFormText(const std::string& text) = 0;
+    // A warning that stays in the status bar, beside the status text, until it is replaced or
+    // emptied: something the user must know for as long as it holds. Empty, none shows.
+    virtual std::string warningText() const = 0;
+    virtual void setWarningText(const std::string& text) = 0;
 
     // The find bar, under the document area, hidden at first. Showing it (again) puts the
     // focus in its find box with the box's text selected; `text`, unless empty, replaces that

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/common_dialog.h"
+#include "platform/end_signals.h"
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
 #include "platform/lock_signals.h"
@@ -18,6 +19,7 @@
 #include "platform/printer.h"
 #include "platform/settings.h"
 #include "platform/timer.h"
+#include "platform/wakeup.h"
 #include "platform/window.h"
 #include "services/clock.h"
 
@@ -98,6 +100,8 @@ public:
 
     // A stopped timer that calls `timeout` each time it runs out.
     virtual std::unique_ptr<Timer> makeTimer(std::function<void()> timeout) = 0;
+    // A way for another thread to have `woken` run on the interface thread.
+    virtual std::unique_ptr<Wakeup> makeWakeup(std::function<void()> woken) = 0;
 
     virtual services::Clock& clock() = 0;
     virtual services::RandomNumbers& random() = 0;
@@ -106,6 +110,10 @@ public:
     // interface thread, for as long as the returned watch lives.
     virtual std::unique_ptr<LockSignals> watchLockSignals(
         std::function<void(LockSignal)> raised) = 0;
+
+    // Takes the end signals for as long as the returned watch lives: `raised` is called with
+    // each, on the interface thread, instead of the program ending at once.
+    virtual std::unique_ptr<EndSignals> watchEndSignals(std::function<void(EndSignal)> raised) = 0;
 
     // Ends the program at once; no further handler runs.
     virtual void endProgram() = 0;

@@ -37,6 +37,7 @@ struct Events {
 //   closeTab(place)         a document tab's close button clicked
 //   willCancelFileDialog()  the next file dialog is cancelled
 //   clipboardHoldsPicture() another program puts a picture, and no text, on the clipboard
+//   sendEndSignal(signal)   the system sends the process that end signal (a watch must take it)
 //   waitFor(done)           events go on until done() holds, for at most a few seconds of
 //                           the platform's time; gives done()
 //   letTimePass(ms)         events go on for that many milliseconds of the platform's time

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fake_desk.h"
 
+#include <gtest/gtest.h>
+
 namespace kestrelle::contract {
 
 FakeDesk::FakeDesk() {
@@ -66,6 +68,10 @@ void FakeDesk::clipboardHoldsPicture() {
 }
 
 // The scripted clock moves on a millisecond at a time, so that no timer is passed unnoticed.
+void FakeDesk::sendEndSignal(platform::EndSignal signal) {
+    if (!platform_.raiseEndSignal(signal)) ADD_FAILURE() << "the signal would end the program";
+}
+
 bool FakeDesk::waitFor(const std::function<bool()>& done) {
     for (int waited = 0; !done() && waited < kWaitMs; ++waited) platform_.passTime(1);
     return done();

@@ -34,6 +34,7 @@ public:
     void closeTab(std::size_t place);
     void willCancelFileDialog();
     void clipboardHoldsPicture();
+    void sendEndSignal(platform::EndSignal signal);
     bool waitFor(const std::function<bool()>& done);
     void letTimePass(int milliseconds);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "qt_desk.h"
 
+#include <signal.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -161,6 +163,20 @@ void QtDesk::clipboardHoldsPicture() {
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
+}
+
+void QtDesk::sendEndSignal(platform::EndSignal signal) {
+    switch (signal) {
+        case platform::EndSignal::Terminate:
+            ::raise(SIGTERM);
+            return;
+        case platform::EndSignal::HangUp:
+            ::raise(SIGHUP);
+            return;
+        case platform::EndSignal::Interrupt:
+            ::raise(SIGINT);
+            return;
+    }
 }
 
 bool QtDesk::waitFor(const std::function<bool()>& done) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_desk.h"
@@ -659,6 +660,70 @@ TYPED_TEST_P(Seam, CheckMarksReadBackAsSetForEachEntryAlone) {
     }
 }
 
+// The recovery copies are written on a thread of their own, which tells the interface thread
+// when they can no longer be kept.
+TYPED_TEST_P(Seam, AWakeupRunsItsHandlerOnTheInterfaceThreadBetweenEvents) {
+    auto& desk = this->desk;
+    const std::thread::id interfaceThread = std::this_thread::get_id();
+    int ran = 0;
+    bool onInterfaceThread = true;
+    std::unique_ptr<platform::Wakeup> wakeup = desk.platform().makeWakeup([&] {
+        ++ran;
+        onInterfaceThread = onInterfaceThread && std::this_thread::get_id() == interfaceThread;
+    });
+    std::thread other([&wakeup] {
+        wakeup->wake();
+        wakeup->wake();  // before the first was taken: one run for both
+    });
+    other.join();
+    EXPECT_EQ(ran, 0);  // never inside the call
+    EXPECT_TRUE(desk.waitFor([&] { return ran > 0; }));
+    desk.letTimePass(50);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(onInterfaceThread);
+
+    wakeup->wake();
+    EXPECT_TRUE(desk.waitFor([&] { return ran > 1; }));
+    wakeup->wake();
+    wakeup.reset();  // gone before it was taken: never runs
+    desk.letTimePass(50);
+    EXPECT_EQ(ran, 2);
+}
+
+// SIGTERM, SIGHUP and SIGINT, taken by the editor so that it writes every recovery copy first.
+TYPED_TEST_P(Seam, AnEndSignalReachesTheWatchBetweenEventsAndTheProgramGoesOn) {
+    auto& desk = this->desk;
+    std::vector<platform::EndSignal> raised;
+    const std::unique_ptr<platform::EndSignals> watch = desk.platform().watchEndSignals(
+        [&](platform::EndSignal signal) { raised.push_back(signal); });
+    for (const platform::EndSignal signal :
+         {platform::EndSignal::Terminate, platform::EndSignal::HangUp,
+          platform::EndSignal::Interrupt}) {
+        const std::size_t before = raised.size();
+        desk.sendEndSignal(signal);
+        EXPECT_TRUE(desk.waitFor([&] { return raised.size() > before; }));
+        desk.letTimePass(20);
+        ASSERT_EQ(raised.size(), before + 1);
+        EXPECT_EQ(raised.back(), signal);
+    }
+}
+
+// The warning stays beside the status text, whatever the status text does.
+TYPED_TEST_P(Seam, AWarningStaysInTheStatusBarUntilEmptied) {
+    auto& desk = this->desk;
+    desk.show();
+    platform::MainWindow& main = desk.mainWindow();
+    EXPECT_EQ(main.warningText(), "");
+    main.setStatusText("Busy");
+    main.setWarningText("Unsaved text is not being kept: No space left on device");
+    main.setStatusText("Done");
+    EXPECT_EQ(main.warningText(), "Unsaved text is not being kept: No space left on device");
+    EXPECT_EQ(main.statusText(), "Done");
+    main.setWarningText("");
+    EXPECT_EQ(main.warningText(), "");
+    EXPECT_EQ(main.statusText(), "Done");
+}
+
 // Idle time is measured from the user's last input, on the platform's own clock.
 TYPED_TEST_P(Seam, LockSignalsTellTheLastInputOnThePlatformsClock) {
     auto& desk = this->desk;
@@ -683,7 +748,10 @@ TYPED_TEST_P(Seam, LockSignalsTellTheLastInputOnThePlatformsClock) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(
-    Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
+    Seam, AWakeupRunsItsHandlerOnTheInterfaceThreadBetweenEvents,
+    AnEndSignalReachesTheWatchBetweenEventsAndTheProgramGoesOn,
+    AWarningStaysInTheStatusBarUntilEmptied,
+    EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
     KeptBytesShowAsReplacementCharactersAndStayInTheText,
     OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
     SelChangeFollowsEveryMoveOfTheSelectionAndChangeOnlyTheUsersEdits,

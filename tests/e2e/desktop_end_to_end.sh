@@ -4,8 +4,9 @@
 # the welcome window, OK, typing, the program killed and its text recovered at the next start,
 # Ctrl+S through the save dialog, F2 protecting the saved file,
 # F3 and the password giving it back, Ctrl+P printing through a private CUPS spooler to a PDF,
-# and Exit. Windows inside the main window are no X windows of their own: they are checked by
-# the files they write, the message boxes they raise and the screen read back by OCR.
+# Exit, then SIGTERM right after typing and the text offered again. Windows inside the main
+# window are no X windows of their own: they are checked by the files they write, the message
+# boxes they raise and the screen read back by OCR.
 #   desktop_end_to_end.sh PROGRAM EVIDENCE_FOLDER [--keyboard-only]
 # The story takes the commands' shortcut keys and activates each new window as a click on it
 # would. With --keyboard-only nothing but keys reaches the program, as for a user without a
@@ -36,6 +37,7 @@ readonly skipped_status=77
 readonly password="Kestrel 42"
 readonly wrong_password="kestrel 42"  # case counts
 readonly lines=("Kestrelle end to end test" "Second line of the letter" "Third line 12345")
+readonly last_words="Typed just before the end"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelle-e2e.XXXXXX")
 readonly work
@@ -311,6 +313,21 @@ wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "the program to exit with status 0, not $status"
 [ -z "$(xdotool search --onlyvisible --name . 2>/dev/null)" ] || fail "no window left"
+
+echo "SIGTERM right after typing: the text is written before the end and offered at the next start"
+start_program
+wait_until "$step_seconds" find_main_window || fail "the main window"
+type_line "$last_words"
+await_screen_showing 5-typed "$last_words"
+kill -TERM "$program_pid"
+wait_until "$step_seconds" program_has_ended || fail "the program to end after SIGTERM"
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+start_program
+wait_until "$step_seconds" find_main_window || fail "the main window"
+screenshot 5-offered
+press_next_button
+await_screen_showing 5-recovered "$last_words"
 
 echo "passed in ${SECONDS} s"
 $printing || exit "$skipped_status"

@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "age/age_files.h"
 #include "editor/recovery.h"
@@ -297,6 +299,76 @@ TEST_F(Recovery, AFolderOthersMayWriteIsNeverOffered) {
     EXPECT_THAT(copiesIn(folder, "state/recovery"), SizeIs(1));
     EXPECT_EQ(std::filesystem::status(recovery).permissions(),
               std::filesystem::perms::owner_all | std::filesystem::perms::group_write);
+    // Told once, and it stays: nothing typed now is kept either.
+    const std::string refusal =
+        "Unsaved text is not being kept: the folder " + recovery + " is writable by others";
+    EXPECT_EQ(next.desktop.mainWindow().warningText(), refusal);
+    EXPECT_TRUE(next.desktop.messages().empty());
+    next.desktop.window("RTFPrint").richTextBox("RichTextBox1").typeAtCaret("more");
+    next.desktop.passTime(kPause);
+    next.main.settleRecovery();
+    EXPECT_EQ(next.desktop.mainWindow().warningText(), refusal);
+    EXPECT_THAT(copiesIn(folder, "state/recovery"), SizeIs(1));
+}
+
+// The user must not type believing the text is kept: the status bar says so as soon as a copy
+// fails, whatever the status text does meanwhile, until a Save leaves nothing unsaved.
+TEST_F(Recovery, ACopyThatCannotBeWrittenIsSaidAtOnceUntilTheNextSave) {
+    start();
+    disk.failWriteAtByte = 10;
+    type("a letter that does not fit");
+    desktop.passTime(kPause);
+    const std::string notKept = "Unsaved text is not being kept: No space left on device";
+    // Without waiting for the copies: the copies' thread wakes the window itself.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (window().warningText().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        desktop.deliverWakeups();
+    }
+    EXPECT_EQ(window().warningText(), notKept);
+    window().press("F1");  // the status text comes and goes; the warning stays
+    EXPECT_EQ(window().warningText(), notKept);
+    type("!");
+    desktop.passTime(kPause);
+    main.settleRecovery();
+    EXPECT_EQ(window().warningText(), notKept);
+
+    disk.failWriteAtByte.reset();
+    desktop.willAnswer(platform::Answer::Yes);
+    desktop.willChooseFile(folder.path("letter.txt"));
+    window().press("Ctrl+S");
+    EXPECT_EQ(window().warningText(), "");
+    main.settleRecovery();
+    EXPECT_EQ(window().warningText(), "");
+}
+
+// Killed politely (the session ends, the terminal closes, Ctrl+C), the program first writes what
+// was typed since the last copy, encrypted for an encrypted document, and ends; nothing a
+// command still running does afterwards takes the copy away.
+TEST_F(Recovery, AnEndSignalWritesTheCopyAtOnceAndTheNextStartOffersIt) {
+    for (const platform::EndSignal signal :
+         {platform::EndSignal::Terminate, platform::EndSignal::HangUp,
+          platform::EndSignal::Interrupt}) {
+        test_support::TempFolder state;
+        {
+            fake::FakePlatform ending(state.path("state"));
+            editor::frmMain main(ending, disk);
+            main.Start();
+            ending.window("RTFPrint").richTextBox("RichTextBox1").typeAtCaret("typed just now");
+            ASSERT_TRUE(ending.raiseEndSignal(signal));
+            EXPECT_TRUE(ending.ended());
+            EXPECT_THAT(copiesIn(state, "state/recovery"), SizeIs(1));
+            // A save offer that was open when the signal came, answered No.
+            ending.willAnswer(platform::Answer::No);
+            ending.mainWindow().press("Ctrl+N");
+            main.settleRecovery();
+            EXPECT_THAT(copiesIn(state, "state/recovery"), SizeIs(1));
+        }
+        NextRun next(state.path("state"), disk);
+        ASSERT_TRUE(next.main.offerRecovery());
+        next.offer().click("cmdRecover");
+        EXPECT_EQ(next.main.document().Text(), "typed just now");
+    }
 }
 
 TEST_F(Recovery, ARecoveredDocumentKeepsItsFileAndFormForSave) {

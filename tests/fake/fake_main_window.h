@@ -44,6 +44,8 @@ public:
     void setPositionText(const std::string& text) override { positionText_ = text; }
     std::string formText() const override { return formText_; }
     void setFormText(const std::string& text) override { formText_ = text; }
+    std::string warningText() const override { return warningText_; }
+    void setWarningText(const std::string& text) override { warningText_ = text; }
     void showFindBar(bool replacing, const std::string& text) override;
     bool findBarShown() const override { return findBarShown_; }
     void forgetFindBar() override;
@@ -110,6 +112,7 @@ private:
     std::vector<StatusText> statusTexts_;
     std::string positionText_;
     std::string formText_;
+    std::string warningText_;
     bool findBarShown_ = false;
     bool replacing_ = false;
     platform::FindRequest findRequest_;

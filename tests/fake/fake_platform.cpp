@@ -2,6 +2,7 @@
 #include "fake/fake_platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -235,6 +236,76 @@ private:
 std::unique_ptr<platform::LockSignals> FakePlatform::watchLockSignals(
     std::function<void(platform::LockSignal)> raised) {
     return std::make_unique<FakeLockSignals>(*this, std::move(raised));
+}
+
+// The one watch there is at a time, as for the lock signals.
+class FakeEndSignals final : public platform::EndSignals {
+public:
+    FakeEndSignals(FakePlatform& platform, std::function<void(platform::EndSignal)> raised)
+        : platform_(platform), raised_(std::move(raised)) {
+        platform_.endWatch_ = this;
+    }
+    ~FakeEndSignals() override {
+        if (platform_.endWatch_ == this) platform_.endWatch_ = nullptr;
+    }
+    FakeEndSignals(const FakeEndSignals&) = delete;
+    FakeEndSignals& operator=(const FakeEndSignals&) = delete;
+
+    // The handler may end this watch.
+    void raise(platform::EndSignal signal) {
+        const auto raised = raised_;
+        raised(signal);
+    }
+
+private:
+    FakePlatform& platform_;
+    std::function<void(platform::EndSignal)> raised_;
+};
+
+std::unique_ptr<platform::EndSignals> FakePlatform::watchEndSignals(
+    std::function<void(platform::EndSignal)> raised) {
+    return std::make_unique<FakeEndSignals>(*this, std::move(raised));
+}
+
+bool FakePlatform::raiseEndSignal(platform::EndSignal signal) {
+    if (endWatch_ == nullptr) return false;
+    endWatch_->raise(signal);
+    return true;
+}
+
+class FakeWakeup final : public platform::Wakeup {
+public:
+    FakeWakeup(FakePlatform& platform, std::function<void()> woken)
+        : platform_(platform), woken_(std::move(woken)) {
+        platform_.wakeups_.push_back(this);
+    }
+    ~FakeWakeup() override { std::erase(platform_.wakeups_, this); }
+    FakeWakeup(const FakeWakeup&) = delete;
+    FakeWakeup& operator=(const FakeWakeup&) = delete;
+
+    void wake() override { pending_ = true; }
+    void deliver() {
+        if (pending_.exchange(false)) woken_();
+    }
+
+private:
+    FakePlatform& platform_;
+    std::function<void()> woken_;
+    std::atomic<bool> pending_ = false;
+};
+
+std::unique_ptr<platform::Wakeup> FakePlatform::makeWakeup(std::function<void()> woken) {
+    return std::make_unique<FakeWakeup>(*this, std::move(woken));
+}
+
+// A handler may destroy wakeups: each is looked for again before it runs.
+void FakePlatform::deliverWakeups() {
+    const std::vector<FakeWakeup*> woken = wakeups_;
+    for (FakeWakeup* wakeup : woken) {
+        if (std::find(wakeups_.begin(), wakeups_.end(), wakeup) != wakeups_.end()) {
+            wakeup->deliver();
+        }
+    }
 }
 
 void FakePlatform::letMeanwhileHappen() {

@@ -33,6 +33,8 @@ struct Message {
 void PrintTo(const Message& message, std::ostream* out);
 
 class FakeLockSignals;
+class FakeEndSignals;
+class FakeWakeup;
 
 class FakePlatform : public platform::Platform {
 public:
@@ -84,6 +86,10 @@ public:
     // The timers' time: it moves on only as the test passes time.
     services::Clock& clock() override { return clock_; }
     test_support::ScriptedRandom& random() override { return random_; }
+    // Woken from any thread, run by deliverWakeups() and passTime() on the test's own.
+    std::unique_ptr<platform::Wakeup> makeWakeup(std::function<void()> woken) override;
+    std::unique_ptr<platform::EndSignals> watchEndSignals(
+        std::function<void(platform::EndSignal)> raised) override;
     std::unique_ptr<platform::LockSignals> watchLockSignals(
         std::function<void(platform::LockSignal)> raised) override;
     void endProgram() override;
@@ -139,12 +145,20 @@ public:
     std::string state = "state-folder";
     // Time passes, on the clock and for the timers: every timer that runs out meanwhile fires,
     // in turn, and sees the clock at its own moment.
-    void passTime(std::int64_t milliseconds) { timerClock_.passTime(milliseconds); }
+    void passTime(std::int64_t milliseconds) {
+        deliverWakeups();
+        timerClock_.passTime(milliseconds);
+    }
+    // The interface thread takes what other threads woke it for.
+    void deliverWakeups();
     // The user presses a key or moves the mouse in the program's windows, now.
     void userActs();
     // The desktop raises a lock signal, which reaches the watch there is, if any.
     void raiseLockSignal(platform::LockSignal signal);
     bool watchingLockSignals() const { return lockWatch_ != nullptr; }
+    // The system sends an end signal: it reaches the watch there is, if any. Without one, the
+    // program would end at once; gives whether a watch took it.
+    bool raiseEndSignal(platform::EndSignal signal);
     platform::TwipSize screen{28800, 16200};  // 1920 x 1080 pixels at 96 per inch
 
     // What the program showed.
@@ -167,6 +181,8 @@ public:
 private:
     friend class FakeWindow;
     friend class FakeLockSignals;
+    friend class FakeEndSignals;
+    friend class FakeWakeup;
     Journal& journalToWrite() { return journal_; }
     void forget(const FakeWindow& window);
     void showFileDialog(platform::CommonDialog& dialog);
@@ -197,6 +213,8 @@ private:
     FakePrinter printer_{journal_};
     bool ended_ = false;
     FakeLockSignals* lockWatch_ = nullptr;
+    FakeEndSignals* endWatch_ = nullptr;
+    std::vector<FakeWakeup*> wakeups_;  // made and destroyed on the test's thread only
     std::function<void()> meanwhile_;
     double lastInput_ = 0;
 };

@@ -39,10 +39,9 @@ TEST(PrivateFolder, AFolderOthersMayWriteIsRefusedAndALinkedFolderIsNeverChanged
         const char* refusal;
     } rows[] = {
         {"writable by its group", owner_all | group_write | group_exec, false,
-         "the folder is writable by others"},
-        {"writable by anyone", owner_all | others_all, false, "the folder is writable by others"},
-        {"linked, writable by anyone", owner_all | others_all, true,
-         "the folder is writable by others"},
+         "is writable by others"},
+        {"writable by anyone", owner_all | others_all, false, "is writable by others"},
+        {"linked, writable by anyone", owner_all | others_all, true, "is writable by others"},
         {"linked, readable by others", owner_all | group_read | group_exec, true, nullptr},
     };
     for (const auto& row : rows) {
@@ -62,7 +61,7 @@ TEST(PrivateFolder, AFolderOthersMayWriteIsRefusedAndALinkedFolderIsNeverChanged
                 files::makePrivateFolder(path);
                 ADD_FAILURE() << "not refused";
             } catch (const files::FileError& error) {
-                EXPECT_EQ(error.what(), "cannot use " + path + ": " + row.refusal);
+                EXPECT_EQ(error.what(), "the folder " + path + " " + row.refusal);
             }
         }
         EXPECT_EQ(fs::status(folder.path("target")).permissions(), row.mode);

@@ -95,7 +95,14 @@ TEST_F(MainWindow, StatusBarShowsTheStatusTextTheCaretsPlaceTheFormTheTimeAndThe
     main_->setPositionText("Ln 12, Col 5");
     main_->setFormText("UTF-8  CRLF");
     main_->refreshStatusBar();
-    const QList<QLabel*> panels = widget().statusBar()->findChildren<QLabel*>();
+    QList<QLabel*> panels = widget().statusBar()->findChildren<QLabel*>();
+    // The warning's panel shows only while there is a warning.
+    QLabel* warning = widget().statusBar()->findChild<QLabel*>("Warning");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isHidden());
+    main_->setWarningText("Unsaved text is not being kept: Read-only file system");
+    EXPECT_FALSE(warning->isHidden());
+    panels.removeOne(warning);
     ASSERT_EQ(panels.size(), 5);
     EXPECT_EQ(main_->statusText(), "Protect a Text File");
     EXPECT_EQ(main_->positionText(), "Ln 12, Col 5");

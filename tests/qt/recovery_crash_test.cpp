@@ -11,11 +11,14 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -36,14 +39,22 @@ constexpr const char* kTyped = "typed just before the crash";
 constexpr const char* kChildTest = "RecoveryChild.DISABLED_TypesUntilKilled";
 constexpr int kPatienceMs = 60000;  // a copy is due 3 seconds after the last key
 
-// The program that is killed: types, then runs its events until the end comes. Run only by
-// the test below, in a child process (it is disabled for everyone else).
+constexpr const char* kTypedMark = "typed";  // in the child's home, once it has typed
+
+// The program that is killed: types, says so, then runs its events until the end comes. Run
+// only by the tests below, in a child process (it is disabled for everyone else).
 class RecoveryChild : public ProgramFixture {};
 
 TEST_F(RecoveryChild, DISABLED_TypesUntilKilled) {
     QPlainTextEdit& document = *childWindow("RTFPrint")->findChild<QPlainTextEdit*>("RichTextBox1");
     QTest::keyClicks(&document, kTyped);
-    QTest::qWait(kPatienceMs);
+    QFile mark(QDir(qEnvironmentVariable("HOME")).filePath(kTypedMark));
+    ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    mark.close();
+    // The program's end leaves this loop, as it leaves the program's own.
+    QEventLoop events;
+    QTimer::singleShot(kPatienceMs, &events, &QEventLoop::quit);
+    events.exec();
 }
 
 // The recovery copies in the state folder of `stateHome` that hold the text.
@@ -65,6 +76,7 @@ bool copyHoldsText(const std::filesystem::path& stateHome) {
 
 // Starts this program again as the child test, its home and state folder in `folder`.
 pid_t startChild(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "home");
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string entry = *variable;
@@ -93,30 +105,8 @@ pid_t startChild(const std::filesystem::path& folder) {
     return child;
 }
 
-TEST(RecoveryAfterACrash, TheTypedTextComesBackAfterTheProgramIsKilled) {
-    QTemporaryDir temporary;
-    ASSERT_TRUE(temporary.isValid());
-    const std::filesystem::path folder = temporary.path().toStdString();
-    const pid_t child = startChild(folder);
-    ASSERT_GT(child, 0);
-
-    QDeadlineTimer deadline(kPatienceMs);
-    int status = 0;
-    bool ended = false;
-    while (!copyHoldsText(folder / "state") && !deadline.hasExpired()) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            ended = true;
-            break;
-        }
-        QTest::qWait(50);
-    }
-    kill(child, SIGKILL);
-    if (!ended) waitpid(child, &status, 0);
-    ASSERT_FALSE(ended) << "the child ended by itself, status " << status;
-    ASSERT_TRUE(copyHoldsText(folder / "state")) << "no recovery copy within the patience";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
-    // Started again over the same state folder.
+// Started again over the same state folder: the typed text is offered, and comes back.
+void expectOfferedAtNextStart(const std::filesystem::path& folder) {
     const std::optional<QByteArray> stateHome =
         qEnvironmentVariableIsSet("XDG_STATE_HOME")
             ? std::optional<QByteArray>(qgetenv("XDG_STATE_HOME"))
@@ -147,6 +137,65 @@ TEST(RecoveryAfterACrash, TheTypedTextComesBackAfterTheProgramIsKilled) {
         qunsetenv("XDG_STATE_HOME");
     }
     deletePendingWidgets();
+}
+
+TEST(RecoveryAfterACrash, TheTypedTextComesBackAfterTheProgramIsKilled) {
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const std::filesystem::path folder = temporary.path().toStdString();
+    const pid_t child = startChild(folder);
+    ASSERT_GT(child, 0);
+
+    QDeadlineTimer deadline(kPatienceMs);
+    int status = 0;
+    bool ended = false;
+    while (!copyHoldsText(folder / "state") && !deadline.hasExpired()) {
+        if (waitpid(child, &status, WNOHANG) == child) {
+            ended = true;
+            break;
+        }
+        QTest::qWait(50);
+    }
+    kill(child, SIGKILL);
+    if (!ended) waitpid(child, &status, 0);
+    ASSERT_FALSE(ended) << "the child ended by itself, status " << status;
+    ASSERT_TRUE(copyHoldsText(folder / "state")) << "no recovery copy within the patience";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    expectOfferedAtNextStart(folder);
+}
+
+// Asked to end (SIGTERM, as at logout or shutdown), the program writes what was typed since the
+// last copy, long before a copy is due, then ends by itself.
+TEST(RecoveryAfterACrash, TheTypedTextComesBackAfterTheProgramIsAskedToEnd) {
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const std::filesystem::path folder = temporary.path().toStdString();
+    const pid_t child = startChild(folder);
+    ASSERT_GT(child, 0);
+
+    QDeadlineTimer deadline(kPatienceMs);
+    int status = 0;
+    bool ended = false;
+    const auto endedNow = [&] {
+        ended = ended || waitpid(child, &status, WNOHANG) == child;
+        return ended;
+    };
+    while (!std::filesystem::exists(folder / "home" / kTypedMark) && !endedNow() &&
+           !deadline.hasExpired()) {
+        QTest::qWait(20);
+    }
+    ASSERT_FALSE(ended) << "the child ended by itself, status " << status;
+    kill(child, SIGTERM);
+    while (!endedNow() && !deadline.hasExpired()) QTest::qWait(20);
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the child did not end after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal itself, without its copy";
+    ASSERT_TRUE(copyHoldsText(folder / "state")) << "no recovery copy written at the signal";
+    expectOfferedAtNextStart(folder);
 }
 
 }  // namespace

@@ -229,7 +229,11 @@ void QtMainWindow::addStatusBar() {
     form_->setObjectName(QStringLiteral("Form"));
     QLabel* time = statusPanel(QStringLiteral("Time"));
     QLabel* date = statusPanel(QStringLiteral("Date"));
+    warning_ = statusPanel(QStringLiteral("Warning"));
+    warning_->setObjectName(QStringLiteral("Warning"));
+    warning_->hide();
     statusBar_->addWidget(statusText_, 1);
+    statusBar_->addWidget(warning_);
     // Further panels about the document go after the caret's place, before the clock.
     statusBar_->addPermanentWidget(position_);
     statusBar_->addPermanentWidget(form_);
@@ -384,6 +388,15 @@ std::string QtMainWindow::formText() const {
 
 void QtMainWindow::setFormText(const std::string& text) {
     form_->setText(QString::fromStdString(text));
+}
+
+std::string QtMainWindow::warningText() const {
+    return warning_->text().toStdString();
+}
+
+void QtMainWindow::setWarningText(const std::string& text) {
+    warning_->setText(QString::fromStdString(text));
+    warning_->setVisible(!text.empty());
 }
 
 void QtMainWindow::showFindBar(bool replacing, const std::string& text) {

@@ -61,6 +61,8 @@ public:
     std::string positionText() const override;
     std::string formText() const override;
     void setFormText(const std::string& text) override;
+    std::string warningText() const override;
+    void setWarningText(const std::string& text) override;
     void setPositionText(const std::string& text) override;
     void showFindBar(bool replacing, const std::string& text) override;
     bool findBarShown() const override;
@@ -86,6 +88,7 @@ private:
     QLabel* statusText_ = nullptr;
     QLabel* position_ = nullptr;
     QLabel* form_ = nullptr;
+    QLabel* warning_ = nullptr;
     FindBar* findBar_ = nullptr;
     bool maximised_ = false;
     std::map<std::string, QAction*, std::less<>> menuActions_;

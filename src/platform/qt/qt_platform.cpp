@@ -20,8 +20,10 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/passphrase_window.h"
 #include "platform/qt/printer_dialog.h"
+#include "platform/qt/qt_end_signals.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_timer.h"
+#include "platform/qt/qt_wakeup.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/twips.h"
 
@@ -179,6 +181,14 @@ std::string QtPlatform::stateFolder() const {
                              ? state
                              : QDir::homePath() + QStringLiteral("/.local/state");
     return QFile::encodeName(base + QStringLiteral("/kestrelle")).toStdString();
+}
+
+std::unique_ptr<Wakeup> QtPlatform::makeWakeup(std::function<void()> woken) {
+    return std::make_unique<QtWakeup>(std::move(woken));
+}
+
+std::unique_ptr<EndSignals> QtPlatform::watchEndSignals(std::function<void(EndSignal)> raised) {
+    return std::make_unique<QtEndSignals>(std::move(raised));
 }
 
 std::unique_ptr<Timer> QtPlatform::makeTimer(std::function<void()> timeout) {

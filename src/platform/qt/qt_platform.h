@@ -52,6 +52,8 @@ public:
     // Read from the environment at each call: Qt 6.4 has no location for it.
     std::string stateFolder() const override;
     std::unique_ptr<Timer> makeTimer(std::function<void()> timeout) override;
+    std::unique_ptr<Wakeup> makeWakeup(std::function<void()> woken) override;
+    std::unique_ptr<EndSignals> watchEndSignals(std::function<void(EndSignal)> raised) override;
 
     services::Clock& clock() override { return clock_; }
     services::RandomNumbers& random() override { return random_; }
