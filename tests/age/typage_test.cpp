@@ -87,14 +87,22 @@ Installed installTypage() {
     const int lock = ::open((folder / "install.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
     ::flock(lock, LOCK_EX);
     const fs::path modules = folder / "node_modules";
+    // A failed install is kept with its reason, so that the other tests skip at once instead
+    // of each waiting on the network again; a new build folder tries anew.
+    const fs::path failed = folder / "install-failed.txt";
     Installed installed{modules.string(), {}};
-    if (!fs::exists(modules / "age-encryption" / "package.json")) {
+    if (fs::exists(failed)) {
+        installed = {{}, readFile(failed)};
+    } else if (!fs::exists(modules / "age-encryption" / "package.json")) {
         const ProgramRun npm = run({KESTRELLE_NPM_PROGRAM, "install", "--prefix", folder.string(),
-                                    "--no-audit", "--no-fund", "--ignore-scripts", kTypagePackage},
-                                   std::chrono::seconds(180));
-        if (npm.status != 0)
+                                    "--no-audit", "--no-fund", "--ignore-scripts",
+                                    "--fetch-retries=1", "--fetch-timeout=30000", kTypagePackage},
+                                   std::chrono::seconds(120));
+        if (npm.status != 0) {
             installed = {
                 {}, "npm could not install " + std::string(kTypagePackage) + ":\n" + npm.output};
+            writeFile(failed, installed.whyNot);
+        }
     }
     ::close(lock);
     return installed;
