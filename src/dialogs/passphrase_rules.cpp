@@ -42,7 +42,9 @@ bool newPassphraseAccepted(platform::Platform& platform, const platform::TypedPa
     const passphrases::PassphraseStrength strength =
         passphrases::estimateStrength(typed.passphrase);
     if (!passphrases::isWeak(strength)) return true;
-    return platform.msgBox(weakPassphraseQuestion(strength), platform::MessageStyle::WarningYesNo,
+    // Enter keeps the user from a weak passphrase: using it takes a choice of their own.
+    return platform.msgBox(weakPassphraseQuestion(strength),
+                           platform::MessageStyle::WarningYesNoDefaultNo,
                            kWeakPassphraseTitle) == platform::Answer::Yes;
 }
 

@@ -17,7 +17,7 @@ enum class MessageStyle {
     QuestionYesNoDefaultNo,
     Exclamation,
     Information,
-    WarningYesNo,
+    WarningYesNoDefaultNo,
 };
 enum class MessageIcon { Stop, Question, Exclamation, Information };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
@@ -45,7 +45,8 @@ inline constexpr std::array<MessageStyleRow, 7> kMessageStyles{{
      DefaultButton::Second},
     {MessageStyle::Exclamation, 48, MessageIcon::Exclamation, MessageButtons::Ok},
     {MessageStyle::Information, 64, MessageIcon::Information, MessageButtons::Ok},
-    {MessageStyle::WarningYesNo, 52, MessageIcon::Exclamation, MessageButtons::YesNo},
+    {MessageStyle::WarningYesNoDefaultNo, 308, MessageIcon::Exclamation, MessageButtons::YesNo,
+     DefaultButton::Second},
 }};
 
 constexpr const MessageStyleRow& rowOf(MessageStyle style) {

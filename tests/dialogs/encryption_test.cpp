@@ -30,7 +30,7 @@ using testing::StartsWith;
 Message weakWarning(std::string_view passphrase) {
     return {passphrases::weakPassphraseWarning(passphrases::estimateStrength(passphrase)) +
                 "  Use it anyway?",
-            52, "Passphrase Warning"};
+            308, "Passphrase Warning"};
 }
 const Message kWeakWarning = weakWarning("Sesame");
 const Message kDiffer{

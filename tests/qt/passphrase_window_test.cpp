@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include "modal_answer.h"
 #include "platform/qt/passphrase_window.h"
@@ -111,6 +113,32 @@ TEST(PassphraseWindow, RatesWhatIsTypedAndSuggestFillsBothBoxes) {
     ASSERT_TRUE(typed.has_value());
     EXPECT_EQ(typed->passphrase, "made up words");
     EXPECT_EQ(typed->confirmation, "made up words");
+}
+
+// Show shows both boxes' text while it is checked; Enter in a box presses OK.
+TEST(PassphraseWindow, ShowShowsWhatIsTypedInBothBoxesAndEnterPressesOk) {
+    std::vector<bool> shown;
+    answerNextModal([&shown](QWidget& window) {
+        QLineEdit* first = box(window, "txtPassphrase");
+        QLineEdit* second = box(window, "txtConfirmPassphrase");
+        auto* show = window.findChild<QCheckBox*>("chkShowPassphrase");
+        const auto seen = [&] {
+            shown.push_back(first->echoMode() == QLineEdit::Normal &&
+                            second->echoMode() == QLineEdit::Normal);
+        };
+        seen();
+        show->click();
+        seen();
+        show->click();
+        seen();
+        first->insert(QStringLiteral("ten words"));
+        second->insert(QStringLiteral("ten words"));
+        QTest::keyClick(second, Qt::Key_Return);
+    });
+    const auto typed = runPassphraseWindow(nullptr, asked("Save Encrypted", "Again:"));
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+    ASSERT_TRUE(typed.has_value()) << "Enter pressed OK";
+    EXPECT_EQ(typed->passphrase, "ten words");
 }
 
 }  // namespace

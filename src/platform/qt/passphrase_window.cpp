@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/passphrase_window.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -72,6 +75,25 @@ void addSuggestButton(const PassphraseQuestion& question, QLineEdit& passphrase,
     form.addRow(QString(), suggest);
 }
 
+// Show lets the user see what was typed in both boxes (a long passphrase typed blind into a box
+// is the common failure). Shown, a box would put a selection of it on the desktop's selection
+// (X PRIMARY): while the window is open nothing of ours stays there.
+void addShowToggle(QLineEdit& passphrase, QLineEdit* confirmation, QFormLayout& form) {
+    auto* show = new QCheckBox(QStringLiteral("S&how"), form.parentWidget());
+    show->setObjectName(QStringLiteral("chkShowPassphrase"));
+    QObject::connect(
+        show, &QCheckBox::toggled, &passphrase, [&passphrase, confirmation](bool shown) {
+            const QLineEdit::EchoMode mode = shown ? QLineEdit::Normal : QLineEdit::Password;
+            passphrase.setEchoMode(mode);
+            if (confirmation != nullptr) confirmation->setEchoMode(mode);
+        });
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::selectionChanged, show, [clipboard] {
+        if (clipboard->ownsSelection()) clipboard->clear(QClipboard::Selection);
+    });
+    form.addRow(QString(), show);
+}
+
 }  // namespace
 
 std::optional<TypedPassphrase> runPassphraseWindow(QWidget* parent,
@@ -87,6 +109,7 @@ std::optional<TypedPassphrase> runPassphraseWindow(QWidget* parent,
         confirmation = hiddenBox("txtConfirmPassphrase", window);
         form->addRow(QString::fromStdString(question.confirmPrompt), confirmation);
     }
+    addShowToggle(*passphrase, confirmation, *form);
     if (question.rate) addStrengthMeter(question, *passphrase, *form);
     if (question.suggest) addSuggestButton(question, *passphrase, confirmation, *form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &window);
