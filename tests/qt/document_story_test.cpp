@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QUrl>
+#include <stdexcept>
 
 #include "modal_answer.h"
 #include "program_fixture.h"
@@ -31,6 +32,36 @@ protected:
         return cursor.charFormat();
     }
 };
+
+// The View menu's marks follow the user's clicks, one wrap choice marked at a time, and each
+// choice reaches the document at once.
+TEST_F(DocumentStory, TheViewMenusChoicesMarkThemselvesAndReachTheDocument) {
+    const auto action = [this](const QString& text) {
+        for (QAction* found : mainWindow().findChildren<QAction*>()) {
+            if (found->text() == text) return found;
+        }
+        throw std::logic_error("no menu entry " + text.toStdString());
+    };
+    QAction& window = *action(QStringLiteral("At the &Window's Width"));
+    QAction& none = *action(QStringLiteral("&None"));
+    QAction& numbers = *action(QStringLiteral("&Line Numbers"));
+    ASSERT_TRUE(window.isChecked());
+    ASSERT_FALSE(numbers.isChecked());
+
+    for (int click = 0; click < 2; ++click) {  // a marked choice stays marked
+        none.trigger();
+        EXPECT_TRUE(none.isChecked()) << click;
+        EXPECT_FALSE(window.isChecked()) << click;
+        EXPECT_EQ(document().lineWrapMode(), QPlainTextEdit::NoWrap) << click;
+    }
+    window.trigger();
+    EXPECT_EQ(document().lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    for (const bool shown : {true, false}) {
+        numbers.trigger();
+        EXPECT_EQ(numbers.isChecked(), shown);
+        EXPECT_EQ(document().findChild<QWidget*>("LineNumbers") != nullptr, shown);
+    }
+}
 
 TEST_F(DocumentStory, TypingMarksTheDocumentChanged) {
     ASSERT_EQ(main_->DocDirty(), "N");
