@@ -18,10 +18,10 @@ packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation time clang-format
           pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev libzxcvbn-dev
           libbotan-2-dev zlib1g-dev libssl-dev valgrind age openssh-client gnupg
-          xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf
+          libxdamage-dev libxtst-dev xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf
           bash-completion appstream lintian mmdebstrap dbus-daemon)
 # The editors bench/peers measures Kestrelle against: needed by the benchmarks alone.
-bench_packages=(featherpad mousepad)
+bench_packages=(featherpad mousepad kwrite gedit)
 
 install_missing() {
     local missing=() p
@@ -72,7 +72,7 @@ sources() {  # every C++ file of ours, NUL-separated
 
 files_without_licence_line() {  # every tracked source or script whose top lacks the SPDX line
     git ls-files -z '*.cpp' '*.h' '*.cmake' '*CMakeLists.txt' '*.sh' make.sh .ci/run bench/run \
-        bench/age bench/age-keys bench/ssh-key bench/peers |
+        bench/age bench/age-keys bench/ssh-key bench/peers bench/typing |
         while IFS= read -r -d '' file; do
             head -n 2 "$file" | grep -q 'SPDX-License-Identifier: MIT' || echo "$file"
         done
@@ -147,6 +147,7 @@ bench)
     QT_QPA_PLATFORM=offscreen build-release/bench/print_document || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/recovery_copy || status=1
     bench/peers build-release/src/app/kestrelle || status=1
+    bench/typing build-release/src/app/kestrelle build-release/bench/key_repaint || status=1
     exit "$status"
     ;;
 build-bench)
