@@ -18,7 +18,8 @@ packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           qt6-base-dev qt6-svg-dev libgl-dev fonts-liberation time clang-format
           pkg-config libuchardet-dev desktop-file-utils poppler-utils libsodium-dev libzxcvbn-dev
           libbotan-2-dev zlib1g-dev libssl-dev valgrind age openssh-client gnupg
-          libxdamage-dev libxtst-dev xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf
+          xvfb openbox xdotool imagemagick tesseract-ocr cups cups-client printer-driver-cups-pdf
+          libxdamage-dev libxtst-dev
           bash-completion appstream lintian mmdebstrap dbus-daemon)
 # The editors bench/peers measures Kestrelle against: needed by the benchmarks alone.
 bench_packages=(featherpad mousepad kwrite gedit)
