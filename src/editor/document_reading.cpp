@@ -2,15 +2,18 @@
 // frmMain's reading of the file that Open chose: its bytes through the files, its kind, and the
 // document the control shows.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "age/age_files.h"
+#include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "files/bytes.h"
 #include "files/file_identity.h"
 #include "files/whole_file.h"
+#include "text/binary_bytes.h"
 #include "text/decoded_document.h"
 
 namespace kestrelle::editor {
@@ -19,11 +22,13 @@ namespace {
 
 // Said while a rich text too tall for the rich view shows as its plain text.
 constexpr const char* kShownAsPlainText = "Shown as plain text: too long for rich text";
+constexpr const char* kNotTextQuestion = " does not look like a text file. Open it anyway?";
 
 }  // namespace
 
-// What kind of file Open read is decided here: an age file by its first line, then rich or
-// plain text by what the decrypted or read bytes hold.
+// What kind of file Open read is decided here: an age file by its first line, then a file that
+// is not text (which opens only when the user says so, every byte of it kept), rich or plain
+// text by what the decrypted or read bytes hold.
 bool frmMain::readChosenFile() {
     std::optional<std::string> read = readChosenBytes();
     if (!read) return false;
@@ -37,9 +42,17 @@ bool frmMain::readChosenFile() {
         content = std::move(opened->text);
         key = std::move(opened->key);
     }
+    const bool binary = text::looksBinary(content);
+    if (binary &&
+        platform_.msgBox(
+            std::filesystem::path(cdbOpenFile.FileName).filename().string() + kNotTextQuestion,
+            platform::MessageStyle::QuestionYesNoDefaultNo, kOpenTitle) != platform::Answer::Yes) {
+        return false;
+    }
     platform::ShowOutcome shown = platform::ShowOutcome::Shown;
     try {
-        const auto decoded = text::DecodedDocument::fromBytes(std::move(content));
+        const auto decoded = binary ? text::DecodedDocument::fromBytesKeptEveryOne(content)
+                                    : text::DecodedDocument::fromBytes(std::move(content));
         shown = document_.RichTextBox1().showDocument(decoded);
         if (shown == platform::ShowOutcome::Cancelled) {
             // Nothing was opened: the user has a new document, as after New.

@@ -26,7 +26,7 @@ platform::CommonDialog openFileDialog() {
         .Filter = std::string(kTextFilesFilter) + "|" + kRichTextFilesFilter + "|" +
                   kEncryptedFilesFilter + "|" + kAllFilesFilter,
         .DefaultExt = kTextExtension,
-        .DialogTitle = "Open File",
+        .DialogTitle = kOpenTitle,
         // A cancel ends Open; without it, Open would read the last file chosen again over
         // the document.
         .CancelError = true,

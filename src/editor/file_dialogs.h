@@ -13,8 +13,9 @@ inline constexpr platform::DialogFlags kOpenFileFlags =
 inline constexpr platform::DialogFlags kSaveFileFlags = platform::DialogFlags{
     platform::DialogFlag::OverwritePrompt, platform::DialogFlag::HideReadOnly};
 
-// The title of the save dialog and of the questions asked about saving.
+// The title of the save dialog and of the questions asked about saving; the same for opening.
 inline constexpr const char* kSaveTitle = "Save File";
+inline constexpr const char* kOpenTitle = "Open File";
 
 // The main window's dialogs for opening and saving text files, as they start.
 platform::CommonDialog openFileDialog();

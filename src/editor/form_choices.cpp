@@ -2,9 +2,9 @@
 #include "editor/form_choices.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "editor/form_panel.h"
 
@@ -35,11 +35,16 @@ std::vector<EncodingOption> encodingOptions(const text::TextForm& form) {
     return options;
 }
 
-constexpr std::array<std::pair<const char*, text::LineEnd>, 3> kLineEnds{{
-    {"CR LF", text::LineEnd::CrLf},
-    {"LF", text::LineEnd::Lf},
-    {"CR", text::LineEnd::Cr},
-}};
+// The three kinds, then, for a document whose lines end in more than one, its own as they are.
+std::vector<std::pair<const char*, text::LineEnd>> lineEndOptions(const text::TextForm& form) {
+    std::vector<std::pair<const char*, text::LineEnd>> options{
+        {"CR LF", text::LineEnd::CrLf},
+        {"LF", text::LineEnd::Lf},
+        {"CR", text::LineEnd::Cr},
+    };
+    if (form.lineEnd == text::LineEnd::Mixed) options.emplace_back("Mixed", text::LineEnd::Mixed);
+    return options;
+}
 
 }  // namespace
 
@@ -54,9 +59,10 @@ std::vector<platform::DialogChoice> formChoices(const text::TextForm& form) {
         }
     }
     platform::DialogChoice lineEnds{.label = "Line ends:"};
-    for (std::size_t place = 0; place < kLineEnds.size(); ++place) {
-        lineEnds.options.emplace_back(kLineEnds[place].first);
-        if (kLineEnds[place].second == form.lineEnd) lineEnds.selected = place;
+    const auto lineEndChoices = lineEndOptions(form);
+    for (std::size_t place = 0; place < lineEndChoices.size(); ++place) {
+        lineEnds.options.emplace_back(lineEndChoices[place].first);
+        if (lineEndChoices[place].second == form.lineEnd) lineEnds.selected = place;
     }
     return {encoding, lineEnds};
 }
@@ -68,7 +74,7 @@ text::TextForm chosenForm(const text::TextForm& form,
     text::TextForm chosen;
     chosen.encoding = encoding.encoding;
     chosen.byteOrderMark = encoding.byteOrderMark;
-    chosen.lineEnd = kLineEnds.at(choices.at(1).selected).second;
+    chosen.lineEnd = lineEndOptions(form).at(choices.at(1).selected).second;
     // Bytes kept from a damaged UTF-8 file go back only into UTF-8.
     chosen.invalidBytesKept = form.invalidBytesKept && chosen.encoding == form.encoding;
     return chosen;

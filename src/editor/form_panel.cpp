@@ -13,6 +13,8 @@ const char* lineEndName(text::LineEnd lineEnd) {
             return "LF";
         case text::LineEnd::Cr:
             return "CR";
+        case text::LineEnd::Mixed:
+            return "Mixed";
     }
     return "";
 }

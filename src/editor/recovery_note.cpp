@@ -12,10 +12,11 @@ namespace {
 constexpr std::string_view kMagic = "kestrelle-recovery";
 constexpr std::string_view kVersion = "1";
 
-constexpr std::array<std::pair<text::LineEnd, std::string_view>, 3> kLineEnds{{
+constexpr std::array<std::pair<text::LineEnd, std::string_view>, 4> kLineEnds{{
     {text::LineEnd::CrLf, "crlf"},
     {text::LineEnd::Lf, "lf"},
     {text::LineEnd::Cr, "cr"},
+    {text::LineEnd::Mixed, "mixed"},
 }};
 
 std::string escapedPath(std::string_view path) {

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "text/binary_bytes.h"
 #include "text/text_decoding.h"
 
 namespace kestrelle::text {
@@ -15,9 +16,15 @@ DecodedDocument DecodedDocument::fromBytes(std::string bytes) {
     DecodedText decoded = decodeText(std::move(bytes));
     TextForm form{.encoding = std::move(decoded.encoding),
                   .byteOrderMark = decoded.byteOrderMark,
-                  .lineEnd = mostFrequentLineEnd(decoded.utf8),
+                  .lineEnd = lineEndOf(decoded.utf8),
                   .invalidBytesKept = decoded.invalidBytesKept};
+    if (form.lineEnd == LineEnd::Mixed) decoded.utf8 = withKeptCarriageReturns(decoded.utf8);
     return DecodedDocument(false, std::move(decoded.utf8), std::move(form));
+}
+
+DecodedDocument DecodedDocument::fromBytesKeptEveryOne(std::string_view bytes) {
+    return DecodedDocument(false, decodeKeepingEveryByte(bytes),
+                           {.lineEnd = LineEnd::Mixed, .invalidBytesKept = true});
 }
 
 DecodedDocument DecodedDocument::fromText(std::string utf8, TextForm form) {

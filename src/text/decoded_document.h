@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "text/rtf_reader.h"
 #include "text/text_form.h"
@@ -16,6 +17,8 @@ public:
     // Rich text when the bytes begin as RTF does; otherwise plain text in whatever common
     // encoding they are in.
     static DecodedDocument fromBytes(std::string bytes);
+    // Plain text of a file that is not text, every byte of it kept (decodeKeepingEveryByte).
+    static DecodedDocument fromBytesKeptEveryOne(std::string_view bytes);
     // Plain text already in UTF-8, as a control gave it, whatever it begins with; its form is
     // the one given.
     static DecodedDocument fromText(std::string utf8, TextForm form);

@@ -162,8 +162,10 @@ std::optional<DecodedText> decodeIso2022(std::string_view bytes) {
 }
 
 bool startsKeptByteCharacter(std::string_view bytes) {
-    // U+EF80 to U+EFFF in UTF-8: EE BE 80 to EE BF BF.
-    return bytes.size() >= 3 && bytes[0] == '\xEE' && (bytes[1] == '\xBE' || bytes[1] == '\xBF');
+    // U+EF00 to U+EFFF in UTF-8: EE BC 80 to EE BF BF.
+    return bytes.size() >= 3 && bytes[0] == '\xEE' &&
+           static_cast<unsigned char>(bytes[1]) >= 0xBC &&
+           static_cast<unsigned char>(bytes[1]) <= 0xBF;
 }
 
 // Text that is UTF-8 but for a few bytes (a file cut inside its last character, a stray byte

@@ -2,6 +2,7 @@
 #include "text/text_encoding.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "text/iconv_converter.h"
@@ -24,12 +25,30 @@ std::string_view lineEndBytes(LineEnd end) {
             return "\n";
         case LineEnd::Cr:
             return "\r";
+        case LineEnd::Mixed:
+            return "\n";  // the CRs are in the text
     }
     return "\r\n";
 }
 
+// The kept CR of each CR LF of a Mixed text, gone: its lines are written with one kind of end.
+std::string withoutKeptCarriageReturns(std::string_view text) {
+    std::string crLf;
+    appendUtf8(crLf, kKeptCarriageReturn);
+    crLf.push_back('\n');
+    std::string plain;
+    plain.reserve(text.size());
+    for (std::size_t from = 0;;) {
+        const std::size_t found = text.find(crLf, from);
+        plain.append(text.substr(from, found - from));
+        if (found == std::string_view::npos) return plain;
+        plain.push_back('\n');
+        from = found + crLf.size();
+    }
+}
+
 std::string withLineEnds(std::string_view text, LineEnd end) {
-    if (end == LineEnd::Lf) return std::string(text);
+    if (end == LineEnd::Lf || end == LineEnd::Mixed) return std::string(text);
     const std::string_view ending = lineEndBytes(end);
     std::string ended;
     ended.reserve(text.size() + text.size() / 16);
@@ -42,40 +61,25 @@ std::string withLineEnds(std::string_view text, LineEnd end) {
     }
 }
 
-// The code point of the valid UTF-8 sequence of `length` bytes at the start of `bytes`.
-char32_t codePointOf(std::string_view bytes, std::size_t length) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    switch (length) {
-        case 1:
-            return byte(0);
-        case 2:
-            return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-        case 3:
-            return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-        default:
-            return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
-                   (byte(3) & 0x3F);
-    }
-}
-
 // The character at `at` of text whose line ends are `end`, and its line.
 Unencodable unencodableAt(std::string_view text, std::size_t at, LineEnd end) {
     const char lineEnd = lineEndBytes(end).back();
     if (at >= text.size()) return {{}, 0, 1};
     const auto before = text.substr(0, at);
     const std::size_t length = std::max<std::size_t>(1, sequenceLength(text.substr(at)));
-    return {std::string(text.substr(at, length)), codePointOf(text.substr(at), length),
+    return {std::string(text.substr(at, length)), codePointOf(text.substr(at, length)),
             1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), lineEnd))};
 }
 
-// Each kept-byte character back as the byte it stood for; everything else as it is.
-std::string withKeptBytes(std::string_view utf8) {
+// Each kept-byte character back as the byte it stood for; everything else as it is. `only`,
+// when given, is the one kept byte that goes back.
+std::string withKeptBytes(std::string_view utf8, std::optional<char32_t> only = std::nullopt) {
     std::string bytes;
     bytes.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
         const std::size_t length = std::max<std::size_t>(1, sequenceLength(utf8.substr(at)));
-        const char32_t codePoint = codePointOf(utf8.substr(at), length);
-        if (isKeptByte(codePoint)) {
+        const char32_t codePoint = codePointOf(utf8.substr(at, length));
+        if (isKeptByte(codePoint) && (!only || codePoint == *only)) {
             bytes.push_back(static_cast<char>(keptByteValue(codePoint)));
         } else {
             bytes.append(utf8.substr(at, length));
@@ -104,7 +108,7 @@ EncodedText encodeWindows1252(std::string_view text, LineEnd end) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = std::max<std::size_t>(1, sequenceLength(text.substr(at)));
         const std::optional<unsigned char> byte =
-            windows1252Byte(codePointOf(text.substr(at), length));
+            windows1252Byte(codePointOf(text.substr(at, length)));
         if (!byte) return {{}, unencodableAt(text, at, end)};
         bytes.push_back(static_cast<char>(*byte));
         at += length;
@@ -129,7 +133,7 @@ EncodedText encodeWithIconv(std::string_view text, const TextForm& form) {
 }  // namespace
 
 bool writesTextAsItIs(const TextForm& form) {
-    return form.encoding == kUtf8 && !form.invalidBytesKept;
+    return form.encoding == kUtf8 && !holdsKeptBytes(form);
 }
 
 // The line ends and the byte order mark go in from the back, each byte moved once, within the
@@ -155,12 +159,17 @@ std::string encodeInPlace(std::string text, const TextForm& form) {
 }
 
 EncodedText encodeText(std::string_view text, const TextForm& form) {
-    const std::string ended = withLineEnds(text, form.lineEnd);
+    std::string ended = form.lineEnd == LineEnd::Mixed
+                            ? std::string(text)
+                            : withLineEnds(withoutKeptCarriageReturns(text), form.lineEnd);
     if (form.encoding == kUtf8) {
         std::string bytes(form.byteOrderMark ? kUtf8ByteOrderMark : std::string_view());
-        bytes += form.invalidBytesKept ? withKeptBytes(ended) : ended;
+        bytes += holdsKeptBytes(form) ? withKeptBytes(ended) : ended;
         return {std::move(bytes), std::nullopt};
     }
+    // The CRs of a Mixed text are characters of its encoding; its other kept bytes, if any, are
+    // for UTF-8 alone.
+    if (form.lineEnd == LineEnd::Mixed) ended = withKeptBytes(ended, kKeptCarriageReturn);
     if (form.encoding == kWindows1252) return encodeWindows1252(ended, form.lineEnd);
     return encodeWithIconv(ended, form);
 }

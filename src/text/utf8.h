@@ -25,6 +25,9 @@ std::string toValidUtf8(std::string_view bytes);
 // The longest start of UTF-8 text that is at most `bytes` long and does not cut a character.
 std::string_view utf8Prefix(std::string_view utf8, std::size_t bytes);
 
+// The code point of one well-formed sequence, the whole of `sequence`.
+char32_t codePointOf(std::string_view sequence);
+
 // The number of code points in UTF-8 text: every byte but a continuation byte starts one.
 std::size_t countCodePoints(std::string_view utf8);
 

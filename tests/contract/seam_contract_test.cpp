@@ -63,7 +63,9 @@ TYPED_TEST_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile) {
         {"one\r\ntwo\r\n", "one\ntwo\n"},
         {"one\ntwo", "one\ntwo"},
         {"one\rtwo\r\rthree", "one\ntwo\n\nthree"},
-        {"mixed\r\nends\nand\ronly\n\r", "mixed\nends\nand\nonly\n\n"},
+        // Mixed: the LFs break lines, each CR is kept as the character of its byte.
+        {"mixed\r\nends\nand\ronly\n\r",
+         "mixed\xEE\xBC\x8D\nends\nand\xEE\xBC\x8Donly\n\xEE\xBC\x8D"},
         {"caf\xC3\xA9\r\n\xF0\x9F\x98\x80", "caf\xC3\xA9\n\xF0\x9F\x98\x80"},
         {"", ""},
         {"{\\rtf1\\ansi one\\par two\\line three}", "one\ntwo\nthree"},
@@ -103,6 +105,23 @@ TYPED_TEST_P(Seam, KeptBytesShowAsReplacementCharactersAndStayInTheText) {
     const std::string typed = text.substr(0, text.size() - 1) + "x\xEF\xBF\xBD!";
     EXPECT_EQ(desk.document().Text(), typed);
     EXPECT_EQ(desk.document().plainTextFile(), withCrLf(typed));
+}
+
+// A file that is not text keeps every byte through the control: NULs, controls, CRs, bytes
+// that are no UTF-8 and characters a control would change; it shows its CRs as the symbol for
+// one and the other kept bytes as U+FFFD.
+TYPED_TEST_P(Seam, EveryByteOfAFileThatIsNotTextStaysInTheText) {
+    auto& desk = this->desk;
+    std::string file = "\x89PNG\r\n\x1A\n";
+    for (int byte = 0; byte < 256; ++byte) file += static_cast<char>(byte);
+    file += "\xE2\x80\xA8 \xEF\xB7\x90 \xEE\xBC\x80 \xC3\xA9 \xEF\xBF\xBD\r\n\n\r";
+    const auto document = text::DecodedDocument::fromBytesKeptEveryOne(file);
+
+    desk.document().showDocument(document);
+    EXPECT_EQ(desk.document().Text(), document.plainText());
+    desk.show();
+    desk.select(0, 6);
+    EXPECT_EQ(desk.document().SelText(), "\xEF\xBF\xBDPNG\xE2\x90\x8D\n");
 }
 
 TYPED_TEST_P(Seam, OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace) {
@@ -753,7 +772,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     AWarningStaysInTheStatusBarUntilEmptied,
     EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,
     KeptBytesShowAsReplacementCharactersAndStayInTheText,
-    OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
+    EveryByteOfAFileThatIsNotTextStaysInTheText, OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
     SelChangeFollowsEveryMoveOfTheSelectionAndChangeOnlyTheUsersEdits,
     CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,
     ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,

@@ -298,3 +298,49 @@ TEST_F(FileForm, RichTextIsSavedAsPlainTextOnlyWhenTheUserAgrees) {
 
 }  // namespace
 }  // namespace kestrelle::editor_test
+
+namespace kestrelle::editor_test {
+namespace {
+
+// A PNG once opened as "Windows-1252 CR" text, and a character typed and deleted made it a byte
+// shorter with its header's line ends rewritten.
+TEST_F(FileForm, AFileThatIsNotTextOpensOnlyWhenAskedAndAnUnchangedOneSavesByteForByte) {
+    std::string png = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10"s;
+    for (int byte = 0; byte < 256; ++byte) png += static_cast<char>(byte);
+    png += "\xC3\xA9\r\n\n\r\xFF";
+    const fake::Message question{"photo.png does not look like a text file. Open it anyway?", 292,
+                                 "Open File"};
+    start();
+    desktop.willAnswer(platform::Answer::No);
+    open("photo.png", png);
+    EXPECT_THAT(desktop.messages(), ElementsAre(question));
+    EXPECT_EQ(main.document().Text(), "");
+
+    desktop.willAnswer(platform::Answer::Yes);
+    open("photo.png", png);
+    EXPECT_EQ(window().formText(), "UTF-8  Mixed  invalid bytes kept");
+    documentBox().select(5, 0);
+    documentBox().typeAtCaret("x");
+    documentBox().select(5, 1);
+    window().choose("mnuEditDelete");
+    ASSERT_EQ(main.DocDirty(), "Y");
+    window().press("Ctrl+S");
+
+    EXPECT_EQ(digestOf(folder.read("photo.png")), digestOf(png));
+    EXPECT_THAT(desktop.messages(), ElementsAre(question, question));
+}
+
+// Lines that end in CR LF and in LF keep their ends, and the status bar says they are mixed.
+TEST_F(FileForm, MixedLineEndsAreKeptAsTheyAreAndTheStatusBarSaysSo) {
+    start();
+    open("notes.txt", "one\r\ntwo\nthree\r\n");
+    EXPECT_EQ(window().formText(), "UTF-8  Mixed");
+    typeAtEnd("four\n");
+    window().press("Ctrl+S");
+
+    EXPECT_EQ(folder.read("notes.txt"), "one\r\ntwo\nthree\r\nfour\n");
+    EXPECT_THAT(desktop.messages(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace kestrelle::editor_test

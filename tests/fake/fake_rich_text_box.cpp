@@ -30,17 +30,16 @@ std::string withNewlines(std::string_view text) {
     return shown;
 }
 
-// Each kept-byte character as the U+FFFD it shows as.
+// Each kept-byte character as the character it shows as.
 std::string asShown(std::string_view text) {
     std::string shown;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = std::max<std::size_t>(1, text::sequenceLength(text.substr(at)));
         const std::string_view character = text.substr(at, length);
         at += length;
-        const bool kept = character.size() == 3 && character[0] == '\xEE' &&
-                          (character[1] == '\xBE' || character[1] == '\xBF');
-        if (kept) {
-            text::appendUtf8(shown, text::kReplacementCharacter);
+        const char32_t codePoint = text::codePointOf(character);
+        if (text::isKeptByte(codePoint)) {
+            text::appendUtf8(shown, text::shownKeptByte(codePoint));
         } else {
             shown += character;
         }
@@ -170,7 +169,7 @@ platform::ShowOutcome FakeRichTextBox::showDocument(const text::DecodedDocument&
     if (cancelled) {
         shown.clear();
     }
-    keptBytes_ = !cancelled && !document.isRichText() && document.form().invalidBytesKept;
+    keptBytes_ = !cancelled && !document.isRichText() && text::holdsKeptBytes(document.form());
     record("TextRTF " + path_ + " = " + shown + (cancelled ? " (cancelled)" : ""));
     const State before = state();
     text_ = std::move(shown);

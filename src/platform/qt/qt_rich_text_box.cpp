@@ -26,8 +26,6 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-constexpr char16_t kReplacementCharacter = u'\uFFFD';
-
 // The length of the piece that starts at `at`: whole characters, and a CR LF kept together,
 // which would otherwise break two lines.
 std::size_t pieceLength(const std::string& utf8, std::size_t at) {
@@ -134,10 +132,12 @@ void QtRichTextBox::restoreKeptBytes(const QTextBlock& block, QString& text, int
         if (!kept.isValid()) {
             continue;
         }
+        const auto keptCharacter = static_cast<char16_t>(kept.toUInt());
+        const auto shown = static_cast<char16_t>(text::shownKeptByte(keptCharacter));
         const int end = fragment.fragment().position() + fragment.fragment().length() - start;
         for (int at = fragment.fragment().position() - start; at < end && at < text.size(); ++at) {
-            if (text[at] == kReplacementCharacter) {
-                text[at] = QChar(static_cast<char16_t>(kept.toUInt()));
+            if (text[at] == shown) {
+                text[at] = QChar(keptCharacter);
             }
         }
     }
@@ -173,7 +173,7 @@ ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
             if (outcome == ShowOutcome::Shown) outcome = ShowOutcome::ShownAsPlainText;
         }
     } else {
-        outcome = showPlainText(document.plainText(), document.form().invalidBytesKept);
+        outcome = showPlainText(document.plainText(), text::holdsKeptBytes(document.form()));
     }
     markUnmodified();  // a document shown is where its history starts
     // Keys typed next go into what was opened, or emptied: a long text's loading disabled the
@@ -291,7 +291,9 @@ void QtRichTextBox::markKeptBytes(PlainDocumentEdit& view, const QString& piece,
             cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
             QTextCharFormat format;
             format.setProperty(kKeptByteProperty, static_cast<unsigned>(piece[at].unicode()));
-            cursor.insertText(QString(QChar(kReplacementCharacter)), format);
+            cursor.insertText(
+                QString(QChar(static_cast<char16_t>(text::shownKeptByte(piece[at].unicode())))),
+                format);
         }
     }
     document.setUndoRedoEnabled(undoing);
