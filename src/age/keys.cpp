@@ -40,8 +40,6 @@ constexpr std::string_view kPostQuantumIdentityStart = "AGE-SECRET-KEY-PQ-1";
 constexpr std::string_view kPluginIdentityStart = "AGE-PLUGIN-";
 constexpr std::string_view kPluginIdentityPart = "age-plugin-";
 constexpr std::string_view kPemStart = "-----BEGIN ";
-// Far more than any key file needs; keeps a wrong file from being read whole into memory.
-constexpr std::size_t kLongestKeyFile = 1024 * 1024;
 
 // Without the white space at its ends, a CR before its LF included.
 std::string_view trimmed(std::string_view text) {

@@ -73,7 +73,9 @@ Recipient parseRecipient(std::string_view text);
 // A recipients file, as `age -R` takes it: one recipient a line, "#" comments and blank lines;
 // at least one recipient. `name` names it in the reasons, with the line.
 std::vector<Recipient> parseRecipients(std::string_view fileText, const std::string& name);
-// A regular file or a pipe, of at most 1 MiB.
+// Far more than any key file needs; keeps a wrong file from being read whole into memory.
+inline constexpr std::size_t kLongestKeyFile = 1024 * 1024;
+// A regular file or a pipe, of at most kLongestKeyFile bytes.
 std::vector<Recipient> readRecipientsFile(const std::string& path);
 // True when post-quantum recipients stand beside classical ones, which no file may be made for
 // (kMixedRecipientsRefusal says why).

@@ -11,6 +11,7 @@
 #include "dialogs/dialog_layout.h"
 #include "dialogs/encryption_outcome.h"
 #include "dialogs/file_filters.h"
+#include "dialogs/key_file_reading.h"
 #include "dialogs/passphrase_rules.h"
 #include "dialogs/passphrase_strength_meter.h"
 #include "dialogs/passphrase_suggestion.h"
@@ -120,7 +121,7 @@ std::vector<age::Recipient> frmEncrypt::givenRecipients() {
         }
     }
     if (!recipientsFile_.empty()) {
-        for (age::Recipient& recipient : age::readRecipientsFile(recipientsFile_))
+        for (age::Recipient& recipient : recipientsFileOf(platform_, recipientsFile_))
             recipients.push_back(std::move(recipient));
     }
     if (age::mixesPostQuantumAndClassical(recipients))

@@ -7,6 +7,7 @@
 
 #include "dialogs/file_filters.h"
 #include "dialogs/identity_files.h"
+#include "dialogs/key_file_reading.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
 
@@ -187,7 +188,7 @@ void frmRecipients::cmdAddFile_Click() {
     // A lock closes this window while the dialog waits.
     if (!loaded()) return;
     try {
-        add(age::readRecipientsFile(dialog.FileName));
+        add(recipientsFileOf(platform_, dialog.FileName));
     } catch (const age::KeyError& error) {
         showRefusal(kFileRefused, error.what());
     }

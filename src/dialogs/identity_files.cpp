@@ -11,6 +11,7 @@
 #include "age/secure_bytes.h"
 #include "dialogs/busy_key_derivation.h"
 #include "dialogs/costly_passphrase_try.h"
+#include "dialogs/key_file_reading.h"
 #include "dialogs/password_texts.h"
 #include "platform/message_box.h"
 
@@ -97,10 +98,12 @@ age::Identities identitiesOf(platform::Platform& platform, const std::string& pa
         return true;
     };
     prompts.deriveKey = underBusyWindow(platform, kCheckingPassphraseText);
-    if (kept == nullptr) return age::readIdentityFile(path, prompts);
+    // Read away from the window's thread; its passphrase, if any, is asked on it.
+    const age::SecureBytes bytes = keyFileBytes(platform, path);
+    if (kept == nullptr) return age::parseIdentities(bytes.span(), path, prompts);
     std::optional<age::SecureBytes> typed;
     tryKeptFirst(prompts, *kept, path, typed);
-    age::Identities identities = age::readIdentityFile(path, prompts);
+    age::Identities identities = age::parseIdentities(bytes.span(), path, prompts);
     if (typed) kept->keep(path, std::move(*typed));
     return identities;
 }

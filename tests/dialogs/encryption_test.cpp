@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -84,7 +85,8 @@ TEST_F(DialogTest, EncryptsTheLetterForRecipientsWhoseIdentitiesOpenIt) {
     EXPECT_THAT(
         desktop.messages(),
         ElementsAre(completion("Encryption Complete!", "Encryption Request", "letter.txt.age")));
-    EXPECT_THAT(linesAfter(desktop.journal(), "busy"), IsEmpty());
+    // The recipients file is read under the busy window; no passphrase is turned into a key.
+    EXPECT_THAT(linesAfter(desktop.journal(), "busy"), ElementsAre(" Reading the key file..."));
     for (const age::Identity* identity : {&ann, &bob, &carol}) {
         age::Identities identities;
         identities.push_back(age::Identity::x25519(identity->secret().span()));
@@ -151,15 +153,30 @@ TEST_F(DialogTest, EncryptWritesNothingForARecipientsFileItCannotTake) {
     folder.write("letter.txt", kLetter);
     dialogs::frmEncrypt dialog(desktop, *main, *document);
     open(dialog, "letter.txt");
-    for (const bool gone : {false, true}) {
-        SCOPED_TRACE(gone ? "gone" : "an ssh-rsa line");
+    ASSERT_EQ(::mkfifo(folder.path("pipe.txt").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path("folder.txt"));
+    const struct {
+        const char* story;
+        std::string chosen;
+        const char* reasonSays;
+    } rows[] = {
+        {"an ssh-rsa line", folder.path("friends.txt"), "line 1: it is an ssh-rsa key"},
+        {"gone", folder.path("friends.txt"), "No such file"},
+        // A FIFO kept the window waiting for a writer for good.
+        {"a FIFO", folder.path("pipe.txt"), "not a regular file"},
+        {"a folder", folder.path("folder.txt"), "folder.txt"},
+        {"a device", "/dev/zero", "not a regular file"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.story);
         folder.write("friends.txt", "ssh-rsa AAAAB3NzaC1yc2EAAAADAQABAAABAQC7 me@host\n");
-        desktop.willChooseFile(folder.path("friends.txt"));
+        desktop.willChooseFile(row.chosen);
         window(kEncryptDialog).click("cmdRecipientsFile");
-        if (gone) std::filesystem::remove(folder.path("friends.txt"));
+        if (std::string(row.story) == "gone") std::filesystem::remove(folder.path("friends.txt"));
         window(kEncryptDialog).click("cmdYes");
         ASSERT_FALSE(desktop.messages().empty());
         EXPECT_THAT(desktop.messages().back().text, StartsWith("The Recipients cannot be used.\n"));
+        EXPECT_THAT(desktop.messages().back().text, HasSubstr(row.reasonSays));
         EXPECT_EQ(desktop.messages().back().title, "Recipients Error");
         EXPECT_TRUE(dialog.loaded());
         EXPECT_FALSE(folder.exists("letter.txt.age"));

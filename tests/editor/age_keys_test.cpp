@@ -3,6 +3,7 @@
 // added, recipients gathered and refused, the document saved for them and opened again.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -132,6 +133,17 @@ TEST_F(AgeKeys, KeysWindowAddsAnIdentityFileOnlyWhenItHoldsAnIdentity) {
     EXPECT_THAT(desktop.messages().back().text,
                 AllOf(StartsWith("The file cannot be used as an identity file.\n"),
                       HasSubstr("is not an age identity")));
+    EXPECT_THAT(desktop.settings().list(kIdentityFiles), IsEmpty());
+
+    // A FIFO kept the program waiting for a writer for good: it is refused at once, as Open
+    // refuses one, and read, as every key file, under the busy window.
+    ASSERT_EQ(::mkfifo(folder.path("pipe.txt").c_str(), 0600), 0);
+    desktop.willChooseFile(folder.path("pipe.txt"));
+    keysWindow().click("cmdAdd");
+    ASSERT_EQ(desktop.messages().size(), 2U);
+    EXPECT_THAT(desktop.messages().back().text, HasSubstr("not a regular file"));
+    EXPECT_TRUE(fake::inOrder(desktop.journal(), {"busy Reading the key file...",
+                                                  "message " + desktop.messages().back().text}));
     EXPECT_THAT(desktop.settings().list(kIdentityFiles), IsEmpty());
 
     desktop.willChooseFile(folder.path("mine.txt"));
