@@ -42,6 +42,10 @@ struct Document {
     // was.
     std::optional<std::string> lockedText;
     platform::CaretPlace lockedCaret;
+    // The locked text is the file's own bytes, as the session brought the document back.
+    bool lockedFile = false;
+    // Where the caret was when another document was last shown over it.
+    platform::CaretPlace caret;
     // Written once typing pauses, and at least every so often while it goes on.
     RecoveryCopies recovery;
     std::unique_ptr<platform::Timer> recoveryPause;

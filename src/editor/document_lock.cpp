@@ -127,9 +127,17 @@ bool frmMain::unlockDocument() {
         *doc().lockedText, doc().path.empty() ? documentName(doc().path) : doc().path);
     if (!opened) return false;
     platform::RichTextBox& box = document_.RichTextBox1();
-    if (box.showDocument(text::DecodedDocument::fromText(std::move(opened->text), doc().form)) ==
-        platform::ShowOutcome::Cancelled) {
+    // A document the session brought back locked holds its file's bytes, read as Open reads them.
+    const text::DecodedDocument shown =
+        doc().lockedFile ? text::DecodedDocument::fromBytes(std::move(opened->text))
+                         : text::DecodedDocument::fromText(std::move(opened->text), doc().form);
+    if (box.showDocument(shown) == platform::ShowOutcome::Cancelled) {
         return false;  // the user stopped a long text coming back: it stays locked
+    }
+    if (doc().lockedFile) {
+        setDocumentForm(shown.form());
+        doc().richText = shown.isRichText();
+        doc().lockedFile = false;
     }
     doc().key = std::move(opened->key);
     doc().lockedText.reset();

@@ -306,12 +306,14 @@ void frmMain::mnuFileExit_Click() {
 
 bool frmMain::Form_Unload() {
     if (!allWorkSettled()) return false;
-    document_.Unload();
+    // The session takes the carets from the document window first.
     endProgram();
+    document_.Unload();
     return true;
 }
 
 void frmMain::endProgram() {
+    keepSession();
     stopLocking();
     for (const std::unique_ptr<Document>& open : documents_) open->recovery.discard();
     document_.clipboard().clearSecret();

@@ -70,6 +70,11 @@ public:
     // ".kst" file goes to the UNProtect dialog, which it is made for; any other opens as by Open.
     void openFromDesktop(const std::string& path);
 
+    // At start, once the main window shows: the documents open at the last exit come back, in
+    // their order, each with its caret, an encrypted one locked; a file that is gone is said
+    // once, in the status bar. Not with the setting session/restore "false", nor while no
+    // recent files are kept.
+    void restoreSession();
     // At start, once the main window shows: the window that lists every recovery copy the runs
     // that have ended left, to be taken back as unsaved documents. Gives whether it shows.
     bool offerRecovery();
@@ -223,6 +228,11 @@ private:
     bool allWorkSettled();
     // Every document's recovery copies and secret clipboard text go, and the program ends.
     void endProgram();
+    // Writes what restoreSession brings back (0600, in the state folder), or removes it.
+    void keepSession();
+    // Opens an encrypted file locked, its bytes read and kept as they are; false when it is no
+    // encrypted file.
+    bool openLocked(const std::string& path, const platform::CaretPlace& caret);
     // The document window, or the locked view, the caption, the tabs and the status bar follow
     // the active document.
     void showActiveDocument();

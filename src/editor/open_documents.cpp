@@ -15,6 +15,7 @@ void frmMain::activate(std::size_t place) {
     // Hidden, the document cannot change: what it has unsaved is copied now.
     if (doc().recoveryPause->running()) takeRecoveryCopy();
     Document& shown = *documents_[place];
+    doc().caret = document_.RichTextBox1().caretPlace();
     doc().content = document_.RichTextBox1().swapContent(std::move(shown.content));
     active_ = place;
     showActiveDocument();

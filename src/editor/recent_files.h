@@ -24,8 +24,11 @@ public:
     // The File menu's entries: "&1 letter.txt (/home/ann/letters)", "&2 diary.age".
     std::vector<std::string> captions() const;
 
-private:
+    // False with the setting recentFiles/keep "false": nothing of which files were open is kept
+    // then, neither this list nor the session.
     bool kept() const;
+
+private:
     void store(const std::vector<std::string>& paths, const std::vector<std::string>& encrypted);
 
     platform::Settings& settings_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/recovery_note.h"
 
+#include "editor/path_line.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -18,38 +20,6 @@ constexpr std::array<std::pair<text::LineEnd, std::string_view>, 4> kLineEnds{{
     {text::LineEnd::Cr, "cr"},
     {text::LineEnd::Mixed, "mixed"},
 }};
-
-std::string escapedPath(std::string_view path) {
-    std::string escaped;
-    for (const char c : path) {
-        if (c == '%') {
-            escaped += "%25";
-        } else if (c == '\n') {
-            escaped += "%0A";
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
-std::optional<std::string> unescapedPath(std::string_view escaped) {
-    std::string path;
-    for (std::size_t i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] != '%') {
-            path += escaped[i];
-        } else if (escaped.substr(i, 3) == "%25") {
-            path += '%';
-            i += 2;
-        } else if (escaped.substr(i, 3) == "%0A") {
-            path += '\n';
-            i += 2;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return path;
-}
 
 // Cuts the next field, up to a space, off the front of the line.
 std::string_view nextField(std::string_view& line) {

@@ -104,6 +104,7 @@ void frmStart::cmdStart_Click() {
     main_->Start();
     window_->setMousePointer(platform::MousePointer::Default);
     Unload();
+    main_->restoreSession();
     if (!fileToOpen_.empty()) main_->openFromDesktop(fileToOpen_);
     // Unsaved text the last runs lost is offered over it.
     main_->offerRecovery();
