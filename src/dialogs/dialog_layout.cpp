@@ -37,6 +37,7 @@ ControlSpec passwordBox(const DialogLayout& layout, platform::ControlName<platfo
             .name = box.name,
             .place = {1890, top, 1485, 300},
             .passwordChar = "*",
+            .showToggle = layout.showToggle,
             .maxLength = layout.passwordMaxLength,
             .accessibleName = nameOfLabel(label),
             .accessibleDescription =

@@ -50,6 +50,8 @@ struct DialogLayout {
     double progressTop = 0;
     // How much further down everything below the note sits, to leave room for a longer note.
     double lowered = 0;
+    // The password boxes have Show: the encryption dialogs' long passphrases are worth seeing.
+    bool showToggle = false;
 };
 
 // The window of a protection or encryption dialog, controls in keyboard focus order.

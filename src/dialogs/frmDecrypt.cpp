@@ -33,6 +33,7 @@ DialogDesign design() {
         .noLeft = 2175,
         .progressTop = 4515,
         .lowered = 495,
+        .showToggle = true,
     };
     return {
         .form = protectionDialogForm(layout),
@@ -51,6 +52,7 @@ DialogDesign design() {
         .wrongPasswordText = age::messages::kPassphraseIncorrect,
         .passwordErrorTitle = kPassphraseErrorTitle,
         .cascade = 3,
+        .enterPressesYes = true,
     };
 }
 

@@ -53,6 +53,7 @@ DialogDesign design() {
         .noLeft = 2145,
         .progressTop = 4530,
         .lowered = 495,
+        .showToggle = true,
     };
     return {
         .form = protectionDialogForm(layout),
@@ -64,6 +65,7 @@ DialogDesign design() {
         .wrongPasswordText = age::messages::kPassphraseIncorrect,
         .passwordErrorTitle = kPassphraseErrorTitle,
         .cascade = 2,
+        .enterPressesYes = true,
     };
 }
 

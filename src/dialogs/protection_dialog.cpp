@@ -52,6 +52,9 @@ platform::FormSpec ProtectionDialog::boundForm() {
     for (platform::ControlSpec& control : form.controls) {
         if (control.name == "cmdYes") control.click = [this] { cmdYes_Click(); };
         if (control.name == "cmdNo") control.click = [this] { cmdNo_Click(); };
+        if (design_.enterPressesYes && !control.passwordChar.empty()) {
+            control.enter = [this] { cmdYes_Click(); };
+        }
         bind(control);
     }
     form.closeRequested = [this] { Unload(); };

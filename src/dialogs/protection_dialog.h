@@ -39,6 +39,9 @@ struct DialogDesign {
     // Steps down and to the right of the first dialog's place, so that two dialogs open at
     // once do not hide each other exactly.
     int cascade = 0;
+    // Enter in a password box presses Yes: the encryption dialogs' boxes. The protection
+    // dialogs' keep Enter from starting the work, as they always have.
+    bool enterPressesYes = false;
 };
 
 // The steps that the protection dialogs (frmProtect, frmUNProtect) and the encryption dialogs

@@ -43,7 +43,9 @@ struct ControlSpec {
     bool centred = false;                     // labels: centre the text
     std::optional<FontSpec> font;             // labels: their own font
     std::string passwordChar;                 // text boxes: shown instead of each character
-    int maxLength = 0;                        // text boxes: greatest length in characters, 0 none
+    // Password boxes: a Show toggle at the box's end, which shows what is typed while it is on.
+    bool showToggle = false;
+    int maxLength = 0;    // text boxes: greatest length in characters, 0 none
     bool locked = false;  // text boxes: the user can select and copy the text, not change it
     std::string picture;  // images: picture name
     std::function<void()> click;  // buttons: the Click handler
@@ -55,6 +57,8 @@ struct ControlSpec {
     std::function<void()> mouseUp;
     std::function<void()> selChange;
     std::function<void()> change;
+    // Text boxes: Enter pressed in the box; left empty, Enter there does nothing.
+    std::function<void()> enter;
     // Rich text: the user dropped a file (a local one, from a file manager) onto the control;
     // its path, not its name as text, is what the control is given.
     std::function<void(const std::string& path)> fileDropped;

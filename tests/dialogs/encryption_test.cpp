@@ -404,6 +404,32 @@ TEST_P(PassphraseDialog, BoxesHaveTheFocusHideWhatIsTypedAndTakeAnyLength) {
     EXPECT_EQ(window(kind).focusOrder(), boxes);
 }
 
+// Enter in a passphrase box presses Yes, which here finds no passphrase.
+TEST_P(PassphraseDialog, EnterInEachPassphraseBoxPressesYes) {
+    const DialogKind& kind = GetParam();
+    desktop.willChooseFile(prepareChosenFile(kind));
+    auto dialog = make(kind);
+    dialog->Load();
+    std::vector<std::string> boxes{kind.passwordBox};
+    if (!kind.confirmBox.empty()) boxes.push_back(kind.confirmBox);
+    for (const std::string& box : boxes) window(kind).pressEnter(box);
+    EXPECT_EQ(desktop.messages(),
+              std::vector<Message>(boxes.size(),
+                                   Message{"No Passphrase Entered!", 48, "Passphrase Error"}));
+}
+
+// The protection dialogs keep Enter from starting the work, as they always have.
+TEST_F(DialogTest, EnterInAProtectionDialogsPasswordBoxStartsNothing) {
+    for (const DialogKind* kind : {&kProtectDialog, &kUnprotectDialog}) {
+        desktop.willChooseFile(prepareChosenFile(*kind));
+        auto dialog = make(*kind);
+        dialog->Load();
+        window(*kind).pressEnter(kind->passwordBox);
+        EXPECT_THAT(desktop.messages(), IsEmpty()) << kind->form;
+        dialog->Unload();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialogs, PassphraseDialog, testing::Values(kEncryptDialog, kDecryptDialog),
                          [](const auto& info) { return info.param.form; });
 

@@ -178,6 +178,16 @@ void FakeWindow::type(std::string_view box, std::string_view typed) {
     textBox(box).type(typed);
 }
 
+void FakeWindow::pressEnter(std::string_view box) {
+    requireUsable("press Enter in " + std::string(box));
+    const platform::ControlSpec& pressed = control(box);
+    if (pressed.kind != platform::ControlKind::TextBox) {
+        throw std::logic_error(std::string(box) + " is no text box");
+    }
+    // The handler may unload this window: keep it alive outside the window.
+    if (const auto handler = pressed.enter) handler();
+}
+
 void FakeWindow::select(std::string_view list, std::size_t place) {
     requireUsable("select in " + std::string(list));
     listBox(list).select(place);

@@ -69,6 +69,7 @@ public:
     // window hidden or disabled, or no such button.
     void click(std::string_view button);
     void type(std::string_view box, std::string_view typed);  // not into a locked box
+    void pressEnter(std::string_view box);                    // in a text box
     void select(std::string_view list, std::size_t place);
     void pressCloseBox();
 

@@ -128,6 +128,27 @@ TEST_F(FormWindow, PasswordBoxShowsStarsAndTakesAtMostTwelveCharacters) {
     EXPECT_EQ(password.displayText(), QString(12, '*'));
 }
 
+// Show at a password box's end shows what is typed while it is on; Enter in a box runs its
+// handler.
+TEST_F(FormWindow, PasswordBoxShowsWhatIsTypedWhileShowIsOnAndEnterRunsItsHandler) {
+    FormSpec form = passwordForm();
+    for (ControlSpec& design : form.controls) {
+        if (design.name != "txtPassword") continue;
+        design.showToggle = true;
+        design.enter = [this] { clicks_.push_back("Enter"); };
+    }
+    window_ = platform_.loadWindow(form);
+    QLineEdit& password = widgetNamed<QLineEdit>("txtPassword");
+    auto* show = password.findChild<QAction*>("txtPasswordShow");
+    ASSERT_NE(show, nullptr);
+    show->trigger();
+    EXPECT_EQ(password.echoMode(), QLineEdit::Normal);
+    show->trigger();
+    EXPECT_EQ(password.echoMode(), QLineEdit::Password);
+    QTest::keyClick(&password, Qt::Key_Return);
+    EXPECT_EQ(clicks_, std::vector<std::string>{"Enter"});
+}
+
 // A locked box, as the Keys window's public key, takes no typing; its text is selected and copied.
 TEST_F(FormWindow, LockedTextBoxTakesNoTypingAndItsTextIsCopied) {
     FormSpec form = passwordForm();

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/qt/form_controls.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,6 +93,25 @@ private:
     int maxCharacters_;
 };
 
+// Shown, the box would put a selection of its text on the desktop's selection (X PRIMARY), which
+// other programs read: nothing of ours stays there meanwhile.
+void addShowToggle(QLineEdit& edit, const ControlSpec& design) {
+    QAction* show = edit.addAction(picture("view-visible"), QLineEdit::TrailingPosition);
+    show->setObjectName(QString::fromStdString(design.name) + QStringLiteral("Show"));
+    show->setText(QStringLiteral("Show"));
+    show->setToolTip(QStringLiteral("Show what is typed"));
+    show->setCheckable(true);
+    QObject::connect(show, &QAction::toggled, &edit, [&edit](bool shown) {
+        edit.setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QObject::connect(clipboard, &QClipboard::selectionChanged, show, [clipboard, show] {
+        if (show->isChecked() && clipboard->ownsSelection()) {
+            clipboard->clear(QClipboard::Selection);
+        }
+    });
+}
+
 QWidget* textBox(const ControlSpec& design, QWidget& parent) {
     auto* edit = new QLineEdit(&parent);
     if (design.maxLength > 0) {
@@ -103,6 +125,7 @@ QWidget* textBox(const ControlSpec& design, QWidget& parent) {
         // The style's own bullet would be shown otherwise.
         edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
                                 .arg(passwordChar.front().unicode()));
+        if (design.showToggle) addShowToggle(*edit, design);
     }
     return edit;
 }

@@ -128,6 +128,10 @@ void QtWindow::addControl(const ControlSpec& design, QWidget& content,
         case ControlKind::TextBox: {
             auto* edit = static_cast<QLineEdit*>(widget);
             textBoxes_.emplace(design.name, std::make_unique<LineEditTextBox>(*edit));
+            if (design.enter) {
+                connections_.push_back(QObject::connect(edit, &QLineEdit::returnPressed,
+                                                        [enter = design.enter] { enter(); }));
+            }
             if (design.change) {
                 connections_.push_back(QObject::connect(edit, &QLineEdit::textEdited,
                                                         [change = design.change] { change(); }));
