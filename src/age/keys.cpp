@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "age/age_error.h"
@@ -112,6 +113,21 @@ Recipient postQuantumRecipient(std::string_view text) {
     return recipient;
 }
 
+// Why libsodium takes the Ed25519 public key for no X25519 key: off the curve, of low order (its
+// eighth multiple is the neutral point), or outside the prime-order group that keys are in.
+std::string whyNoEd25519Key(std::span<const unsigned char> publicKey) {
+    std::array<unsigned char, crypto_core_ed25519_BYTES> multiple{};
+    std::copy_n(publicKey.begin(), multiple.size(), multiple.begin());
+    constexpr int kDoublings = 3;  // 2^3 = 8, the curve's cofactor
+    for (int i = 0; i < kDoublings; ++i) {
+        if (crypto_core_ed25519_add(multiple.data(), multiple.data(), multiple.data()) != 0)
+            return "not a point of the curve";
+    }
+    std::array<unsigned char, crypto_core_ed25519_BYTES> neutral{1};
+    if (multiple == neutral) return "a point of low order";
+    return "a point outside the group of the curve's keys";
+}
+
 // authorized_keys separates a key's type, its Base64 and its comment by runs of spaces or tabs.
 constexpr std::string_view kKeySeparators = " \t";
 
@@ -133,7 +149,7 @@ Recipient sshRecipient(std::string_view text) {
     Recipient recipient;
     recipient.kind = KeyKind::SshEd25519;
     if (crypto_sign_ed25519_pk_to_curve25519(recipient.x25519.data(), publicKey.data()) != 0)
-        throw KeyError("its ssh-ed25519 key is not a point of the curve");
+        throw KeyError("its ssh-ed25519 key is " + whyNoEd25519Key(publicKey));
     recipient.sshKey = *wire;
     recipient.text = ssh::publicKeyLine(*wire);
     return recipient;

@@ -2,9 +2,14 @@
 // age's keys: identities made, written and read back; recipients and identity files read as the
 // standard tools write them, the refused kinds refused with their reasons; files encrypted for
 // several recipients, binary and armored, opened by each identity and by no other.
+#include <sodium.h>
+
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "age/base64.h"
 #include "age/bech32.h"
 #include "age/key_files.h"
 #include "age/keys.h"
@@ -107,6 +112,47 @@ TEST(Recipients, AreReadWithTheirCommentsAndBlankLines) {
     EXPECT_EQ(recipients[2].kind, KeyKind::SshEd25519);
     // Without its comment.
     EXPECT_EQ(recipients[2].text + " kestrelle test key\n", sshLine);
+}
+
+// An ssh-ed25519 public key line for the 32 bytes of an Ed25519 point.
+std::string sshKeyLine(const std::array<unsigned char, 32>& point) {
+    std::vector<unsigned char> wire;
+    const auto putString = [&wire](std::span<const unsigned char> bytes) {
+        const auto length = static_cast<std::uint32_t>(bytes.size());
+        for (int shift = 24; shift >= 0; shift -= 8)
+            wire.push_back(static_cast<unsigned char>(length >> shift));
+        wire.insert(wire.end(), bytes.begin(), bytes.end());
+    };
+    putString(bytesOf(std::string_view("ssh-ed25519")));
+    putString(point);
+    return "ssh-ed25519 " + encodeBase64(wire, Padding::Required);
+}
+
+// "not a point of the curve" was said of every key libsodium takes for no X25519 key.
+TEST(Recipients, AnSshKeyThatIsNoKeySaysWhatItIsInstead) {
+    std::array<unsigned char, 32> neutral{1};  // order 1
+    std::array<unsigned char, 32> orderTwo{};  // y = -1
+    orderTwo.fill(0xff);
+    orderTwo.front() = 0xec;
+    orderTwo.back() = 0x7f;
+    std::array<unsigned char, 32> base{};  // the generator, of the keys' prime order
+    base.fill(0x66);
+    base.front() = 0x58;
+    std::array<unsigned char, 32> mixed{};
+    ASSERT_EQ(crypto_core_ed25519_add(mixed.data(), base.data(), orderTwo.data()), 0);
+    std::array<unsigned char, 32> offTheCurve{2};  // y = 2 has no x on it
+    ASSERT_EQ(crypto_core_ed25519_is_valid_point(offTheCurve.data()), 0);
+    const struct {
+        std::array<unsigned char, 32> point;
+        const char* says;
+    } rows[] = {
+        {neutral, "its ssh-ed25519 key is a point of low order"},
+        {orderTwo, "its ssh-ed25519 key is a point of low order"},
+        {mixed, "its ssh-ed25519 key is a point outside the group of the curve's keys"},
+        {offTheCurve, "its ssh-ed25519 key is not a point of the curve"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(recipientRefusal(sshKeyLine(row.point)), row.says);
+    EXPECT_EQ(recipientRefusal(sshKeyLine(base)), "");
 }
 
 TEST(Recipients, OthersAreRefusedWithTheirReason) {
