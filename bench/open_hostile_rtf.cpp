@@ -2,11 +2,14 @@
 // Opens hostile RTF files in the document control, as Open does, and measures each until the
 // text is shown and the program idle (Qt lays a rich text out from its timers after the call
 // returns): one paragraph of 480,000 line breaks, 480,000 paragraphs, 50,000 distinct formats
-// and a letter of 100 MiB. Each is compared with a plain text of its size opened the same way,
-// measured the same way. Each measurement runs in a process of its own, killed after a cap.
+// and a letter of 100 MiB. Each is compared with its own text as a plain-text file (the same
+// lines and characters), opened and measured the same way. Each measurement runs in a process
+// of its own, killed after a cap.
 //   open_hostile_rtf                            (run it offscreen or under an X server)
 //   open_hostile_rtf measure <file>             one measurement
-// Goal (exit 1 when one is missed): every RTF shown and idle within 2 x its plain text's time.
+// Goal (exit 1 when one is missed): every RTF shown and idle; one shown as plain text within
+// 2 x its text's time. One the rich view shows is reported beside its text, without a goal:
+// bench/open_document holds rich text to Qt's own rich-text edit.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,6 +30,8 @@
 #include "platform/qt/document_control.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
+#include "text/decoded_document.h"
+#include "text/document.h"
 
 namespace {
 
@@ -121,12 +126,15 @@ std::string largeLetter() {
     return rtf + "}";
 }
 
-// Lines of words ending in CR LF, as long as the RTF it stands beside.
-std::string plainTextOfSize(std::size_t bytes) {
-    const std::string line = "Kestrelle protects the letter and its text lines, caf\xC3\xA9\r\n";
+// The RTF's text as a plain-text file holds it, paragraphs and line breaks as LFs.
+std::string textOf(const std::string& rtf) {
     std::string text;
-    text.reserve(bytes + line.size());
-    while (text.size() < bytes) text += line;
+    bool first = true;
+    kestrelle::text::DecodedDocument::fromBytes(rtf).readParagraphs(
+        [&](kestrelle::text::Paragraph& paragraph) {
+            if (!std::exchange(first, false)) text += '\n';
+            kestrelle::text::appendPlainText(text, paragraph);
+        });
     return text;
 }
 
@@ -233,7 +241,7 @@ int compareAll(const std::string& self) {
         const QString text = folder.filePath(QString("%1.txt").arg(number));
         const std::string bytes = make();
         writeFile(rtf, bytes);
-        writeFile(text, plainTextOfSize(bytes.size()));
+        writeFile(text, textOf(bytes));
         const auto [rich, plain] = compare(self, rtf, text);
         std::printf("%s (%.1f MiB):\n", name, static_cast<double>(bytes.size()) / (1 << 20));
         if (rich.idleMs < 0) {
@@ -242,12 +250,17 @@ int compareAll(const std::string& self) {
             continue;
         }
         const double ratio = rich.idleMs / plain.idleMs;
-        std::printf("  RTF %.0f ms to idle, %ld KiB, in the %s view; plain text %.0f ms, %ld KiB\n",
+        std::printf("  RTF %.0f ms to idle, %ld KiB, in the %s view; its text %.0f ms, %ld KiB\n",
                     rich.idleMs, rich.peakKiB, rich.plainView ? "plain" : "rich", plain.idleMs,
                     plain.peakKiB);
-        std::printf("  %-40s %8.2fx  (goal <= %.2fx) %s\n", "time to idle, RTF / plain text", ratio,
-                    kGoal, ratio <= kGoal ? "ok" : "MISSED");
-        met &= ratio <= kGoal;
+        if (rich.plainView) {
+            std::printf("  %-40s %8.2fx  (goal <= %.2fx) %s\n", "time to idle, RTF / its text",
+                        ratio, kGoal, ratio <= kGoal ? "ok" : "MISSED");
+            met &= ratio <= kGoal;
+        } else {
+            std::printf("  %-40s %8.2fx  (rich view: no goal here)\n",
+                        "time to idle, RTF / its text", ratio);
+        }
     }
     return met ? 0 : 1;
 }

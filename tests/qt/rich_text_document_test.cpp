@@ -32,7 +32,7 @@ text::Run run(std::string text, const text::CharacterFormat& format) {
 }
 
 void showRichText(QTextDocument& document, const text::Document& model) {
-    RichTextWriter writer(document, kLineWidth);
+    RichTextWriter writer(document);
     for (const text::Paragraph& paragraph : model.paragraphs) writer.add(paragraph);
 }
 
@@ -182,12 +182,10 @@ TEST(RichTextDocument, TheEstimatedHeightIsNearTheLaidOutOne) {
     for (const auto& row : rows) {
         QTextDocument document;
         document.setTextWidth(kLineWidth);
-        double estimated = 0;
-        {
-            RichTextWriter writer(document, kLineWidth);
-            for (const text::Paragraph& paragraph : row.model.paragraphs) writer.add(paragraph);
-            estimated = writer.estimatedHeight();
-        }
+        RichTextHeight height(kLineWidth);
+        showRichText(document, row.model);
+        for (const text::Paragraph& paragraph : row.model.paragraphs) height.add(paragraph);
+        const double estimated = height.pixels();
         const double laidOut = document.documentLayout()->documentSize().height();
         EXPECT_GT(estimated, 0.75 * laidOut) << row.shape << ": laid out " << laidOut;
         EXPECT_LT(estimated, 1.5 * laidOut) << row.shape << ": laid out " << laidOut;

@@ -8,6 +8,8 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "text/document.h"
 #include "text/text_encoding.h"
@@ -182,36 +184,50 @@ ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
     return outcome;
 }
 
-// The document is built apart from the control and then handed to it: built inside it, every
-// paragraph would be laid out as it arrives, which costs more than the building. Each paragraph
-// goes in as soon as it is read, so the whole model is never held beside the document.
-// A document that grows taller than the rich view lays out goes on as its plain text alone.
-// Should reading fail, the control keeps what it showed.
+// The paragraphs are held as they are read until the whole is known to fit the rich view (so
+// they are never more than fit), and only then built into a document, apart from the control:
+// built inside it, every paragraph would be laid out as it arrives, which costs more than the
+// building. A document that grows taller goes on as its plain text alone, and no rich text is
+// built for it. Should reading fail, the control keeps what it showed.
 QtRichTextBox::RichTextRead QtRichTextBox::richTextDocument(
     const text::DecodedDocument& document) const {
-    RichTextRead read{std::make_unique<QTextDocument>(), {}};
+    const RichDocumentEdit& view = control_->rich();
+    RichTextHeight height(view.lineWrapMode() == QTextEdit::FixedPixelWidth
+                              ? view.lineWrapColumnOrWidth()
+                              : view.viewport()->width());
+    std::vector<text::Paragraph> held;
+    RichTextRead read;
+    bool tooTall = false;
+    bool firstPlain = true;
+    const auto addPlain = [&](const text::Paragraph& paragraph) {
+        if (!std::exchange(firstPlain, false)) read.plain += '\n';
+        text::appendPlainText(read.plain, paragraph);
+    };
+    document.readParagraphs([&](text::Paragraph& paragraph) {
+        if (!tooTall) {
+            height.add(paragraph);
+            tooTall = height.pixels() > kTallestRichText;
+            if (!tooTall) {
+                held.push_back(std::move(paragraph));
+                return;
+            }
+            for (const text::Paragraph& kept : held) addPlain(kept);
+            held = {};
+        }
+        addPlain(paragraph);
+    });
+    if (tooTall) return read;
+    read.rich = std::make_unique<QTextDocument>();
     read.rich->setDefaultFont(control_->font());
     read.rich->setUndoRedoEnabled(false);
-    const RichDocumentEdit& view = control_->rich();
-    std::optional<RichTextWriter> writer(std::in_place, *read.rich,
-                                         view.lineWrapMode() == QTextEdit::FixedPixelWidth
-                                             ? view.lineWrapColumnOrWidth()
-                                             : view.viewport()->width());
-    document.readParagraphs([&](text::Paragraph& paragraph) {
-        if (writer) {
-            writer->add(paragraph);
-            if (writer->estimatedHeight() > kTallestRichText) {
-                writer.reset();
-                read.plain = plainText(*read.rich).toStdString();
-                read.rich.reset();
-            }
-        } else {
-            read.plain += '\n';
-            text::appendPlainText(read.plain, paragraph);
+    {
+        RichTextWriter writer(*read.rich);
+        for (text::Paragraph& paragraph : held) {
+            writer.add(paragraph);
+            paragraph = {};  // its memory goes as the document takes it
         }
-    });
-    writer.reset();
-    if (read.rich) read.rich->setUndoRedoEnabled(true);
+    }
+    read.rich->setUndoRedoEnabled(true);
     return read;
 }
 

@@ -53,22 +53,8 @@ QTextCharFormat::VerticalAlignment toQtVerticalAlignment(text::VerticalPosition 
 // formats apart, so that a format never stands for another.
 class RichTextWriter::ConvertedFormats {
 public:
-    // What a line of a font takes: its height, and the width of an average character.
-    struct Measures {
-        double lineSpacing;
-        double characterWidth;
-    };
-
     const QTextCharFormat& of(const text::CharacterFormat& format) {
         return convertedOnce(characterFormats_, format, toCharFormat);
-    }
-    // Measured once for each font: formats that differ in colour or underline alone share one.
-    const Measures& measuresOf(const text::CharacterFormat& format) {
-        Font font{format.fontFamily, format.pointSize, format.bold, format.italic};
-        auto found = measures_.find(font);
-        if (found == measures_.end())
-            found = measures_.emplace(std::move(font), measure(format)).first;
-        return found->second;
     }
     const QTextBlockFormat& of(const text::ParagraphFormat& format) {
         return convertedOnce(paragraphFormats_, format, toBlockFormat);
@@ -99,14 +85,7 @@ private:
         return found->second;
     }
 
-    static Measures measure(const text::CharacterFormat& format) {
-        const QFontMetricsF metrics(toCharFormat(format).font());
-        return {metrics.lineSpacing(), metrics.averageCharWidth()};
-    }
-
     Converted<text::CharacterFormat, QTextCharFormat> characterFormats_;
-    using Font = std::tuple<std::string, double, bool, bool>;  // face, size, bold, italic
-    std::map<Font, Measures> measures_;
     Converted<text::ParagraphFormat, QTextBlockFormat> paragraphFormats_;
 };
 
@@ -134,10 +113,41 @@ QTextBlockFormat toBlockFormat(const text::ParagraphFormat& format) {
     return qtFormat;
 }
 
-RichTextWriter::RichTextWriter(QTextDocument& document, int lineWidth)
-    : formats_(std::make_unique<ConvertedFormats>()),
-      cursor_(&document),
-      lineWidth_(std::max(1, lineWidth)) {
+// Measured once for each font: formats that differ in colour or underline alone share one.
+const RichTextHeight::Measures& RichTextHeight::measuresOf(const text::CharacterFormat& format) {
+    Font font{format.fontFamily, format.pointSize, format.bold, format.italic};
+    auto found = measures_.find(font);
+    if (found == measures_.end()) {
+        const QFontMetricsF metrics(toCharFormat(format).font());
+        found = measures_
+                    .emplace(std::move(font),
+                             Measures{metrics.lineSpacing(), metrics.averageCharWidth()})
+                    .first;
+    }
+    return found->second;
+}
+
+// Each line break and each line's width of text wrapped, at the paragraph's tallest font.
+void RichTextHeight::add(const text::Paragraph& paragraph) {
+    double lineSpacing = measuresOf(paragraph.runs.empty() ? text::CharacterFormat{}
+                                                           : *paragraph.runs.front().format)
+                             .lineSpacing;
+    double width = 0;
+    std::size_t lines = 1;
+    for (const text::Run& run : paragraph.runs) {
+        const Measures& measures = measuresOf(*run.format);
+        lineSpacing = std::max(lineSpacing, measures.lineSpacing);
+        width += static_cast<double>(text::countCodePoints(run.text)) * measures.characterWidth;
+        for (auto at = run.text.find(text::kLineSeparatorUtf8); at != std::string::npos;
+             at = run.text.find(text::kLineSeparatorUtf8, at + 1)) {
+            ++lines;
+        }
+    }
+    pixels_ += (static_cast<double>(lines) + width / lineWidth_) * lineSpacing;
+}
+
+RichTextWriter::RichTextWriter(QTextDocument& document)
+    : formats_(std::make_unique<ConvertedFormats>()), cursor_(&document) {
     document.clear();
     cursor_.beginEditBlock();
 }
@@ -159,23 +169,9 @@ void RichTextWriter::add(const text::Paragraph& paragraph) {
     } else {
         cursor_.insertBlock(blockFormat, blockCharFormat);
     }
-    double lineSpacing = formats_
-                             ->measuresOf(paragraph.runs.empty() ? text::CharacterFormat{}
-                                                                 : *paragraph.runs.front().format)
-                             .lineSpacing;
-    double width = 0;
-    std::size_t lines = 1;
     for (const text::Run& run : paragraph.runs) {
         cursor_.insertText(QString::fromStdString(run.text), formats_->of(*run.format));
-        const auto& measures = formats_->measuresOf(*run.format);
-        lineSpacing = std::max(lineSpacing, measures.lineSpacing);
-        width += static_cast<double>(text::countCodePoints(run.text)) * measures.characterWidth;
-        for (auto at = run.text.find(text::kLineSeparatorUtf8); at != std::string::npos;
-             at = run.text.find(text::kLineSeparatorUtf8, at + 1)) {
-            ++lines;
-        }
     }
-    height_ += (static_cast<double>(lines) + width / lineWidth_) * lineSpacing;
 }
 
 }  // namespace kestrelle::platform::qt

@@ -5,7 +5,11 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "text/document.h"
 
@@ -16,26 +20,42 @@ namespace kestrelle::platform::qt {
 // to keep or clear.
 class RichTextWriter {
 public:
-    // Lines wrap at `lineWidth` pixels.
-    RichTextWriter(QTextDocument& document, int lineWidth);
+    explicit RichTextWriter(QTextDocument& document);
     ~RichTextWriter();
     RichTextWriter(const RichTextWriter&) = delete;
     RichTextWriter& operator=(const RichTextWriter&) = delete;
 
     void add(const text::Paragraph& paragraph);
-    // The height in pixels that the layout of what was added will take, estimated from the
-    // fonts without laying anything out: each paragraph's line breaks and wrapped lines, at its
-    // tallest font's line spacing.
-    double estimatedHeight() const { return height_; }
 
 private:
     class ConvertedFormats;
 
     std::unique_ptr<ConvertedFormats> formats_;
     QTextCursor cursor_;
-    int lineWidth_;
-    double height_ = 0;
     bool first_ = true;
+};
+
+// The height in pixels that Qt's layout of paragraphs will take, estimated from their fonts
+// without laying anything out: each paragraph's line breaks and lines wrapped at `lineWidth`
+// pixels, at its tallest font's line spacing.
+class RichTextHeight {
+public:
+    explicit RichTextHeight(int lineWidth) : lineWidth_(std::max(1, lineWidth)) {}
+    void add(const text::Paragraph& paragraph);
+    double pixels() const { return pixels_; }
+
+private:
+    // What a line of a font takes: its height, and the width of an average character.
+    struct Measures {
+        double lineSpacing;
+        double characterWidth;
+    };
+    using Font = std::tuple<std::string, double, bool, bool>;  // face, size, bold, italic
+    const Measures& measuresOf(const text::CharacterFormat& format);
+
+    int lineWidth_;
+    double pixels_ = 0;
+    std::map<Font, Measures> measures_;
 };
 
 QTextCharFormat toCharFormat(const text::CharacterFormat& format);
