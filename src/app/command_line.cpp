@@ -46,6 +46,11 @@ Invocation readCommandLine(int argc, char* argv[]) {
         QStringLiteral("A plain-text editor that also protects and encrypts text files."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption newInstance(
+        QStringLiteral("new-instance"),
+        QStringLiteral("Starts a program of its own instead of handing the file to the one "
+                       "already running on this display."));
+    parser.addOption(newInstance);
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("A file to open once the program has started."),
                                  QStringLiteral("[FILE]"));
@@ -64,9 +69,12 @@ Invocation readCommandLine(int argc, char* argv[]) {
                           QCoreApplication::applicationVersion() + QLatin1Char('\n'));
         return {.exitStatus = 0, .fileToOpen = {}};
     }
-    if (parser.positionalArguments().isEmpty()) return {};
     return {.exitStatus = std::nullopt,
-            .fileToOpen = std::filesystem::absolute(fileWord(argc, argv)).lexically_normal()};
+            .fileToOpen =
+                parser.positionalArguments().isEmpty()
+                    ? std::string()
+                    : std::filesystem::absolute(fileWord(argc, argv)).lexically_normal().string(),
+            .newInstance = parser.isSet(newInstance)};
 }
 
 }  // namespace kestrelle::app

@@ -14,6 +14,8 @@ struct Invocation {
     // The file to open after the welcome window, made absolute: the welcome window changes the
     // current folder before it is opened.
     std::string fileToOpen;
+    // --new-instance: a program of its own, even when one runs on this display already.
+    bool newInstance = false;
 };
 
 // Reads the arguments as Qt's parser does, so that "--help" is an option and not a file name;

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "platform/qt/pictures.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/single_instance.h"
 #include "services/freed_memory.h"
 #include "start/frmStart.h"
+
+using kestrelle::platform::qt::SingleInstance;
 
 int main(int argc, char* argv[]) {
     // Before any document's text is in memory: whatever of it is freed is overwritten.
@@ -20,12 +27,31 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(kestrelle::platform::qt::programIcon());
     // Lets the desktop match the windows with the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrelle"));
+    // One program per user and display: a later start hands its file to it, which opens it.
+    kestrelle::start::frmStart* running = nullptr;
+    std::unique_ptr<SingleInstance> instance;
+    if (!invocation.newInstance) {
+        std::vector<std::string> files;
+        if (!invocation.fileToOpen.empty()) files.push_back(invocation.fileToOpen);
+        SingleInstance::Claim claim =
+            SingleInstance::claim(SingleInstance::socketPathForThisDisplay(), files,
+                                  [&running](const std::vector<std::string>& handed) {
+                                      if (running != nullptr) running->openHanded(handed);
+                                  });
+        if (claim.handedOver) return 0;
+        if (!claim.refusal.empty()) {
+            std::fprintf(stderr, "kestrelle: running on its own: %s\n", claim.refusal.c_str());
+        }
+        instance = std::move(claim.instance);
+    }
     kestrelle::platform::qt::QtPlatform platform;
     int code = 0;
     {
         kestrelle::start::frmStart welcome(platform, invocation.fileToOpen);
+        running = &welcome;
         welcome.Show();
         code = QApplication::exec();
+        running = nullptr;
     }
     // Unloaded windows are deleted by the event loop, which has ended.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -87,6 +87,9 @@ public:
     virtual ~MainWindow() = default;
 
     virtual void show() = 0;
+    // Shown, it comes in front of the desktop's other windows and takes the keyboard, as far as
+    // the window manager lets a program raise itself.
+    virtual void bringToFront() = 0;
     virtual std::string caption() const = 0;
     virtual void setCaption(const std::string& caption) = 0;
     virtual MousePointer mousePointer() const = 0;

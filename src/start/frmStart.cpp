@@ -20,8 +20,9 @@ constexpr const char* kDescription =
 
 }  // namespace
 
-frmStart::frmStart(platform::Platform& platform, std::string fileToOpen)
-    : platform_(platform), fileToOpen_(std::move(fileToOpen)) {}
+frmStart::frmStart(platform::Platform& platform, std::string fileToOpen) : platform_(platform) {
+    if (!fileToOpen.empty()) filesToOpen_.push_back(std::move(fileToOpen));
+}
 
 frmStart::~frmStart() = default;
 
@@ -105,9 +106,20 @@ void frmStart::cmdStart_Click() {
     window_->setMousePointer(platform::MousePointer::Default);
     Unload();
     main_->restoreSession();
-    if (!fileToOpen_.empty()) main_->openFromDesktop(fileToOpen_);
+    for (const std::string& path : filesToOpen_) main_->openFromDesktop(path);
+    filesToOpen_.clear();
     // Unsaved text the last runs lost is offered over it.
     main_->offerRecovery();
+}
+
+void frmStart::openHanded(const std::vector<std::string>& paths) {
+    if (!main_) {
+        filesToOpen_.insert(filesToOpen_.end(), paths.begin(), paths.end());
+        if (window_) window_->show();
+        return;
+    }
+    for (const std::string& path : paths) main_->openFromDesktop(path);
+    main_->window().bringToFront();
 }
 
 // No OK step runs: the main window never opens, and with the welcome window gone no window

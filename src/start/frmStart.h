@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/frmMain.h"
 #include "platform/platform.h"
@@ -26,6 +27,10 @@ public:
     void Unload();
     bool loaded() const { return window_ != nullptr; }
 
+    // Files a later start of the program handed over: opened as the file named at start is
+    // (after OK, while the welcome window still shows), and the program comes to the front.
+    void openHanded(const std::vector<std::string>& paths);
+
     // The main window that OK opened; null before.
     editor::frmMain* main() { return main_.get(); }
 
@@ -37,7 +42,7 @@ private:
     void closeBoxPressed();
 
     platform::Platform& platform_;
-    std::string fileToOpen_;
+    std::vector<std::string> filesToOpen_;
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<editor::frmMain> main_;
 };

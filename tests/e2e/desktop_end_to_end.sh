@@ -4,9 +4,10 @@
 # the welcome window, OK, typing, the program killed and its text recovered at the next start,
 # Ctrl+S through the save dialog, F2 protecting the saved file,
 # F3 and the password giving it back, Ctrl+P printing through a private CUPS spooler to a PDF,
-# Exit, then SIGTERM right after typing and the text offered again. Windows inside the main
-# window are no X windows of their own: they are checked by the files they write, the message
-# boxes they raise and the screen read back by OCR.
+# Exit, then SIGTERM right after typing and the text offered again, and a second start handing
+# its file to the running program. Windows inside the main window are no X windows of their own:
+# they are checked by the files they write, the message boxes they raise and the screen read back
+# by OCR.
 #   desktop_end_to_end.sh PROGRAM EVIDENCE_FOLDER [--keyboard-only]
 # The story takes the commands' shortcut keys and activates each new window as a click on it
 # would. With --keyboard-only nothing but keys reaches the program, as for a user without a
@@ -328,6 +329,19 @@ wait_until "$step_seconds" find_main_window || fail "the main window"
 screenshot 5-offered
 press_next_button
 await_screen_showing 5-recovered "$last_words"
+
+echo "A second start with a file hands it to the running program and ends"
+readonly handed_line="Handed to the running one"
+printf '%s\r\n' "$handed_line" >"$documents/handed.txt"
+"$program" "$documents/handed.txt" 2>>"$work/program.stderr" &
+second_pid=$!
+wait_until "$step_seconds" eval '! kill -0 "$second_pid" 2>/dev/null' ||
+    fail "the second start to end once the running program took its file"
+status=0
+wait "$second_pid" || status=$?
+[ "$status" -eq 0 ] || fail "the second start to exit with status 0, not $status"
+kill -0 "$program_pid" 2>/dev/null || fail "the running program to go on"
+await_screen_showing 6-handed "$handed_line"
 
 echo "passed in ${SECONDS} s"
 $printing || exit "$skipped_status"

@@ -24,6 +24,8 @@ public:
     FakeMainWindow(platform::MainWindowSpec design, Journal& journal);
 
     void show() override;
+    void bringToFront() override { ++broughtToFront_; }
+    int timesBroughtToFront() const { return broughtToFront_; }
     std::string caption() const override { return caption_; }
     void setCaption(const std::string& caption) override { caption_ = caption; }
     platform::MousePointer mousePointer() const override { return pointer_; }
@@ -113,6 +115,7 @@ private:
     std::string positionText_;
     std::string formText_;
     std::string warningText_;
+    int broughtToFront_ = 0;
     bool findBarShown_ = false;
     bool replacing_ = false;
     platform::FindRequest findRequest_;

@@ -223,6 +223,29 @@ TEST(WelcomeWindow, ProtectedFileNamedAtStartOpensTheUnprotectDialogForIt) {
         << desktop.messages()[0].text;
 }
 
+// A later start of the program hands its file to this one: while the welcome window shows it
+// waits for OK, as the file named at start does; afterwards it opens at once and the main window
+// comes to the front.
+TEST(WelcomeWindow, FilesALaterStartHandsOverOpenAfterOkOrAtOnce) {
+    test_support::TempFolder folder;
+    folder.write("first.txt", "first\r\n");
+    folder.write("second.txt", "second\r\n");
+    fake::FakePlatform desktop(folder.path("state"));
+    start::frmStart welcome(desktop);
+    welcome.Show();
+    welcome.openHanded({folder.path("first.txt")});
+    EXPECT_EQ(welcome.main(), nullptr);
+    desktop.window("frmStart").click("cmdStart");
+    EXPECT_EQ(welcome.main()->document().Text(), "first\n");
+    EXPECT_EQ(desktop.mainWindow().timesBroughtToFront(), 0);
+
+    welcome.openHanded({folder.path("second.txt")});
+    EXPECT_EQ(welcome.main()->document().Text(), "second\n");
+    EXPECT_EQ(desktop.mainWindow().timesBroughtToFront(), 1);
+    welcome.openHanded({});  // a start without a file only brings the program forward
+    EXPECT_EQ(desktop.mainWindow().timesBroughtToFront(), 2);
+}
+
 TEST(WelcomeWindow, EncryptedFileNamedAtStartAsksItsPassphrase) {
     test_support::TempFolder folder;
     const std::string path = folder.path("letter.txt.age");

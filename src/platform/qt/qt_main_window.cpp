@@ -262,6 +262,12 @@ QList<QKeySequence> QtMainWindow::menuShortcuts() const {
 // A maximised window is laid out over the screen's free area at once, so that the document
 // area has its size before the window manager (if any) answers; the window's own geometry
 // stays its normal place, which the window manager restores it to.
+void QtMainWindow::bringToFront() {
+    if (window_->isMinimized()) window_->showNormal();
+    window_->raise();
+    window_->activateWindow();
+}
+
 void QtMainWindow::show() {
     const QScreen* screen = window_->screen();
     if (!maximised_ || screen == nullptr) {

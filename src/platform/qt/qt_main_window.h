@@ -39,6 +39,7 @@ public:
     QList<QKeySequence> menuShortcuts() const;
 
     void show() override;
+    void bringToFront() override;
     std::string caption() const override;
     void setCaption(const std::string& caption) override;
     MousePointer mousePointer() const override { return pointer_; }
