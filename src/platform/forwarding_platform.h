@@ -50,6 +50,10 @@ public:
     void runBusy(const std::string& text, const std::function<void()>& work) override {
         inner_.runBusy(text, work);
     }
+    ProgramWaitEnd waitForProgram(const ProgramWait& wait,
+                                  const std::function<bool()>& progressed) override {
+        return inner_.waitForProgram(wait, progressed);
+    }
     std::string clipboardText() override { return inner_.clipboardText(); }
     void setClipboardText(const std::string& text) override { inner_.setClipboardText(text); }
     void setSecretClipboardText(const std::string& text) override {

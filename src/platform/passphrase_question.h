@@ -20,6 +20,8 @@ struct PassphraseQuestion {
     std::string caption;        // the window's title
     std::string prompt;         // the label of the passphrase box
     std::string confirmPrompt;  // the label of a second box for the same passphrase; empty: none
+    // What is typed is no secret, and shows (a value a hardware key's plugin asks for).
+    bool shown = false;
     // For a new passphrase: rates the first box's text under it, as it is typed.
     std::function<PassphraseRating(std::string_view passphrase)> rate;
     // For a new passphrase: a Suggest button, which fills both boxes with what this returns.

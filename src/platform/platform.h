@@ -17,6 +17,7 @@
 #include "platform/number_question.h"
 #include "platform/passphrase_question.h"
 #include "platform/printer.h"
+#include "platform/program_wait.h"
 #include "platform/settings.h"
 #include "platform/timer.h"
 #include "platform/wakeup.h"
@@ -56,6 +57,12 @@ public:
     // window shows `text` and the pointer is an hourglass; returns when the work is done, and
     // throws what it threw. The work must not call the platform.
     virtual void runBusy(const std::string& text, const std::function<void()>& work) = 0;
+    // Waits for another program on the interface thread, which keeps painting: calls
+    // `progressed` each time one of the descriptors is ready, until it returns true, the time
+    // limit passes or the user presses the window's Cancel; throws what `progressed` threw.
+    // The program's windows take no input meanwhile. `progressed` must not call the platform.
+    virtual ProgramWaitEnd waitForProgram(const ProgramWait& wait,
+                                          const std::function<bool()>& progressed) = 0;
     // The modal number window; none when the user cancelled it.
     virtual std::optional<long> askNumber(const NumberQuestion& question) = 0;
     // The desktop's font window, opened on `current`: the face and size chosen, or none when

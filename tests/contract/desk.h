@@ -36,6 +36,7 @@ struct Events {
 //   clickTab(place)         a document's tab clicked
 //   closeTab(place)         a document tab's close button clicked
 //   willCancelFileDialog()  the next file dialog is cancelled
+//   willCancelProgramWait() the next wait for a program is cancelled in its window
 //   clipboardHoldsPicture() another program puts a picture, and no text, on the clipboard
 //   sendEndSignal(signal)   the system sends the process that end signal (a watch must take it)
 //   waitFor(done)           events go on until done() holds, for at most a few seconds of

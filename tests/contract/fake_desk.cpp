@@ -63,6 +63,10 @@ void FakeDesk::willCancelFileDialog() {
     platform_.willCancelFileDialog();
 }
 
+void FakeDesk::willCancelProgramWait() {
+    platform_.willCancelProgramWait();
+}
+
 void FakeDesk::clipboardHoldsPicture() {
     platform_.clipboard.clear();  // the scripted clipboard holds text only
 }

@@ -33,6 +33,7 @@ public:
     void clickTab(std::size_t place);
     void closeTab(std::size_t place);
     void willCancelFileDialog();
+    void willCancelProgramWait();
     void clipboardHoldsPicture();
     void sendEndSignal(platform::EndSignal signal);
     bool waitFor(const std::function<bool()>& done);

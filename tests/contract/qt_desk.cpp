@@ -159,6 +159,10 @@ void QtDesk::willCancelFileDialog() {
     qt_testing::answerNextModal([](QWidget& modal) { static_cast<QDialog&>(modal).reject(); });
 }
 
+void QtDesk::willCancelProgramWait() {
+    qt_testing::answerNextModal([](QWidget& modal) { static_cast<QDialog&>(modal).reject(); });
+}
+
 void QtDesk::clipboardHoldsPicture() {
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);

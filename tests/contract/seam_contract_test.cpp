@@ -3,10 +3,15 @@
 // run on and on the Qt platform that the program runs on.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -269,6 +274,52 @@ TYPED_TEST_P(Seam, ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText) {
     platform.setClipboardText("text");
     this->desk.clipboardHoldsPicture();
     EXPECT_EQ(platform.clipboardText(), "");
+}
+
+// A wait for another program ends when it speaks, when its time is up, or at Cancel; what the
+// step that reads it throws comes out of the wait.
+TYPED_TEST_P(Seam, AWaitForAProgramEndsWhenItSpeaksItsTimeIsUpOrItIsCancelled) {
+    platform::Platform& platform = this->desk.platform();
+    std::array<int, 2> pipe{};
+    ASSERT_EQ(::pipe(pipe.data()), 0);
+    const auto waitOn = [&](platform::WatchedDescriptor descriptor, std::chrono::milliseconds limit,
+                            const std::function<bool()>& progressed) {
+        return platform.waitForProgram({.caption = "age-plugin-test",
+                                        .text = "Touch your key",
+                                        .descriptors = {descriptor},
+                                        .timeLimit = limit},
+                                       progressed);
+    };
+    std::string heard;
+    const auto reading = [&] {
+        char byte = 0;
+        if (::read(pipe[0], &byte, 1) == 1) heard += byte;
+        return heard.size() == 2;
+    };
+    std::thread speaker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(::write(pipe[1], "o", 1), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(::write(pipe[1], "k", 1), 1);
+    });
+    EXPECT_EQ(waitOn({pipe[0], false}, std::chrono::seconds(5), reading),
+              platform::ProgramWaitEnd::Progressed);
+    speaker.join();
+    EXPECT_EQ(heard, "ok");
+
+    EXPECT_EQ(waitOn({pipe[0], false}, std::chrono::milliseconds(100), reading),
+              platform::ProgramWaitEnd::TimeUp);
+    EXPECT_EQ(waitOn({pipe[1], true}, std::chrono::seconds(5), [] { return true; }),
+              platform::ProgramWaitEnd::Progressed);
+    EXPECT_EQ(::write(pipe[1], "!", 1), 1);
+    EXPECT_THROW(waitOn({pipe[0], false}, std::chrono::seconds(5),
+                        []() -> bool { throw std::runtime_error("a broken answer"); }),
+                 std::runtime_error);
+    this->desk.willCancelProgramWait();
+    EXPECT_EQ(waitOn({pipe[0], false}, std::chrono::seconds(5), reading),
+              platform::ProgramWaitEnd::Cancelled);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
 }
 
 // Secret text is taken off only while the clipboard still holds it.
@@ -777,6 +828,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,
     ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,
     SecretClipboardTextIsClearedOnlyWhileItIsStillThere, TextBoxChangeFollowsTheUsersTypingOnly,
+    AWaitForAProgramEndsWhenItSpeaksItsTimeIsUpOrItIsCancelled,
     ListBoxKeepsItsLinesAndTellsOfTheUsersSelectionOnly,
     EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag, DisabledWindowAndToolbarButtonTakeNoInput,
     ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,

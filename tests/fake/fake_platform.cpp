@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "fake/fake_platform.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -162,6 +166,35 @@ void FakePlatform::showPrintPreview(const std::function<void()>& printPages) {
 
 // The real box refuses a number outside the range as it is typed: a script that answers one
 // asks for what no user could do.
+platform::ProgramWaitEnd FakePlatform::waitForProgram(const platform::ProgramWait& wait,
+                                                      const std::function<bool()>& progressed) {
+    const bool shownAtOnce = wait.showAfter.count() <= 0;
+    if (shownAtOnce) journal_.push_back("program wait " + wait.caption + ": " + wait.text);
+    const auto over = [&](platform::ProgramWaitEnd end) {
+        if (shownAtOnce) journal_.push_back("program wait over");
+        return end;
+    };
+    if (cancelWait_) {
+        cancelWait_ = false;
+        return over(platform::ProgramWaitEnd::Cancelled);
+    }
+    std::vector<pollfd> watched;
+    for (const platform::WatchedDescriptor& descriptor : wait.descriptors) {
+        watched.push_back(
+            {descriptor.fd, static_cast<short>(descriptor.forWriting ? POLLOUT : POLLIN), 0});
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait.timeLimit;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) return over(platform::ProgramWaitEnd::TimeUp);
+        const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) throw std::runtime_error("poll failed");
+        if (ready > 0 && progressed()) return over(platform::ProgramWaitEnd::Progressed);
+    }
+}
+
 std::optional<long> FakePlatform::askNumber(const platform::NumberQuestion& question) {
     journal_.push_back("number " + question.caption);
     numberQuestions_.push_back(question);

@@ -120,6 +120,12 @@ public:
         journal_.push_back("busy " + text);
         work();
     }
+    // Journaled as "program wait <caption>: <text>" and, once it is over, "program wait over",
+    // when its window shows at once; watches the real descriptors, as the Qt platform does.
+    platform::ProgramWaitEnd waitForProgram(const platform::ProgramWait& wait,
+                                            const std::function<bool()>& progressed) override;
+    // The next wait ends at once as though Cancel were pressed.
+    void willCancelProgramWait() { cancelWait_ = true; }
     // Suggest, which fills both boxes, then OK.
     void willTakeSuggestedPassphrase();
     void willTypeNumber(long number) { numberAnswers_.push_back(number); }
@@ -203,6 +209,7 @@ private:
     std::deque<PassphraseAnswer> passphraseAnswers_;
     std::vector<platform::PassphraseQuestion> passphraseQuestions_;
     std::deque<std::optional<long>> numberAnswers_;
+    bool cancelWait_ = false;
     std::deque<std::optional<platform::FontSpec>> fontAnswers_;
     std::vector<platform::NumberQuestion> numberQuestions_;
     std::vector<Message> messages_;

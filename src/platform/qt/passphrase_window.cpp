@@ -21,10 +21,10 @@ namespace {
 constexpr double kFontPoints = 8.25;
 constexpr int kBoxWidthCharacters = 32;
 
-QLineEdit* hiddenBox(const char* name, QDialog& window) {
+QLineEdit* passphraseBox(const char* name, QDialog& window, bool shown) {
     auto* box = new QLineEdit(&window);
     box->setObjectName(QLatin1String(name));
-    box->setEchoMode(QLineEdit::Password);
+    box->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     box->setMinimumWidth(box->fontMetrics().averageCharWidth() * kBoxWidthCharacters);
     return box;
 }
@@ -102,11 +102,11 @@ std::optional<TypedPassphrase> runPassphraseWindow(QWidget* parent,
     window.setWindowTitle(QString::fromStdString(question.caption));
     window.setFont(msSansSerif(kFontPoints));
     auto* form = new QFormLayout(&window);
-    QLineEdit* passphrase = hiddenBox("txtPassphrase", window);
+    QLineEdit* passphrase = passphraseBox("txtPassphrase", window, question.shown);
     form->addRow(QString::fromStdString(question.prompt), passphrase);
     QLineEdit* confirmation = nullptr;
     if (!question.confirmPrompt.empty()) {
-        confirmation = hiddenBox("txtConfirmPassphrase", window);
+        confirmation = passphraseBox("txtConfirmPassphrase", window, question.shown);
         form->addRow(QString::fromStdString(question.confirmPrompt), confirmation);
     }
     addShowToggle(*passphrase, confirmation, *form);

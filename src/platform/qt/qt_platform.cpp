@@ -20,6 +20,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/passphrase_window.h"
 #include "platform/qt/printer_dialog.h"
+#include "platform/qt/program_wait_window.h"
 #include "platform/qt/qt_end_signals.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_timer.h"
@@ -89,6 +90,11 @@ std::optional<TypedPassphrase> QtPlatform::askPassphrase(const PassphraseQuestio
 
 void QtPlatform::runBusy(const std::string& text, const std::function<void()>& work) {
     runBusyWork(dialogParent(), text, work);
+}
+
+ProgramWaitEnd QtPlatform::waitForProgram(const ProgramWait& wait,
+                                          const std::function<bool()>& progressed) {
+    return runProgramWait(dialogParent(), wait, progressed);
 }
 
 // Qt's own font window, so that it behaves alike on every desktop and a test can answer it.

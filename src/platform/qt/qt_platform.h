@@ -31,6 +31,8 @@ public:
     void showSave(CommonDialog& dialog) override;
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;
     void runBusy(const std::string& text, const std::function<void()>& work) override;
+    ProgramWaitEnd waitForProgram(const ProgramWait& wait,
+                                  const std::function<bool()>& progressed) override;
     std::optional<long> askNumber(const NumberQuestion& question) override;
     std::optional<FontSpec> askFont(const FontSpec& current) override;
     void showHelp(const std::string& helpFile) override;
