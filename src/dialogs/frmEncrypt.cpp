@@ -16,6 +16,7 @@
 #include "dialogs/passphrase_strength_meter.h"
 #include "dialogs/passphrase_suggestion.h"
 #include "dialogs/password_texts.h"
+#include "dialogs/plugin_windows.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
 
@@ -165,8 +166,11 @@ bool frmEncrypt::accepts(const std::string& typed) {
 
 WorkResult frmEncrypt::work(const std::string& path, std::string_view password,
                             files::ProgressSink& progress, files::ExistingOutput existing) {
-    if (!recipients_.empty())
-        return toWorkResult(age::encryptFile(path, recipients_, progress, files_, {}, existing));
+    if (!recipients_.empty()) {
+        WindowPluginKeys plugins(platform_);
+        return toWorkResult(
+            age::encryptFile(path, recipients_, progress, files_, {.plugins = &plugins}, existing));
+    }
     return toWorkResult(age::encryptFile(path, password, progress, files_, {},
                                          underBusyWindow(platform_, kEncryptingFileText),
                                          existing));

@@ -9,6 +9,7 @@
 #include "age/messages.h"
 #include "dialogs/file_filters.h"
 #include "dialogs/identity_files.h"
+#include "dialogs/plugin_windows.h"
 #include "files/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
@@ -34,12 +35,14 @@ constexpr const char* kClassicKind = "Classic (age1..., X25519), for older age t
 constexpr auto kIdentityFilePermissions =
     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
-// A file's public keys on one line, as `age -r` takes each.
+// A file's public keys on one line, as `age -r` takes each; a plugin's identity, whose
+// recipient only its program knows, by its plugin and whether that is installed.
 std::string publicKeysOf(const age::Identities& identities) {
     std::string keys;
     for (const age::Identity& identity : identities) {
         if (!keys.empty()) keys += ' ';
-        keys += identity.recipient().text;
+        keys += identity.kind() == age::KeyKind::Plugin ? pluginIdentityLine(identity)
+                                                        : identity.recipient().text;
     }
     return keys;
 }

@@ -201,8 +201,9 @@ void frmRecipients::cmdAddOwn_Click() {
     }
     std::vector<age::Recipient> own;
     try {
+        // A plugin's identity does not tell its recipient: its program prints it, to paste.
         for (const age::Identity& identity : ownIdentities(platform_))
-            own.push_back(identity.recipient());
+            if (identity.kind() != age::KeyKind::Plugin) own.push_back(identity.recipient());
     } catch (const age::KeyError& error) {
         showRefusal(kOwnRefused, error.what());
         return;

@@ -18,6 +18,7 @@
 #include "dialogs/passphrase_strength_meter.h"
 #include "dialogs/passphrase_suggestion.h"
 #include "dialogs/password_texts.h"
+#include "dialogs/plugin_windows.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "editor/main_window_design.h"
@@ -69,7 +70,8 @@ age::DecryptedText decryptWithIdentities(platform::Platform& platform, const std
     } catch (const age::KeyError& error) {
         return refused(error.what());
     }
-    return age::decryptBytes(bytesOf(file), path, identities);
+    dialogs::WindowPluginKeys plugins(platform);
+    return age::decryptBytes(bytesOf(file), path, identities, &plugins);
 }
 
 }  // namespace

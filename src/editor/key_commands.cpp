@@ -4,6 +4,7 @@
 
 #include "age/age_files.h"
 #include "age/key_files.h"
+#include "dialogs/plugin_windows.h"
 #include "dialogs/remembered_recipients.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
@@ -64,8 +65,9 @@ void frmMain::saveForRecipients(const std::vector<age::Recipient>& recipients) {
 // A fresh file key for the recipients, kept for the next saves and the recovery copies; the
 // list is remembered under the file's name for the next time.
 void frmMain::saveEncryptedForRecipients(const std::string& path, const std::string& bytes) {
-    age::EncryptedText encrypted =
-        age::encryptKeepingKey(files::bytesOf(bytes), path, *saveRecipients_, savingFiles_);
+    dialogs::WindowPluginKeys plugins(platform_);
+    age::EncryptedText encrypted = age::encryptKeepingKey(
+        files::bytesOf(bytes), path, *saveRecipients_, savingFiles_, {.plugins = &plugins});
     if (encrypted.result.outcome != age::Outcome::Completed)
         throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
     doc().key = std::move(encrypted.key);
