@@ -58,12 +58,18 @@ private:
 };
 
 // The Base64 between the armor's lines, decoded into locked memory.
-SecureBytes decodedBody(std::string_view text, const std::string& damaged) {
+SecureBytes decodedBody(std::string_view text, const std::string& name,
+                        const std::string& damaged) {
     text.remove_prefix(kPrivateKeyBegin.size());
     const auto end = text.find(kPrivateKeyEnd);
     if (end == std::string_view::npos) throw KeyError(damaged);
-    for (const char c : text.substr(end + kPrivateKeyEnd.size()))
-        if (c != '\n' && c != '\r' && c != ' ' && c != '\t') throw KeyError(damaged);
+    for (const char c : text.substr(end + kPrivateKeyEnd.size())) {
+        if (c != '\n' && c != '\r' && c != ' ' && c != '\t') {
+            throw KeyError(name +
+                           " has more after the key's END line: Kestrelle takes a file of the "
+                           "key alone");
+        }
+    }
     std::string encoded;
     encoded.reserve(end);
     for (const char c : text.substr(0, end))
@@ -125,15 +131,16 @@ PrivateKeyFile::PrivateKeyFile(std::string_view text, const std::string& name,
                                std::uint32_t maxRounds)
     : name_(name) {
     const std::string damaged = name + " is a damaged OpenSSH private key";
-    const SecureBytes body = decodedBody(text, damaged);
+    const SecureBytes body = decodedBody(text, name, damaged);
     WireReader reader(body.span(), damaged);
     const auto magic = reader.take(kMagic.size());
     if (!std::equal(magic.begin(), magic.end(), kMagic.begin())) throw KeyError(damaged);
     const std::string_view cipher = reader.text();
     const std::string_view kdf = reader.text();
     WireReader kdfOptions(reader.string(), damaged);
-    if (reader.number() != 1)
-        throw KeyError(name + " holds several SSH keys; Kestrelle takes a file of one");
+    const std::uint32_t keys = reader.number();
+    if (keys == 0) throw KeyError(name + " holds no key");
+    if (keys != 1) throw KeyError(name + " holds several SSH keys; Kestrelle takes a file of one");
     const auto publicWire = reader.string();
     const std::string type = keyTypeOf(publicWire);
     if (type == kRsaType)

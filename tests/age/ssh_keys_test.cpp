@@ -72,6 +72,7 @@ struct KeyFileParts {
     std::string kdf;
     std::string salt;
     std::uint32_t rounds = 0;
+    std::uint32_t keys = 1;
     std::string publicKey;
     std::string section;
     std::string tag;  // what follows the section: an authenticated cipher's tag
@@ -109,7 +110,7 @@ struct KeyFileParts {
             putNumber(options, rounds);
         }
         putString(bytes, options);
-        putNumber(bytes, 1);
+        putNumber(bytes, keys);
         putString(bytes, publicKey);
         putString(bytes, section);
         bytes += tag;
@@ -279,6 +280,10 @@ TEST_F(SshKeyTest, DamagedAndHostileKeysAreRefusedWithTheirReason) {
          "id is protected by the cipher that is not shown, which Kestrelle does not know (it "
          "knows aes256-ctr, aes256-cbc, aes256-gcm@openssh.com and "
          "chacha20-poly1305@openssh.com)"},
+        // nkeys 0 was told as "holds several SSH keys".
+        {"no key", [](KeyFileParts& p) { p.keys = 0; }, Outcome::Failed, "id holds no key"},
+        {"two keys", [](KeyFileParts& p) { p.keys = 2; }, Outcome::Failed,
+         "id holds several SSH keys; Kestrelle takes a file of one"},
         {"another key derivation", [](KeyFileParts& p) { p.kdf = "scrypt"; }, Outcome::Failed,
          "id is protected through the key derivation \"scrypt\", which Kestrelle does not know "
          "(it knows bcrypt)"},
@@ -293,6 +298,10 @@ TEST_F(SshKeyTest, DamagedAndHostileKeysAreRefusedWithTheirReason) {
         EXPECT_EQ(read.outcome, damage.outcome);
         EXPECT_EQ(read.reason, damage.reason);
     }
+    // A line after the END line, such as a note, is not damage: it is said as what it is.
+    const Read noted = readKey(text + "\nmy laptop's key\n", giving(std::string(kKeyPassphrase)));
+    EXPECT_EQ(noted.reason,
+              "id has more after the key's END line: Kestrelle takes a file of the key alone");
     // The text cut anywhere is refused, never read past its end.
     for (std::size_t cut = kBegin.size(); cut < text.size() - kEnd.size(); cut += 37) {
         const Read read =
