@@ -10,6 +10,7 @@
 #include "age/age_files.h"
 #include "editor/recovery.h"
 #include "files/file_identity.h"
+#include "platform/file_watch.h"
 #include "platform/rich_text_box.h"
 #include "platform/timer.h"
 #include "text/text_form.h"
@@ -29,6 +30,11 @@ struct Document {
     // How its file stood when it was last read or written: a Save finding it otherwise asks
     // before it replaces what another program wrote. None for a new or recovered document.
     std::optional<files::FileIdentity> identity;
+    // Another program's doings to the file are told in a notice over the document, once for
+    // each state of the file (none: deleted or moved away).
+    std::unique_ptr<platform::FileWatch> watch;
+    bool changedOnDisk = false;
+    std::optional<std::optional<files::FileIdentity>> toldOnDisk;
     // The form Save writes the text in: the encoding, byte order mark, line ends and kept bytes
     // of the file it came from; a new document's is the default form.
     text::TextForm form;

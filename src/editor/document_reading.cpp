@@ -74,6 +74,8 @@ bool frmMain::readChosenFile() {
     setDocumentEncrypted(encrypted);
     doc().path = cdbOpenFile.FileName;
     doc().identity = files::identityOf(doc().path);
+    watchFileOf(doc());
+    showDiskNotice();
     rememberFile(doc().path);
     doc().key = std::move(key);
     followEncryptedDocuments();

@@ -140,8 +140,13 @@ bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWa
         if (!wasEncrypted) setDocumentEncrypted(false);
         return false;
     }
+    const bool sameFile = doc().watch && path == doc().path;
     doc().path = path;
     doc().identity = files::identityOf(path);
+    // The file as saved is the one told of from now on.
+    if (!sameFile) watchFileOf(doc());
+    doc().changedOnDisk = false;
+    showDiskNotice();
     rememberFile(doc().path);
     document_.RichTextBox1().markUnmodified();
     setModified(false);

@@ -228,6 +228,12 @@ private:
     bool allWorkSettled();
     // Every document's recovery copies and secret clipboard text go, and the program ends.
     void endProgram();
+    // The document's file is watched from now on, as it is now.
+    void watchFileOf(Document& document);
+    void fileChangedOnDisk(Document& document);
+    // The notice over the active document, while its file changed on disk.
+    void showDiskNotice();
+    void reloadFromDisk();
     // Writes what restoreSession brings back (0600, in the state folder), or removes it.
     void keepSession();
     // Opens an encrypted file locked, its bytes read and kept as they are; false when it is no

@@ -33,6 +33,7 @@ void frmMain::showActiveDocument() {
         showLocked(false);
     }
     setDocumentForm(doc().form);
+    showDiskNotice();
     document_.showUndoState();
     document_.showCaretPlace();
     showCaption();

@@ -92,6 +92,7 @@ bool frmMain::openLocked(const std::string& path, const platform::CaretPlace& ca
     if (!activeIsUntouched()) addDocument();
     doc().path = path;
     doc().identity = files::identityOf(path);
+    watchFileOf(doc());
     doc().lockedText = std::move(bytes);
     doc().lockedFile = true;
     doc().lockedCaret = caret;

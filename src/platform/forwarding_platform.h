@@ -71,6 +71,10 @@ public:
     }
     services::Clock& clock() override { return inner_.clock(); }
     services::RandomNumbers& random() override { return inner_.random(); }
+    std::unique_ptr<FileWatch> watchFile(const std::string& path,
+                                         std::function<void()> changed) override {
+        return inner_.watchFile(path, std::move(changed));
+    }
     std::unique_ptr<LockSignals> watchLockSignals(std::function<void(LockSignal)> raised) override {
         return inner_.watchLockSignals(std::move(raised));
     }

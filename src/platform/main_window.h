@@ -55,6 +55,14 @@ struct DocumentTab {
     bool operator==(const DocumentTab&) const = default;
 };
 
+// A bar above the document, as editors show a file changed on disk: a text and its buttons, and
+// no window of its own. A button pressed hides it and calls `chosen` with the button's place.
+struct NoticeSpec {
+    std::string text;
+    std::vector<std::string> buttons;
+    std::function<void(std::size_t place)> chosen;
+};
+
 struct MainWindowSpec {
     std::string caption;
     bool maximised = false;
@@ -132,6 +140,12 @@ public:
     virtual void showFindBar(bool replacing, const std::string& text) = 0;
     virtual bool findBarShown() const = 0;
     virtual FindRequest findRequest() const = 0;
+    // Shows the notice, in place of any shown before.
+    virtual void showNotice(const NoticeSpec& notice) = 0;
+    virtual void hideNotice() = 0;
+    // Empty while none shows.
+    virtual std::string noticeText() const = 0;
+
     // The tabs above the document area, one for each open document, `active` the one shown.
     // Setting them raises no documentChosen.
     virtual void setDocumentTabs(const std::vector<DocumentTab>& tabs, std::size_t active) = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/common_dialog.h"
 #include "platform/end_signals.h"
+#include "platform/file_watch.h"
 #include "platform/form_spec.h"
 #include "platform/geometry.h"
 #include "platform/lock_signals.h"
@@ -121,6 +122,12 @@ public:
     // Takes the end signals for as long as the returned watch lives: `raised` is called with
     // each, on the interface thread, instead of the program ending at once.
     virtual std::unique_ptr<EndSignals> watchEndSignals(std::function<void(EndSignal)> raised) = 0;
+
+    // Watches the file for what another program does to it: `changed` is called on the interface
+    // thread after it was written, replaced or removed (and sometimes for a change beside it in
+    // its folder: the caller compares), for as long as the returned watch lives.
+    virtual std::unique_ptr<FileWatch> watchFile(const std::string& path,
+                                                 std::function<void()> changed) = 0;
 
     // Ends the program at once; no further handler runs.
     virtual void endProgram() = 0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fake/fake_main_window.h"
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -197,6 +198,16 @@ void FakeMainWindow::clickTab(std::size_t place) {
 void FakeMainWindow::closeTab(std::size_t place) {
     if (place >= tabs_.size()) throw std::logic_error("no tab at " + std::to_string(place));
     if (design_.documentCloseAsked) design_.documentCloseAsked(place);
+}
+
+void FakeMainWindow::clickNotice(std::string_view button) {
+    if (!notice_) throw std::logic_error("no notice shows");
+    const platform::NoticeSpec shown = *notice_;
+    const auto place = std::find(shown.buttons.begin(), shown.buttons.end(), button);
+    if (place == shown.buttons.end())
+        throw std::logic_error("no notice button " + std::string(button));
+    notice_.reset();
+    if (shown.chosen) shown.chosen(static_cast<std::size_t>(place - shown.buttons.begin()));
 }
 
 void FakeMainWindow::forgetFindBar() {

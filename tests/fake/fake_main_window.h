@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,11 @@ public:
     platform::FindRequest findRequest() const override { return findRequest_; }
     void setDocumentTabs(const std::vector<platform::DocumentTab>& tabs,
                          std::size_t active) override;
+    void showNotice(const platform::NoticeSpec& notice) override { notice_ = notice; }
+    void hideNotice() override { notice_.reset(); }
+    std::string noticeText() const override { return notice_ ? notice_->text : std::string(); }
+    // The notice's button of that caption pressed; throws std::logic_error when none shows it.
+    void clickNotice(std::string_view button);
     std::vector<platform::DocumentTab> documentTabs() const override { return tabs_; }
     std::size_t activeDocumentTab() const override { return activeTab_; }
 
@@ -120,6 +126,7 @@ private:
     bool replacing_ = false;
     platform::FindRequest findRequest_;
     std::vector<platform::DocumentTab> tabs_;
+    std::optional<platform::NoticeSpec> notice_;
     std::size_t activeTab_ = 0;
 };
 

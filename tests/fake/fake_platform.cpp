@@ -266,6 +266,35 @@ private:
     std::function<void(platform::LockSignal)> raised_;
 };
 
+class FakeFileWatch final : public platform::FileWatch {
+public:
+    FakeFileWatch(FakePlatform& platform, const std::string& path, std::function<void()> changed)
+        : platform_(platform), changed_(std::move(changed)) {
+        place_ = platform_.fileWatches_.emplace(path, &changed_);
+    }
+    ~FakeFileWatch() override { platform_.fileWatches_.erase(place_); }
+    FakeFileWatch(const FakeFileWatch&) = delete;
+    FakeFileWatch& operator=(const FakeFileWatch&) = delete;
+
+private:
+    FakePlatform& platform_;
+    std::function<void()> changed_;
+    std::multimap<std::string, std::function<void()>*>::iterator place_;
+};
+
+std::unique_ptr<platform::FileWatch> FakePlatform::watchFile(const std::string& path,
+                                                             std::function<void()> changed) {
+    return std::make_unique<FakeFileWatch>(*this, path, std::move(changed));
+}
+
+void FakePlatform::fileChangedOnDisk(const std::string& path) {
+    // Copied first: a handler may end watches, its own among them.
+    std::vector<std::function<void()>> told;
+    const auto [first, last] = fileWatches_.equal_range(path);
+    for (auto watch = first; watch != last; ++watch) told.push_back(*watch->second);
+    for (const std::function<void()>& changed : told) changed();
+}
+
 std::unique_ptr<platform::LockSignals> FakePlatform::watchLockSignals(
     std::function<void(platform::LockSignal)> raised) {
     return std::make_unique<FakeLockSignals>(*this, std::move(raised));

@@ -92,7 +92,12 @@ public:
         std::function<void(platform::EndSignal)> raised) override;
     std::unique_ptr<platform::LockSignals> watchLockSignals(
         std::function<void(platform::LockSignal)> raised) override;
+    std::unique_ptr<platform::FileWatch> watchFile(const std::string& path,
+                                                   std::function<void()> changed) override;
     void endProgram() override;
+    // Another program did something to the file: every watch of it is told, as the real one
+    // would be once the event loop runs.
+    void fileChangedOnDisk(const std::string& path);
 
     // The script.
     void willChooseFile(std::string path) { fileAnswers_.push_back(std::move(path)); }
@@ -203,6 +208,9 @@ private:
     std::deque<std::optional<std::string>> fileAnswers_;
     std::deque<std::vector<std::size_t>> choiceAnswers_;
     std::deque<platform::Answer> answers_;
+    // The live watches of each path; a watch removes itself as it goes.
+    std::multimap<std::string, std::function<void()>*> fileWatches_;
+    friend class FakeFileWatch;
     std::deque<std::string> buttonAnswers_;
     using PassphraseAnswer = std::function<std::optional<platform::TypedPassphrase>(
         const platform::PassphraseQuestion&)>;

@@ -79,6 +79,8 @@ QtMainWindow::QtMainWindow(const MainWindowSpec& design)
     column->setSpacing(0);
     tabs_ = new DocumentTabs(design.documentChosen, design.documentCloseAsked, centre);
     column->addWidget(tabs_);
+    notice_ = new NoticeBar(centre);
+    column->addWidget(notice_);
     column->addWidget(area_, 1);
     findBar_ = new FindBar(design.findBar, centre);
     column->addWidget(findBar_);
@@ -107,6 +109,18 @@ QtMainWindow::~QtMainWindow() {
         window_->hide();
         window_->deleteLater();
     }
+}
+
+void QtMainWindow::showNotice(const NoticeSpec& notice) {
+    notice_->showNotice(notice);
+}
+
+void QtMainWindow::hideNotice() {
+    notice_->hideNotice();
+}
+
+std::string QtMainWindow::noticeText() const {
+    return notice_->text().toStdString();
 }
 
 void QtMainWindow::setDocumentTabs(const std::vector<DocumentTab>& tabs, std::size_t active) {

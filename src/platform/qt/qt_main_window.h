@@ -13,6 +13,7 @@
 #include "platform/qt/document_tabs.h"
 #include "platform/qt/find_bar.h"
 #include "platform/qt/main_window_widget.h"
+#include "platform/qt/notice_bar.h"
 
 class QAction;
 class QLabel;
@@ -69,6 +70,9 @@ public:
     bool findBarShown() const override;
     void forgetFindBar() override;
     FindRequest findRequest() const override;
+    void showNotice(const NoticeSpec& notice) override;
+    void hideNotice() override;
+    std::string noticeText() const override;
     void setDocumentTabs(const std::vector<DocumentTab>& tabs, std::size_t active) override;
     std::vector<DocumentTab> documentTabs() const override;
     std::size_t activeDocumentTab() const override;
@@ -85,6 +89,7 @@ private:
     QPointer<MainWindowWidget> window_;
     QMdiArea* area_ = nullptr;
     DocumentTabs* tabs_ = nullptr;
+    NoticeBar* notice_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* position_ = nullptr;

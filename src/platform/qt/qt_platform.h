@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/help_viewer.h"
+#include "platform/qt/qt_file_watch.h"
 #include "platform/qt/qt_lock_signals.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/qt/qt_settings.h"
@@ -59,6 +60,10 @@ public:
 
     services::Clock& clock() override { return clock_; }
     services::RandomNumbers& random() override { return random_; }
+    std::unique_ptr<FileWatch> watchFile(const std::string& path,
+                                         std::function<void()> changed) override {
+        return std::make_unique<QtFileWatch>(path, std::move(changed));
+    }
     std::unique_ptr<LockSignals> watchLockSignals(std::function<void(LockSignal)> raised) override {
         return std::make_unique<QtLockSignals>(lockBuses_, clock_, std::move(raised));
     }
