@@ -10,7 +10,7 @@
 namespace kestrelle::editor {
 
 void frmMain::mnuFileLock_Click() {
-    lockDocument();
+    lockEveryDocument();
 }
 
 // On while there is an open encrypted document to lock.

@@ -100,6 +100,39 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The clock tells the time of day: a pause across midnight counts as the minutes it lasted.
+// Each encrypted document locks and unlocks on its own; the screen lock and File > Lock lock
+// them all, and a plain one beside them never locks.
+TEST_F(DocumentLock, EveryEncryptedDocumentLocksAndEachUnlocksOnItsOwn) {
+    openLetter();
+    const age::Result made =
+        age::encryptFromMemory(files::bytesOf("second secret"), folder.path("second.age"),
+                               kPassphrase, files::systemFiles(), {.workFactor = 1});
+    ASSERT_EQ(made.outcome, age::Outcome::Completed);
+    desktop.willChooseFile(folder.path("second.age"));
+    desktop.willTypePassphrase(kPassphrase);
+    window().press("Ctrl+O");
+    folder.write("plain.txt", "plain words");
+    desktop.willChooseFile(folder.path("plain.txt"));
+    window().press("Ctrl+O");
+
+    desktop.raiseLockSignal(LockSignal::ScreenLocked);
+    EXPECT_FALSE(locked());  // the plain one shows
+    EXPECT_EQ(main.document().Text(), "plain words");
+    window().clickTab(1);
+    EXPECT_TRUE(locked());
+    window().clickTab(0);
+    EXPECT_TRUE(locked());
+    desktop.willTypePassphrase(kPassphrase);
+    unlock();
+    EXPECT_EQ(main.document().Text(), kLetterShown);
+    window().clickTab(1);
+    EXPECT_TRUE(locked());  // still: unlocked one by one
+
+    window().clickTab(0);
+    window().press("Ctrl+Shift+L");
+    EXPECT_TRUE(locked());
+}
+
 TEST_F(DocumentLock, APauseAcrossMidnightLocksAfterTheIdleTime) {
     desktop.passTime(12 * 60 * kMinuteMs - 5 * kMinuteMs);  // from noon to 23:55
     openLetter();
