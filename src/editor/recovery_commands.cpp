@@ -101,8 +101,8 @@ bool frmMain::offerRecovery() {
 
 // Shows the copy as the unsaved document it was; an encrypted one once its passphrase is typed.
 // A copy that does not open, or whose showing the user cancels, stays for the next start.
+// A copy comes back in a document of its own, beside the others.
 bool frmMain::recover(const FoundCopy& copy) {
-    if (!unsavedWorkSettled()) return false;
     const CopyNote& note = *copy.note;
     std::string text;
     std::optional<age::OpenedKey> key;
@@ -121,8 +121,15 @@ bool frmMain::recover(const FoundCopy& copy) {
         text = std::move(opened->text);
         key = std::move(opened->key);
     }
+    const std::size_t before = active_;
+    const bool ownTab = !activeIsUntouched();
+    if (ownTab) addDocument();
     if (document_.RichTextBox1().showDocument(text::DecodedDocument::fromText(
             std::move(text), note.form)) == platform::ShowOutcome::Cancelled) {
+        if (ownTab) {
+            closeActiveDocument();
+            activate(std::min(before, documents_.size() - 1));
+        }
         document_.showWhetherThereIsText();
         return false;
     }
