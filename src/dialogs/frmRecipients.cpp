@@ -80,6 +80,7 @@ platform::FormSpec frmRecipients::design() {
                 {.kind = ControlKind::TextBox,
                  .name = kRecipientBox.name,
                  .place = {120, 2640, 5400, 300},
+                 .enter = [this] { cmdAddLine_Click(); },
                  .accessibleName = "Recipient to add"},
                 {.kind = ControlKind::Button,
                  .name = "cmdAddLine",

@@ -181,6 +181,7 @@ void RTFPrint::editedByCommand() {
 
 void RTFPrint::countUserEdit() {
     showWhetherThereIsText();
+    main_.forgetFindMessage();
     main_.documentEdited();
 }
 

@@ -58,7 +58,7 @@ platform::MainWindowSpec frmMain::withCommands(platform::MainWindowSpec design) 
     platform::FindBarSpec& findBar = design.findBar;
     for (std::function<void()>* handler :
          {&findBar.change, &findBar.findNext, &findBar.findPrevious, &findBar.replace,
-          &findBar.replaceAll}) {
+          &findBar.replaceAll, &findBar.closed}) {
         wrap(*handler);
     }
     design.buttonClick = [this, inner = std::move(design.buttonClick)](const std::string& key) {

@@ -8,6 +8,8 @@
 namespace kestrelle::editor {
 
 namespace {
+using dialogs::kAllFilesFilter;
+using dialogs::kDocumentsFilter;
 using dialogs::kEncryptedFilesFilter;
 using dialogs::kTextFilesFilter;
 constexpr const char* kTextExtension = ".txt";
@@ -15,16 +17,16 @@ constexpr const char* kEncryptedExtension = ".age";
 constexpr const char* kNewDocumentName = "Untitled.txt";
 constexpr const char* kNewEncryptedName = "Untitled.age";
 constexpr const char* kRichTextFilesFilter = "Rich Text Files (*.rtf)|*.rtf";
-constexpr const char* kAllFilesFilter = "All Files (*)|*";
 }  // namespace
 
 platform::CommonDialog openFileDialog() {
     return {
         .Flags = kOpenFileFlags,
         .FileName = "*.txt",
-        // Every kind of file Open reads, text files first.
-        .Filter = std::string(kTextFilesFilter) + "|" + kRichTextFilesFilter + "|" +
-                  kEncryptedFilesFilter + "|" + kAllFilesFilter,
+        // Every kind of file Open reads at once first, then each kind alone. The dialog is
+        // kept, so the filter last chosen comes back at the next Open.
+        .Filter = std::string(kDocumentsFilter) + "|" + kTextFilesFilter + "|" +
+                  kRichTextFilesFilter + "|" + kEncryptedFilesFilter + "|" + kAllFilesFilter,
         .DefaultExt = kTextExtension,
         .DialogTitle = kOpenTitle,
         // A cancel ends Open; without it, Open would read the last file chosen again over

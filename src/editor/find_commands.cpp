@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "dialogs/ready_text.h"
 #include "editor/frmMain.h"
@@ -17,6 +18,10 @@ constexpr long kLongestTextToFind = 200;
 // The sizes of the text on the screen, in percent, as Zoom In and Zoom Out step through them.
 constexpr int kZoomSteps[] = {50, 67, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
 constexpr int kNormalSize = 100;
+
+// What a search says in the status bar.
+constexpr std::string_view kCannotFind = "Cannot find \"";
+constexpr std::string_view kSearchWrapped = "Search wrapped";
 
 }  // namespace
 
@@ -82,11 +87,22 @@ void frmMain::showFindResult(const std::string& text, platform::FindResult resul
             window_->setStatusText(dialogs::kReadyText);
             break;
         case platform::FindResult::FoundAfterWrapping:
-            window_->setStatusText("Search wrapped");
+            window_->setStatusText(std::string(kSearchWrapped));
             break;
         case platform::FindResult::NotFound:
-            window_->setStatusText("Cannot find \"" + text + "\"");
+            window_->setStatusText(std::string(kCannotFind) + text + "\"");
             break;
+    }
+}
+
+void frmMain::FindBar_Closed() {
+    forgetFindMessage();
+}
+
+void frmMain::forgetFindMessage() {
+    const std::string status = window_->statusText();
+    if (status.starts_with(kCannotFind) || status == kSearchWrapped) {
+        window_->setStatusText(dialogs::kReadyText);
     }
 }
 

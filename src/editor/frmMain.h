@@ -83,6 +83,9 @@ public:
     // is still blank. A recovery copy is written once typing pauses for kRecoveryPauseMs, and at
     // least every kRecoveryLongestMs while it goes on.
     void documentEdited();
+    // What the last search said in the status bar ("Cannot find …") goes once the text it
+    // searched changes or the find bar closes.
+    void forgetFindMessage();
     static constexpr int kRecoveryPauseMs = 3000;
     static constexpr int kRecoveryLongestMs = 30000;
     // Waits until the recovery copy on disk is the latest one asked for.
@@ -190,6 +193,7 @@ public:
     void FindBar_FindPrevious();
     void FindBar_Replace();
     void FindBar_ReplaceAll();
+    void FindBar_Closed();
     void mnuProtectProtect_Click();
     void mnuProtectUNProtect_Click();
     void mnuProtectEncrypt_Click();

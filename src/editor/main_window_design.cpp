@@ -258,6 +258,7 @@ platform::MainWindowSpec mainWindowDesign(frmMain& form) {
                 .findPrevious = [&form] { form.FindBar_FindPrevious(); },
                 .replace = [&form] { form.FindBar_Replace(); },
                 .replaceAll = [&form] { form.FindBar_ReplaceAll(); },
+                .closed = [&form] { form.FindBar_Closed(); },
             },
     };
 }

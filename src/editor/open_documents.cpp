@@ -33,6 +33,7 @@ void frmMain::showActiveDocument() {
         showLocked(false);
     }
     setDocumentForm(doc().form);
+    forgetFindMessage();
     showDiskNotice();
     document_.showUndoState();
     document_.showCaretPlace();

@@ -49,7 +49,10 @@ struct DialogChoice {
 struct CommonDialog {
     DialogFlags Flags;
     std::string FileName;
-    std::string Filter;      // description|pattern pairs: "Text Files (*.txt)|*.txt"
+    std::string Filter;  // description|pattern pairs: "Text Files (*.txt)|*.txt"
+    // File dialogs: the filter selected when the dialog shows, by its place among Filter's
+    // pairs from 0 (past the last: the first); after OK, the one the user left selected.
+    std::size_t FilterIndex = 0;
     std::string DefaultExt;  // ".txt"
     std::string DialogTitle;
     // The folder a file dialog starts in when FileName names none; empty: the folder of the

@@ -31,13 +31,15 @@ struct ToolButtonSpec {
 
 // The find bar's events: the text to find or one of its options changed as the user typed or
 // clicked; Find Next (Enter in the find box); Find Previous (Shift+Enter); Replace (Enter in the
-// replace box); Replace All.
+// replace box); Replace All; the user hid the bar (Escape, or its close button), which
+// forgetFindBar does not raise.
 struct FindBarSpec {
     std::function<void()> change;
     std::function<void()> findNext;
     std::function<void()> findPrevious;
     std::function<void()> replace;
     std::function<void()> replaceAll;
+    std::function<void()> closed;
 };
 
 // What the find bar holds.

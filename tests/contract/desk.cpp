@@ -48,6 +48,7 @@ platform::MainWindowSpec DeskDesign::mainWindowDesign() {
     design.buttonClick = [this](const std::string& key) { events.clicks.push_back(key); };
     design.documentChosen = [this](std::size_t place) { events.tabsChosen.push_back(place); };
     design.documentCloseAsked = [this](std::size_t place) { events.tabsClosed.push_back(place); };
+    design.findBar.closed = [this] { ++events.findBarClosed; };
     return design;
 }
 
@@ -68,6 +69,7 @@ platform::FormSpec DeskDesign::formDesign() {
     design.size = {7200, 4800};
     platform::ControlSpec textBox = control(ControlKind::TextBox, kTextBox, {120, 2640, 3000, 300});
     textBox.change = [this] { ++events.textBoxChange; };
+    textBox.enter = [this] { ++events.textBoxEnter; };
     platform::ControlSpec list = control(ControlKind::ListBox, kList, {120, 3120, 3000, 900});
     list.selChange = [this] { ++events.listSelChange; };
     design.controls = {document, textBox, button, list};

@@ -15,10 +15,12 @@ struct Events {
     int change = 0;
     int mouseUp = 0;
     int textBoxChange = 0;
+    int textBoxEnter = 0;
     int listSelChange = 0;
     std::vector<std::string> clicks;  // the form's button and the toolbar's keys, in order
     std::vector<std::size_t> tabsChosen;
     std::vector<std::size_t> tabsClosed;
+    int findBarClosed = 0;
 };
 
 // One desk, whichever platform it stands on: a main window with an Edit menu (two of its entries
@@ -30,13 +32,17 @@ struct Events {
 //   select(start, length)   one move of the document's selection, in characters
 //   rightClick()            the right mouse button pressed and released over the document
 //   typeIntoTextBox(text)   the text box's content selected and typed over
+//   enterInTextBox()        Enter pressed in the text box
 //   clickListLine(place)    the list box's line at that place clicked
 //   clickButton()           the form's button clicked
 //   clickToolButton(key)    a toolbar button clicked
 //   clickTab(place)         a document's tab clicked
 //   closeTab(place)         a document tab's close button clicked
+//   escapeInFindBar()       Escape pressed in the find bar's find box
 //   willCancelFileDialog()  the next file dialog is cancelled
 //   willCancelProgramWait() the next wait for a program is cancelled in its window
+//   willChooseFile(path, filter)  in the next file dialog, the filter at that place is
+//                           selected and the path typed, then OK
 //   clipboardHoldsPicture() another program puts a picture, and no text, on the clipboard
 //   sendEndSignal(signal)   the system sends the process that end signal (a watch must take it)
 //   waitFor(done)           events go on until done() holds, for at most a few seconds of

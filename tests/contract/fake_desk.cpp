@@ -39,6 +39,10 @@ void FakeDesk::typeIntoTextBox(std::string_view typed) {
     if (formUsable()) form().type(kTextBox, typed);
 }
 
+void FakeDesk::enterInTextBox() {
+    if (formUsable()) form().pressEnter(kTextBox);
+}
+
 void FakeDesk::clickListLine(std::size_t place) {
     if (formUsable()) form().select(kList, place);
 }
@@ -59,12 +63,21 @@ void FakeDesk::closeTab(std::size_t place) {
     platform_.mainWindow().closeTab(place);
 }
 
+void FakeDesk::escapeInFindBar() {
+    platform_.mainWindow().pressEscapeInFindBar();
+}
+
 void FakeDesk::willCancelFileDialog() {
     platform_.willCancelFileDialog();
 }
 
 void FakeDesk::willCancelProgramWait() {
     platform_.willCancelProgramWait();
+}
+
+void FakeDesk::willChooseFile(const std::string& path, std::size_t filter) {
+    platform_.willSelectFilter(filter);
+    platform_.willChooseFile(path);
 }
 
 void FakeDesk::clipboardHoldsPicture() {

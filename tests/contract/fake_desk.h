@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "desk.h"
@@ -27,13 +28,16 @@ public:
     void select(long start, long length);
     void rightClick();
     void typeIntoTextBox(std::string_view typed);
+    void enterInTextBox();
     void clickListLine(std::size_t place);
     void clickButton();
     void clickToolButton(const std::string& key);
     void clickTab(std::size_t place);
     void closeTab(std::size_t place);
+    void escapeInFindBar();
     void willCancelFileDialog();
     void willCancelProgramWait();
+    void willChooseFile(const std::string& path, std::size_t filter);
     void clipboardHoldsPicture();
     void sendEndSignal(platform::EndSignal signal);
     bool waitFor(const std::function<bool()>& done);

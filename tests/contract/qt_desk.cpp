@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,6 +124,10 @@ void QtDesk::typeIntoTextBox(std::string_view typed) {
     typeKeys(box, typed);
 }
 
+void QtDesk::enterInTextBox() {
+    QTest::keyClick(&textBox(), Qt::Key_Return);
+}
+
 void QtDesk::clickListLine(std::size_t place) {
     auto& list = child<QListWidget>(form(), kList);
     const QRect line = list.visualItemRect(list.item(static_cast<int>(place)));
@@ -155,12 +161,24 @@ void QtDesk::clickToolButton(const std::string& key) {
     throw std::logic_error("no toolbar button " + key);
 }
 
+void QtDesk::escapeInFindBar() {
+    QTest::keyClick(&child<QLineEdit>(mainWidget(), "txtFind"), Qt::Key_Escape);
+}
+
 void QtDesk::willCancelFileDialog() {
     qt_testing::answerNextModal([](QWidget& modal) { static_cast<QDialog&>(modal).reject(); });
 }
 
 void QtDesk::willCancelProgramWait() {
     qt_testing::answerNextModal([](QWidget& modal) { static_cast<QDialog&>(modal).reject(); });
+}
+
+void QtDesk::willChooseFile(const std::string& path, std::size_t filter) {
+    qt_testing::answerNextModal([path, filter](QWidget& modal) {
+        auto& dialog = static_cast<QFileDialog&>(modal);
+        dialog.selectNameFilter(dialog.nameFilters().at(static_cast<qsizetype>(filter)));
+        qt_testing::chooseFile(modal, QFile::decodeName(path.c_str()));
+    });
 }
 
 void QtDesk::clipboardHoldsPicture() {

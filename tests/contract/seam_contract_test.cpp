@@ -19,6 +19,7 @@
 #include "fake_desk.h"
 #include "platform/platform_error.h"
 #include "qt_desk.h"
+#include "support/temp_folder.h"
 #include "text/decoded_document.h"
 #include "text/utf8.h"
 
@@ -264,6 +265,23 @@ TYPED_TEST_P(Seam, CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFile
     }
 }
 
+// The filter the user leaves selected comes back; under All Files the name is taken as typed,
+// without the default extension.
+TYPED_TEST_P(Seam, AFileDialogGivesBackTheFilterChosenAndAllFilesTakesTheNameAsTyped) {
+    auto& desk = this->desk;
+    const test_support::TempFolder folder;
+    folder.write("README", "read me");
+    CommonDialog dialog;
+    dialog.Flags = platform::DialogFlags{platform::DialogFlag::FileMustExist};
+    dialog.Filter = "Text Files (*.txt)|*.txt|All Files (*)|*";
+    dialog.DefaultExt = ".txt";
+    dialog.DialogTitle = "Open";
+    desk.willChooseFile(folder.path("README"), 1);
+    desk.platform().showOpen(dialog);
+    EXPECT_EQ(dialog.FileName, folder.path("README"));
+    EXPECT_EQ(dialog.FilterIndex, 1u);
+}
+
 TYPED_TEST_P(Seam, ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText) {
     platform::Platform& platform = this->desk.platform();
     for (const std::string text :
@@ -336,7 +354,7 @@ TYPED_TEST_P(Seam, SecretClipboardTextIsClearedOnlyWhileItIsStillThere) {
     EXPECT_EQ(platform.clipboardText(), "copied later");
 }
 
-// A text box tells of the user's typing, not of the program's own setText.
+// A text box tells of the user's typing, not of the program's own setText, and of Enter.
 TYPED_TEST_P(Seam, TextBoxChangeFollowsTheUsersTypingOnly) {
     this->desk.show();
     platform::TextBox& box = this->desk.window().textBox(DeskDesign::kTextBox);
@@ -344,7 +362,12 @@ TYPED_TEST_P(Seam, TextBoxChangeFollowsTheUsersTypingOnly) {
     EXPECT_EQ(this->desk.events.textBoxChange, 0);
     this->desk.typeIntoTextBox("typed");
     EXPECT_GT(this->desk.events.textBoxChange, 0);
+    EXPECT_EQ(this->desk.events.textBoxEnter, 0);
+    this->desk.enterInTextBox();
+    EXPECT_EQ(this->desk.events.textBoxEnter, 1);
     EXPECT_EQ(box.text(), "typed");
+    // Enter presses no button of the window.
+    EXPECT_TRUE(this->desk.events.clicks.empty());
 }
 
 // A list box gives its lines and selection back as set, and tells of the user's choice only.
@@ -622,6 +645,22 @@ TYPED_TEST_P(Seam, DocumentTabsReadBackAndRaiseOnlyTheUsersChoices) {
     EXPECT_EQ(desk.mainWindow().documentTabs().size(), 1u);
 }
 
+// The user's Escape closes the find bar and says so; the program's forgetting is no event.
+TYPED_TEST_P(Seam, TheFindBarTellsOnlyThatTheUserClosedIt) {
+    auto& desk = this->desk;
+    desk.show();
+    platform::MainWindow& main = desk.mainWindow();
+    main.showFindBar(false, "cat");
+    main.forgetFindBar();
+    EXPECT_EQ(desk.events.findBarClosed, 0);
+
+    main.showFindBar(true, "cat");
+    desk.escapeInFindBar();
+    EXPECT_FALSE(main.findBarShown());
+    EXPECT_EQ(desk.events.findBarClosed, 1);
+    EXPECT_EQ(main.findRequest().text, "cat");
+}
+
 // Each open document keeps its own text, history, saved point and caret while another shows.
 TYPED_TEST_P(Seam, ASwappedContentComesBackWithItsHistoryAndCaret) {
     auto& desk = this->desk;
@@ -826,6 +865,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     EveryByteOfAFileThatIsNotTextStaysInTheText, OnlyTextOfSpacesIsBlankAndALineBreakIsNoSpace,
     SelChangeFollowsEveryMoveOfTheSelectionAndChangeOnlyTheUsersEdits,
     CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,
+    AFileDialogGivesBackTheFilterChosenAndAllFilesTakesTheNameAsTyped,
     ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,
     SecretClipboardTextIsClearedOnlyWhileItIsStillThere, TextBoxChangeFollowsTheUsersTypingOnly,
     AWaitForAProgramEndsWhenItSpeaksItsTimeIsUpOrItIsCancelled,
@@ -836,7 +876,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     FindLooksWithinEachLineAndCountsCharacters, ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
     UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, TheSavedPointFollowsTheHistory,
     ASwappedContentComesBackWithItsHistoryAndCaret, DocumentTabsReadBackAndRaiseOnlyTheUsersChoices,
-    GoToLinePutsTheCaretAtTheStartOfThatLine, SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas,
+    TheFindBarTellsOnlyThatTheUserClosedIt, GoToLinePutsTheCaretAtTheStartOfThatLine,
+    SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas,
     LockSignalsTellTheLastInputOnThePlatformsClock,
     WrapModesAndLineNumbersLeaveTheTextItsLinesAndTheCaret,
     CheckMarksReadBackAsSetForEachEntryAlone);

@@ -204,6 +204,12 @@ TEST_F(AgeKeys, RecipientsWindowRefusesLinesAgeKeysCannotUseSayingWhy) {
         EXPECT_EQ(desktop.messages().back().title, "Encrypt for Recipients");
         EXPECT_THAT(listed(), ElementsAre(theirs.recipient().text));
     }
+    // Enter in the box adds what it holds, as Add does.
+    const age::Identity others = age::Identity::generate();
+    recipientsWindow().type("txtRecipient", others.recipient().text);
+    recipientsWindow().pressEnter("txtRecipient");
+    EXPECT_THAT(listed(), ElementsAre(theirs.recipient().text, others.recipient().text));
+    EXPECT_EQ(recipientsWindow().textBox("txtRecipient").text(), "");
     recipientsWindow().click("cmdCancel");
     EXPECT_TRUE(document().enabled());
 }

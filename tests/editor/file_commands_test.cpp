@@ -172,8 +172,10 @@ TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
     EXPECT_EQ(open.Flags.number(), 4100u);
     EXPECT_EQ(open.FileName, "*.txt");
     EXPECT_EQ(open.Filter,
-              "Text Files (*.txt)|*.txt|Rich Text Files (*.rtf)|*.rtf|Encrypted Files "
-              "(*.age)|*.age|All Files (*)|*");
+              "Documents (*.txt *.text *.md *.rtf *.age *.kst *.log)|"
+              "*.txt;*.text;*.md;*.rtf;*.age;*.kst;*.log|Text Files (*.txt)|*.txt|Rich Text "
+              "Files (*.rtf)|*.rtf|Encrypted Files (*.age)|*.age|All Files (*)|*");
+    EXPECT_EQ(open.FilterIndex, 0u);
     EXPECT_EQ(open.DefaultExt, ".txt");
     const platform::CommonDialog& save = desktop.fileDialogs()[1];
     EXPECT_EQ(save.DialogTitle, "Save File");
@@ -182,6 +184,25 @@ TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
     EXPECT_EQ(save.Filter, "Text Files (*.txt)|*.txt");
     EXPECT_EQ(save.DefaultExt, ".txt");
     EXPECT_TRUE(save.CancelError);
+}
+
+// A file without an extension is opened through All Files, which the next Open shows first.
+TEST_F(MainWindowTest, TheOpenDialogComesBackWithTheFilterLastChosen) {
+    start();
+    folder.write("README", "Read me first.");
+    constexpr std::size_t kAllFiles = 4;
+    desktop.willSelectFilter(kAllFiles);
+    desktop.willChooseFile(folder.path("README"));
+    window().press("Ctrl+O");
+    EXPECT_EQ(documentBox().Text(), "Read me first.");
+
+    desktop.willCancelFileDialog();
+    window().press("Ctrl+O");
+    EXPECT_EQ(desktop.fileDialogs().back().FilterIndex, kAllFiles);
+    // The save dialog keeps its own.
+    desktop.willCancelFileDialog();
+    window().choose("mnuFileSaveAs");
+    EXPECT_EQ(desktop.fileDialogs().back().FilterIndex, 0u);
 }
 
 // Save proposed only the file's name, so a Save after Open wrote a second copy into the

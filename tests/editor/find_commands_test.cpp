@@ -104,6 +104,31 @@ TEST_F(FindCommand, MatchCaseAndWholeWordsNarrowTheSearch) {
     }
 }
 
+// What the search said goes with the bar, or with the text it searched.
+TEST_F(FindCommand, CannotFindGoesWhenTheBarClosesOrTheDocumentChanges) {
+    const struct {
+        const char* story;
+        std::function<void()> act;
+    } stories[] = {
+        {"Escape", [this] { window().pressEscapeInFindBar(); }},
+        {"a key typed", [this] { documentBox().typeAtCaret("x"); }},
+        {"Undo", [this] { window().choose("mnuEditUndo"); }},
+        {"another document", [this] { window().press("Ctrl+N"); }},
+    };
+    for (const auto& [story, act] : stories) {
+        window().press("Ctrl+F");
+        window().typeInFindBox("dog");
+        ASSERT_EQ(window().statusText(), "Cannot find \"dog\"") << story;
+        act();
+        EXPECT_EQ(window().statusText(), "Press F1 to get Help") << story;
+    }
+    // Other texts of the status bar stay.
+    window().setStatusText("Printing Current Document");
+    window().press("Ctrl+F");
+    window().pressEscapeInFindBar();
+    EXPECT_EQ(window().statusText(), "Printing Current Document");
+}
+
 TEST_F(FindCommand, TheSelectedTextBecomesTheTextToFind) {
     documentBox().select(14, 3);
     window().press("Ctrl+F");

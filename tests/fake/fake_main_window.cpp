@@ -271,6 +271,7 @@ void FakeMainWindow::pressEscapeInFindBar() {
     requireFindBar("press Escape in the find bar");
     journal_.push_back("find bar hidden");
     findBarShown_ = false;
+    raise(&platform::FindBarSpec::closed);
 }
 
 }  // namespace kestrelle::fake

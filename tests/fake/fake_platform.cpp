@@ -85,6 +85,15 @@ platform::Answer FakePlatform::msgBox(std::string_view text, platform::MessageSt
     return answer;
 }
 
+namespace {
+
+// A filter's description|pattern pairs.
+std::size_t filterCount(const std::string& filter) {
+    return filter.empty() ? 0 : (std::count(filter.begin(), filter.end(), '|') + 1) / 2;
+}
+
+}  // namespace
+
 void FakePlatform::showFileDialog(platform::CommonDialog& dialog) {
     journal_.push_back("open " + dialog.DialogTitle);
     letMeanwhileHappen();
@@ -96,6 +105,13 @@ void FakePlatform::showFileDialog(platform::CommonDialog& dialog) {
     fileAnswers_.pop_front();
     if (answer) {
         dialog.FileName = *answer;
+        if (filterAnswer_) {
+            if (*filterAnswer_ >= filterCount(dialog.Filter)) {
+                throw std::logic_error("no such filter in " + dialog.DialogTitle);
+            }
+            dialog.FilterIndex = *filterAnswer_;
+            filterAnswer_.reset();
+        }
         if (!choiceAnswers_.empty()) {
             const std::vector<std::size_t> selected = choiceAnswers_.front();
             choiceAnswers_.pop_front();

@@ -102,6 +102,9 @@ public:
     // The script.
     void willChooseFile(std::string path) { fileAnswers_.push_back(std::move(path)); }
     void willCancelFileDialog() { fileAnswers_.push_back(std::nullopt); }
+    // The filter that the user selects, by place, in the next file dialog answered with a
+    // file; unscripted, it stays.
+    void willSelectFilter(std::size_t place) { filterAnswer_ = place; }
     // The options picked in the next file dialog's choices, by place; unscripted, they stay.
     void willPickChoices(std::vector<std::size_t> selected) {
         choiceAnswers_.push_back(std::move(selected));
@@ -222,6 +225,7 @@ private:
     std::vector<platform::NumberQuestion> numberQuestions_;
     std::vector<Message> messages_;
     std::vector<platform::CommonDialog> fileDialogs_;
+    std::optional<std::size_t> filterAnswer_;
     std::deque<std::optional<std::string>> printerAnswers_;
     std::vector<platform::CommonDialog> printerDialogs_;
     Journal journal_;

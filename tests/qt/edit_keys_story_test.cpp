@@ -121,6 +121,7 @@ TEST_F(EditKeysStory, TheFindBarFindsAsTheUserTypesAndEscapeGivesTheDocumentBack
     QTest::keyClick(&findBox(), Qt::Key_Escape);
     EXPECT_FALSE(findBar().isVisible());
     EXPECT_EQ(QApplication::focusWidget(), &document());
+    EXPECT_EQ(statusText(), "Press F1 to get Help");
 
     findBox().setText(QStringLiteral("cat"));
     document().moveCursor(QTextCursor::Start);
@@ -129,6 +130,21 @@ TEST_F(EditKeysStory, TheFindBarFindsAsTheUserTypesAndEscapeGivesTheDocumentBack
     pressInDocument(Qt::CTRL | Qt::SHIFT | Qt::Key_G);
     EXPECT_EQ(selectionStart(), 2);
     EXPECT_EQ(statusText(), "Search wrapped");
+}
+
+TEST_F(EditKeysStory, TabInTheFindBarGoesFromFindToReplace) {
+    pressInDocument(Qt::CTRL | Qt::Key_H);
+    ASSERT_EQ(QApplication::focusWidget(), &findBox());
+    QTest::keyClick(&findBox(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &replaceBox());
+    QTest::keyClick(&replaceBox(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), &findBox());
+
+    // Without the replace box, Tab goes on to the find row's buttons.
+    QTest::keyClick(&findBox(), Qt::Key_Escape);
+    pressInDocument(Qt::CTRL | Qt::Key_F);
+    QTest::keyClick(&findBox(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), mainWindow().findChild<QPushButton*>("cmdFindPrevious"));
 }
 
 TEST_F(EditKeysStory, ReplaceAllFromTheFindBarIsOneUndoStep) {

@@ -69,6 +69,32 @@ TEST(FileDialog, ChosenFileGivesItsFullPath) {
     EXPECT_EQ(dialog.FileName, QFile::encodeName(path).toStdString());
 }
 
+// The filter asked for shows first, and the one the user leaves comes back; under All Files a
+// name is taken as typed, so a file without an extension can be opened.
+TEST(FileDialog, TheFilterChosenComesBackAndAllFilesTakesANameWithoutExtension) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("README");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QtPlatform platform;
+    CommonDialog dialog = chooseTextFile();
+    dialog.Filter = "Text Files (*.txt)|*.txt|Rich Text Files (*.rtf)|*.rtf|All Files (*)|*";
+    dialog.FilterIndex = 1;
+    QString shown;
+    qt_testing::answerNextModal([&](QWidget& modal) {
+        auto& fileDialog = static_cast<QFileDialog&>(modal);
+        shown = fileDialog.selectedNameFilter();
+        fileDialog.selectNameFilter(QStringLiteral("All Files (*)"));
+        qt_testing::chooseFile(modal, path);
+    });
+    platform.showOpen(dialog);
+    EXPECT_EQ(shown, "Rich Text Files (*.rtf)");
+    EXPECT_EQ(dialog.FileName, QFile::encodeName(path).toStdString());
+    EXPECT_EQ(dialog.FilterIndex, 2u);
+}
+
 TEST(FileDialog, SavedNameWithoutExtensionGetsTheDefaultOne) {
     const QTemporaryDir folder;
     QtPlatform platform;

@@ -26,6 +26,22 @@ QString startFolder(const CommonDialog& dialog, const QString& lastFolder) {
     return lastFolder.isEmpty() ? documentsLocation() : lastFolder;
 }
 
+// Qt's file dialog, whose default extension is added only under a filter of some files: under
+// All Files a name is taken as typed, or a file without an extension could not be chosen.
+class FileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void setExtension(const QString& suffix) { extension_ = suffix; }
+    void accept() override {
+        setDefaultSuffix(takesEveryFile(selectedNameFilter()) ? QString() : extension_);
+        QFileDialog::accept();
+    }
+
+private:
+    QString extension_;
+};
+
 }  // namespace
 
 QString documentsLocation() {
@@ -35,7 +51,7 @@ QString documentsLocation() {
 
 void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMode mode,
                    QString& lastFolder) {
-    QFileDialog box(parent, QString::fromStdString(dialog.DialogTitle));
+    FileDialog box(parent, QString::fromStdString(dialog.DialogTitle));
     box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(mode);
     const bool mustExist =
@@ -44,14 +60,16 @@ void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMod
     if (mode == QFileDialog::AcceptSave && !dialog.Flags.has(DialogFlag::OverwritePrompt)) {
         box.setOption(QFileDialog::DontConfirmOverwrite);
     }
-    if (!dialog.Filter.empty()) {
-        box.setNameFilters(qtNameFilters(dialog.Filter));
+    const QStringList filters = qtNameFilters(dialog.Filter);
+    if (!filters.isEmpty()) box.setNameFilters(filters);
+    if (dialog.FilterIndex < static_cast<std::size_t>(filters.size())) {
+        box.selectNameFilter(filters.at(static_cast<qsizetype>(dialog.FilterIndex)));
     }
     QString suffix = QString::fromStdString(dialog.DefaultExt);
     if (suffix.startsWith('.')) {
         suffix.remove(0, 1);
     }
-    box.setDefaultSuffix(suffix);
+    box.setExtension(suffix);
     // A name with wildcards only narrows the listing, which the filter already does. A name
     // with a folder starts the dialog there.
     box.setDirectory(startFolder(dialog, lastFolder));
@@ -82,6 +100,10 @@ void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMod
             throw PlatformError(Failure::Cancelled, "The file dialog was cancelled");
         }
         return;
+    }
+    if (const qsizetype chosenFilter = filters.indexOf(box.selectedNameFilter());
+        chosenFilter >= 0) {
+        dialog.FilterIndex = static_cast<std::size_t>(chosenFilter);
     }
     for (std::size_t place = 0; place < choices.size(); ++place) {
         dialog.Choices[place].selected = static_cast<std::size_t>(choices[place]->currentIndex());

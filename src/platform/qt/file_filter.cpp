@@ -25,4 +25,8 @@ QStringList qtNameFilters(std::string_view filter) {
     return nameFilters;
 }
 
+bool takesEveryFile(const QString& nameFilter) {
+    return nameFilter.endsWith(QStringLiteral("(*)"));
+}
+
 }  // namespace kestrelle::platform::qt

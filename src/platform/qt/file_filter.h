@@ -11,4 +11,7 @@ namespace kestrelle::platform::qt {
 // parentheses, so a description that does not end with them gets them appended.
 QStringList qtNameFilters(std::string_view filter);
 
+// Whether one of Qt's name filters takes every file: "All Files (*)".
+bool takesEveryFile(const QString& nameFilter);
+
 }  // namespace kestrelle::platform::qt

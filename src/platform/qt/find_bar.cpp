@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace kestrelle::platform::qt {
 
@@ -39,10 +40,12 @@ FindBar::FindBar(const FindBarSpec& events, QWidget* parent) : QWidget(parent), 
     wholeWords_ = new QCheckBox(tr("&Whole words"));
     wholeWords_->setObjectName(QStringLiteral("chkWholeWords"));
 
+    QPushButton* previous = button("cmdFindPrevious", tr("&Previous"), &FindBarSpec::findPrevious);
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(find_, 1);
-    findRow->addWidget(button("cmdFindPrevious", tr("&Previous"), &FindBarSpec::findPrevious));
-    findRow->addWidget(button("cmdFindNext", tr("&Next"), &FindBarSpec::findNext));
+    findRow->addWidget(previous);
+    QPushButton* next = button("cmdFindNext", tr("&Next"), &FindBarSpec::findNext);
+    findRow->addWidget(next);
     findRow->addWidget(matchCase_);
     findRow->addWidget(wholeWords_);
     auto* closeButton = new QPushButton(tr("Close"));
@@ -54,14 +57,22 @@ FindBar::FindBar(const FindBarSpec& events, QWidget* parent) : QWidget(parent), 
     replaceRow_ = new QWidget;
     auto* replaceRow = new QHBoxLayout(replaceRow_);
     replaceRow->setContentsMargins(0, 0, 0, 0);
+    QPushButton* replaceButton = button("cmdReplace", tr("&Replace"), &FindBarSpec::replace);
+    QPushButton* replaceAll = button("cmdReplaceAll", tr("Replace &All"), &FindBarSpec::replaceAll);
     replaceRow->addWidget(replace_, 1);
-    replaceRow->addWidget(button("cmdReplace", tr("&Replace"), &FindBarSpec::replace));
-    replaceRow->addWidget(button("cmdReplaceAll", tr("Replace &All"), &FindBarSpec::replaceAll));
+    replaceRow->addWidget(replaceButton);
+    replaceRow->addWidget(replaceAll);
 
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(4, 2, 4, 2);
     rows->addLayout(findRow);
     rows->addWidget(replaceRow_);
+    // Tab goes from the find box to the replace box, as in the desktop's other editors, then
+    // through the replace buttons and the find row's; Qt passes over the replace row while it
+    // is hidden.
+    QWidget* const order[] = {find_, replace_,   replaceButton, replaceAll, previous,
+                              next,  matchCase_, wholeWords_,   closeButton};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // The search follows the find box as the user types, and the options as they are clicked;
     // the program's own setting of the box is no search.
@@ -118,6 +129,7 @@ void FindBar::forget() {
 void FindBar::close() {
     hide();
     emit closed();
+    raise(&FindBarSpec::closed);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {
