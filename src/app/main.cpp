@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
     {
         kestrelle::start::frmStart welcome(platform, invocation.fileToOpen);
         running = &welcome;
-        welcome.Show();
+        welcome.Start();
         code = QApplication::exec();
         running = nullptr;
     }

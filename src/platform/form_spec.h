@@ -20,6 +20,7 @@ enum class ControlKind {
     Image,        // shows the picture named by `picture`
     RichText,     // the document control
     ListBox,      // lines of text, one of which the user may select
+    CheckBox,     // a box the user ticks, its caption beside it; raises click at each tick
 };
 
 // A control's own font, instead of the window's. The names are the faces the windows were
@@ -48,7 +49,7 @@ struct ControlSpec {
     int maxLength = 0;    // text boxes: greatest length in characters, 0 none
     bool locked = false;  // text boxes: the user can select and copy the text, not change it
     std::string picture;  // images: picture name
-    std::function<void()> click;  // buttons: the Click handler
+    std::function<void()> click;  // buttons: the Click handler; check boxes: the user's tick
     bool cancel = false;          // buttons: Escape anywhere in the window presses it
     // Rich text: a mouse button released over the control (any button); the selection or the
     // caret moved (by mouse, keyboard or program). List boxes: the user selected another line. Rich

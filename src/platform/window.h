@@ -15,6 +15,7 @@ namespace kestrelle::platform {
 class TextBox;
 class ProgressBar;
 class ListBox;
+class CheckBox;
 
 // A control's name together with its kind, declared once by its form and used both in the
 // form's design and wherever the form reaches the control: a misspelt name or the wrong kind
@@ -63,6 +64,14 @@ public:
     virtual void setSelected(std::optional<std::size_t> place) = 0;
 };
 
+// Unticked at first; only the user's tick raises the control's click.
+class CheckBox {
+public:
+    virtual ~CheckBox() = default;
+    virtual bool checked() const = 0;
+    virtual void setChecked(bool checked) = 0;
+};
+
 // A loaded window. Destroying it unloads it without running any handler: the form runs
 // its own unload step first.
 class Window {
@@ -92,12 +101,14 @@ public:
     virtual ProgressBar& progressBar(std::string_view name) = 0;
     virtual RichTextBox& richTextBox(std::string_view name) = 0;
     virtual ListBox& listBox(std::string_view name) = 0;
+    virtual CheckBox& checkBox(std::string_view name) = 0;
 
     // The same by a name declared with its kind, as the forms do.
     TextBox& control(ControlName<TextBox> name) { return textBox(name.name); }
     ProgressBar& control(ControlName<ProgressBar> name) { return progressBar(name.name); }
     RichTextBox& control(ControlName<RichTextBox> name) { return richTextBox(name.name); }
     ListBox& control(ControlName<ListBox> name) { return listBox(name.name); }
+    CheckBox& control(ControlName<CheckBox> name) { return checkBox(name.name); }
 };
 
 }  // namespace kestrelle::platform

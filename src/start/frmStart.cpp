@@ -18,6 +18,12 @@ constexpr const char* kDescription =
     "Password, so casual readers cannot view the contents.  Not encryption, but a privacy "
     "screen for your messages and documents!";
 
+// Whether the welcome window shows at start, as its check box was left.
+constexpr const char* kShowAtStartKey = "start/showWelcome";
+constexpr const char* kShown = "true";
+constexpr const char* kNotShown = "false";
+constexpr platform::ControlName<platform::CheckBox> kShowAtStart{"chkShowAtStart"};
+
 }  // namespace
 
 frmStart::frmStart(platform::Platform& platform, std::string fileToOpen) : platform_(platform) {
@@ -71,9 +77,26 @@ platform::FormSpec frmStart::design() {
                  .place = {2715, 3420, 1215, 345},
                  .text = "&OK",
                  .click = [this] { cmdStart_Click(); }},
+                // Between the lower frame and OK, after OK in the focus order so that Enter
+                // still starts.
+                {.kind = ControlKind::CheckBox,
+                 .name = kShowAtStart.name,
+                 .place = {1545, 3105, 3555, 300},
+                 .text = "&Show this window at every start",
+                 .click = [this] { chkShowAtStart_Click(); }},
             },
         .closeRequested = [this] { closeBoxPressed(); },
     };
+}
+
+void frmStart::Start() {
+    if (platform_.settings().text(kShowAtStartKey, kShown) == kNotShown) {
+        platform_.changeFolder(platform_.programFolder());
+        startMainWindow();
+        openWhatTheStartNames();
+        return;
+    }
+    Show();
 }
 
 void frmStart::Load() {
@@ -95,16 +118,31 @@ void frmStart::Form_Load() {
     const platform::TwipSize screen = platform_.screenSize();
     window_->move({(screen.width - kSize.width) / 2, (screen.height - kSize.height) / 2,
                    kSize.width, kSize.height});
+    window_->control(kShowAtStart)
+        .setChecked(platform_.settings().text(kShowAtStartKey, kShown) != kNotShown);
+}
+
+void frmStart::chkShowAtStart_Click() {
+    platform_.settings().setText(kShowAtStartKey,
+                                 window_->control(kShowAtStart).checked() ? kShown : kNotShown);
 }
 
 void frmStart::cmdStart_Click() {
     window_->setMousePointer(platform::MousePointer::Hourglass);
     platform_.changeFolder(platform_.programFolder());
     window_->hide();
-    main_ = std::make_unique<editor::frmMain>(platform_);
-    main_->Start();
+    startMainWindow();
     window_->setMousePointer(platform::MousePointer::Default);
     Unload();
+    openWhatTheStartNames();
+}
+
+void frmStart::startMainWindow() {
+    main_ = std::make_unique<editor::frmMain>(platform_);
+    main_->Start();
+}
+
+void frmStart::openWhatTheStartNames() {
     main_->restoreSession();
     for (const std::string& path : filesToOpen_) main_->openFromDesktop(path);
     filesToOpen_.clear();

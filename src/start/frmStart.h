@@ -22,6 +22,10 @@ public:
     frmStart(const frmStart&) = delete;
     frmStart& operator=(const frmStart&) = delete;
 
+    // The start of the program: the welcome window; or, when the user unticked its "Show this
+    // window at every start" (remembered in the settings), the main window at once, as OK
+    // opens it.
+    void Start();
     void Load();
     void Show();  // loads the window first when it is not loaded
     void Unload();
@@ -36,10 +40,15 @@ public:
 
     void Form_Load();
     void cmdStart_Click();
+    void chkShowAtStart_Click();
 
 private:
     platform::FormSpec design();
     void closeBoxPressed();
+    // What OK opens: the main window; then, once it shows, the last session's documents, the
+    // file named at start and the recovery offer.
+    void startMainWindow();
+    void openWhatTheStartNames();
 
     platform::Platform& platform_;
     std::vector<std::string> filesToOpen_;

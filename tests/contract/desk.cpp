@@ -72,7 +72,10 @@ platform::FormSpec DeskDesign::formDesign() {
     textBox.enter = [this] { ++events.textBoxEnter; };
     platform::ControlSpec list = control(ControlKind::ListBox, kList, {120, 3120, 3000, 900});
     list.selChange = [this] { ++events.listSelChange; };
-    design.controls = {document, textBox, button, list};
+    platform::ControlSpec check = control(ControlKind::CheckBox, kCheckBox, {120, 4080, 3000, 300});
+    check.text = "Again";
+    check.click = [this] { events.clicks.push_back(kCheckBox); };
+    design.controls = {document, textBox, button, list, check};
     return design;
 }
 

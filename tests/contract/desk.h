@@ -25,7 +25,8 @@ struct Events {
 
 // One desk, whichever platform it stands on: a main window with an Edit menu (two of its entries
 // checkable: mnuEditWrap, mnuEditNumbers) and a toolbar, and
-// a form with the document control, a text box, a button and a list box, every event counted in
+// a form with the document control, a text box, a button, a list box and a check box, every
+// event counted in
 // events. Each platform's desk adds the user's actions:
 //   show()                  the main window and the form shown, the form active
 //   type(text)              typed into the document control at the caret, "\n" as Enter
@@ -35,6 +36,7 @@ struct Events {
 //   enterInTextBox()        Enter pressed in the text box
 //   clickListLine(place)    the list box's line at that place clicked
 //   clickButton()           the form's button clicked
+//   clickCheckBox()         the form's check box clicked
 //   clickToolButton(key)    a toolbar button clicked
 //   clickTab(place)         a document's tab clicked
 //   closeTab(place)         a document tab's close button clicked
@@ -56,6 +58,7 @@ public:
     static constexpr const char* kTextBox = "Name";
     static constexpr const char* kButton = "Go";
     static constexpr const char* kList = "Keys";
+    static constexpr const char* kCheckBox = "Again";
     // Toolbar: "Cut", a separator, "Copy".
     static constexpr const char* kCutButton = "Cut";
     static constexpr const char* kCopyButton = "Copy";

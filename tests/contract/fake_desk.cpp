@@ -51,6 +51,10 @@ void FakeDesk::clickButton() {
     if (formUsable()) form().click(kButton);
 }
 
+void FakeDesk::clickCheckBox() {
+    if (formUsable()) form().click(kCheckBox);
+}
+
 void FakeDesk::clickToolButton(const std::string& key) {
     platform_.mainWindow().clickButton(key);
 }

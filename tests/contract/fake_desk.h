@@ -31,6 +31,7 @@ public:
     void enterInTextBox();
     void clickListLine(std::size_t place);
     void clickButton();
+    void clickCheckBox();
     void clickToolButton(const std::string& key);
     void clickTab(std::size_t place);
     void closeTab(std::size_t place);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
@@ -136,6 +137,12 @@ void QtDesk::clickListLine(std::size_t place) {
 
 void QtDesk::clickButton() {
     QTest::mouseClick(&child<QPushButton>(form(), kButton), Qt::LeftButton);
+}
+
+void QtDesk::clickCheckBox() {
+    // On its box: Qt's check box takes a click only on its box and caption, not beyond.
+    auto& box = child<QCheckBox>(form(), kCheckBox);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.height() / 2, box.height() / 2));
 }
 
 void QtDesk::clickTab(std::size_t place) {

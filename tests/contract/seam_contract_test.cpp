@@ -370,6 +370,19 @@ TYPED_TEST_P(Seam, TextBoxChangeFollowsTheUsersTypingOnly) {
     EXPECT_TRUE(this->desk.events.clicks.empty());
 }
 
+// A check box reads back as set; only the user's tick raises its click, and changes it.
+TYPED_TEST_P(Seam, CheckBoxReadsBackAsSetAndTellsOfTheUsersTickOnly) {
+    this->desk.show();
+    platform::CheckBox& box = this->desk.window().checkBox(DeskDesign::kCheckBox);
+    EXPECT_FALSE(box.checked());
+    box.setChecked(true);
+    EXPECT_TRUE(box.checked());
+    EXPECT_TRUE(this->desk.events.clicks.empty());
+    this->desk.clickCheckBox();
+    EXPECT_FALSE(box.checked());
+    EXPECT_EQ(this->desk.events.clicks, std::vector<std::string>{DeskDesign::kCheckBox});
+}
+
 // A list box gives its lines and selection back as set, and tells of the user's choice only.
 TYPED_TEST_P(Seam, ListBoxKeepsItsLinesAndTellsOfTheUsersSelectionOnly) {
     this->desk.show();
@@ -870,6 +883,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     SecretClipboardTextIsClearedOnlyWhileItIsStillThere, TextBoxChangeFollowsTheUsersTypingOnly,
     AWaitForAProgramEndsWhenItSpeaksItsTimeIsUpOrItIsCancelled,
     ListBoxKeepsItsLinesAndTellsOfTheUsersSelectionOnly,
+    CheckBoxReadsBackAsSetAndTellsOfTheUsersTickOnly,
     EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag, DisabledWindowAndToolbarButtonTakeNoInput,
     ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,
     FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,

@@ -18,7 +18,8 @@ std::string pointerName(platform::MousePointer pointer) {
 
 bool takesFocus(platform::ControlKind kind) {
     return kind == platform::ControlKind::TextBox || kind == platform::ControlKind::Button ||
-           kind == platform::ControlKind::RichText || kind == platform::ControlKind::ListBox;
+           kind == platform::ControlKind::RichText || kind == platform::ControlKind::ListBox ||
+           kind == platform::ControlKind::CheckBox;
 }
 
 }  // namespace
@@ -64,6 +65,8 @@ FakeWindow::FakeWindow(platform::FormSpec design, FakePlatform& platform)
                                                          [this] { return visible_ && enabled_; });
             richTextBoxes_.emplace(control.name, box.get());
             textBoxes_.emplace(control.name, std::move(box));
+        } else if (control.kind == platform::ControlKind::CheckBox) {
+            checkBoxes_.emplace(control.name, std::make_unique<FakeCheckBox>());
         } else if (control.kind == platform::ControlKind::ListBox) {
             listBoxes_.emplace(control.name, std::make_unique<FakeListBox>(control));
         } else if (control.kind == platform::ControlKind::ProgressBar) {
@@ -127,6 +130,12 @@ FakeRichTextBox& FakeWindow::richTextBox(std::string_view name) {
     return *box->second;
 }
 
+FakeCheckBox& FakeWindow::checkBox(std::string_view name) {
+    const auto box = checkBoxes_.find(name);
+    if (box == checkBoxes_.end()) throw std::logic_error("no check box " + std::string(name));
+    return *box->second;
+}
+
 FakeListBox& FakeWindow::listBox(std::string_view name) {
     const auto list = listBoxes_.find(name);
     if (list == listBoxes_.end()) throw std::logic_error("no list box " + std::string(name));
@@ -164,12 +173,15 @@ void FakeWindow::requireUsable(std::string_view action) const {
 void FakeWindow::click(std::string_view button) {
     requireUsable("click " + std::string(button));
     const platform::ControlSpec& pressed = control(button);
-    if (pressed.kind != platform::ControlKind::Button || !pressed.click) {
+    if (pressed.kind == platform::ControlKind::CheckBox) {
+        FakeCheckBox& box = checkBox(button);
+        box.setChecked(!box.checked());
+    } else if (pressed.kind != platform::ControlKind::Button || !pressed.click) {
         throw std::logic_error(std::string(button) + " is no button with a Click");
     }
     // The handler may unload this window: keep it alive outside the window.
     const auto handler = pressed.click;
-    handler();
+    if (handler) handler();
 }
 
 void FakeWindow::type(std::string_view box, std::string_view typed) {

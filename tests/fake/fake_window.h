@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fake/fake_check_box.h"
 #include "fake/fake_list_box.h"
 #include "fake/fake_rich_text_box.h"
 #include "fake/fake_text_box.h"
@@ -64,10 +65,11 @@ public:
     FakeProgressBar& progressBar(std::string_view name) override;
     FakeRichTextBox& richTextBox(std::string_view name) override;
     FakeListBox& listBox(std::string_view name) override;
+    FakeCheckBox& checkBox(std::string_view name) override;
 
     // What the user does. Each throws std::logic_error when the user could not do it: the
     // window hidden or disabled, or no such button.
-    void click(std::string_view button);
+    void click(std::string_view button);  // a check box's click ticks or unticks it
     void type(std::string_view box, std::string_view typed);  // not into a locked box
     void pressEnter(std::string_view box);                    // in a text box
     void select(std::string_view list, std::size_t place);
@@ -94,6 +96,7 @@ private:
     std::map<std::string, std::unique_ptr<FakeTextBox>, std::less<>> textBoxes_;
     std::map<std::string, std::unique_ptr<FakeProgressBar>, std::less<>> progressBars_;
     std::map<std::string, std::unique_ptr<FakeListBox>, std::less<>> listBoxes_;
+    std::map<std::string, std::unique_ptr<FakeCheckBox>, std::less<>> checkBoxes_;
     // Rich-text controls are also here, as the plain text boxes they also are.
     std::map<std::string, FakeRichTextBox*, std::less<>> richTextBoxes_;
 };

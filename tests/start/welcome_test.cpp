@@ -71,6 +71,7 @@ TEST(WelcomeWindow, IsTheOnlyWindowAtStartCentredOnTheScreenWithItsControls) {
          platform::FontSpec{"MS Sans Serif", 8.25, true}},
         {ControlKind::Frame, "fraStart2", {105, 2760, 6510, 345}, {}, {}},
         {ControlKind::Button, "cmdStart", {2715, 3420, 1215, 345}, {}, {}},
+        {ControlKind::CheckBox, "chkShowAtStart", {1545, 3105, 3555, 300}, {}, {}},
     };
     ASSERT_EQ(design.controls.size(), controls.size());
     for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -96,6 +97,35 @@ TEST(WelcomeWindow, IsTheOnlyWindowAtStartCentredOnTheScreenWithItsControls) {
     EXPECT_EQ(window.control("fraStart").text, "");
     EXPECT_EQ(window.control("fraStart2").text, "");
     EXPECT_EQ(window.control("cmdStart").text, "&OK");
+    EXPECT_EQ(window.control("chkShowAtStart").text, "&Show this window at every start");
+    EXPECT_TRUE(window.checkBox("chkShowAtStart").checked());
+}
+
+// Unticked, the next start opens the main window at once, as OK does; ticked again, the
+// welcome window is back.
+TEST(WelcomeWindow, UntickedTheNextStartOpensTheMainWindowAtOnce) {
+    fake::FakePlatform desktop;
+    {
+        start::frmStart welcome(desktop);
+        welcome.Start();
+        desktop.window("frmStart").click("chkShowAtStart");
+        EXPECT_FALSE(desktop.window("frmStart").checkBox("chkShowAtStart").checked());
+        desktop.window("frmStart").click("cmdStart");
+    }
+    {
+        start::frmStart welcome(desktop);
+        welcome.Start();
+        EXPECT_FALSE(desktop.loaded("frmStart"));
+        ASSERT_NE(welcome.main(), nullptr);
+        EXPECT_TRUE(desktop.mainWindow().shown());
+        EXPECT_TRUE(desktop.window("RTFPrint").visible());
+        EXPECT_EQ(desktop.currentFolder, "program-folder");
+    }
+    desktop.settings().setText("start/showWelcome", "true");
+    start::frmStart welcome(desktop);
+    welcome.Start();
+    EXPECT_TRUE(desktop.window("frmStart").visible());
+    EXPECT_TRUE(desktop.window("frmStart").checkBox("chkShowAtStart").checked());
 }
 
 TEST(WelcomeWindow, PromisesNoSecrecyThatTheProtectedFormatCannotKeep) {

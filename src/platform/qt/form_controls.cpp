@@ -2,6 +2,7 @@
 #include "platform/qt/form_controls.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -209,6 +210,8 @@ QWidget* widgetFor(const ControlSpec& design, QWidget& parent,
             return richText(design, parent, menuShortcuts);
         case ControlKind::ListBox:
             return listBox(parent);
+        case ControlKind::CheckBox:
+            return new QCheckBox(QString::fromStdString(design.text), &parent);
     }
     throw std::invalid_argument("unknown control kind of " + design.name);
 }

@@ -66,7 +66,8 @@ TwipSize extentOf(const std::vector<ControlSpec>& controls) {
 
 bool takesFocus(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::Button ||
-           kind == ControlKind::RichText || kind == ControlKind::ListBox;
+           kind == ControlKind::RichText || kind == ControlKind::ListBox ||
+           kind == ControlKind::CheckBox;
 }
 
 }  // namespace
@@ -155,6 +156,16 @@ void QtWindow::addControl(const ControlSpec& design, QWidget& content,
                 // The program's own changes are made with the list's signals blocked.
                 connections_.push_back(QObject::connect(list, &QListWidget::itemSelectionChanged,
                                                         [change = design.selChange] { change(); }));
+            }
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = static_cast<QCheckBox*>(widget);
+            checkBoxes_.emplace(design.name, std::make_unique<QtCheckBox>(*box));
+            if (design.click) {
+                // clicked, unlike toggled, comes from the user alone.
+                connections_.push_back(QObject::connect(box, &QCheckBox::clicked,
+                                                        [click = design.click] { click(); }));
             }
             break;
         }
@@ -274,6 +285,14 @@ ListBox& QtWindow::listBox(std::string_view name) {
     const auto found = listBoxes_.find(name);
     if (found == listBoxes_.end()) {
         throw std::out_of_range(std::string(name) + " is no list box of " + name_);
+    }
+    return *found->second;
+}
+
+CheckBox& QtWindow::checkBox(std::string_view name) {
+    const auto found = checkBoxes_.find(name);
+    if (found == checkBoxes_.end()) {
+        throw std::out_of_range(std::string(name) + " is no check box of " + name_);
     }
     return *found->second;
 }

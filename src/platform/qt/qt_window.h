@@ -12,6 +12,7 @@
 
 #include "platform/form_spec.h"
 #include "platform/qt/form_sub_window.h"
+#include "platform/qt/qt_check_box.h"
 #include "platform/qt/qt_list_box.h"
 #include "platform/qt/qt_progress_bar.h"
 #include "platform/qt/qt_rich_text_box.h"
@@ -52,6 +53,7 @@ public:
     ProgressBar& progressBar(std::string_view name) override;
     RichTextBox& richTextBox(std::string_view name) override;
     ListBox& listBox(std::string_view name) override;
+    CheckBox& checkBox(std::string_view name) override;
 
 private:
     void addControl(const ControlSpec& design, QWidget& content,
@@ -66,6 +68,7 @@ private:
     std::map<std::string, std::unique_ptr<QtProgressBar>, std::less<>> progressBars_;
     std::map<std::string, std::unique_ptr<QtRichTextBox>, std::less<>> richTextBoxes_;
     std::map<std::string, std::unique_ptr<QtListBox>, std::less<>> listBoxes_;
+    std::map<std::string, std::unique_ptr<QtCheckBox>, std::less<>> checkBoxes_;
     bool enabled_ = true;
     MousePointer pointer_ = MousePointer::Default;
 };
