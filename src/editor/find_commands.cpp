@@ -22,6 +22,7 @@ constexpr int kNormalSize = 100;
 // What a search says in the status bar.
 constexpr std::string_view kCannotFind = "Cannot find \"";
 constexpr std::string_view kSearchWrapped = "Search wrapped";
+constexpr std::string_view kNoExpression = "Not a regular expression: \"";
 
 }  // namespace
 
@@ -64,7 +65,9 @@ void frmMain::FindBar_FindPrevious() {
 }
 
 platform::FindOptions frmMain::findOptions(const platform::FindRequest& request) const {
-    return {.matchCase = request.matchCase, .wholeWords = request.wholeWords};
+    return {.matchCase = request.matchCase,
+            .wholeWords = request.wholeWords,
+            .regularExpression = request.regularExpression};
 }
 
 void frmMain::findText(bool backward, bool fromSelectionStart) {
@@ -92,6 +95,9 @@ void frmMain::showFindResult(const std::string& text, platform::FindResult resul
         case platform::FindResult::NotFound:
             window_->setStatusText(std::string(kCannotFind) + text + "\"");
             break;
+        case platform::FindResult::InvalidExpression:
+            window_->setStatusText(std::string(kNoExpression) + text + "\"");
+            break;
     }
 }
 
@@ -101,7 +107,8 @@ void frmMain::FindBar_Closed() {
 
 void frmMain::forgetFindMessage() {
     const std::string status = window_->statusText();
-    if (status.starts_with(kCannotFind) || status == kSearchWrapped) {
+    if (status.starts_with(kCannotFind) || status.starts_with(kNoExpression) ||
+        status == kSearchWrapped) {
         window_->setStatusText(dialogs::kReadyText);
     }
 }

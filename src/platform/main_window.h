@@ -48,6 +48,7 @@ struct FindRequest {
     std::string replacement;
     bool matchCase = false;
     bool wholeWords = false;
+    bool regularExpression = false;
 };
 
 // A tab above the document area: a document's name, and as its tooltip its file's path.

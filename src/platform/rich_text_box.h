@@ -14,13 +14,17 @@ namespace kestrelle::platform {
 struct FindOptions {
     bool matchCase = false;
     bool wholeWords = false;  // a match has no letter or digit just before or after it
-    bool backward = false;    // find only: towards the start of the document
+    // The text is a regular expression in Perl's syntax (PCRE2's); a match is never empty.
+    // The replacement stays plain text.
+    bool regularExpression = false;
+    bool backward = false;  // find only: towards the start of the document
     // Find only, forward: from the selection's start, so that the selection itself may be the
     // match (the search as the text to find is typed); otherwise from its end.
     bool fromSelectionStart = false;
 };
 
-enum class FindResult { Found, FoundAfterWrapping, NotFound };
+// InvalidExpression: the text is no regular expression (FindOptions::regularExpression).
+enum class FindResult { Found, FoundAfterWrapping, NotFound, InvalidExpression };
 
 // How showDocument ended: the document is shown; or a rich text is shown as its plain text,
 // being taller than the rich view can lay out; or the user cancelled a long one and the control
@@ -114,7 +118,8 @@ public:
     virtual FindResult replace(const std::string& text, const std::string& replacement,
                                const FindOptions& options) = 0;
     // Replaces every match, from the start of the document on, as one step of the undo
-    // history, and gives how many; after any, the caret follows the last replacement.
+    // history, and gives how many (none for a text that is no regular expression); after any,
+    // the caret follows the last replacement.
     virtual long replaceAll(const std::string& text, const std::string& replacement,
                             const FindOptions& options) = 0;
 

@@ -503,6 +503,9 @@ TYPED_TEST_P(Seam, FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd) {
     const FindOptions wholeWords{.wholeWords = true};
     const FindOptions backward{.backward = true};
     const FindOptions fromStart{.fromSelectionStart = true};
+    const FindOptions expression{.regularExpression = true};
+    const FindOptions caseExpression{.matchCase = true, .regularExpression = true};
+    const FindOptions wordExpression{.wholeWords = true, .regularExpression = true};
     // "Cat cat concat cat." with Cat at 0, cat at 4, 11 (in concat) and 15.
     const struct {
         const char* story;
@@ -526,6 +529,13 @@ TYPED_TEST_P(Seam, FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd) {
         {"no match", 2, 1, "dog", plain, FindResult::NotFound, 2, 1},
         {"no whole word", 2, 1, "conc", wholeWords, FindResult::NotFound, 2, 1},
         {"nothing to find", 2, 1, "", plain, FindResult::NotFound, 2, 1},
+        {"an expression", 0, 3, "c[a-z]+", expression, FindResult::Found, 4, 3},
+        {"an expression, matching case", 0, 0, "[A-Z]at", caseExpression, FindResult::Found, 0, 3},
+        {"an expression, whole words", 9, 0, "c\\w*t", wordExpression, FindResult::Found, 15, 3},
+        {"an expression at a line's end", 0, 0, "t\\.$", expression, FindResult::Found, 17, 2},
+        {"an expression only ever empty", 2, 1, "x*", expression, FindResult::NotFound, 2, 1},
+        {"no expression", 2, 1, "ca(t", expression, FindResult::InvalidExpression, 2, 1},
+        {"no expression, as text", 2, 1, "ca(t", plain, FindResult::NotFound, 2, 1},
     };
     for (const auto& c : cases) {
         TypeParam desk;
@@ -539,6 +549,20 @@ TYPED_TEST_P(Seam, FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd) {
                   (platform::CaretPlace{1, c.foundStart + c.foundLength + 1}))
             << c.story;
     }
+}
+
+// An expression's replacement is the plain text given; an expression that is none replaces
+// nothing.
+TYPED_TEST_P(Seam, ReplaceAllTakesEveryMatchOfAnExpression) {
+    auto& desk = this->desk;
+    desk.show();
+    platform::RichTextBox& document = desk.document();
+    document.setTextRTF("a1 b22\nc333");
+    const platform::FindOptions expression{.regularExpression = true};
+    EXPECT_EQ(document.replaceAll("[0-9]+", "#$1", expression), 3);
+    EXPECT_EQ(document.Text(), "a#$1 b#$1\nc#$1");
+    EXPECT_EQ(document.replaceAll("(", "#", expression), 0);
+    EXPECT_EQ(document.Text(), "a#$1 b#$1\nc#$1");
 }
 
 TYPED_TEST_P(Seam, FindLooksWithinEachLineAndCountsCharacters) {
@@ -887,7 +911,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     EnabledStateReadsBackAsSetForEachAloneAndIsOneFlag, DisabledWindowAndToolbarButtonTakeNoInput,
     ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,
     FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,
-    FindLooksWithinEachLineAndCountsCharacters, ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
+    FindLooksWithinEachLineAndCountsCharacters, ReplaceAllTakesEveryMatchOfAnExpression,
+    ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
     UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, TheSavedPointFollowsTheHistory,
     ASwappedContentComesBackWithItsHistoryAndCaret, DocumentTabsReadBackAndRaiseOnlyTheUsersChoices,
     TheFindBarTellsOnlyThatTheUserClosedIt, GoToLinePutsTheCaretAtTheStartOfThatLine,

@@ -104,6 +104,32 @@ TEST_F(FindCommand, MatchCaseAndWholeWordsNarrowTheSearch) {
     }
 }
 
+// kLetter: "Dear Ann,\nthe cat sat on the Cat mat.\nconcat"
+TEST_F(FindCommand, ARegularExpressionFindsWhatItDescribesAndOneThatIsNoneIsSaid) {
+    window().press("Ctrl+F");
+    window().setRegularExpression(true);
+    window().typeInFindBox("[cms]at");
+    EXPECT_EQ(selStart(), 14);
+    window().pressEnterInFindBox();
+    EXPECT_EQ(selected(), "sat");
+    window().pressEnterInFindBox();
+    EXPECT_EQ(selected(), "Cat");
+    window().setMatchCase(true);
+    EXPECT_EQ(selected(), "mat");
+
+    window().typeInFindBox("[cms");
+    EXPECT_EQ(window().statusText(), "Not a regular expression: \"[cms\"");
+    EXPECT_EQ(selected(), "mat");
+    window().pressEscapeInFindBar();
+    EXPECT_EQ(window().statusText(), "Press F1 to get Help");
+
+    // The same text, not read as an expression, is only looked for.
+    window().press("Ctrl+F");
+    window().setRegularExpression(false);
+    window().typeInFindBox("[cms]at");
+    EXPECT_EQ(window().statusText(), "Cannot find \"[cms]at\"");
+}
+
 // What the search said goes with the bar, or with the text it searched.
 TEST_F(FindCommand, CannotFindGoesWhenTheBarClosesOrTheDocumentChanges) {
     const struct {

@@ -247,6 +247,13 @@ void FakeMainWindow::setWholeWords(bool on) {
     raise(&platform::FindBarSpec::change);
 }
 
+void FakeMainWindow::setRegularExpression(bool on) {
+    requireFindBar("click Regular expression");
+    if (findRequest_.regularExpression == on) return;
+    findRequest_.regularExpression = on;
+    raise(&platform::FindBarSpec::change);
+}
+
 void FakeMainWindow::typeInReplaceBox(std::string_view text) {
     requireFindBar("type in the replace box", true);
     findRequest_.replacement = text;

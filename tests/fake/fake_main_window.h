@@ -77,6 +77,7 @@ public:
     void typeInFindBox(std::string_view text);  // over the box's text
     void setMatchCase(bool on);
     void setWholeWords(bool on);
+    void setRegularExpression(bool on);
     void typeInReplaceBox(std::string_view text);
     void pressEnterInFindBox(bool shift = false);
     void pressEnterInReplaceBox();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -367,8 +369,47 @@ void FakeRichTextBox::selectMatch(const Match& match) {
     raiseSelChangeIfMoved(before);
 }
 
+std::optional<std::vector<FakeRichTextBox::Match>> FakeRichTextBox::expressionMatches(
+    std::string_view text, const platform::FindOptions& options) const {
+    std::regex expression;
+    try {
+        expression = std::regex(text.begin(), text.end(),
+                                options.matchCase ? std::regex::ECMAScript
+                                                  : std::regex::ECMAScript | std::regex::icase);
+    } catch (const std::regex_error&) {
+        return std::nullopt;
+    }
+    const auto isWord = [](unsigned char c) { return c >= 0x80 || std::isalnum(c) != 0; };
+    std::vector<Match> found;
+    std::size_t lineStart = 0;
+    while (lineStart <= text_.size()) {
+        const std::size_t lineEnd = std::min(text_.find('\n', lineStart), text_.size());
+        const std::string line = text_.substr(lineStart, lineEnd - lineStart);
+        for (auto match = std::sregex_iterator(line.begin(), line.end(), expression);
+             match != std::sregex_iterator(); ++match) {
+            const auto at = static_cast<std::size_t>(match->position());
+            const auto length = static_cast<std::size_t>(match->length());
+            const std::size_t end = at + length;
+            if (length == 0 ||
+                (options.wholeWords &&
+                 ((at > 0 && isWord(static_cast<unsigned char>(line[at - 1]))) ||
+                  (end < line.size() && isWord(static_cast<unsigned char>(line[end])))))) {
+                continue;
+            }
+            found.push_back({characterCount(std::string_view(text_).substr(0, lineStart + at)),
+                             characterCount(std::string_view(line).substr(at, length))});
+        }
+        lineStart = lineEnd + 1;
+    }
+    return found;
+}
+
 std::vector<FakeRichTextBox::Match> FakeRichTextBox::matches(
     std::string_view text, const platform::FindOptions& options) const {
+    if (options.regularExpression) {
+        if (text.empty()) return {};
+        return expressionMatches(text, options).value_or(std::vector<Match>{});
+    }
     const auto folded = [&options](unsigned char c) {
         return options.matchCase || c >= 0x80 ? c : static_cast<unsigned char>(std::tolower(c));
     };
@@ -402,6 +443,9 @@ std::vector<FakeRichTextBox::Match> FakeRichTextBox::matches(
 platform::FindResult FakeRichTextBox::find(const std::string& text,
                                            const platform::FindOptions& options) {
     record("find " + path_ + " " + text);
+    if (options.regularExpression && !expressionMatches(text, options)) {
+        return platform::FindResult::InvalidExpression;
+    }
     const std::vector<Match> found = matches(text, options);
     if (found.empty()) return platform::FindResult::NotFound;
     if (options.backward) {
@@ -431,6 +475,9 @@ platform::FindResult FakeRichTextBox::replace(const std::string& text,
     platform::FindOptions forward = options;
     forward.backward = false;
     forward.fromSelectionStart = false;
+    if (options.regularExpression && !expressionMatches(text, options)) {
+        return platform::FindResult::InvalidExpression;
+    }
     if (selLength_ > 0) {
         for (const Match& match : matches(text, forward)) {
             if (match.start == selStart_ && match.length == selLength_) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,10 @@ private:
     // Every match of `text` as Qt's search finds them, in order: within a line, compared
     // byte for byte but for the case of ASCII letters, any other byte taken as a letter.
     std::vector<Match> matches(std::string_view text, const platform::FindOptions& options) const;
+    // The matches of a regular expression (ECMAScript's syntax, which shares PCRE's usual
+    // part), none of them empty; none when the text is no regular expression.
+    std::optional<std::vector<Match>> expressionMatches(std::string_view text,
+                                                        const platform::FindOptions& options) const;
     void selectMatch(const Match& match);
 
     std::function<bool()> usable_;

@@ -117,6 +117,15 @@ TEST_F(EditKeysStory, TheFindBarFindsAsTheUserTypesAndEscapeGivesTheDocumentBack
     EXPECT_EQ(selectionStart(), 2);
     QTest::keyClicks(&findBox(), "s");
     EXPECT_EQ(statusText(), "Cannot find \"cats\"");
+    // As a regular expression, matching case and whole words still.
+    auto& expression = *mainWindow().findChild<QCheckBox*>("chkRegularExpression");
+    findBox().setText(QStringLiteral("c[a-z]*t"));
+    expression.click();
+    EXPECT_EQ(selectionStart(), 2);
+    EXPECT_EQ(selected(), "cat");
+    QTest::keyClick(&findBox(), Qt::Key_Return);
+    EXPECT_EQ(selected(), "concat");
+    expression.click();
 
     QTest::keyClick(&findBox(), Qt::Key_Escape);
     EXPECT_FALSE(findBar().isVisible());

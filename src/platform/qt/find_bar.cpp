@@ -39,6 +39,8 @@ FindBar::FindBar(const FindBarSpec& events, QWidget* parent) : QWidget(parent), 
     matchCase_->setObjectName(QStringLiteral("chkMatchCase"));
     wholeWords_ = new QCheckBox(tr("&Whole words"));
     wholeWords_->setObjectName(QStringLiteral("chkWholeWords"));
+    regularExpression_ = new QCheckBox(tr("Regular e&xpression"));
+    regularExpression_->setObjectName(QStringLiteral("chkRegularExpression"));
 
     QPushButton* previous = button("cmdFindPrevious", tr("&Previous"), &FindBarSpec::findPrevious);
     auto* findRow = new QHBoxLayout;
@@ -48,6 +50,7 @@ FindBar::FindBar(const FindBarSpec& events, QWidget* parent) : QWidget(parent), 
     findRow->addWidget(next);
     findRow->addWidget(matchCase_);
     findRow->addWidget(wholeWords_);
+    findRow->addWidget(regularExpression_);
     auto* closeButton = new QPushButton(tr("Close"));
     closeButton->setObjectName(QStringLiteral("cmdCloseFindBar"));
     closeButton->setAccessibleDescription(tr("Closes the find bar"));
@@ -70,14 +73,14 @@ FindBar::FindBar(const FindBarSpec& events, QWidget* parent) : QWidget(parent), 
     // Tab goes from the find box to the replace box, as in the desktop's other editors, then
     // through the replace buttons and the find row's; Qt passes over the replace row while it
     // is hidden.
-    QWidget* const order[] = {find_, replace_,   replaceButton, replaceAll, previous,
-                              next,  matchCase_, wholeWords_,   closeButton};
+    QWidget* const order[] = {find_, replace_,   replaceButton, replaceAll,         previous,
+                              next,  matchCase_, wholeWords_,   regularExpression_, closeButton};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // The search follows the find box as the user types, and the options as they are clicked;
     // the program's own setting of the box is no search.
     connect(find_, &QLineEdit::textEdited, this, [this] { raise(&FindBarSpec::change); });
-    for (QCheckBox* option : {matchCase_, wholeWords_}) {
+    for (QCheckBox* option : {matchCase_, wholeWords_, regularExpression_}) {
         connect(option, &QCheckBox::toggled, this, [this] { raise(&FindBarSpec::change); });
     }
     find_->installEventFilter(this);
@@ -116,7 +119,7 @@ void FindBar::open(bool replacing, const QString& text) {
 
 FindRequest FindBar::request() const {
     return {find_->text().toStdString(), replace_->text().toStdString(), matchCase_->isChecked(),
-            wholeWords_->isChecked()};
+            wholeWords_->isChecked(), regularExpression_->isChecked()};
 }
 
 void FindBar::forget() {

@@ -45,6 +45,7 @@ private:
     QLineEdit* replace_ = nullptr;
     QCheckBox* matchCase_ = nullptr;
     QCheckBox* wholeWords_ = nullptr;
+    QCheckBox* regularExpression_ = nullptr;
     QWidget* replaceRow_ = nullptr;
 };
 

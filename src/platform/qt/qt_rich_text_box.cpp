@@ -2,6 +2,7 @@
 #include "platform/qt/qt_rich_text_box.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -495,13 +496,37 @@ QTextCursor QtRichTextBox::matchFrom(const QString& text, int from,
     if (options.matchCase) flags |= QTextDocument::FindCaseSensitively;
     if (options.wholeWords) flags |= QTextDocument::FindWholeWords;
     if (options.backward) flags |= QTextDocument::FindBackward;
-    return control_->document()->find(text, from, flags);
+    const QTextDocument& document = *control_->document();
+    if (!options.regularExpression) {
+        return document.find(text, from, flags);
+    }
+    // Qt takes the case from the expression, not from the flags.
+    const QRegularExpression expression(text, options.matchCase
+                                                  ? QRegularExpression::NoPatternOption
+                                                  : QRegularExpression::CaseInsensitiveOption);
+    // An empty match ("^", "a*") would select nothing and be found again at once: the search
+    // steps over it.
+    const int step = options.backward ? -1 : 1;
+    QTextCursor match = document.find(expression, from, flags);
+    while (!match.isNull() && !match.hasSelection()) {
+        const int next = match.position() + step;
+        if (next < 0 || next >= document.characterCount()) return {};
+        match = document.find(expression, next, flags);
+    }
+    return match;
+}
+
+bool QtRichTextBox::isExpression(const std::string& text, const FindOptions& options) {
+    return !options.regularExpression || QRegularExpression(fromUtf8(text)).isValid();
 }
 
 // Backward, Qt looks for a match that starts before `from`.
 FindResult QtRichTextBox::find(const std::string& text, const FindOptions& options) {
     if (control_ == nullptr || text.empty()) {
         return FindResult::NotFound;
+    }
+    if (!isExpression(text, options)) {
+        return FindResult::InvalidExpression;
     }
     const QString wanted = fromUtf8(text);
     const QTextCursor selection = control_->textCursor();
@@ -526,6 +551,9 @@ FindResult QtRichTextBox::replace(const std::string& text, const std::string& re
     if (control_ == nullptr || text.empty()) {
         return FindResult::NotFound;
     }
+    if (!isExpression(text, options)) {
+        return FindResult::InvalidExpression;
+    }
     FindOptions forward = options;
     forward.backward = false;
     forward.fromSelectionStart = false;
@@ -548,7 +576,7 @@ FindResult QtRichTextBox::replace(const std::string& text, const std::string& re
 // Each replacement keeps the format of the text it replaces.
 long QtRichTextBox::replaceAll(const std::string& text, const std::string& replacement,
                                const FindOptions& options) {
-    if (control_ == nullptr || text.empty()) {
+    if (control_ == nullptr || text.empty() || !isExpression(text, options)) {
         return 0;
     }
     FindOptions forward = options;

@@ -92,6 +92,8 @@ private:
     void mergeSelectionFormat(const QTextCharFormat& format);
     // The match of `text` that starts at `from` or after it, or a null cursor.
     QTextCursor matchFrom(const QString& text, int from, const FindOptions& options) const;
+    // False for a text to find as a regular expression that is none.
+    static bool isExpression(const std::string& text, const FindOptions& options);
 
     QPointer<DocumentControl> control_;
     std::vector<QMetaObject::Connection> events_;
