@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Fails when a source file includes a header of a room it must not know.
+// Fails when a source file includes a header of a room it must not know, or when the table of
+// rooms declares an arrow that no include uses.
 //   layering_check <source root>
 #include <iostream>
 
@@ -10,7 +11,9 @@ int main(int argc, char* argv[]) {
         std::cerr << "usage: layering_check <source root>\n";
         return 64;
     }
-    const auto violations = kestrelle::layering::findViolations(argv[1]);
+    auto violations = kestrelle::layering::findViolations(argv[1]);
+    const auto unused = kestrelle::layering::findUnusedArrows(argv[1]);
+    violations.insert(violations.end(), unused.begin(), unused.end());
     for (const auto& violation : violations) {
         std::cerr << kestrelle::layering::describe(violation) << '\n';
     }

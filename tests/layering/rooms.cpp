@@ -14,6 +14,9 @@ namespace kestrelle::layering {
 
 namespace {
 
+// The word of the table that marks a room standing on Qt.
+constexpr std::string_view kQt = "Qt";
+
 struct Room {
     std::string folder;             // under the source root
     std::vector<std::string> uses;  // the rooms directly below it
@@ -33,7 +36,7 @@ std::vector<Room> readRooms(const std::filesystem::path& table) {
         Room room{match[1], {}};
         std::istringstream uses(match[2]);
         for (std::string used; uses >> used;) {
-            if (used == "Qt") {
+            if (used == kQt) {
                 room.standsOnQt = true;
             } else {
                 room.uses.push_back(used);
@@ -113,8 +116,16 @@ std::optional<std::filesystem::path> resolve(const std::filesystem::path& source
     return std::nullopt;
 }
 
+// What the includes of every source file show: the includes that break the arrows, and for each
+// room the rooms its includes land in ("Qt" among them for Qt's headers).
+struct Scan {
+    std::vector<Violation> violations;
+    std::map<std::string, std::set<std::string>> landsIn;
+};
+
 void checkFile(const std::vector<Room>& rooms, const std::filesystem::path& sourceRoot,
-               const std::filesystem::path& file, std::vector<Violation>& violations) {
+               const std::filesystem::path& file, Scan& scan) {
+    std::vector<Violation>& violations = scan.violations;
     const std::filesystem::path relative = file.lexically_relative(sourceRoot);
     const Room* room = roomOf(rooms, relative);
     if (room == nullptr) {
@@ -131,6 +142,7 @@ void checkFile(const std::vector<Room>& rooms, const std::filesystem::path& sour
         const bool quoted = match[1] == "\"";
         const std::string name = match[2];
         if (!quoted && isQtHeader(name)) {
+            scan.landsIn[room->folder].insert(std::string(kQt));
             if (!room->standsOnQt) {
                 violations.push_back({relative, line,
                                       "includes the Qt header <" + name + ">, but room " +
@@ -142,6 +154,7 @@ void checkFile(const std::vector<Room>& rooms, const std::filesystem::path& sour
         if (!header) continue;
         const Room* headerRoom = roomOf(rooms, *header);
         if (headerRoom == nullptr) continue;  // reported where that header itself is checked
+        if (headerRoom != room) scan.landsIn[room->folder].insert(headerRoom->folder);
         if (!known.contains(headerRoom->folder)) {
             violations.push_back({relative, line,
                                   "includes " + header->string() + " of room " +
@@ -155,15 +168,12 @@ void checkFile(const std::vector<Room>& rooms, const std::filesystem::path& sour
     }
 }
 
-}  // namespace
-
-std::vector<Violation> findViolations(const std::filesystem::path& sourceRoot) {
-    const std::vector<Room> rooms = readRooms(sourceRoot / kRoomTable);
-    std::vector<Violation> violations;
+Scan scanSources(const std::filesystem::path& sourceRoot, const std::vector<Room>& rooms) {
+    Scan scan;
     for (const Room& room : rooms) {
         for (const std::string& used : room.uses) {
             if (roomNamed(rooms, used) == nullptr) {
-                violations.push_back(
+                scan.violations.push_back(
                     {kRoomTable, 0,
                      "room " + room.folder + " uses " + used + ", which is no room"});
             }
@@ -174,8 +184,39 @@ std::vector<Violation> findViolations(const std::filesystem::path& sourceRoot) {
         if (entry.is_regular_file() && isSource(entry.path())) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) checkFile(rooms, sourceRoot, file, violations);
-    return violations;
+    for (const auto& file : files) checkFile(rooms, sourceRoot, file, scan);
+    return scan;
+}
+
+}  // namespace
+
+std::vector<Violation> findViolations(const std::filesystem::path& sourceRoot) {
+    return scanSources(sourceRoot, readRooms(sourceRoot / kRoomTable)).violations;
+}
+
+std::vector<Violation> findUnusedArrows(const std::filesystem::path& sourceRoot) {
+    const std::vector<Room> rooms = readRooms(sourceRoot / kRoomTable);
+    const Scan scan = scanSources(sourceRoot, rooms);
+    std::vector<Violation> unused;
+    for (const Room& room : rooms) {
+        const auto found = scan.landsIn.find(room.folder);
+        const auto landsIn = [&](std::string_view target) {
+            return found != scan.landsIn.end() && found->second.contains(std::string(target));
+        };
+        for (const std::string& used : room.uses) {
+            if (!landsIn(used)) {
+                unused.push_back({kRoomTable, 0,
+                                  "room " + room.folder + " uses " + used +
+                                      ", but no include of room " + room.folder + " does"});
+            }
+        }
+        if (room.standsOnQt && !landsIn(kQt)) {
+            unused.push_back({kRoomTable, 0,
+                              "room " + room.folder + " stands on Qt, but no include of room " +
+                                  room.folder + " does"});
+        }
+    }
+    return unused;
 }
 
 std::string describe(const Violation& violation) {

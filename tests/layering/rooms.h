@@ -22,6 +22,11 @@ inline constexpr const char* kRoomTable = "rooms.txt";
 // header outside the rooms that stand on Qt.
 std::vector<Violation> findViolations(const std::filesystem::path& sourceRoot);
 
+// Reports each arrow of the table that no include uses: every arrow a room declares must be
+// used by an include of one of its files that lands in that room (or in Qt, for "Qt"), so that
+// the table and CMake's links show what the sources really need.
+std::vector<Violation> findUnusedArrows(const std::filesystem::path& sourceRoot);
+
 std::string describe(const Violation& violation);
 
 }  // namespace kestrelle::layering

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -103,6 +105,53 @@ TEST(Layering, ReportNamesTheFileAndLine) {
     EXPECT_EQ(describe(violations.front()),
               "files/files.h:4: includes editor/frmMain.h of room editor, which room files "
               "must not know");
+}
+
+struct ArrowCase {
+    const char* table;
+    std::vector<std::pair<const char*, const char*>> sources;  // file, its include line
+    const char* report;  // the one expected report; empty when every arrow is used
+};
+
+TEST(Layering, AnArrowThatNoIncludeUsesIsReported) {
+    const ArrowCase cases[] = {
+        {"engine: files\nfiles:\n", {{"engine/protect.cpp", "#include \"files/files.h\""}}, ""},
+        {"engine: files\nfiles:\n",
+         {{"engine/protect.cpp", "#include <vector>"}},
+         "rooms.txt: room engine uses files, but no include of room engine does"},
+        // An include that reaches a room only through another does not use the arrow to the
+        // room between.
+        {"editor: dialogs files\ndialogs: files\nfiles:\n",
+         {{"editor/frmMain.cpp", "#include \"files/files.h\""},
+          {"dialogs/frmProtect.cpp", "#include \"files/files.h\""}},
+         "rooms.txt: room editor uses dialogs, but no include of room editor does"},
+        // A file's include of its own room uses no arrow.
+        {"files: services\nservices:\n",
+         {{"files/files.cpp", "#include \"files/files.h\""}},
+         "rooms.txt: room files uses services, but no include of room files does"},
+        {"app: Qt\n", {{"app/main.cpp", "#include <QApplication>"}}, ""},
+        {"app: Qt\n",
+         {{"app/main.cpp", "#include <vector>"}},
+         "rooms.txt: room app stands on Qt, but no include of room app does"},
+    };
+    for (const ArrowCase& c : cases) {
+        SCOPED_TRACE(c.table);
+        TempFolder folder;
+        folder.write(kRoomTable, c.table);
+        writeSource(folder, "files/files.h", "#pragma once\n");
+        for (const auto& [file, include] : c.sources) {
+            writeSource(folder, file, std::string(include) + "\n");
+        }
+
+        const auto unused = findUnusedArrows(folder.root());
+
+        if (*c.report == '\0') {
+            EXPECT_TRUE(unused.empty()) << describe(unused.front());
+        } else {
+            ASSERT_EQ(unused.size(), 1u);
+            EXPECT_EQ(describe(unused.front()), c.report);
+        }
+    }
 }
 
 }  // namespace
