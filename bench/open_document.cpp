@@ -39,6 +39,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "document_window.h"
 #include "editor/frmMain.h"
 #include "files/whole_file.h"
 #include "platform/qt/document_control.h"
@@ -52,7 +53,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace kestrelle::platform;
 
-constexpr int kLineWidthTwips = 9360;        // Letter paper less one-inch margins
+constexpr int kLineWidthTwips = kestrelle::bench::DocumentWindow::kLineWidthTwips;
 constexpr double kControlFontPoints = 8.25;  // the document control's own font
 constexpr int kKeystrokes = 50;
 constexpr int kRounds = 5;
@@ -232,32 +233,11 @@ Measurement measureBare(const std::string& path) {
     return {.loadMs = millisecondsSince(start)};
 }
 
-// The document window as the editor makes it, over the program's platform.
+// The document window as the editor makes it.
 Measurement measureControl(const std::string& path, bool typing) {
-    qt::QtPlatform platform;
-    MainWindowSpec mainDesign;
-    mainDesign.caption = "Kestrelle";
-    const std::unique_ptr<MainWindow> main = platform.loadMainWindow(mainDesign);
-    FormSpec design;
-    design.name = "RTFPrint";
-    design.size = {kLineWidthTwips + 200, 10000};
-    design.border = BorderStyle::None;
-    ControlSpec control;
-    control.kind = ControlKind::RichText;
-    control.name = "RichTextBox1";
-    control.place = {0, 0, 15000, 10000};
-    design.controls = {control};
-    const std::unique_ptr<Window> window = platform.loadWindow(design);
-    RichTextBox& document = window->richTextBox("RichTextBox1");
-    document.setSelFontName("Courier New");
-    document.setSelFontSize(10);
-    platform.printer().setTargetDevice(document, kLineWidthTwips);
-    main->show();
-    window->show();
-    QApplication::processEvents();
-    auto& documentControl =
-        *static_cast<qt::QtMainWindow&>(*main).widget().findChild<qt::DocumentControl*>(
-            "RichTextBox1");
+    kestrelle::bench::DocumentWindow shown;
+    RichTextBox& document = shown.document();
+    qt::DocumentControl& documentControl = shown.control();
 
     const auto start = Clock::now();
     document.setTextRTF(kestrelle::files::readWholeFile(kestrelle::files::systemFiles(), path));

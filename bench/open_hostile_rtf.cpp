@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "document_window.h"
 #include "files/whole_file.h"
 #include "platform/qt/document_control.h"
 #include "platform/qt/qt_main_window.h"
@@ -38,7 +39,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace kestrelle::platform;
 
-constexpr int kLineWidthTwips = 9360;  // Letter paper less one-inch margins
 constexpr unsigned kCapSeconds = 120;
 constexpr double kGoal = 2.0;
 constexpr int kRounds = 3;
@@ -154,30 +154,9 @@ void writeFile(const QString& path, const std::string& bytes) {
 int measure(int argc, char** argv) {
     alarm(kCapSeconds);  // a layout that never settles ends the measurement
     QApplication app(argc, argv);
-    qt::QtPlatform platform;
-    MainWindowSpec mainDesign;
-    mainDesign.caption = "Kestrelle";
-    const std::unique_ptr<MainWindow> main = platform.loadMainWindow(mainDesign);
-    FormSpec design;
-    design.name = "RTFPrint";
-    design.size = {kLineWidthTwips + 200, 10000};
-    design.border = BorderStyle::None;
-    ControlSpec control;
-    control.kind = ControlKind::RichText;
-    control.name = "RichTextBox1";
-    control.place = {0, 0, 15000, 10000};
-    design.controls = {control};
-    const std::unique_ptr<Window> window = platform.loadWindow(design);
-    RichTextBox& document = window->richTextBox("RichTextBox1");
-    document.setSelFontName("Courier New");
-    document.setSelFontSize(10);
-    platform.printer().setTargetDevice(document, kLineWidthTwips);
-    main->show();
-    window->show();
-    QApplication::processEvents();
-    const auto& documentControl =
-        *static_cast<qt::QtMainWindow&>(*main).widget().findChild<qt::DocumentControl*>(
-            "RichTextBox1");
+    kestrelle::bench::DocumentWindow shown;
+    RichTextBox& document = shown.document();
+    const qt::DocumentControl& documentControl = shown.control();
 
     const auto start = Clock::now();
     document.setTextRTF(kestrelle::files::readWholeFile(kestrelle::files::systemFiles(), argv[2]));
