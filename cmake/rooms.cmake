@@ -2,7 +2,7 @@
 # One function makes every room's target from the table of rooms in src/rooms.txt, the one
 # source of the arrows between rooms that the layering test also reads.
 
-file(STRINGS ${PROJECT_SOURCE_DIR}/src/rooms.txt kestrelle_room_lines REGEX "^[a-z/]+:")
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/rooms.txt kestrelle_room_lines REGEX "^[a-z_/]+:")
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/rooms.txt)
 
@@ -16,7 +16,7 @@ endfunction()
 function(kestrelle_room_uses room out_rooms out_qt)
     set(found FALSE)
     foreach(line IN LISTS kestrelle_room_lines)
-        string(REGEX MATCH "^([a-z/]+):(.*)$" _ "${line}")
+        string(REGEX MATCH "^([a-z_/]+):(.*)$" _ "${line}")
         if(CMAKE_MATCH_1 STREQUAL room)
             set(found TRUE)
             separate_arguments(uses UNIX_COMMAND "${CMAKE_MATCH_2}")

@@ -3,13 +3,13 @@
 
 #include "age/age_files.h"
 #include "age/messages.h"
-#include "dialogs/busy_key_derivation.h"
-#include "dialogs/costly_passphrase_try.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/encryption_outcome.h"
 #include "dialogs/file_filters.h"
-#include "dialogs/passphrase_rules.h"
-#include "dialogs/password_texts.h"
+#include "secret_prompts/busy_key_derivation.h"
+#include "secret_prompts/costly_passphrase_try.h"
+#include "secret_prompts/passphrase_rules.h"
+#include "secret_prompts/password_texts.h"
 
 namespace kestrelle::dialogs {
 
@@ -50,7 +50,7 @@ DialogDesign design() {
         .completeTitle = "Decryption Request",
         .failureText = age::messages::kDecryptFailure,
         .wrongPasswordText = age::messages::kPassphraseIncorrect,
-        .passwordErrorTitle = kPassphraseErrorTitle,
+        .passwordErrorTitle = secret_prompts::kPassphraseErrorTitle,
         .cascade = 3,
         .enterPressesYes = true,
     };
@@ -63,14 +63,16 @@ frmDecrypt::frmDecrypt(platform::Platform& platform, platform::MainWindow& main,
     : ProtectionDialog(platform, main, document, files, design()) {}
 
 bool frmDecrypt::accepts(const std::string& typed) {
-    return passphraseTyped(platform_, typed) && costlyTryAgreed(platform_, fileStart(chosenFile()));
+    return secret_prompts::passphraseTyped(platform_, typed) &&
+           secret_prompts::costlyTryAgreed(platform_, secret_prompts::fileStart(chosenFile()));
 }
 
 WorkResult frmDecrypt::work(const std::string& path, std::string_view password,
                             files::ProgressSink& progress, files::ExistingOutput existing) {
-    return toWorkResult(age::decryptFile(path, password, progress, files_, {},
-                                         underBusyWindow(platform_, kCheckingPassphraseText),
-                                         existing));
+    return toWorkResult(age::decryptFile(
+        path, password, progress, files_, {},
+        secret_prompts::underBusyWindow(platform_, secret_prompts::kCheckingPassphraseText),
+        existing));
 }
 
 std::optional<std::string> frmDecrypt::outputPathFor(const std::string& chosen) const {

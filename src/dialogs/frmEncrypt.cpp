@@ -7,18 +7,18 @@
 #include "age/age_files.h"
 #include "age/key_files.h"
 #include "age/messages.h"
-#include "dialogs/busy_key_derivation.h"
 #include "dialogs/dialog_layout.h"
 #include "dialogs/encryption_outcome.h"
 #include "dialogs/file_filters.h"
-#include "dialogs/key_file_reading.h"
-#include "dialogs/passphrase_rules.h"
-#include "dialogs/passphrase_strength_meter.h"
-#include "dialogs/passphrase_suggestion.h"
-#include "dialogs/password_texts.h"
 #include "dialogs/plugin_windows.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
+#include "secret_prompts/busy_key_derivation.h"
+#include "secret_prompts/key_file_reading.h"
+#include "secret_prompts/passphrase_rules.h"
+#include "secret_prompts/passphrase_strength_meter.h"
+#include "secret_prompts/passphrase_suggestion.h"
+#include "secret_prompts/password_texts.h"
 
 namespace kestrelle::dialogs {
 
@@ -64,7 +64,7 @@ DialogDesign design() {
         .completeTitle = "Encryption Request",
         .failureText = age::messages::kEncryptFailure,
         .wrongPasswordText = age::messages::kPassphraseIncorrect,
-        .passwordErrorTitle = kPassphraseErrorTitle,
+        .passwordErrorTitle = secret_prompts::kPassphraseErrorTitle,
         .cascade = 2,
         .enterPressesYes = true,
     };
@@ -124,7 +124,8 @@ std::vector<age::Recipient> frmEncrypt::givenRecipients() {
         }
     }
     if (!recipientsFile_.empty()) {
-        for (age::Recipient& recipient : recipientsFileOf(platform_, recipientsFile_))
+        for (age::Recipient& recipient :
+             secret_prompts::recipientsFileOf(platform_, recipientsFile_))
             recipients.push_back(std::move(recipient));
     }
     if (age::mixesPostQuantumAndClassical(recipients))
@@ -133,13 +134,13 @@ std::vector<age::Recipient> frmEncrypt::givenRecipients() {
 }
 
 void frmEncrypt::txtPassphrase_Change() {
-    showStrength(window().control(kPassphraseBox).text(), window().control(kStrengthBar),
-                 window().control(kStrengthLabel));
+    secret_prompts::showStrength(window().control(kPassphraseBox).text(),
+                                 window().control(kStrengthBar), window().control(kStrengthLabel));
 }
 
 // Both boxes take the suggestion, which the user has just seen written out.
 void frmEncrypt::cmdSuggest_Click() {
-    const std::string passphrase = suggestPassphrase(platform_);
+    const std::string passphrase = secret_prompts::suggestPassphrase(platform_);
     window().control(kPassphraseBox).setText(passphrase);
     window().control(kConfirmBox).setText(passphrase);
     txtPassphrase_Change();
@@ -155,7 +156,8 @@ bool frmEncrypt::accepts(const std::string& typed) {
                          platform::MessageStyle::Exclamation, kRecipientsTitle);
         return false;
     }
-    if (recipients_.empty()) return newPassphraseAccepted(platform_, {typed, confirmation});
+    if (recipients_.empty())
+        return secret_prompts::newPassphraseAccepted(platform_, {typed, confirmation});
     if (!typed.empty() || !confirmation.empty()) {
         recipients_.clear();
         platform_.msgBox(kNotBoth, platform::MessageStyle::Exclamation, kRecipientsTitle);
@@ -171,9 +173,9 @@ WorkResult frmEncrypt::work(const std::string& path, std::string_view password,
         return toWorkResult(
             age::encryptFile(path, recipients_, progress, files_, {.plugins = &plugins}, existing));
     }
-    return toWorkResult(age::encryptFile(path, password, progress, files_, {},
-                                         underBusyWindow(platform_, kEncryptingFileText),
-                                         existing));
+    return toWorkResult(age::encryptFile(
+        path, password, progress, files_, {},
+        secret_prompts::underBusyWindow(platform_, secret_prompts::kEncryptingFileText), existing));
 }
 
 std::optional<std::string> frmEncrypt::outputPathFor(const std::string& chosen) const {

@@ -8,11 +8,11 @@
 #include "age/keys.h"
 #include "age/messages.h"
 #include "dialogs/file_filters.h"
-#include "dialogs/identity_files.h"
 #include "dialogs/plugin_windows.h"
 #include "files/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
+#include "secret_prompts/identity_files.h"
 
 namespace kestrelle::dialogs {
 
@@ -142,7 +142,7 @@ void frmKeys::Form_Unload() {
 }
 
 void frmKeys::showIdentityFiles(const std::string& path, const std::string& publicKeys) {
-    const std::vector<std::string> paths = identityFiles(platform_.settings());
+    const std::vector<std::string> paths = secret_prompts::identityFiles(platform_.settings());
     platform::ListBox& list = window_->control(kIdentityList);
     list.setLines(paths);
     const auto place = std::find(paths.begin(), paths.end(), path);
@@ -154,7 +154,8 @@ void frmKeys::showIdentityFiles(const std::string& path, const std::string& publ
 void frmKeys::showPublicKeys(const std::string& path) {
     window_->control(kPublicKeyBox).setText({});
     try {
-        window_->control(kPublicKeyBox).setText(publicKeysOf(identitiesOf(platform_, path)));
+        window_->control(kPublicKeyBox)
+            .setText(publicKeysOf(secret_prompts::identitiesOf(platform_, path)));
     } catch (const age::KeyError& error) {
         showRefusal(kAddFailure, error.what());
     }
@@ -202,12 +203,12 @@ void frmKeys::cmdAdd_Click() {
     const std::string path = fileDialog_.FileName;
     std::string publicKeys;
     try {
-        publicKeys = publicKeysOf(identitiesOf(platform_, path));
+        publicKeys = publicKeysOf(secret_prompts::identitiesOf(platform_, path));
     } catch (const age::KeyError& error) {
         showRefusal(kAddFailure, error.what());
         return;
     }
-    addIdentityFile(platform_.settings(), path);
+    secret_prompts::addIdentityFile(platform_.settings(), path);
     showIdentityFiles(path, publicKeys);
 }
 
@@ -234,7 +235,7 @@ void frmKeys::cmdNew_Click() {
         showRefusal(std::string(age::messages::kKeygenFailure), error.what());
         return;
     }
-    addIdentityFile(platform_.settings(), path);
+    secret_prompts::addIdentityFile(platform_.settings(), path);
     showIdentityFiles(path, identity.recipient().text);
 }
 

@@ -2,9 +2,9 @@
 #include "dialogs/frmProtect.h"
 
 #include "dialogs/dialog_layout.h"
-#include "dialogs/password_texts.h"
 #include "engine/messages.h"
 #include "engine/output_path.h"
+#include "secret_prompts/password_texts.h"
 
 namespace kestrelle::dialogs {
 
@@ -32,7 +32,7 @@ DialogDesign design() {
         .completeTitle = "Protection Request",
         .failureText = engine::messages::kProtectFailure,
         .wrongPasswordText = engine::messages::kPasswordIncorrect,
-        .passwordErrorTitle = kPasswordErrorTitle,
+        .passwordErrorTitle = secret_prompts::kPasswordErrorTitle,
     };
 }
 

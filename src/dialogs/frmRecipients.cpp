@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "dialogs/file_filters.h"
-#include "dialogs/identity_files.h"
-#include "dialogs/key_file_reading.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
+#include "secret_prompts/identity_files.h"
+#include "secret_prompts/key_file_reading.h"
 
 namespace kestrelle::dialogs {
 
@@ -189,21 +189,21 @@ void frmRecipients::cmdAddFile_Click() {
     // A lock closes this window while the dialog waits.
     if (!loaded()) return;
     try {
-        add(recipientsFileOf(platform_, dialog.FileName));
+        add(secret_prompts::recipientsFileOf(platform_, dialog.FileName));
     } catch (const age::KeyError& error) {
         showRefusal(kFileRefused, error.what());
     }
 }
 
 void frmRecipients::cmdAddOwn_Click() {
-    if (identityFiles(platform_.settings()).empty()) {
+    if (secret_prompts::identityFiles(platform_.settings()).empty()) {
         showRefusal(kOwnRefused, kNoIdentityFile);
         return;
     }
     std::vector<age::Recipient> own;
     try {
         // A plugin's identity does not tell its recipient: its program prints it, to paste.
-        for (const age::Identity& identity : ownIdentities(platform_))
+        for (const age::Identity& identity : secret_prompts::ownIdentities(platform_))
             if (identity.kind() != age::KeyKind::Plugin) own.push_back(identity.recipient());
     } catch (const age::KeyError& error) {
         showRefusal(kOwnRefused, error.what());

@@ -2,9 +2,9 @@
 #include "dialogs/frmUNProtect.h"
 
 #include "dialogs/dialog_layout.h"
-#include "dialogs/password_texts.h"
 #include "engine/messages.h"
 #include "engine/output_path.h"
+#include "secret_prompts/password_texts.h"
 
 namespace kestrelle::dialogs {
 
@@ -41,7 +41,7 @@ DialogDesign design() {
         .completeTitle = "UNProtection Request",
         .failureText = engine::messages::kUNProtectFailure,
         .wrongPasswordText = engine::messages::kPasswordIncorrect,
-        .passwordErrorTitle = kPasswordErrorTitle,
+        .passwordErrorTitle = secret_prompts::kPasswordErrorTitle,
         .cascade = 1,
     };
 }

@@ -7,13 +7,13 @@
 
 #include "dialogs/dialog_layout.h"
 #include "dialogs/failure_title.h"
-#include "dialogs/password_texts.h"
 #include "dialogs/progress_bar_sink.h"
 #include "dialogs/ready_text.h"
 #include "engine/messages.h"
 #include "files/same_file.h"
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
+#include "secret_prompts/password_texts.h"
 
 namespace kestrelle::dialogs {
 
@@ -129,7 +129,7 @@ bool ProtectionDialog::followsPasswordRules(engine::PasswordUse use, const std::
     const auto refusal = engine::refusePassword(use, typed);
     if (refusal) {
         platform_.msgBox(engine::messages::passwordRefusal(*refusal),
-                         platform::MessageStyle::Exclamation, kPasswordErrorTitle);
+                         platform::MessageStyle::Exclamation, secret_prompts::kPasswordErrorTitle);
     }
     return !refusal;
 }

@@ -11,13 +11,6 @@
 #include "age/keys.h"
 #include "age/messages.h"
 #include "age/secure_bytes.h"
-#include "dialogs/busy_key_derivation.h"
-#include "dialogs/costly_passphrase_try.h"
-#include "dialogs/identity_files.h"
-#include "dialogs/passphrase_rules.h"
-#include "dialogs/passphrase_strength_meter.h"
-#include "dialogs/passphrase_suggestion.h"
-#include "dialogs/password_texts.h"
 #include "dialogs/plugin_windows.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
@@ -26,6 +19,13 @@
 #include "platform/message_box.h"
 #include "platform/platform_error.h"
 #include "platform/settings.h"
+#include "secret_prompts/busy_key_derivation.h"
+#include "secret_prompts/costly_passphrase_try.h"
+#include "secret_prompts/identity_files.h"
+#include "secret_prompts/passphrase_rules.h"
+#include "secret_prompts/passphrase_strength_meter.h"
+#include "secret_prompts/passphrase_suggestion.h"
+#include "secret_prompts/password_texts.h"
 
 namespace kestrelle::editor {
 
@@ -57,16 +57,16 @@ age::DecryptedText refused(const std::string& reason) {
 // passphrase of an encrypted one.
 age::DecryptedText decryptWithIdentities(platform::Platform& platform, const std::string& file,
                                          const std::string& path,
-                                         dialogs::KeptIdentityPassphrases& kept) {
-    if (dialogs::identityFiles(platform.settings()).empty()) {
+                                         secret_prompts::KeptIdentityPassphrases& kept) {
+    if (secret_prompts::identityFiles(platform.settings()).empty()) {
         return refused(path +
                        " is encrypted for age keys, and no identity file is named in the "
                        "settings (" +
-                       dialogs::kIdentityFilesKey + ")");
+                       secret_prompts::kIdentityFilesKey + ")");
     }
     age::Identities identities;
     try {
-        identities = dialogs::ownIdentities(platform, &kept);
+        identities = secret_prompts::ownIdentities(platform, &kept);
     } catch (const age::KeyError& error) {
         return refused(error.what());
     }
@@ -89,15 +89,15 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
         return std::nullopt;
     }
     const platform::PassphraseQuestion question{.caption = kOpenCaption,
-                                                .prompt = dialogs::passphrasePrompt(path)};
-    if (!dialogs::costlyTryAgreed(platform_, file)) return std::nullopt;
+                                                .prompt = secret_prompts::passphrasePrompt(path)};
+    if (!secret_prompts::costlyTryAgreed(platform_, file)) return std::nullopt;
     for (;;) {
         std::optional<platform::TypedPassphrase> typed = platform_.askPassphrase(question);
         if (!typed) return std::nullopt;
         const age::WipedAtScopeEnd wiped(typed->passphrase);
-        if (!dialogs::passphraseTyped(platform_, typed->passphrase)) continue;
+        if (!secret_prompts::passphraseTyped(platform_, typed->passphrase)) continue;
         age::DecryptedText opened;
-        platform_.runBusy(dialogs::kCheckingPassphraseText, [&] {
+        platform_.runBusy(secret_prompts::kCheckingPassphraseText, [&] {
             opened = age::decryptBytes(bytesOf(file), path, typed->passphrase);
         });
         switch (opened.result.outcome) {
@@ -105,7 +105,8 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
                 return opened;
             case age::Outcome::WrongPassphrase:
                 platform_.msgBox(age::messages::kPassphraseIncorrect,
-                                 platform::MessageStyle::Critical, dialogs::kPassphraseErrorTitle);
+                                 platform::MessageStyle::Critical,
+                                 secret_prompts::kPassphraseErrorTitle);
                 continue;
             case age::Outcome::Damaged:
             case age::Outcome::Truncated:
@@ -145,7 +146,7 @@ void frmMain::saveEncryptedDocument(const std::string& path, const std::string& 
         return;
     }
     std::optional<platform::TypedPassphrase> typed =
-        askNewPassphrase(kSaveCaption, dialogs::passphrasePrompt(path));
+        askNewPassphrase(kSaveCaption, secret_prompts::passphrasePrompt(path));
     if (!typed) abandonSave("the passphrase window was cancelled");
     const age::WipedAtScopeEnd wiped(typed->passphrase, typed->confirmation);
     age::EncryptedText encrypted;
@@ -164,13 +165,13 @@ std::optional<platform::TypedPassphrase> frmMain::askNewPassphrase(const std::st
         .caption = caption,
         .prompt = prompt,
         .confirmPrompt = kConfirmPrompt,
-        .rate = dialogs::ratePassphrase,
-        .suggest = [this] { return dialogs::suggestPassphrase(platform_); }};
+        .rate = secret_prompts::ratePassphrase,
+        .suggest = [this] { return secret_prompts::suggestPassphrase(platform_); }};
     std::optional<platform::TypedPassphrase> typed;
     do {
         typed = platform_.askPassphrase(question);
         if (!typed) return std::nullopt;
-    } while (!dialogs::newPassphraseAccepted(platform_, *typed));
+    } while (!secret_prompts::newPassphraseAccepted(platform_, *typed));
     return typed;
 }
 

@@ -9,12 +9,12 @@
 #include "age/age_files.h"
 #include "age/key_files.h"
 #include "age/secure_bytes.h"
-#include "dialogs/remembered_recipients.h"
 #include "editor/document_caption.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "files/bytes.h"
 #include "platform/message_box.h"
+#include "secret_prompts/remembered_recipients.h"
 
 namespace kestrelle::editor {
 
@@ -60,7 +60,7 @@ void frmMain::mnuFileNewEncrypted_Click() {
             return;
         }
         case kRecipients:
-            recipientsWindow().Show(dialogs::rememberedRecipients(platform_.settings(), {}),
+            recipientsWindow().Show(secret_prompts::rememberedRecipients(platform_.settings(), {}),
                                     [this](const std::vector<age::Recipient>& chosen) {
                                         asCommand([&] {
                                             age::EncryptedText made = age::newKey(chosen);

@@ -12,7 +12,6 @@
 #include "dialogs/frmProtect.h"
 #include "dialogs/frmRecipients.h"
 #include "dialogs/frmUNProtect.h"
-#include "dialogs/identity_files.h"
 #include "editor/RTFPrint.h"
 #include "editor/document.h"
 #include "editor/lock_triggers.h"
@@ -26,6 +25,7 @@
 #include "platform/main_window.h"
 #include "platform/platform.h"
 #include "platform/platform_error.h"
+#include "secret_prompts/identity_files.h"
 #include "services/core_dumps.h"
 #include "text/text_form.h"
 #include "windows/frmAbout.h"
@@ -363,7 +363,7 @@ private:
     frmLocked lockedView_;
     // The identity files' passphrases typed since the last lock: the next document for the same
     // keys opens without asking.
-    dialogs::KeptIdentityPassphrases identityPassphrases_;
+    secret_prompts::KeptIdentityPassphrases identityPassphrases_;
     int commandsRunning_ = 0;
     bool lockWaiting_ = false;
 };

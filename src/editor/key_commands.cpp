@@ -5,11 +5,11 @@
 #include "age/age_files.h"
 #include "age/key_files.h"
 #include "dialogs/plugin_windows.h"
-#include "dialogs/remembered_recipients.h"
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "files/bytes.h"
 #include "platform/platform_error.h"
+#include "secret_prompts/remembered_recipients.h"
 
 namespace kestrelle::editor {
 
@@ -39,7 +39,7 @@ dialogs::frmRecipients& frmMain::recipientsWindow() {
 void frmMain::mnuFileEncryptForRecipients_Click() {
     const std::string target = ageNameOf(proposedSavePath(doc().path, platform_.documentsFolder()));
     recipientsWindow().Show(
-        dialogs::rememberedRecipients(platform_.settings(), target),
+        secret_prompts::rememberedRecipients(platform_.settings(), target),
         // A command, so that a lock due meanwhile waits for the save to write the whole text.
         [this](const std::vector<age::Recipient>& chosen) {
             asCommand([&] { saveForRecipients(chosen); });
@@ -71,7 +71,7 @@ void frmMain::saveEncryptedForRecipients(const std::string& path, const std::str
     if (encrypted.result.outcome != age::Outcome::Completed)
         throw platform::PlatformError(platform::Failure::General, encrypted.result.reason);
     doc().key = std::move(encrypted.key);
-    dialogs::rememberRecipients(platform_.settings(), path, *saveRecipients_);
+    secret_prompts::rememberRecipients(platform_.settings(), path, *saveRecipients_);
 }
 
 }  // namespace kestrelle::editor

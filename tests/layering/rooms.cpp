@@ -26,7 +26,7 @@ struct Room {
 // The table of rooms: lines "folder: room room ...", "Qt" among them for a room that stands on
 // Qt; lines that start otherwise are comments.
 std::vector<Room> readRooms(const std::filesystem::path& table) {
-    static const std::regex row(R"(^([a-z/]+):(.*)$)");
+    static const std::regex row(R"(^([a-z_/]+):(.*)$)");
     std::vector<Room> rooms;
     std::ifstream in(table);
     std::string line;

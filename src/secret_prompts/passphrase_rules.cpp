@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/passphrase_rules.h"
+#include "secret_prompts/passphrase_rules.h"
 
 #include <string>
 
 #include "age/messages.h"
-#include "dialogs/password_texts.h"
 #include "passphrases/passphrase_strength.h"
 #include "platform/message_box.h"
+#include "secret_prompts/password_texts.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 namespace {
 
@@ -48,4 +48,4 @@ bool newPassphraseAccepted(platform::Platform& platform, const platform::TypedPa
                            kWeakPassphraseTitle) == platform::Answer::Yes;
 }
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

@@ -6,7 +6,7 @@
 #include "age/age_files.h"
 #include "platform/platform.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 // What the busy window says while scrypt turns a passphrase into a key: a second for the files
 // Kestrelle writes, half a minute for the costliest file there may be.
@@ -17,4 +17,4 @@ inline constexpr const char* kEncryptingFileText = "Encrypting the file...";
 // window's thread, which keeps painting.
 age::KeyDerivation underBusyWindow(platform::Platform& platform, std::string text);
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

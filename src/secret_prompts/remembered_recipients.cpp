@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/remembered_recipients.h"
+#include "secret_prompts/remembered_recipients.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 namespace {
 
@@ -37,4 +37,4 @@ void rememberRecipients(platform::Settings& settings, const std::string& path,
     settings.setList(keyOf(path), lines);
 }
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

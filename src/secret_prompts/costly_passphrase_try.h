@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 // Whether a passphrase may be tried on the age file that starts with these bytes: at once when
 // its scrypt costs what usual files cost, otherwise when the user agrees, told how much memory
@@ -20,4 +20,4 @@ bool costlyIdentityTryAgreed(platform::Platform& platform, const std::string& pa
 // The first bytes of a file, as far as its header goes; fewer, or none, when it cannot be read.
 std::string fileStart(const std::string& path);
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

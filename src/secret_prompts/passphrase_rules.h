@@ -6,7 +6,7 @@
 #include "platform/passphrase_question.h"
 #include "platform/platform.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 // Whether a passphrase typed to open a file can be tried: it is not empty. Tells the user
 // when it cannot.
@@ -17,4 +17,4 @@ bool passphraseTyped(platform::Platform& platform, std::string_view passphrase);
 // not, and nothing is written then.
 bool newPassphraseAccepted(platform::Platform& platform, const platform::TypedPassphrase& typed);
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/passphrase_strength_meter.h"
+#include "secret_prompts/passphrase_strength_meter.h"
 
 #include "passphrases/passphrase_strength.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 platform::PassphraseRating ratePassphrase(std::string_view passphrase) {
     if (passphrase.empty()) return {.level = 0, .levels = passphrases::kStrengthLevels};
@@ -21,4 +21,4 @@ void showStrength(std::string_view passphrase, platform::ProgressBar& bar,
     label.setText(rating.text);
 }
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/passphrase_suggestion.h"
+#include "secret_prompts/passphrase_suggestion.h"
 
 #include "passphrases/passphrase_generator.h"
 #include "platform/message_box.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 namespace {
 
@@ -25,4 +25,4 @@ std::string suggestPassphrase(platform::Platform& platform) {
     return passphrase;
 }
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 // The titles of the messages about a typed password (protection dialogs) or passphrase
 // (encryption dialogs, and the editor's Open and Save of encrypted files).
@@ -16,4 +16,4 @@ inline std::string passphrasePrompt(const std::string& path) {
     return "Passphrase for " + std::filesystem::path(path).filename().string() + ":";
 }
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

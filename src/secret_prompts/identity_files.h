@@ -9,7 +9,7 @@
 #include "age/secure_bytes.h"
 #include "platform/platform.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 // The identity files that open files for age keys, one path a line, in the settings: as
 // age-keygen writes them, OpenSSH Ed25519 private keys (protected by a passphrase or not), or
@@ -48,4 +48,4 @@ age::Identities identitiesOf(platform::Platform& platform, const std::string& pa
 age::Identities ownIdentities(platform::Platform& platform,
                               KeptIdentityPassphrases* kept = nullptr);
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/key_file_reading.h"
+#include "secret_prompts/key_file_reading.h"
 
 #include <optional>
 #include <string_view>
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::vector<age::Recipient> recipientsFileOf(platform::Platform& platform, const
     return recipients;
 }
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

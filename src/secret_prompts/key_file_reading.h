@@ -12,7 +12,7 @@
 // Key files chosen in the windows are read as Open reads a file: a regular file only (a FIFO
 // would keep the window waiting for a writer for good; a device or a folder holds no key), under
 // the busy window, away from the window's thread.
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 inline constexpr const char* kReadingKeyFileText = "Reading the key file...";
 
@@ -24,4 +24,4 @@ age::SecureBytes keyFileBytes(platform::Platform& platform, const std::string& p
 std::vector<age::Recipient> recipientsFileOf(platform::Platform& platform, const std::string& path,
                                              files::Files& files = files::systemFiles());
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/identity_files.h"
+#include "secret_prompts/identity_files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,13 +9,13 @@
 
 #include "age/messages.h"
 #include "age/secure_bytes.h"
-#include "dialogs/busy_key_derivation.h"
-#include "dialogs/costly_passphrase_try.h"
-#include "dialogs/key_file_reading.h"
-#include "dialogs/password_texts.h"
 #include "platform/message_box.h"
+#include "secret_prompts/busy_key_derivation.h"
+#include "secret_prompts/costly_passphrase_try.h"
+#include "secret_prompts/key_file_reading.h"
+#include "secret_prompts/password_texts.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 namespace {
 
@@ -117,4 +117,4 @@ age::Identities ownIdentities(platform::Platform& platform, KeptIdentityPassphra
     return identities;
 }
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

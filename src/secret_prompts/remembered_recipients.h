@@ -7,7 +7,7 @@
 #include "age/keys.h"
 #include "platform/settings.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 // The recipients that the file at `path` was last encrypted for, as their lines, kept in the
 // settings by the file's name; none when it never was.
@@ -16,4 +16,4 @@ std::vector<std::string> rememberedRecipients(const platform::Settings& settings
 void rememberRecipients(platform::Settings& settings, const std::string& path,
                         const std::vector<age::Recipient>& recipients);
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

@@ -6,7 +6,7 @@
 #include "platform/passphrase_question.h"
 #include "platform/window.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 // The strength of a new passphrase as the windows show it: a bar of one step per level (empty
 // for an empty passphrase) and the level's word with the estimated guesses.
@@ -16,4 +16,4 @@ platform::PassphraseRating ratePassphrase(std::string_view passphrase);
 void showStrength(std::string_view passphrase, platform::ProgressBar& bar,
                   platform::TextBox& label);
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/costly_passphrase_try.h"
+#include "secret_prompts/costly_passphrase_try.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include "age/scrypt_cost.h"
 #include "platform/message_box.h"
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string fileStart(const std::string& path) {
     return start;
 }
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "dialogs/busy_key_derivation.h"
+#include "secret_prompts/busy_key_derivation.h"
 
 #include <utility>
 
-namespace kestrelle::dialogs {
+namespace kestrelle::secret_prompts {
 
 age::KeyDerivation underBusyWindow(platform::Platform& platform, std::string text) {
     return [&platform, text = std::move(text)](const std::function<void()>& derive) {
@@ -11,4 +11,4 @@ age::KeyDerivation underBusyWindow(platform::Platform& platform, std::string tex
     };
 }
 
-}  // namespace kestrelle::dialogs
+}  // namespace kestrelle::secret_prompts
