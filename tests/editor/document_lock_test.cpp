@@ -54,6 +54,24 @@ protected:
         return main.documentLocked();
     }
     void unlock() { desktop.window("frmLocked").click("cmdUnlock"); }
+    // Two letters, first.txt.age and second.txt.age, encrypted for a key of the identity file
+    // mine.key.age (under kPassphrase), which the settings name; the first opened.
+    age::Identity openFirstOfTwoLettersForMyKeys() {
+        age::Identity mine = writeEncryptedIdentityFile(folder);
+        for (const char* name : {"first.txt.age", "second.txt.age"}) {
+            const age::EncryptedText made =
+                age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path(name),
+                                       std::vector<age::Recipient>{mine.recipient()});
+            EXPECT_EQ(made.result.outcome, age::Outcome::Completed) << made.result.reason;
+        }
+        desktop.settings().setList("keys/identityFiles", {folder.path("mine.key.age")});
+        start();
+        desktop.willChooseFile(folder.path("first.txt.age"));
+        desktop.willTypePassphrase(kPassphrase);
+        window().press("Ctrl+O");
+        EXPECT_EQ(main.document().Text(), kLetterShown);
+        return mine;
+    }
     // The copies' files, without the run's lock.
     std::vector<std::string> recoveryFiles() {
         std::vector<std::string> names;
@@ -482,19 +500,7 @@ TEST_F(DocumentLock, APlainDocumentHasNothingToLock) {
 
 // The identity file's passphrase is asked once for every document for its keys, until the lock.
 TEST_F(DocumentLock, DocumentsForTheSameKeysOpenWithOnePassphraseUntilTheLock) {
-    const age::Identity mine = writeEncryptedIdentityFile(folder);
-    for (const char* name : {"first.txt.age", "second.txt.age"}) {
-        const age::EncryptedText made =
-            age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path(name),
-                                   std::vector<age::Recipient>{mine.recipient()});
-        ASSERT_EQ(made.result.outcome, age::Outcome::Completed) << made.result.reason;
-    }
-    desktop.settings().setList("keys/identityFiles", {folder.path("mine.key.age")});
-    start();
-    desktop.willChooseFile(folder.path("first.txt.age"));
-    desktop.willTypePassphrase(kPassphrase);
-    window().press("Ctrl+O");
-    ASSERT_EQ(main.document().Text(), kLetterShown);
+    openFirstOfTwoLettersForMyKeys();
     desktop.willChooseFile(folder.path("second.txt.age"));
     window().press("Ctrl+O");
     ASSERT_EQ(main.document().Text(), kLetterShown);
@@ -511,19 +517,7 @@ TEST_F(DocumentLock, DocumentsForTheSameKeysOpenWithOnePassphraseUntilTheLock) {
 // An identity file given a new passphrase since: the kept one is dropped and the user asked,
 // without being told of a wrong passphrase they never typed.
 TEST_F(DocumentLock, AKeptPassphraseTheIdentityFileNoLongerTakesIsAskedAgainUntold) {
-    const age::Identity mine = writeEncryptedIdentityFile(folder);
-    for (const char* name : {"first.txt.age", "second.txt.age"}) {
-        const age::EncryptedText made =
-            age::encryptKeepingKey(bytesOf(kLetterOnDisk), folder.path(name),
-                                   std::vector<age::Recipient>{mine.recipient()});
-        ASSERT_EQ(made.result.outcome, age::Outcome::Completed) << made.result.reason;
-    }
-    desktop.settings().setList("keys/identityFiles", {folder.path("mine.key.age")});
-    start();
-    desktop.willChooseFile(folder.path("first.txt.age"));
-    desktop.willTypePassphrase(kPassphrase);
-    window().press("Ctrl+O");
-    ASSERT_EQ(main.document().Text(), kLetterShown);
+    const age::Identity mine = openFirstOfTwoLettersForMyKeys();
     std::filesystem::remove(folder.path("mine.key.age"));
     const age::Result again = age::encryptFromMemory(
         age::identityFileText(mine, "now").span(), folder.path("mine.key.age"), "a new passphrase",
