@@ -15,15 +15,21 @@ constexpr std::uint32_t kScryptBlockSize = 8;      // r
 constexpr std::uint32_t kScryptParallelism = 1;    // p
 constexpr unsigned char kFirstExpandBlock = 0x01;  // HKDF's counter for T(1)
 
+// An empty span may have no pointer, and libsodium's functions take none (HPKE's empty salts).
+const unsigned char* pointerOf(std::span<const unsigned char> bytes) {
+    static constexpr unsigned char kNothing = 0;
+    return bytes.empty() ? &kNothing : bytes.data();
+}
+
 // Keeps the state of an HMAC, which holds key material, in locked memory.
 class Hmac {
 public:
     explicit Hmac(std::span<const unsigned char> key)
         : state_(sizeof(crypto_auth_hmacsha256_state)) {
-        crypto_auth_hmacsha256_init(state(), key.data(), key.size());
+        crypto_auth_hmacsha256_init(state(), pointerOf(key), key.size());
     }
     void update(std::span<const unsigned char> bytes) {
-        crypto_auth_hmacsha256_update(state(), bytes.data(), bytes.size());
+        crypto_auth_hmacsha256_update(state(), pointerOf(bytes), bytes.size());
     }
     void finish(unsigned char* mac) { crypto_auth_hmacsha256_final(state(), mac); }
 
