@@ -19,20 +19,22 @@ void print(std::FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-// The word the parser took for the file, as the bytes it came in: a name that is not UTF-8
-// would not come back from a QString. The program's options take no value, so the file is the
-// first word that is no option, or the first after "--".
-std::string fileWord(int argc, char* argv[]) {
+// The words the parser took for files, as the bytes they came in, made absolute: a name that is
+// not UTF-8 would not come back from a QString. The program's options take no value, so the
+// files are the words that are no option, and every word after "--".
+std::vector<std::string> fileWords(int argc, char* argv[]) {
+    std::vector<std::string> files;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
         if (!optionsEnded && word == "--") {
             optionsEnded = true;
         } else if (optionsEnded || !word.starts_with('-') || word == "-") {
-            return std::string(word);
+            files.push_back(
+                std::filesystem::absolute(std::string(word)).lexically_normal().string());
         }
     }
-    return {};
+    return files;
 }
 
 }  // namespace
@@ -51,29 +53,25 @@ Invocation readCommandLine(int argc, char* argv[]) {
         QStringLiteral("Starts a program of its own instead of handing the file to the one "
                        "already running on this display."));
     parser.addOption(newInstance);
-    parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("A file to open once the program has started."),
-                                 QStringLiteral("[FILE]"));
-    if (!parser.parse(arguments) || parser.positionalArguments().size() > 1) {
-        const QString why = parser.errorText().isEmpty() ? QStringLiteral("Only one file opens.")
-                                                         : parser.errorText();
-        print(stderr, why + QStringLiteral("\n\n") + parser.helpText());
-        return {.exitStatus = kUsageError, .fileToOpen = {}};
+    parser.addPositionalArgument(
+        QStringLiteral("files"),
+        QStringLiteral("Files to open once the program has started, each in a tab of its own."),
+        QStringLiteral("[FILE...]"));
+    if (!parser.parse(arguments)) {
+        print(stderr, parser.errorText() + QStringLiteral("\n\n") + parser.helpText());
+        return {.exitStatus = kUsageError, .filesToOpen = {}};
     }
     if (parser.isSet(help)) {
         print(stdout, parser.helpText());
-        return {.exitStatus = 0, .fileToOpen = {}};
+        return {.exitStatus = 0, .filesToOpen = {}};
     }
     if (parser.isSet(version)) {
         print(stdout, QCoreApplication::applicationName() + QLatin1Char(' ') +
                           QCoreApplication::applicationVersion() + QLatin1Char('\n'));
-        return {.exitStatus = 0, .fileToOpen = {}};
+        return {.exitStatus = 0, .filesToOpen = {}};
     }
     return {.exitStatus = std::nullopt,
-            .fileToOpen =
-                parser.positionalArguments().isEmpty()
-                    ? std::string()
-                    : std::filesystem::absolute(fileWord(argc, argv)).lexically_normal().string(),
+            .filesToOpen = fileWords(argc, argv),
             .newInstance = parser.isSet(newInstance)};
 }
 

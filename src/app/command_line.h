@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrelle::app {
 
@@ -11,9 +12,9 @@ struct Invocation {
     // Set when the program only answers on the terminal (--help, --version, a wrong option)
     // and ends with this status, before any window.
     std::optional<int> exitStatus;
-    // The file to open after the welcome window, made absolute: the welcome window changes the
-    // current folder before it is opened.
-    std::string fileToOpen;
+    // The files to open after the welcome window, each in a tab of its own, made absolute: the
+    // welcome window changes the current folder before they are opened.
+    std::vector<std::string> filesToOpen;
     // --new-instance: a program of its own, even when one runs on this display already.
     bool newInstance = false;
 };

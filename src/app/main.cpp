@@ -31,13 +31,11 @@ int main(int argc, char* argv[]) {
     kestrelle::start::frmStart* running = nullptr;
     std::unique_ptr<SingleInstance> instance;
     if (!invocation.newInstance) {
-        std::vector<std::string> files;
-        if (!invocation.fileToOpen.empty()) files.push_back(invocation.fileToOpen);
-        SingleInstance::Claim claim =
-            SingleInstance::claim(SingleInstance::socketPathForThisDisplay(), files,
-                                  [&running](const std::vector<std::string>& handed) {
-                                      if (running != nullptr) running->openHanded(handed);
-                                  });
+        SingleInstance::Claim claim = SingleInstance::claim(
+            SingleInstance::socketPathForThisDisplay(), invocation.filesToOpen,
+            [&running](const std::vector<std::string>& handed) {
+                if (running != nullptr) running->openHanded(handed);
+            });
         if (claim.handedOver) return 0;
         if (!claim.refusal.empty()) {
             std::fprintf(stderr, "kestrelle: running on its own: %s\n", claim.refusal.c_str());
@@ -47,7 +45,7 @@ int main(int argc, char* argv[]) {
     kestrelle::platform::qt::QtPlatform platform;
     int code = 0;
     {
-        kestrelle::start::frmStart welcome(platform, invocation.fileToOpen);
+        kestrelle::start::frmStart welcome(platform, invocation.filesToOpen);
         running = &welcome;
         welcome.Start();
         code = QApplication::exec();

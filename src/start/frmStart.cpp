@@ -26,9 +26,8 @@ constexpr platform::ControlName<platform::CheckBox> kShowAtStart{"chkShowAtStart
 
 }  // namespace
 
-frmStart::frmStart(platform::Platform& platform, std::string fileToOpen) : platform_(platform) {
-    if (!fileToOpen.empty()) filesToOpen_.push_back(std::move(fileToOpen));
-}
+frmStart::frmStart(platform::Platform& platform, std::vector<std::string> filesToOpen)
+    : platform_(platform), filesToOpen_(std::move(filesToOpen)) {}
 
 frmStart::~frmStart() = default;
 

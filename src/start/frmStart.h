@@ -17,7 +17,7 @@ namespace kestrelle::start {
 class frmStart {
 public:
     // A file to open, when not empty, is opened as by Open once the main window shows.
-    explicit frmStart(platform::Platform& platform, std::string fileToOpen = {});
+    explicit frmStart(platform::Platform& platform, std::vector<std::string> filesToOpen = {});
     ~frmStart();
     frmStart(const frmStart&) = delete;
     frmStart& operator=(const frmStart&) = delete;

@@ -39,11 +39,10 @@ TEST(CommandLine, HelpVersionAndWrongUsageAreAnsweredOnTheTerminal) {
         int status;
         const char* says;
     } cases[] = {
-        {"--help", 0, "[FILE]"},
+        {"--help", 0, "[FILE...]"},
         {"-h", 0, "--version"},
         {"--version", 0, "Kestrelle " KESTRELLE_VERSION "\n"},
         {"--frobnicate", 64, "Unknown option 'frobnicate'"},
-        {"one.txt two.txt", 64, "Only one file opens."},
     };
     for (const auto& row : cases) {
         const Answer answer = run(row.arguments);
@@ -76,8 +75,22 @@ TEST(CommandLine, TheFileToOpenKeepsTheBytesOfItsName) {
         const kestrelle::app::Invocation invocation =
             kestrelle::app::readCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_FALSE(invocation.exitStatus) << row.file;
-        EXPECT_EQ(invocation.fileToOpen, row.file.string());
+        EXPECT_EQ(invocation.filesToOpen, std::vector<std::string>{row.file.string()});
     }
+}
+
+// Each file named opens in a tab of its own, in their order.
+TEST(CommandLine, SeveralFilesAreEachToOpen) {
+    std::string words[] = {"kestrelle", "a.txt", "--new-instance", "/tmp/b.txt", "--", "-c.txt"};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    const kestrelle::app::Invocation invocation =
+        kestrelle::app::readCommandLine(static_cast<int>(argv.size()), argv.data());
+    const std::filesystem::path here = std::filesystem::current_path();
+    EXPECT_EQ(invocation.filesToOpen,
+              (std::vector<std::string>{(here / "a.txt").string(), "/tmp/b.txt",
+                                        (here / "-c.txt").string()}));
+    EXPECT_TRUE(invocation.newInstance);
 }
 
 }  // namespace

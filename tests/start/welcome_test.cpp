@@ -205,7 +205,7 @@ TEST(WelcomeWindow, FileNamedAtStartOpensAsByOpenOnceTheMainWindowShows) {
         folder.write("letter.txt", "Dear Ann,\r\n");
         std::filesystem::create_directory(folder.path("folder.txt"));
         fake::FakePlatform desktop;
-        start::frmStart welcome(desktop, folder.path(file.name));
+        start::frmStart welcome(desktop, {folder.path(file.name)});
         welcome.Show();
         EXPECT_TRUE(fake::linesAfter(desktop.journal(), "TextRTF ").empty());
 
@@ -237,7 +237,7 @@ TEST(WelcomeWindow, ProtectedFileNamedAtStartOpensTheUnprotectDialogForIt) {
     test_support::TempFolder folder;
     folder.write("letter.KST", "not protected\r\n");
     fake::FakePlatform desktop;
-    start::frmStart welcome(desktop, folder.path("letter.KST"));
+    start::frmStart welcome(desktop, {folder.path("letter.KST")});
     welcome.Show();
     desktop.window("frmStart").click("cmdStart");
 
@@ -285,7 +285,7 @@ TEST(WelcomeWindow, EncryptedFileNamedAtStartAsksItsPassphrase) {
               age::Outcome::Completed);
     fake::FakePlatform desktop;
     desktop.willTypePassphrase("open sesame");
-    start::frmStart welcome(desktop, path);
+    start::frmStart welcome(desktop, {path});
     welcome.Show();
     desktop.window("frmStart").click("cmdStart");
 
@@ -314,7 +314,7 @@ TEST(WelcomeWindow, OkOffersTheUnsavedTextALostRunLeftOverTheFileNamed) {
         folder.write("state/recovery/copy-0123456789abcdef.recovery",
                      "kestrelle-recovery 1 plain UTF-8 nobom crlf nokept \nlost\nwork");
         fake::FakePlatform desktop(folder.path("state"));
-        start::frmStart welcome(desktop, folder.path("letter.txt"));
+        start::frmStart welcome(desktop, {folder.path("letter.txt")});
         welcome.Show();
         desktop.window("frmStart").click("cmdStart");
 
