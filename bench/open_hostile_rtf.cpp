@@ -31,6 +31,7 @@
 #include "platform/qt/document_control.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
+#include "support/hostile_rtf.h"
 #include "text/decoded_document.h"
 #include "text/document.h"
 
@@ -38,6 +39,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace kestrelle::platform;
+namespace test_support = kestrelle::test_support;
 
 constexpr unsigned kCapSeconds = 120;
 constexpr double kGoal = 2.0;
@@ -80,35 +82,6 @@ double millisecondsToIdle(Clock::time_point start) {
     sampler.start();
     QApplication::exec();
     return idleAt;
-}
-
-// One paragraph of short lines ended by \line.
-std::string lineBreaks() {
-    std::string rtf = "{\\rtf1\\ansi\\pard ";
-    for (int i = 0; i < 480'000; ++i) rtf += "line\\line ";
-    return rtf + "end}";
-}
-
-std::string paragraphs() {
-    std::string rtf = "{\\rtf1\\ansi\\pard ";
-    for (int i = 0; i < 480'000; ++i) rtf += "line\\par ";
-    return rtf + "end}";
-}
-
-// Words in 50,000 formats, no two alike: 12,500 colours, each plain, bold, italic and both.
-std::string distinctFormats() {
-    constexpr int kColours = 12'500;
-    std::string rtf = "{\\rtf1\\ansi{\\colortbl;";
-    for (int i = 0; i < kColours; ++i) {
-        rtf += "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256) + "\\blue" +
-               std::to_string((i * 7) % 256) + ";";
-    }
-    rtf += "}\\pard ";
-    for (int i = 0; i < 4 * kColours; ++i) {
-        rtf += "{\\cf" + std::to_string(i / 4 + 1) + (i % 2 != 0 ? "\\b" : "") +
-               (i % 4 >= 2 ? "\\i" : "") + " word} ";
-    }
-    return rtf + "}";
 }
 
 // A letter as a word processor writes it, bold and coloured words among plain ones.
@@ -208,9 +181,9 @@ int compareAll(const std::string& self) {
         const char* name;
         std::string (*make)();
     } cases[] = {
-        {"480,000 \\line in one paragraph", lineBreaks},
-        {"480,000 \\par", paragraphs},
-        {"50,000 distinct formats", distinctFormats},
+        {"480,000 \\line in one paragraph", [] { return test_support::rtfOfLineBreaks(); }},
+        {"480,000 \\par", [] { return test_support::rtfOfParagraphs(); }},
+        {"50,000 distinct formats", test_support::rtfOfDistinctFormats},
         {"a 100 MiB letter", largeLetter},
     };
     bool met = true;

@@ -17,6 +17,7 @@
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_rich_text_box.h"
+#include "support/hostile_rtf.h"
 
 namespace kestrelle::platform::qt {
 namespace {
@@ -60,39 +61,16 @@ bool settles(const QElapsedTimer& since) {
     return idle;
 }
 
-std::string repeated(const std::string& start, const std::string& piece, int times) {
-    std::string rtf = start;
-    for (int i = 0; i < times; ++i) rtf += piece;
-    return rtf + "end}";
-}
-
-// Words in 50,000 formats, no two alike: 12,500 colours, each plain, bold, italic and both.
-std::string distinctFormats() {
-    constexpr int kColours = 12'500;
-    std::string rtf = "{\\rtf1\\ansi{\\colortbl;";
-    for (int i = 0; i < kColours; ++i) {
-        rtf += "\\red" + std::to_string(i % 256) + "\\green" + std::to_string(i / 256) + "\\blue" +
-               std::to_string((i * 7) % 256) + ";";
-    }
-    rtf += "}\\pard ";
-    for (int i = 0; i < 4 * kColours; ++i) {
-        rtf += "{\\cf" + std::to_string(i / 4 + 1) + (i % 2 != 0 ? "\\b" : "") +
-               (i % 4 >= 2 ? "\\i" : "") + " word} ";
-    }
-    return rtf + "}";
-}
-
 TEST(HostileRichText, EveryShapeSettlesAndOneTooTallShowsAsPlainText) {
     const struct {
         const char* shape;
         std::string rtf;
         ShowOutcome outcome;
     } rows[] = {
-        {"480,000 line breaks in one paragraph",
-         repeated("{\\rtf1\\ansi\\pard ", "line\\line ", 480'000), ShowOutcome::ShownAsPlainText},
-        {"480,000 paragraphs", repeated("{\\rtf1\\ansi\\pard ", "line\\par ", 480'000),
+        {"480,000 line breaks in one paragraph", test_support::rtfOfLineBreaks(),
          ShowOutcome::ShownAsPlainText},
-        {"50,000 distinct formats", distinctFormats(), ShowOutcome::Shown},
+        {"480,000 paragraphs", test_support::rtfOfParagraphs(), ShowOutcome::ShownAsPlainText},
+        {"50,000 distinct formats", test_support::rtfOfDistinctFormats(), ShowOutcome::Shown},
     };
     QtPlatform platform;
     const std::unique_ptr<MainWindow> main = platform.loadMainWindow({});
