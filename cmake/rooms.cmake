@@ -60,6 +60,23 @@ endfunction()
 
 set(kestrelle_qt_headers <QtWidgets> <QtPrintSupport>)
 
+# kestrelle_shared_pch(<target> <kind> <link targets...> HEADERS <headers...>)
+# Every target of one kind reuses one precompiled header (90 to 340 MB each: one per target
+# filled a CI machine's disk). It is made by a target of its own that links what the kind's
+# targets link, since GCC refuses a header made with a macro or a -fpic its user lacks.
+function(kestrelle_shared_pch target kind)
+    cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+    set(donor kestrelle_pch_${kind})
+    if(NOT TARGET ${donor})
+        set(source ${PROJECT_BINARY_DIR}/${donor}.cpp)
+        file(WRITE ${source} "// Only the shared precompiled header is made here.\n")
+        add_library(${donor} OBJECT ${source})
+        target_link_libraries(${donor} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
+        target_precompile_headers(${donor} PRIVATE ${ARG_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+endfunction()
+
 # kestrelle_room(<folder> [EXECUTABLE <name>] SOURCES <files...>)
 # Makes the room's library (or program), linked to the rooms the table names, with the
 # project's warnings, include rules and, where it stands on Qt, Qt's headers parsed once.
@@ -90,7 +107,8 @@ function(kestrelle_room room)
     if(qt)
         target_link_libraries(${target} ${scope} Qt6::Widgets Qt6::PrintSupport)
         if(ARG_SOURCES)
-            target_precompile_headers(${target} PRIVATE ${kestrelle_qt_headers})
+            kestrelle_shared_pch(${target} qt_room Qt6::Widgets Qt6::PrintSupport
+                HEADERS ${kestrelle_qt_headers})
         endif()
     endif()
     set(kestrelle_room_target ${target} PARENT_SCOPE)
@@ -107,9 +125,15 @@ function(kestrelle_tests target)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_LINK})
     if(ARG_QT)
-        target_precompile_headers(${target} PRIVATE ${kestrelle_qt_headers} <QtTest>
-            <gtest/gtest.h>)
-    else()
-        target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
+        # Not QtTest's header: its macros name each test's folder.
+        kestrelle_shared_pch(${target} qt_tests Qt6::Widgets Qt6::PrintSupport GTest::gtest
+            HEADERS ${kestrelle_qt_headers} <gtest/gtest.h>)
+    elseif("${ARG_LINK}" MATCHES "GTest::")
+        # A Qt library linked brings its macros and -fpic, so those tests share another header.
+        set(qt ${ARG_LINK})
+        list(FILTER qt INCLUDE REGEX "^Qt6::")
+        string(REPLACE "::" "_" kind "tests;${qt}")
+        string(REPLACE ";" "_" kind "${kind}")
+        kestrelle_shared_pch(${target} ${kind} GTest::gtest ${qt} HEADERS <gtest/gtest.h>)
     endif()
 endfunction()
