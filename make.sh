@@ -142,6 +142,7 @@ bench)
     bench/age-keys build-release/src/cli/kestrelle-cli || status=1
     bench/ssh-key build-release/src/cli/kestrelle-cli || status=1
     build-release/bench/read_rtf || status=1
+    build-release/bench/text_buffer || status=1
     build-release/bench/hybrid_keys || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/dialog_protect || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/open_document || status=1

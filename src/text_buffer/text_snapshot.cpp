@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+#include "text_buffer/text_snapshot.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrelle::text_buffer {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::size_t kMostBytesPerUnit = 3;
+// Converted a slice at a time, so that only a slice's worst case is ever reserved beyond what
+// the text needs.
+constexpr std::size_t kSliceUnits = 4096;
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
+// A hand-written conversion: the standard library has none left that is not deprecated, and
+// one pass that writes into memory sized once is what a text of 100 MiB needs at each save.
+void appendSlice(std::string& to, std::u16string_view from) {
+    const std::size_t done = to.size();
+    to.resize(done + kMostBytesPerUnit * from.size());
+    char* out = to.data() + done;
+    const char16_t* in = from.data();
+    const char16_t* const end = in + from.size();
+    while (in < end) {
+        const char16_t unit = *in++;
+        if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+        } else if (unit < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (unit >> 6));
+            *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+        } else if (isHighSurrogate(unit) && in < end && isLowSurrogate(*in)) {
+            const char32_t code = 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (*in++ - 0xDC00);
+            *out++ = static_cast<char>(0xF0 | (code >> 18));
+            *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            const char16_t code =
+                isHighSurrogate(unit) || isLowSurrogate(unit) ? kReplacement : unit;
+            *out++ = static_cast<char>(0xE0 | (code >> 12));
+            *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    to.resize(static_cast<std::size_t>(out - to.data()));
+}
+
+}  // namespace
+
+long TextSnapshot::lineCount() const {
+    long lines = 0;
+    for (const SharedBlock& block : blocks_) lines += static_cast<long>(block->lines.size());
+    return lines;
+}
+
+void appendUtf8(std::string& to, std::u16string_view from) {
+    while (!from.empty()) {
+        std::size_t units = std::min(kSliceUnits, from.size());
+        if (units < from.size() && isHighSurrogate(from[units - 1])) ++units;  // a pair stays whole
+        appendSlice(to, from.substr(0, units));
+        from.remove_prefix(units);
+    }
+}
+
+// Sized from the blocks' units first, so that the text is written into memory taken once.
+std::string TextSnapshot::utf8(std::size_t spare) const {
+    std::size_t units = 0;
+    std::size_t lines = 0;
+    for (const SharedBlock& block : blocks_) {
+        units += static_cast<std::size_t>(block->units);
+        lines += block->lines.size();
+    }
+    std::string text;
+    text.reserve(units + lines + spare + kMostBytesPerUnit * kSliceUnits);
+    bool first = true;
+    forEachLine([&](std::u16string_view line) {
+        if (!std::exchange(first, false)) text += '\n';
+        appendUtf8(text, line);
+    });
+    return text;
+}
+
+}  // namespace kestrelle::text_buffer

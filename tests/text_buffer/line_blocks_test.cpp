@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+#include "text_buffer/line_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text_buffer/line_loader.h"
+#include "text_buffer/text_snapshot.h"
+
+namespace kestrelle::text_buffer {
+namespace {
+
+std::vector<std::u16string> linesIn(const LineBlocks& blocks) {
+    std::vector<std::u16string> lines;
+    for (long i = 0; i < blocks.lineCount(); ++i) lines.emplace_back(blocks.line(i));
+    return lines;
+}
+
+TEST(LineLoader, BreaksLinesAtEveryLineEndAPieceBorderIncluded) {
+    using Lines16 = std::vector<std::u16string>;
+    const struct {
+        const char* story;
+        std::vector<std::u16string> pieces;
+        Lines16 lines;
+    } cases[] = {
+        {"nothing", {}, {u""}},
+        {"one line", {u"one"}, {u"one"}},
+        {"LF", {u"a\nb"}, {u"a", u"b"}},
+        {"CR LF", {u"a\r\nb"}, {u"a", u"b"}},
+        {"a lone CR", {u"a\rb"}, {u"a", u"b"}},
+        {"LF CR is two", {u"a\n\rb"}, {u"a", u"", u"b"}},
+        {"a line end last", {u"a\n"}, {u"a", u""}},
+        {"CR LF split between pieces", {u"a\r", u"\nb"}, {u"a", u"b"}},
+        {"a CR at a piece's end", {u"a\r", u"b"}, {u"a", u"b"}},
+        {"a CR last of all", {u"a\r"}, {u"a", u""}},
+        {"a line across pieces", {u"ab", u"c", u"d\ne"}, {u"abcd", u"e"}},
+        {"an empty piece inside a CR LF", {u"a\r", u"", u"\n"}, {u"a", u""}},
+    };
+    for (const auto& c : cases) {
+        LineLoader loader;
+        for (const std::u16string& piece : c.pieces) loader.append(piece);
+        EXPECT_EQ(linesIn(loader.finish()), c.lines) << c.story;
+    }
+}
+
+// Enough lines for many blocks: every line and offset is found across their borders.
+TEST(LineBlocks, FindsEveryLineAndOffsetAcrossBlocks) {
+    std::u16string text;
+    std::vector<std::u16string> expected;
+    constexpr int kLines = 1000;
+    for (int i = 0; i < kLines; ++i) {
+        expected.push_back(std::u16string(static_cast<std::size_t>(i % 7), u'x'));
+        text += expected.back();
+        if (i + 1 < kLines) text += u'\n';
+    }
+    const LineBlocks blocks = linesOf(text);
+    ASSERT_EQ(linesIn(blocks), expected);
+    EXPECT_EQ(blocks.length(), static_cast<long>(text.size()));
+    long offset = 0;
+    for (long line = 0; line < kLines; ++line) {
+        EXPECT_EQ(blocks.offsetOf({line, 0}), offset) << line;
+        EXPECT_EQ(blocks.positionOf(offset), (TextPosition{line, 0})) << line;
+        const long length = static_cast<long>(expected[static_cast<std::size_t>(line)].size());
+        EXPECT_EQ(blocks.positionOf(offset + length), (TextPosition{line, length})) << line;
+        offset += length + 1;
+    }
+    EXPECT_EQ(blocks.positionOf(offset + 5),
+              (TextPosition{kLines - 1, (kLines - 1) % 7}));  // clamped
+}
+
+TEST(LineBlocks, ReplacesLinesAcrossBlocksAndKeepsTheCounts) {
+    std::u16string text;
+    for (int i = 0; i < 300; ++i) text += u"line\n";
+    LineBlocks blocks = linesOf(text);  // 301 lines, the last empty
+    const struct {
+        const char* story;
+        long first, count;
+        std::vector<std::u16string> replacement;
+    } cases[] = {
+        {"one line inside a block", 3, 1, {u"changed"}},
+        {"lines across two blocks", 60, 10, {u"a", u"b"}},
+        {"many lines inserted", 100, 0, std::vector<std::u16string>(500, u"new")},
+        {"most lines removed", 1, 700, {u"joined"}},
+        {"the first line", 0, 1, {u"first", u"second"}},
+    };
+    std::vector<std::u16string> expected = linesIn(blocks);
+    for (const auto& c : cases) {
+        Lines replacement;
+        for (const auto& line : c.replacement) replacement.emplace_back(line);
+        blocks.replaceLines(c.first, c.count, std::move(replacement));
+        expected.erase(expected.begin() + c.first, expected.begin() + c.first + c.count);
+        expected.insert(expected.begin() + c.first, c.replacement.begin(), c.replacement.end());
+        ASSERT_EQ(linesIn(blocks), expected) << c.story;
+        long units = 0;
+        for (const auto& line : expected) units += static_cast<long>(line.size());
+        EXPECT_EQ(blocks.length(), units + static_cast<long>(expected.size()) - 1) << c.story;
+        EXPECT_EQ(blocks.positionOf(blocks.offsetOf({c.first, 1})), (TextPosition{c.first, 1}))
+            << c.story;
+    }
+}
+
+// A snapshot keeps the text it was taken from; the edit copies the block it changes.
+TEST(LineBlocks, ASnapshotKeepsItsTextThroughLaterEdits) {
+    LineBlocks blocks = linesOf(u"one\ntwo\nthree");
+    const TextSnapshot before(blocks.share());
+    blocks.setLine(1, Line(u"2"));
+    blocks.replaceLines(0, 1, Lines{Line(u"1"), Line(u"1.5")});
+    EXPECT_EQ(before.utf8(0), "one\ntwo\nthree");
+    EXPECT_EQ(TextSnapshot(blocks.share()).utf8(0), "1\n1.5\n2\nthree");
+}
+
+TEST(TextSnapshot, GivesUtf8WithOneNewLineBetweenLines) {
+    const struct {
+        const char* story;
+        std::u16string text;
+        std::string utf8;
+    } cases[] = {
+        {"empty", u"", ""},
+        {"ASCII lines", u"a\r\nb\n", "a\nb\n"},
+        {"two and three bytes", u"caf\u00e9 \u20ac", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"a pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {"a lone surrogate", std::u16string(1, char16_t{0xD800}) + u"x", "\xEF\xBF\xBDx"},
+        {"a pair across the slice border", std::u16string(4095, u'a') + u"\U0001F600",
+         std::string(4095, 'a') + "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        const std::string utf8 = TextSnapshot(linesOf(c.text).share()).utf8(3);
+        EXPECT_EQ(utf8, c.utf8) << c.story;
+        EXPECT_GE(utf8.capacity(), utf8.size() + 3) << c.story;
+    }
+}
+
+}  // namespace
+}  // namespace kestrelle::text_buffer
