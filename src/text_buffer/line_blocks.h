@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "text_buffer/text_position.h"
-#include "text_buffer/wiping_allocator.h"
+#include "text_buffer/line.h"
 
 namespace kestrelle::text_buffer {
 
