@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "text_buffer/text_position.h"
 #include "text_buffer/line.h"
+#include "text_buffer/text_position.h"
 
 namespace kestrelle::text_buffer {
 
