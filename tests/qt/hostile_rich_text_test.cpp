@@ -61,6 +61,17 @@ bool settles(const QElapsedTimer& since) {
     return idle;
 }
 
+// Paragraphs that each fill most of a line of the window, well short of too tall for it: each
+// would wrap into several lines in the width of a view not yet shown.
+std::string rtfOfFullLines() {
+    constexpr int kParagraphs = 25'000;
+    std::string rtf = "{\\rtf1\\ansi\\pard ";
+    for (int i = 0; i < kParagraphs; ++i) {
+        rtf += "word word word word word word word word word word word word word\\par ";
+    }
+    return rtf + "}";
+}
+
 TEST(HostileRichText, EveryShapeSettlesAndOneTooTallShowsAsPlainText) {
     const struct {
         const char* shape;
@@ -70,6 +81,9 @@ TEST(HostileRichText, EveryShapeSettlesAndOneTooTallShowsAsPlainText) {
         {"480,000 line breaks in one paragraph", test_support::rtfOfLineBreaks(),
          ShowOutcome::ShownAsPlainText},
         {"480,000 paragraphs", test_support::rtfOfParagraphs(), ShowOutcome::ShownAsPlainText},
+        // After plain text, while the rich view is hidden: its height is told at the width that
+        // view takes when shown.
+        {"25,000 full lines", rtfOfFullLines(), ShowOutcome::Shown},
         {"50,000 distinct formats", test_support::rtfOfDistinctFormats(), ShowOutcome::Shown},
     };
     QtPlatform platform;

@@ -193,9 +193,7 @@ ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
 QtRichTextBox::RichTextRead QtRichTextBox::richTextDocument(
     const text::DecodedDocument& document) const {
     const RichDocumentEdit& view = control_->rich();
-    RichTextHeight height(view.lineWrapMode() == QTextEdit::FixedPixelWidth
-                              ? view.lineWrapColumnOrWidth()
-                              : view.viewport()->width());
+    RichTextHeight height(richLayoutWidth(view, control_->contentsRect().width()));
     std::vector<text::Paragraph> held;
     RichTextRead read;
     bool tooTall = false;

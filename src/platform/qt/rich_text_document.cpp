@@ -6,9 +6,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHashFunctions>
+#include <QScrollBar>
 #include <QString>
 #include <QTextCursor>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -88,6 +90,23 @@ private:
     Converted<text::CharacterFormat, QTextCharFormat> characterFormats_;
     Converted<text::ParagraphFormat, QTextBlockFormat> paragraphFormats_;
 };
+
+int richLayoutWidth(const QTextEdit& view, int shownWidth) {
+    switch (view.lineWrapMode()) {
+        case QTextEdit::FixedPixelWidth:
+            return view.lineWrapColumnOrWidth();
+        case QTextEdit::NoWrap:
+            return std::numeric_limits<int>::max();
+        case QTextEdit::FixedColumnWidth:
+        case QTextEdit::WidgetWidth:
+            break;
+    }
+    // A text tall enough to matter has the vertical scroll bar beside it.
+    const int scrollBar = view.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                              ? 0
+                              : view.verticalScrollBar()->sizeHint().width();
+    return shownWidth - 2 * view.frameWidth() - scrollBar;
+}
 
 QTextCharFormat toCharFormat(const text::CharacterFormat& format) {
     QTextCharFormat qtFormat;

@@ -5,6 +5,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -57,6 +58,12 @@ private:
     double pixels_ = 0;
     std::map<Font, Measures> measures_;
 };
+
+// The width in pixels at which `view` will lay its text out once shown `shownWidth` wide, its
+// frame included. Asked before it is shown: a hidden view's own size is no guide (a stacked
+// widget sizes only the page it shows, and a viewport takes its size when shown). No wrap counts
+// as a width no line reaches.
+int richLayoutWidth(const QTextEdit& view, int shownWidth);
 
 QTextCharFormat toCharFormat(const text::CharacterFormat& format);
 QTextBlockFormat toBlockFormat(const text::ParagraphFormat& format);
