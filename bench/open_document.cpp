@@ -8,7 +8,8 @@
 // measurement runs in a process of its own, so that each peak memory is its own.
 //   open_document                              (run it offscreen or under an X server)
 //   open_document measure <way> <file>         one measurement; <way>: bare, bare-rich (Qt's
-//                                              rich-text edit), control, typing (the control),
+//                                              rich-text edit, until idle), control, rich (the
+//                                              control, until idle), typing (the control),
 //                                              program (the whole program)
 // Goals (exit 1 when one is missed): text at most 1.3 x the bare widget's time, RTF at most
 // 2 x its text in a bare rich-text edit, the line breaks at most 2 x the 5 MiB RTF, peak memory
@@ -42,6 +43,7 @@
 #include "document_window.h"
 #include "editor/frmMain.h"
 #include "files/whole_file.h"
+#include "idle_clock.h"
 #include "platform/qt/document_control.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_main_window.h"
@@ -230,11 +232,15 @@ Measurement measureBare(const std::string& path) {
     file.open(QIODevice::ReadOnly);
     edit.setPlainText(QString::fromUtf8(file.readAll()));
     edit.viewport()->repaint();
+    // The rich view lays the rest of its text out from its timers once shown: until idle.
+    if constexpr (std::is_same_v<Edit, QTextEdit>) {
+        return {.loadMs = kestrelle::bench::millisecondsToIdle(start)};
+    }
     return {.loadMs = millisecondsSince(start)};
 }
 
-// The document window as the editor makes it.
-Measurement measureControl(const std::string& path, bool typing) {
+// The document window as the editor makes it; a rich text until idle, as the bare rich view.
+Measurement measureControl(const std::string& path, bool typing, bool toIdle) {
     kestrelle::bench::DocumentWindow shown;
     RichTextBox& document = shown.document();
     qt::DocumentControl& documentControl = shown.control();
@@ -242,7 +248,8 @@ Measurement measureControl(const std::string& path, bool typing) {
     const auto start = Clock::now();
     document.setTextRTF(kestrelle::files::readWholeFile(kestrelle::files::systemFiles(), path));
     documentControl.withShown([](auto& view) { view.viewport()->repaint(); });
-    Measurement measured{.loadMs = millisecondsSince(start)};
+    Measurement measured{.loadMs = toIdle ? kestrelle::bench::millisecondsToIdle(start)
+                                          : millisecondsSince(start)};
     if (typing) {
         measured.keystrokeMs =
             documentControl.withShown([](auto& view) { return typeAtTheEnd(view); });
@@ -282,8 +289,9 @@ int measure(int argc, char** argv) {
     const std::string path = argv[3];
     Measurement measured = way == "bare"        ? measureBare<QPlainTextEdit>(path)
                            : way == "bare-rich" ? measureBare<QTextEdit>(path)
-                           : way == "program"   ? measureProgram(path)
-                                                : measureControl(path, way == "typing");
+                           : way == "program"
+                               ? measureProgram(path)
+                               : measureControl(path, way == "typing", way == "rich");
     measured.peakKiB = peakKiB();
     std::printf("%f %f %f %ld %f\n", measured.loadMs, measured.keystrokeMs, measured.toEndMs,
                 measured.peakKiB, measured.saveAdds);
@@ -379,9 +387,9 @@ int compareAll(const std::string& self) {
                      static_cast<double>(control.peakKiB) / bare.peakKiB, kMemoryGoal, "x");
     }
 
-    const auto measured = runInTurns(self, {{"control", folder.filePath("5.rtf")},
+    const auto measured = runInTurns(self, {{"rich", folder.filePath("5.rtf")},
                                             {"bare-rich", folder.filePath("5-plain.txt")},
-                                            {"control", folder.filePath("line-breaks.rtf")}});
+                                            {"rich", folder.filePath("line-breaks.rtf")}});
     const Measurement& rich = measured[0];
     const Measurement& bare = measured[1];
     const Measurement& lineBreaks = measured[2];

@@ -17,10 +17,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +26,7 @@
 
 #include "document_window.h"
 #include "files/whole_file.h"
+#include "idle_clock.h"
 #include "platform/qt/document_control.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
@@ -44,46 +43,6 @@ namespace test_support = kestrelle::test_support;
 constexpr unsigned kCapSeconds = 120;
 constexpr double kGoal = 2.0;
 constexpr int kRounds = 3;
-// Idle: the process's processor time grew by at most this over the last quiet span.
-constexpr double kQuietSpanMs = 500;
-constexpr double kQuietCpuMs = 25;
-constexpr int kSampleMs = 20;
-
-double cpuMilliseconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& time) {
-        return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_usec) / 1000;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Runs the event loop until the program is idle; the time from `start` to the beginning of
-// its quiet span.
-double millisecondsToIdle(Clock::time_point start) {
-    std::deque<std::pair<double, double>> samples;  // (wall, processor) milliseconds
-    double idleAt = 0;
-    QTimer sampler;
-    sampler.setInterval(kSampleMs);
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const double now = millisecondsSince(start);
-        samples.emplace_back(now, cpuMilliseconds());
-        while (samples.size() > 1 && now - samples[1].first >= kQuietSpanMs) samples.pop_front();
-        if (now - samples.front().first >= kQuietSpanMs &&
-            samples.back().second - samples.front().second <= kQuietCpuMs) {
-            idleAt = samples.front().first;
-            QApplication::quit();
-        }
-    });
-    sampler.start();
-    QApplication::exec();
-    return idleAt;
-}
-
 // A letter as a word processor writes it, bold and coloured words among plain ones.
 std::string largeLetter() {
     constexpr std::size_t kBytes = std::size_t{100} << 20;
@@ -133,7 +92,7 @@ int measure(int argc, char** argv) {
 
     const auto start = Clock::now();
     document.setTextRTF(kestrelle::files::readWholeFile(kestrelle::files::systemFiles(), argv[2]));
-    const double idleMs = millisecondsToIdle(start);
+    const double idleMs = kestrelle::bench::millisecondsToIdle(start);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%f %ld %d\n", idleMs, usage.ru_maxrss, documentControl.showsPlainText() ? 1 : 0);
