@@ -53,7 +53,9 @@ struct CommonDialog {
     // File dialogs: the filter selected when the dialog shows, by its place among Filter's
     // pairs from 0 (past the last: the first); after OK, the one the user left selected.
     std::size_t FilterIndex = 0;
-    std::string DefaultExt;  // ".txt"
+    // Added to a name typed without an extension: ".txt". Under a filter of one kind of file
+    // (one "*.ext" pattern) the name gets that kind's extension instead, under All Files none.
+    std::string DefaultExt;
     std::string DialogTitle;
     // The folder a file dialog starts in when FileName names none; empty: the folder of the
     // file last chosen in a file dialog, or before any, the user's documents folder.

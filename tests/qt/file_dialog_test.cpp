@@ -108,6 +108,18 @@ TEST(FileDialog, SavedNameWithoutExtensionGetsTheDefaultOne) {
     platform.showSave(dialog);
     EXPECT_EQ(dialog.FileName, QFile::encodeName(folder.filePath("letter.txt")).toStdString());
 
+    // The type chosen names the extension: Save As's encrypted types write an ".age" file.
+    dialog.Filter = "Text Files (*.txt)|*.txt|Encrypted with a passphrase (*.age)|*.age";
+    qt_testing::answerNextModal([&](QWidget& modal) {
+        static_cast<QFileDialog&>(modal).selectNameFilter("Encrypted with a passphrase (*.age)");
+        qt_testing::chooseFile(modal, folder.filePath("diary"));
+    });
+    platform.showSave(dialog);
+    EXPECT_EQ(dialog.FileName, QFile::encodeName(folder.filePath("diary.age")).toStdString());
+    EXPECT_EQ(dialog.FilterIndex, 1u);
+    dialog.Filter = "Text Files (*.txt)|*.txt";
+    dialog.FilterIndex = 0;
+
     // Save As's choices show below the name, set as given, and come back as the user left them.
     dialog.Choices = {{.label = "Encoding:", .options = {"UTF-8", "UTF-16LE with BOM"}},
                       {.label = "Line ends:", .options = {"CR LF", "LF", "CR"}, .selected = 2}};

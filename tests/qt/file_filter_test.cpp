@@ -26,5 +26,26 @@ TEST(FileFilter, PairsBecomeQtNameFiltersWithThePatternsInParentheses) {
     }
 }
 
+struct ExtensionRow {
+    const char* nameFilter;
+    const char* extension;
+};
+
+TEST(FileFilter, OnlyAFilterOfOneKindOfFileNamesAnExtension) {
+    const ExtensionRow rows[] = {
+        {"Text Files (*.txt)", "txt"},
+        {"Encrypted with a passphrase (*.age)", "age"},
+        {"Documents (*.txt *.text)", ""},
+        {"All Files (*)", ""},
+        {"All Files (*.*)", ""},
+        {"Backups (*.bak?)", ""},
+        {"Text Files", ""},
+        {"(*.)", ""},
+    };
+    for (const ExtensionRow& row : rows) {
+        EXPECT_EQ(singleExtension(row.nameFilter), row.extension) << row.nameFilter;
+    }
+}
+
 }  // namespace
 }  // namespace kestrelle::platform::qt

@@ -28,13 +28,17 @@ QString startFolder(const CommonDialog& dialog, const QString& lastFolder) {
 
 // Qt's file dialog, whose default extension is added only under a filter of some files: under
 // All Files a name is taken as typed, or a file without an extension could not be chosen.
+// Under a filter of one kind of file the name gets that kind's extension, so that a type
+// chosen in Save As ("Encrypted with a passphrase (*.age)") names the file it writes.
 class FileDialog final : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
     void setExtension(const QString& suffix) { extension_ = suffix; }
     void accept() override {
-        setDefaultSuffix(takesEveryFile(selectedNameFilter()) ? QString() : extension_);
+        const QString filter = selectedNameFilter();
+        const QString own = singleExtension(filter);
+        setDefaultSuffix(takesEveryFile(filter) ? QString() : own.isEmpty() ? extension_ : own);
         QFileDialog::accept();
     }
 

@@ -29,4 +29,17 @@ bool takesEveryFile(const QString& nameFilter) {
     return nameFilter.endsWith(QStringLiteral("(*)"));
 }
 
+QString singleExtension(const QString& nameFilter) {
+    const qsizetype open = nameFilter.lastIndexOf('(');
+    if (open < 0 || !nameFilter.endsWith(')')) return {};
+    const QString pattern = nameFilter.mid(open + 1, nameFilter.size() - open - 2).trimmed();
+    const QString prefix = QStringLiteral("*.");
+    if (!pattern.startsWith(prefix)) return {};
+    const QString extension = pattern.mid(prefix.size());
+    const bool oneKind = !extension.isEmpty() && !extension.contains(' ') &&
+                         !extension.contains('*') && !extension.contains('?') &&
+                         !extension.contains('[');
+    return oneKind ? extension : QString();
+}
+
 }  // namespace kestrelle::platform::qt

@@ -14,4 +14,8 @@ QStringList qtNameFilters(std::string_view filter);
 // Whether one of Qt's name filters takes every file: "All Files (*)".
 bool takesEveryFile(const QString& nameFilter);
 
+// The extension, without its dot, of a name filter of one kind of file: "age" for "Encrypted
+// Files (*.age)"; empty for a filter of several kinds or of every file.
+QString singleExtension(const QString& nameFilter);
+
 }  // namespace kestrelle::platform::qt
