@@ -91,7 +91,7 @@ platform::FormSpec frmRecipients::design() {
                 {.kind = ControlKind::Button,
                  .name = "cmdSave",
                  .place = {4305, 3300, 1335, 345},
-                 .text = "&Save...",
+                 .text = saving_ == Saving::AsksWhere ? "&Save..." : "&Save",
                  .click = [this] { cmdSave_Click(); },
                  .accessibleDescription = "Saves the document encrypted for these recipients"},
                 {.kind = ControlKind::Button,
@@ -105,8 +105,11 @@ platform::FormSpec frmRecipients::design() {
     };
 }
 
-void frmRecipients::Show(const std::vector<std::string>& lines, Chosen chosen) {
+void frmRecipients::Show(const std::vector<std::string>& lines, Chosen chosen, Saving saving) {
+    // Its Save button says whether a dialog follows: another kind of save starts afresh.
+    if (loaded() && saving != saving_) Unload();
     chosen_ = std::move(chosen);
+    saving_ = saving;
     if (!loaded()) {
         window_ = platform_.loadWindow(design());
         window_->move(

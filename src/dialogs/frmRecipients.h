@@ -28,9 +28,16 @@ public:
     frmRecipients(const frmRecipients&) = delete;
     frmRecipients& operator=(const frmRecipients&) = delete;
 
+    // What the document's save does once Save hands the list on.
+    enum class Saving {
+        AsksWhere,  // the save dialog follows: "Save..."
+        InPlace,    // the document's own file, or the save already chosen, is written: "Save"
+    };
+
     // Loads the window listing the recipients of these lines (the ones no longer taken left
-    // out), or brings it forward when it is loaded already.
-    void Show(const std::vector<std::string>& lines, Chosen chosen);
+    // out), or brings it forward when it is loaded already for the same kind of save.
+    void Show(const std::vector<std::string>& lines, Chosen chosen,
+              Saving saving = Saving::AsksWhere);
     void Unload();
     bool loaded() const { return window_ != nullptr; }
 
@@ -53,6 +60,7 @@ private:
     platform::Window& document_;
     std::vector<age::Recipient> recipients_;
     Chosen chosen_;
+    Saving saving_ = Saving::AsksWhere;
     std::unique_ptr<platform::Window> window_;
 };
 

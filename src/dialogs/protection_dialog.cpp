@@ -93,6 +93,7 @@ void ProtectionDialog::Form_Load() {
     window_->hide();  // only the file dialog is seen while the file is chosen
 
     fileDialog_ = design_.fileDialog;  // every load asks afresh
+    if (!proposed_.empty()) fileDialog_.FileName = proposed_;
     fileDialog_.Flags = platform::DialogFlags{platform::DialogFlag::FileMustExist,
                                               platform::DialogFlag::HideReadOnly};
     try {

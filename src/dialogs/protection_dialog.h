@@ -58,6 +58,9 @@ public:
     // Loads the dialog for a file already chosen, such as one the desktop handed the program:
     // no file dialog is shown.
     void LoadFor(const std::string& path);
+    // The file the next load's file dialog proposes, such as the active document's; empty: the
+    // dialog's own start.
+    void proposeFile(const std::string& path) { proposed_ = path; }
     void Show();  // brings the loaded dialog forward
     void Unload();
     bool loaded() const { return window_ != nullptr; }
@@ -100,6 +103,7 @@ private:
     const DialogDesign design_;
     platform::CommonDialog fileDialog_;
     std::string chosenBeforeLoad_;
+    std::string proposed_;
     std::unique_ptr<platform::Window> window_;
 };
 

@@ -39,8 +39,8 @@ constexpr const char* kConfirmPrompt = "Type it again:";
 // Shown while the passphrase is turned into the key, away from the window's thread.
 constexpr const char* kEncryptingText = "Encrypting the document...";
 constexpr const char* kSavePlainQuestion =
-    "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
-    "the file can read?";
+    "This document is encrypted.  Save it as plain text, which anyone who opens the file can "
+    "read?  The document is then no longer encrypted; its encrypted file stays as it was.";
 
 // What a new file gets: as the other encrypted files written from the editor.
 constexpr auto kNewFilePermissions =
@@ -118,15 +118,18 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
 }
 
 // An encrypted document is saved encrypted under a passphrase typed twice, whole or not at
-// all; under a name without ".age" only as plain text that the user asked for.
+// all; to a name chosen without ".age" only as plain text that the user asked for, and it is
+// then a plain document, as Save As makes every document the file it wrote.
 void frmMain::saveEncryptedDocument(const std::string& path, const std::string& bytes,
                                     SaveWay way) {
-    if (age::decryptedPath(path).empty()) {
+    if (way == SaveWay::ToChosenFile && age::decryptedPath(path).empty()) {
         if (platform_.msgBox(kSavePlainQuestion, platform::MessageStyle::QuestionYesNoDefaultNo,
                              kSaveTitle) != platform::Answer::Yes) {
             abandonSave("the document stays encrypted");
         }
         saveDocumentText(path, bytes);
+        doc().key.reset();
+        setDocumentEncrypted(false);
         return;
     }
     if (saveRecipients_) {

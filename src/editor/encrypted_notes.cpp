@@ -26,7 +26,6 @@ constexpr const char* kNewNoteQuestion =
 constexpr const char* kNewNotePrompt = "Passphrase for the new note:";
 constexpr const char* kMakingKeyText = "Making the note's key...";
 constexpr const char* kChangePassphraseTitle = "Change Passphrase";
-constexpr const char* kNotEncryptedYet = "Only an encrypted document has a passphrase to change.";
 constexpr const char* kNoFileYet =
     "Save the document first: Encrypt This Document encrypts its file.";
 constexpr const char* kAlreadyEncrypted = "This document is encrypted already.";
@@ -127,12 +126,7 @@ void frmMain::mnuFileEncryptDocument_Click() {
 }
 
 void frmMain::mnuFileChangePassphrase_Click() {
-    if (!doc().encrypted || !doc().key ||
-        age::ageKindOf(doc().key->header.span()) != age::AgeKind::Passphrase) {
-        platform_.msgBox(kNotEncryptedYet, platform::MessageStyle::Information,
-                         kChangePassphraseTitle);
-        return;
-    }
+    if (keyKind() != age::AgeKind::Passphrase) return;  // the entry is off then
     std::optional<platform::TypedPassphrase> typed =
         askNewPassphrase(kChangePassphraseTitle, kNewNotePrompt);
     if (!typed) return;
@@ -143,6 +137,19 @@ void frmMain::mnuFileChangePassphrase_Click() {
     doc().key = std::move(made.key);
     // Written at once under the new header: the old passphrase no longer opens the file.
     if (!doc().path.empty()) saveInPlace();
+}
+
+std::optional<age::AgeKind> frmMain::keyKind() const {
+    if (!doc().encrypted || !doc().key) return std::nullopt;
+    return age::ageKindOf(doc().key->header.span());
+}
+
+// Set where the lock state is, and again as the File menu opens, since a save may have changed
+// the key. A locked document has no key until it is unlocked.
+void frmMain::showKeyChangeState() {
+    const std::optional<age::AgeKind> kind = keyKind();
+    window_->setMenuEnabled("mnuFileChangePassphrase", kind == age::AgeKind::Passphrase);
+    window_->setMenuEnabled("mnuFileChangeRecipients", kind == age::AgeKind::Keys);
 }
 
 }  // namespace kestrelle::editor

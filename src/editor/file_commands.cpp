@@ -258,12 +258,6 @@ void frmMain::mnuFileSave_Click() {
     }
 }
 
-// Straight to the save dialog, which also offers the encoding and the line ends: the user has
-// already said where the document goes.
-void frmMain::mnuFileSaveAs_Click() {
-    saveWithDialog(true);
-}
-
 void frmMain::mnuFileRecent_Click(std::size_t place) {
     const std::vector<std::string> paths = recentFiles_.paths();
     if (place >= paths.size()) return;

@@ -2,6 +2,7 @@
 #include "editor/file_dialogs.h"
 
 #include <filesystem>
+#include <iterator>
 
 #include "dialogs/file_filters.h"
 
@@ -17,6 +18,18 @@ constexpr const char* kEncryptedExtension = ".age";
 constexpr const char* kNewDocumentName = "Untitled.txt";
 constexpr const char* kNewEncryptedName = "Untitled.age";
 constexpr const char* kRichTextFilesFilter = "Rich Text Files (*.rtf)|*.rtf";
+
+// Save As's types, in the order its dialog lists them.
+struct SaveAsType {
+    SaveAsKind kind;
+    const char* filter;
+    const char* extension;
+};
+constexpr SaveAsType kSaveAsTypes[] = {
+    {SaveAsKind::PlainText, kTextFilesFilter, kTextExtension},
+    {SaveAsKind::Passphrase, "Encrypted with a passphrase (*.age)|*.age", kEncryptedExtension},
+    {SaveAsKind::Recipients, "Encrypted for recipients (*.age)|*.age", kEncryptedExtension},
+};
 }  // namespace
 
 platform::CommonDialog openFileDialog() {
@@ -48,6 +61,25 @@ platform::CommonDialog saveFileDialog() {
 void offerFilesOfKind(platform::CommonDialog& saveDialog, bool encrypted) {
     saveDialog.Filter = encrypted ? kEncryptedFilesFilter : kTextFilesFilter;
     saveDialog.DefaultExt = encrypted ? kEncryptedExtension : kTextExtension;
+    saveDialog.FilterIndex = 0;
+}
+
+void offerSaveAsKinds(platform::CommonDialog& saveDialog, SaveAsKind kind) {
+    saveDialog.Filter.clear();
+    for (std::size_t place = 0; place < std::size(kSaveAsTypes); ++place) {
+        const SaveAsType& type = kSaveAsTypes[place];
+        if (place > 0) saveDialog.Filter += '|';
+        saveDialog.Filter += type.filter;
+        if (type.kind != kind) continue;
+        saveDialog.FilterIndex = place;
+        saveDialog.DefaultExt = type.extension;
+    }
+}
+
+SaveAsKind chosenSaveAsKind(const platform::CommonDialog& saveDialog) {
+    return saveDialog.FilterIndex < std::size(kSaveAsTypes)
+               ? kSaveAsTypes[saveDialog.FilterIndex].kind
+               : SaveAsKind::PlainText;
 }
 
 std::string proposedSavePath(const std::string& documentPath, const std::string& documentsFolder,

@@ -25,6 +25,14 @@ platform::CommonDialog saveFileDialog();
 // files for an encrypted document, text files for any other.
 void offerFilesOfKind(platform::CommonDialog& saveDialog, bool encrypted);
 
+// What Save As writes the document as: the type chosen in its dialog.
+enum class SaveAsKind { PlainText, Passphrase, Recipients };
+// Makes the save dialog offer Save As's types, the plain ones and the two encrypted ones, with
+// the one of `kind` selected.
+void offerSaveAsKinds(platform::CommonDialog& saveDialog, SaveAsKind kind);
+// The kind of the type the user left selected in Save As's dialog.
+SaveAsKind chosenSaveAsKind(const platform::CommonDialog& saveDialog);
+
 // The file that the save dialog proposes: the one the document was last opened from or saved
 // to, so that Save goes back where the file came from; for a new document, "Untitled.txt" in
 // the documents folder ("Untitled.age" for a new encrypted note).

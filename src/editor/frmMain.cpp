@@ -114,6 +114,7 @@ void frmMain::Form_Resize() {
 
 void frmMain::mnuFile_Click() {
     document_.showWhetherThereIsText();
+    showKeyChangeState();
 }
 
 void frmMain::Toolbar1_ButtonClick(const std::string& key) {
@@ -181,6 +182,8 @@ void frmMain::openFromDesktop(const std::string& path) {
 }
 
 void frmMain::mnuProtectEncrypt_Click() {
+    // The active document's file is the one most likely meant; an encrypted one is not.
+    dialog(encrypt_).proposeFile(doc().encrypted ? std::string() : doc().path);
     startDialog(dialog(encrypt_), "Encrypt a Text File");
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "age/key_files.h"
 #include "dialogs/frmDecrypt.h"
 #include "dialogs/frmEncrypt.h"
 #include "dialogs/frmKeys.h"
@@ -128,8 +129,11 @@ public:
     // A plain document with a file is saved encrypted beside it and becomes that file; the
     // plain original is deleted only when the user says so.
     void mnuFileEncryptDocument_Click();
-    // A new passphrase, and with it a new header, for an encrypted document.
+    // A new passphrase, and with it a new header, for a document encrypted with one.
     void mnuFileChangePassphrase_Click();
+    // The recipients window for a document encrypted for recipients; its Save writes the file
+    // again for those chosen, under a new file key: the ones left out no longer open it.
+    void mnuFileChangeRecipients_Click();
     // Closes the active document, after the save offer when it has unsaved changes; the last
     // one closed leaves a new document in its place.
     void mnuFileClose_Click();
@@ -309,6 +313,19 @@ private:
     // on Yes; false on No, which leaves the name to be chosen again.
     bool encryptsUnderAgeName(const std::string& path);
     void saveForRecipients(const std::vector<age::Recipient>& recipients);
+    // Save As's encrypted types (save_as_command.cpp). A name without ".age" gets it; false
+    // when the user keeps the file that name would replace.
+    bool takesAgeName(std::string& path);
+    void saveAsWithPassphrase(const std::string& path, const text::TextForm& form);
+    void saveAsForRecipients(const std::string& path, const text::TextForm& form);
+    // Change Recipients' save, once the recipients are chosen.
+    void changeRecipients(const std::vector<age::Recipient>& recipients);
+    // Shows that document, unless it was closed meanwhile: false then.
+    bool showOpenDocument(const Document* document);
+    // What opens the active document's file, while it has its key.
+    std::optional<age::AgeKind> keyKind() const;
+    // Change Passphrase and Change Recipients, each on for a document of its kind.
+    void showKeyChangeState();
     void saveEncryptedForRecipients(const std::string& path, const std::string& bytes);
     // With a path, the dialog works on that file instead of asking for one.
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText,

@@ -8,12 +8,15 @@
 #include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "files/bytes.h"
+#include "platform/message_box.h"
 #include "platform/platform_error.h"
 #include "secret_prompts/remembered_recipients.h"
 
 namespace kestrelle::editor {
 
 namespace {
+
+constexpr const char* kChangeRecipientsTitle = "Change Recipients";
 
 // The name a document is encrypted under: its own when it ends in ".age", else with ".age".
 std::string ageNameOf(const std::string& path) {
@@ -60,6 +63,38 @@ void frmMain::saveForRecipients(const std::vector<age::Recipient>& recipients) {
         doc().path = wasPath;
         setDocumentEncrypted(wasEncrypted);
     }
+}
+
+void frmMain::mnuFileChangeRecipients_Click() {
+    if (keyKind() != age::AgeKind::Keys) return;  // the entry is off then
+    const Document* changing = &doc();
+    recipientsWindow().Show(
+        secret_prompts::rememberedRecipients(platform_.settings(), doc().path),
+        [this, changing](const std::vector<age::Recipient>& chosen) {
+            asCommand([&] {
+                // The window stayed open: the document may have lost its tab meanwhile.
+                if (showOpenDocument(changing)) changeRecipients(chosen);
+            });
+        },
+        dialogs::frmRecipients::Saving::InPlace);
+}
+
+// The file is written again at once for the recipients alone; a note not saved yet takes the
+// new key for its first save.
+void frmMain::changeRecipients(const std::vector<age::Recipient>& recipients) {
+    if (!doc().path.empty()) {
+        saveRecipients_ = recipients;
+        saveInPlace();
+        saveRecipients_.reset();
+        return;
+    }
+    age::EncryptedText made = age::newKey(recipients);
+    if (!made.key) {
+        platform_.msgBox(made.result.reason, platform::MessageStyle::Critical,
+                         kChangeRecipientsTitle);
+        return;
+    }
+    doc().key = std::move(made.key);
 }
 
 // A fresh file key for the recipients, kept for the next saves and the recovery copies; the

@@ -20,6 +20,7 @@ void frmMain::showLockState() {
         [](const auto& document) { return document->encrypted && !document->lockedText; });
     window_->setMenuEnabled("mnuFileLock", lockable);
     window_->setButtonEnabled(toolbar::kLock, lockable);
+    showKeyChangeState();
 }
 
 }  // namespace kestrelle::editor

@@ -29,9 +29,14 @@ using testing::Not;
 using testing::StartsWith;
 
 const fake::Message kPlainQuestion{
-    "This document came from an encrypted file.  Save it as plain text, which anyone who opens "
-    "the file can read?",
+    "This document is encrypted.  Save it as plain text, which anyone who opens the file can "
+    "read?  The document is then no longer encrypted; its encrypted file stays as it was.",
     292, "Save File"};  // No is the default
+// Save As's types, in the order its dialog lists them.
+constexpr const char* kSaveAsTypes =
+    "Text Files (*.txt)|*.txt|Encrypted with a passphrase (*.age)|*.age|Encrypted for "
+    "recipients (*.age)|*.age";
+enum SaveAsType : std::size_t { kPlainType, kPassphraseType, kRecipientsType };
 
 using files::bytesOf;
 
@@ -327,7 +332,8 @@ TEST_F(EncryptedDocument, SaveEncryptsTheDocumentAgainUnderItsAgeNameAndWritesNo
 
     const platform::CommonDialog& saveDialog = desktop.fileDialogs().back();
     EXPECT_EQ(saveDialog.FileName, folder.path("letter.txt.age"));
-    EXPECT_EQ(saveDialog.Filter, "Encrypted Files (*.age)|*.age");
+    EXPECT_EQ(saveDialog.Filter, kSaveAsTypes);
+    EXPECT_EQ(saveDialog.FilterIndex, kPassphraseType);
     EXPECT_EQ(saveDialog.DefaultExt, ".age");
     const platform::PassphraseQuestion& asked = desktop.passphraseQuestions().back();
     EXPECT_EQ(asked.caption, "Save an Encrypted File");
@@ -385,23 +391,31 @@ TEST_F(EncryptedDocument, ACancelledPassphraseWritesNothingAndKeepsTheDocumentCh
     EXPECT_EQ(main.DocDirty(), "Y");
 }
 
-TEST_F(EncryptedDocument, SavingUnderANameWithoutAgeAsksWhetherToSavePlainText) {
+// Save As's plain type asks first; Yes makes the document that plain file, as Save As makes
+// every document the file it wrote, and the encrypted file stays as it was.
+TEST_F(EncryptedDocument, SavingAsPlainTextAsksAndThenTheDocumentIsNoLongerEncrypted) {
     start();
     openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);
+    const std::string encrypted = folder.read("letter.txt.age");
     for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
         SCOPED_TRACE(answer == platform::Answer::Yes ? "Yes" : "No");
         main.setDocDirty("Y");
         desktop.willChooseFile(folder.path("letter.txt"));
+        desktop.willSelectFilter(kPlainType);
         desktop.willAnswer(answer);
         window().press("Ctrl+Shift+S");
 
         EXPECT_EQ(desktop.messages().back(), kPlainQuestion);
         EXPECT_EQ(folder.exists("letter.txt"), answer == platform::Answer::Yes);
         EXPECT_EQ(main.DocDirty(), answer == platform::Answer::Yes ? "N" : "Y");
+        EXPECT_EQ(main.documentEncrypted(), answer == platform::Answer::No);
     }
     EXPECT_EQ(folder.read("letter.txt"), kLetterOnDisk);
+    EXPECT_EQ(folder.read("letter.txt.age"), encrypted);
     EXPECT_THAT(desktop.passphraseQuestions(), testing::SizeIs(1));  // Open's only
-    EXPECT_TRUE(main.documentEncrypted());
+    EXPECT_EQ(window().caption(), "letter.txt \u2014 Kestrelle v1.2");
+    window().openMenu("mnuFile");
+    EXPECT_FALSE(window().menuEnabled("mnuFileChangePassphrase"));
 }
 
 TEST_F(EncryptedDocument, ASaveThatCannotBeWrittenIsToldAndKeepsTheDocumentChanged) {
@@ -439,7 +453,7 @@ TEST_F(EncryptedDocument, NewAndOpeningAPlainFileEndTheEncryptedDocument) {
     }
     desktop.willCancelFileDialog();
     window().press("Ctrl+Shift+S");
-    EXPECT_EQ(desktop.fileDialogs().back().Filter, "Text Files (*.txt)|*.txt");
+    EXPECT_EQ(desktop.fileDialogs().back().FilterIndex, kPlainType);
 }
 
 }  // namespace

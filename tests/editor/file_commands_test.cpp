@@ -181,7 +181,11 @@ TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
     EXPECT_EQ(save.DialogTitle, "Save File");
     EXPECT_EQ(save.Flags.number(), 6u);
     EXPECT_EQ(save.FileName, folder.path("letter.txt"));
-    EXPECT_EQ(save.Filter, "Text Files (*.txt)|*.txt");
+    // Save As's types: the plain one selected for a plain document, then the encrypted ones.
+    EXPECT_EQ(save.Filter,
+              "Text Files (*.txt)|*.txt|Encrypted with a passphrase (*.age)|*.age|Encrypted for "
+              "recipients (*.age)|*.age");
+    EXPECT_EQ(save.FilterIndex, 0u);
     EXPECT_EQ(save.DefaultExt, ".txt");
     EXPECT_TRUE(save.CancelError);
 }
