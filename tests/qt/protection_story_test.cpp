@@ -135,6 +135,7 @@ TEST_F(Program, MenusHoldTheirCaptionsAndShortcuts) {
         "  &Close\tCtrl+W",
         "  Encrypt &This Document...\t",
         "  C&hange Passphrase...\t",
+        "  Change Rec&ipients...\t",
         "  Encrypt for &Recipients...\t",
         "  &Keys...\t",
         "  &Lock\tCtrl+Shift+L",
