@@ -30,8 +30,8 @@ public:
 
     // What the document's save does once Save hands the list on.
     enum class Saving {
-        AsksWhere,  // the save dialog follows: "Save..."
-        InPlace,    // the document's own file, or the save already chosen, is written: "Save"
+        AsksWhere,      // the save dialog follows: "Save..."
+        WithoutDialog,  // nothing more is asked, the file being known or not needed: "Save"
     };
 
     // Loads the window listing the recipients of these lines (the ones no longer taken left

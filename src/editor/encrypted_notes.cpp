@@ -59,19 +59,20 @@ void frmMain::mnuFileNewEncrypted_Click() {
             return;
         }
         case kRecipients:
-            recipientsWindow().Show(secret_prompts::rememberedRecipients(platform_.settings(), {}),
-                                    [this](const std::vector<age::Recipient>& chosen) {
-                                        asCommand([&] {
-                                            age::EncryptedText made = age::newKey(chosen);
-                                            if (!made.key) {
-                                                platform_.msgBox(made.result.reason,
-                                                                 platform::MessageStyle::Critical,
-                                                                 kNewNoteTitle);
-                                                return;
-                                            }
-                                            startEncryptedNote(std::move(*made.key));
-                                        });
-                                    });
+            recipientsWindow().Show(
+                secret_prompts::rememberedRecipients(platform_.settings(), {}),
+                [this](const std::vector<age::Recipient>& chosen) {
+                    asCommand([&] {
+                        age::EncryptedText made = age::newKey(chosen);
+                        if (!made.key) {
+                            platform_.msgBox(made.result.reason, platform::MessageStyle::Critical,
+                                             kNewNoteTitle);
+                            return;
+                        }
+                        startEncryptedNote(std::move(*made.key));
+                    });
+                },
+                dialogs::frmRecipients::Saving::WithoutDialog);
             return;
         default:
             return;

@@ -76,7 +76,7 @@ void frmMain::mnuFileChangeRecipients_Click() {
                 if (showOpenDocument(changing)) changeRecipients(chosen);
             });
         },
-        dialogs::frmRecipients::Saving::InPlace);
+        dialogs::frmRecipients::Saving::WithoutDialog);
 }
 
 // The file is written again at once for the recipients alone; a note not saved yet takes the

@@ -109,7 +109,7 @@ void frmMain::saveAsForRecipients(const std::string& path, const text::TextForm&
                 if (!saved) setDocumentEncrypted(wasEncrypted);
             });
         },
-        dialogs::frmRecipients::Saving::InPlace);
+        dialogs::frmRecipients::Saving::WithoutDialog);
 }
 
 bool frmMain::showOpenDocument(const Document* document) {

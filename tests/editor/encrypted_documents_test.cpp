@@ -418,6 +418,23 @@ TEST_F(EncryptedDocument, SavingAsPlainTextAsksAndThenTheDocumentIsNoLongerEncry
     EXPECT_FALSE(window().menuEnabled("mnuFileChangePassphrase"));
 }
 
+// Save in place of an encrypted file whose name has no ".age" asked to write it as plain text,
+// and No left it unsaved: it is written encrypted again under its kept key.
+TEST_F(EncryptedDocument, AnEncryptedFileNamedWithoutAgeIsSavedInPlaceEncrypted) {
+    start();
+    openWithPassphrase(writeEncryptedLetter("letter.txt"), kPassphrase);
+    documentBox().typeAtCaret("P.S. ");
+    window().press("Ctrl+S");
+
+    EXPECT_THAT(desktop.messages(), IsEmpty());
+    EXPECT_EQ(main.DocDirty(), "N");
+    EXPECT_TRUE(main.documentEncrypted());
+    const age::DecryptedText back = age::decryptBytes(bytesOf(folder.read("letter.txt")),
+                                                      folder.path("letter.txt"), kPassphrase);
+    ASSERT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
+    EXPECT_EQ(back.text, "P.S. " + kLetterOnDisk);
+}
+
 TEST_F(EncryptedDocument, ASaveThatCannotBeWrittenIsToldAndKeepsTheDocumentChanged) {
     start();
     openWithPassphrase(writeEncryptedLetter("letter.txt.age"), kPassphrase);

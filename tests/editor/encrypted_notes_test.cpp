@@ -257,6 +257,32 @@ TEST_F(EncryptedNotes, SaveAsForRecipientsOfANoteWithAPassphraseMakesItOneForThe
     EXPECT_THAT(filesHolding(kSecret), IsEmpty());
 }
 
+// A note for recipients not saved yet: Change Recipients gives it a new key, which its first
+// save writes under.
+TEST_F(EncryptedNotes, ChangeRecipientsOfANoteNotSavedYetKeysItsFirstSave) {
+    const age::Identity ann = age::Identity::generate();
+    const age::Identity bob = age::Identity::generate();
+    start();
+    desktop.willChoose("Recipients...");
+    window().choose("mnuFileNewEncrypted");
+    EXPECT_EQ(recipientsWindow().control("cmdSave").text, "&Save");  // the note, no dialog
+    addRecipient(ann);
+    recipientsWindow().click("cmdSave");
+    documentBox().typeAtCaret(kSecret);
+    window().openMenu("mnuFile");
+    ASSERT_TRUE(window().choose("mnuFileChangeRecipients"));
+    EXPECT_THAT(recipientsWindow().listBox("lstRecipients").lines(), IsEmpty());
+    addRecipient(bob);
+    recipientsWindow().click("cmdSave");
+    EXPECT_FALSE(folder.exists("diary.age"));
+
+    desktop.willChooseFile(folder.path("diary.age"));
+    window().press("Ctrl+S");
+    EXPECT_EQ(decrypted("diary.age", bob).text, kSecret);
+    EXPECT_EQ(decrypted("diary.age", ann).result.outcome, age::Outcome::WrongPassphrase);
+    EXPECT_THAT(filesHolding(kSecret), IsEmpty());
+}
+
 // The Encrypt a File dialog's file dialog starts at the active document's file, when it has a
 // plain one.
 TEST_F(EncryptedNotes, EncryptAFileProposesTheActiveDocumentsFile) {
