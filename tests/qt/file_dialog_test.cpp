@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "modal_answer.h"
@@ -117,8 +118,25 @@ TEST(FileDialog, SavedNameWithoutExtensionGetsTheDefaultOne) {
     platform.showSave(dialog);
     EXPECT_EQ(dialog.FileName, QFile::encodeName(folder.filePath("diary.age")).toStdString());
     EXPECT_EQ(dialog.FilterIndex, 1u);
+    // A name proposed for one type follows the type the user picks (Qt's own doing), so Save
+    // As of diary.txt as encrypted does not ask about replacing diary.txt.
+    dialog.FilterIndex = 0;
+    dialog.FileName = QFile::encodeName(folder.filePath("diary.txt")).toStdString();
+    QString typed;
+    qt_testing::answerNextModal([&](QWidget& modal) {
+        auto* types = modal.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        typed = modal.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        static_cast<QDialog&>(modal).accept();
+    });
+    platform.showSave(dialog);
+    EXPECT_EQ(typed, "diary.age");
+    EXPECT_EQ(dialog.FileName, QFile::encodeName(folder.filePath("diary.age")).toStdString());
     dialog.Filter = "Text Files (*.txt)|*.txt";
     dialog.FilterIndex = 0;
+    dialog.FileName.clear();
 
     // Save As's choices show below the name, set as given, and come back as the user left them.
     dialog.Choices = {{.label = "Encoding:", .options = {"UTF-8", "UTF-16LE with BOM"}},
