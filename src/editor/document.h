@@ -50,8 +50,10 @@ struct Document {
     platform::CaretPlace lockedCaret;
     // The locked text is the file's own bytes, as the session brought the document back.
     bool lockedFile = false;
-    // Where the caret was when another document was last shown over it.
+    // Where the caret was, and the line shown at the top, when another document was last shown
+    // over it or it locked.
     platform::CaretPlace caret;
+    long topLine = 1;
     // Written once typing pauses, and at least every so often while it goes on.
     RecoveryCopies recovery;
     std::unique_ptr<platform::Timer> recoveryPause;

@@ -100,6 +100,7 @@ void frmMain::lockDocument() {
     settleRecovery();
     platform::RichTextBox& box = document_.RichTextBox1();
     doc().lockedCaret = box.caretPlace();
+    doc().topLine = box.topLine();
     std::string text = box.Text();
     doc().lockedText = age::sealWithKey(files::bytesOf(text), *doc().key);
     age::wipe(text);
@@ -144,6 +145,7 @@ bool frmMain::unlockDocument() {
     // It comes back as its text alone, since formatting is not sealed; an RTF file still asks
     // before Save writes it without its formatting.
     box.setCaretPlace(doc().lockedCaret);
+    box.setTopLine(doc().topLine);
     lockedView_.Hide();
     document_.window().show();
     showLocked(false);

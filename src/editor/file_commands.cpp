@@ -60,13 +60,17 @@ frmMain::SaveOffer frmMain::offerToSave() {
     switch (
         platform_.msgBox(kSaveQuestion, platform::MessageStyle::QuestionYesNoCancel, kSaveTitle)) {
         case platform::Answer::Yes:
-            return (doc().path.empty() ? saveWithDialog() : saveInPlace()) ? SaveOffer::Saved
-                                                                           : SaveOffer::Abandoned;
+            return saveOffered() ? SaveOffer::Saved : SaveOffer::Abandoned;
         case platform::Answer::No:
             return SaveOffer::Declined;
         default:
             return SaveOffer::Abandoned;
     }
+}
+
+bool frmMain::saveOffered() {
+    if (!unlockDocument()) return false;
+    return doc().path.empty() ? saveWithDialog() : saveInPlace();
 }
 
 // False when nothing was saved: the dialog was cancelled, a step of the save was declined, or
@@ -221,7 +225,9 @@ void frmMain::mnuFileOpen_Click() {
         openFailed(error);
         return;
     }
-    openInItsTab(cdbOpenFile.FileName);
+    // The dialog's order; the last one opened is shown.
+    const std::vector<std::string> chosen = cdbOpenFile.FileNames;
+    for (const std::string& path : chosen) openInItsTab(path);
 }
 
 // Open's failure path: a missing file is silent.
@@ -312,9 +318,15 @@ bool frmMain::Form_Unload() {
 }
 
 void frmMain::endProgram() {
-    keepSession();
+    keepSession(unsavedKept_);
     stopLocking();
-    for (const std::unique_ptr<Document>& open : documents_) open->recovery.discard();
+    for (const std::unique_ptr<Document>& open : documents_) {
+        if (unsavedKept_ && open->modified) {
+            open->recovery.keepForNextStart();
+        } else {
+            open->recovery.discard();
+        }
+    }
     document_.clipboard().clearSecret();
     platform_.endProgram();
 }

@@ -8,8 +8,10 @@
 namespace kestrelle::editor {
 
 // Flags set before each showing.
+// Open takes several files at once, each opened in a tab of its own.
 inline constexpr platform::DialogFlags kOpenFileFlags =
-    platform::DialogFlags{platform::DialogFlag::FileMustExist, platform::DialogFlag::HideReadOnly};
+    platform::DialogFlags{platform::DialogFlag::FileMustExist, platform::DialogFlag::HideReadOnly,
+                          platform::DialogFlag::AllowMultiSelect};
 inline constexpr platform::DialogFlags kSaveFileFlags = platform::DialogFlags{
     platform::DialogFlag::OverwritePrompt, platform::DialogFlag::HideReadOnly};
 

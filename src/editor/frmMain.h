@@ -20,6 +20,7 @@
 #include "editor/recent_files.h"
 #include "editor/recovery.h"
 #include "editor/recovery_offer.h"
+#include "editor/session.h"
 #include "files/files.h"
 #include "files/in_place_files.h"
 #include "platform/common_dialog.h"
@@ -229,6 +230,9 @@ private:
     // Leaves the save as a cancelled save dialog does: silently, with nothing written.
     [[noreturn]] static void abandonSave(const std::string& why);
     SaveOffer offerToSave();
+    // The save that a Yes to the save offer makes: in place, or to a file chosen for a new
+    // document (a locked one unlocked first). False when nothing was saved.
+    bool saveOffered();
     // Save As also offers the form the file is written in.
     bool saveWithDialog(bool offerForm = false);
     bool unsavedWorkSettled();
@@ -242,11 +246,17 @@ private:
     // The notice over the active document, while its file changed on disk.
     void showDiskNotice();
     void reloadFromDisk();
-    // Writes what restoreSession brings back (0600, in the state folder), or removes it.
-    void keepSession();
+    // Writes what restoreSession brings back (0600, in the state folder), or removes it; with
+    // `withUnsaved`, the unsaved documents by their recovery copies, which the caller keeps.
+    void keepSession(bool withUnsaved);
+    // The setting session/keepUnsaved: Exit leaves unsaved documents to their recovery copies.
+    bool keepsUnsaved() const;
+    bool unsavedLeftToCopies();
+    std::vector<FoundCopy>& endedCopies();
+    bool restoreUnsaved(const SessionDocument& kept);
     // Opens an encrypted file locked, its bytes read and kept as they are; false when it is no
     // encrypted file.
-    bool openLocked(const std::string& path, const platform::CaretPlace& caret);
+    bool openLocked(const std::string& path, const platform::CaretPlace& caret, long topLine);
     // The document window, or the locked view, the caption, the tabs and the status bar follow
     // the active document.
     void showActiveDocument();
@@ -368,6 +378,10 @@ private:
     // The program's recovery copies, held under its lock; each document's are its own.
     RecoveryFolder recoveryFolder_;
     std::unique_ptr<frmRecovery> recoveryOffer_;
+    // Claimed once, at the first of the session and the recovery offer that asks.
+    std::optional<std::vector<FoundCopy>> endedCopies_;
+    // Exit leaves the unsaved documents to their copies (session/keepUnsaved).
+    bool unsavedKept_ = false;
     // Told by the copies' threads; it outlives the documents, whose copies call it.
     std::unique_ptr<platform::Wakeup> recoveryWoken_;
     // SIGTERM, SIGHUP and SIGINT write the recovery copies before the program ends.

@@ -5,19 +5,31 @@
 #include <algorithm>
 
 #include "editor/document_caption.h"
+#include "editor/file_dialogs.h"
 #include "editor/frmMain.h"
 #include "files/same_file.h"
 
 namespace kestrelle::editor {
+
+namespace {
+
+constexpr const char* kUnsavedText =
+    "These documents have unsaved changes.  Save the ticked ones before Kestrelle ends?";
+
+}  // namespace
 
 void frmMain::activate(std::size_t place) {
     if (place == active_ || place >= documents_.size()) return;
     // Hidden, the document cannot change: what it has unsaved is copied now.
     if (doc().recoveryPause->running()) takeRecoveryCopy();
     Document& shown = *documents_[place];
-    doc().caret = document_.RichTextBox1().caretPlace();
-    doc().content = document_.RichTextBox1().swapContent(std::move(shown.content));
+    platform::RichTextBox& box = document_.RichTextBox1();
+    doc().caret = box.caretPlace();
+    doc().topLine = box.topLine();
+    doc().content = box.swapContent(std::move(shown.content));
     active_ = place;
+    // The caret came back with the content; the view comes back to where it was too.
+    if (!doc().lockedText) box.setTopLine(doc().topLine);
     showActiveDocument();
 }
 
@@ -129,13 +141,35 @@ void frmMain::mnuViewPreviousDocument_Click() {
     activate((active_ + documents_.size() - 1) % documents_.size());
 }
 
-// Each document with unsaved changes is shown and offered for saving in turn; a cancel or a
-// failed save keeps them all.
+// With one document unsaved, its own save offer; with more, one list of them all, whose ticked
+// ones are saved in turn. Cancel, a cancelled save dialog or a failed save keeps them all.
 bool frmMain::allWorkSettled() {
+    // With session/keepUnsaved nothing is asked, unless a copy cannot be written.
+    if (keepsUnsaved() && unsavedLeftToCopies()) {
+        unsavedKept_ = true;
+        return true;
+    }
+    std::vector<std::size_t> unsaved;
+    platform::UnsavedQuestion question{.text = kUnsavedText, .title = kSaveTitle};
     for (std::size_t place = 0; place < documents_.size(); ++place) {
-        if (!documents_[place]->modified) continue;
-        activate(place);
-        if (!unsavedWorkSettled()) return false;
+        const Document& open = *documents_[place];
+        if (!open.modified) continue;
+        unsaved.push_back(place);
+        question.documents.push_back(documentTabCaption(open.path, false, open.encrypted));
+    }
+    if (unsaved.empty()) return true;
+    if (unsaved.size() == 1) {
+        activate(unsaved.front());
+        return unsavedWorkSettled();
+    }
+    const platform::UnsavedAnswer answer = platform_.askWhichToSave(question);
+    if (answer.choice != platform::UnsavedChoice::Save) {
+        return answer.choice == platform::UnsavedChoice::DontSave;
+    }
+    for (std::size_t listed = 0; listed < unsaved.size(); ++listed) {
+        if (listed >= answer.ticked.size() || !answer.ticked[listed]) continue;
+        activate(unsaved[listed]);
+        if (!saveOffered()) return false;
     }
     return true;
 }

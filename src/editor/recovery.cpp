@@ -68,6 +68,12 @@ std::optional<std::string> RecoveryCopies::failure() {
     return failure_;
 }
 
+std::optional<std::string> RecoveryCopies::keptName() {
+    std::lock_guard lock(mutex_);
+    if (!written_ || failure_) return std::nullopt;
+    return std::filesystem::path(notePath_).filename().string();
+}
+
 void RecoveryCopies::queue(Work work) {
     {
         std::lock_guard lock(mutex_);

@@ -45,6 +45,9 @@ public:
     void keepForNextStart();
     // Why the last copy could not be written; none while the copies are kept (or none is due).
     std::optional<std::string> failure();
+    // The name in the recovery folder of the copy on disk, by which the session names it; none
+    // when no copy was written or the last one failed. Meant after settle().
+    std::optional<std::string> keptName();
 
     // A copy claimed from an ended run becomes this document's: later copies replace it, and
     // discard() removes it.

@@ -76,6 +76,8 @@ void frmMain::keepUnsavedTextAndEnd() {
     stopLocking();
     if (!doc().lockedText) takeRecoveryCopy();
     for (const auto& document : documents_) document->recovery.keepForNextStart();
+    // The session too, so that a logout gives everything back at the next start.
+    keepSession(true);
     document_.clipboard().clearSecret();
     platform_.endProgram();
 }
@@ -83,7 +85,7 @@ void frmMain::keepUnsavedTextAndEnd() {
 bool frmMain::offerRecovery() {
     std::vector<FoundCopy> copies;
     try {
-        copies = recoveryFolder_.claimEnded();
+        copies = std::exchange(endedCopies(), {});
     } catch (const files::FileError& error) {
         // A folder that is not the user's own: nothing in it is offered, nor kept.
         showWhetherTextIsKept(reasonOf(error));

@@ -113,40 +113,41 @@ std::vector<FoundCopy> RecoveryFolder::claimEnded() {
     }
     std::vector<FoundCopy> found;
     for (const auto& [owner, notes] : notesByOwner) {
-        for (const std::string& claimed : claimCopiesOf(owner, notes)) {
-            found.push_back(describe(claimed));
+        for (FoundCopy& claimed : claimCopiesOf(owner, notes)) {
+            describe(claimed);
+            found.push_back(std::move(claimed));
         }
     }
     return found;
 }
 
 // An owner without a lock file (an earlier version's copies, or a lock removed) has ended too.
-std::vector<std::string> RecoveryFolder::claimCopiesOf(const std::string& owner,
-                                                       const std::vector<std::string>& notes) {
+std::vector<FoundCopy> RecoveryFolder::claimCopiesOf(const std::string& owner,
+                                                     const std::vector<std::string>& notes) {
     const std::string lockPath = path_ + "/" + owner + std::string(kLockEnding);
     std::error_code unknown;
     const bool locked = fs::symlink_status(lockPath, unknown).type() != fs::file_type::not_found;
     std::optional<files::OwnerLock> ended =
         locked ? files::OwnerLock::takeOver(lockPath) : std::nullopt;
     if (locked && !ended) return {};  // its owner still runs
-    std::vector<std::string> claimed;
+    std::vector<FoundCopy> claimed;
     bool failed = false;
     for (const std::string& note : notes) {
         const std::string ours = newCopyPath();
         // The note first: another start that claims at the same time gets none of it.
         if (!renamed(note, ours, failed)) continue;
         renamed(encryptedTextPath(note), encryptedTextPath(ours), failed);
-        claimed.push_back(ours);
+        claimed.push_back({.notePath = ours, .endedName = fs::path(note).filename().string()});
     }
     if (ended && !failed) ended->remove();
     return claimed;
 }
 
-FoundCopy RecoveryFolder::describe(const std::string& notePath) {
-    FoundCopy copy{.notePath = notePath};
+void RecoveryFolder::describe(FoundCopy& copy) {
+    const std::string& notePath = copy.notePath;
     if (const std::optional<std::string> why = files::whyNotPrivate(notePath)) {
         copy.unrecoverable = "refused: " + *why;
-        return copy;
+        return;
     }
     try {
         const files::FileStart start = files::readFileStart(files_, notePath, kLongestNote);
@@ -160,7 +161,7 @@ FoundCopy RecoveryFolder::describe(const std::string& notePath) {
             const std::string agePath = encryptedTextPath(notePath);
             if (const std::optional<std::string> why = files::whyNotPrivate(agePath)) {
                 copy.unrecoverable = "refused: " + *why;
-                return copy;
+                return;
             }
             length = files::readFileStart(files_, agePath, 0).length;
         }
@@ -174,7 +175,6 @@ FoundCopy RecoveryFolder::describe(const std::string& notePath) {
     } catch (const files::FileError& error) {
         copy.unrecoverable = error.what();
     }
-    return copy;
 }
 
 std::string RecoveryFolder::readText(const FoundCopy& copy) {

@@ -15,6 +15,8 @@ namespace kestrelle::editor {
 // A copy that a run which has ended left, claimed by this run.
 struct FoundCopy {
     std::string notePath;
+    // Its note's name under the run that left it, by which that run's session names it.
+    std::string endedName;
     // What it was a copy of; none when it cannot be recovered, and then `unrecoverable` says
     // why (damaged, too large, refused).
     std::optional<CopyNote> note;
@@ -53,9 +55,10 @@ public:
     void remove(const std::string& notePath);
 
 private:
-    std::vector<std::string> claimCopiesOf(const std::string& owner,
-                                           const std::vector<std::string>& notes);
-    FoundCopy describe(const std::string& notePath);
+    // Each claimed copy's path and its name before.
+    std::vector<FoundCopy> claimCopiesOf(const std::string& owner,
+                                         const std::vector<std::string>& notes);
+    void describe(FoundCopy& copy);
 
     files::Files& files_;
     const std::string path_;

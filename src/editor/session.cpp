@@ -9,9 +9,10 @@ namespace kestrelle::editor {
 
 namespace {
 
-constexpr std::string_view kFirstLine = "kestrelle-session 1";
+constexpr std::string_view kFirstLine = "kestrelle-session 2";
 constexpr std::string_view kActive = "active ";
 constexpr std::string_view kDocument = "doc ";
+constexpr std::string_view kUnsaved = "unsaved ";
 constexpr std::string_view kPlain = "plain";
 constexpr std::string_view kEncrypted = "age";
 
@@ -34,18 +35,22 @@ std::optional<Number> numberOf(std::optional<std::string_view> field) {
     return number;
 }
 
-std::optional<SessionDocument> documentOf(std::string_view fields) {
+// An unsaved document's last field names its copy, any other's its file.
+std::optional<SessionDocument> documentOf(std::string_view fields, bool unsaved) {
     const std::optional<long> line = numberOf<long>(nextField(fields));
     const std::optional<long> column = numberOf<long>(nextField(fields));
+    const std::optional<long> top = numberOf<long>(nextField(fields));
     const std::optional<std::string_view> kind = nextField(fields);
-    std::optional<std::string> path = unescapedPath(fields);
-    if (!line || !column || !kind || (*kind != kPlain && *kind != kEncrypted) || !path ||
-        path->empty()) {
+    std::optional<std::string> name = unescapedPath(fields);
+    if (!line || !column || !top || !kind || (*kind != kPlain && *kind != kEncrypted) || !name ||
+        name->empty()) {
         return std::nullopt;
     }
-    return SessionDocument{.path = std::move(*path),
-                           .caret = {.line = *line, .column = *column},
-                           .encrypted = *kind == kEncrypted};
+    SessionDocument document{.caret = {.line = *line, .column = *column},
+                             .topLine = *top,
+                             .encrypted = *kind == kEncrypted};
+    (unsaved ? document.copy : document.path) = std::move(*name);
+    return document;
 }
 
 }  // namespace
@@ -54,10 +59,12 @@ std::string sessionText(const Session& session) {
     std::string text = std::string(kFirstLine) + "\n" + std::string(kActive) +
                        std::to_string(session.active) + "\n";
     for (const SessionDocument& document : session.documents) {
-        text += std::string(kDocument) + std::to_string(document.caret.line) + " " +
-                std::to_string(document.caret.column) + " " +
+        const bool unsaved = !document.copy.empty();
+        text += std::string(unsaved ? kUnsaved : kDocument) + std::to_string(document.caret.line) +
+                " " + std::to_string(document.caret.column) + " " +
+                std::to_string(document.topLine) + " " +
                 std::string(document.encrypted ? kEncrypted : kPlain) + " " +
-                escapedPath(document.path) + "\n";
+                escapedPath(unsaved ? document.copy : document.path) + "\n";
     }
     return text;
 }
@@ -75,8 +82,10 @@ std::optional<Session> readSession(std::string_view text) {
     while (const std::optional<std::string_view> line = nextLine()) {
         if (line->starts_with(kActive)) {
             session.active = numberOf<std::size_t>(line->substr(kActive.size())).value_or(0);
-        } else if (line->starts_with(kDocument)) {
-            if (auto document = documentOf(line->substr(kDocument.size())))
+        } else if (line->starts_with(kDocument) || line->starts_with(kUnsaved)) {
+            const bool unsaved = line->starts_with(kUnsaved);
+            if (auto document =
+                    documentOf(line->substr(unsaved ? kUnsaved.size() : kDocument.size()), unsaved))
                 session.documents.push_back(std::move(*document));
         }
     }

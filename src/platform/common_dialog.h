@@ -11,10 +11,11 @@ namespace kestrelle::platform {
 // What a file or printer dialog does beyond choosing; each flag's value is the number the
 // windows' code gives it.
 enum class DialogFlag : unsigned {
-    OverwritePrompt = 2,   // Save asks before replacing an existing file
-    HideReadOnly = 4,      // no read-only check box
-    PrintSetup = 64,       // the printer dialog in its printer-setup form
-    FileMustExist = 4096,  // Open takes only a file that exists
+    OverwritePrompt = 2,     // Save asks before replacing an existing file
+    HideReadOnly = 4,        // no read-only check box
+    PrintSetup = 64,         // the printer dialog in its printer-setup form
+    AllowMultiSelect = 512,  // Open takes several files at once
+    FileMustExist = 4096,    // Open takes only a file that exists
 };
 
 // A set of dialog flags: DialogFlags{DialogFlag::FileMustExist, DialogFlag::HideReadOnly}.
@@ -45,7 +46,8 @@ struct DialogChoice {
 
 // Settings of one file or printer dialog, kept by the window that owns it. The caller sets
 // Flags (and FileName) just before Platform::showOpen, showSave or showPrinter; after OK,
-// FileName holds the full path of the chosen file.
+// FileName holds the full path of the chosen file (of the first one, with
+// DialogFlag::AllowMultiSelect, and FileNames every one chosen, in the dialog's order).
 struct CommonDialog {
     DialogFlags Flags;
     std::string FileName;
@@ -62,6 +64,7 @@ struct CommonDialog {
     std::string InitDir;
     bool CancelError = false;           // true: a cancel throws PlatformError(Failure::Cancelled)
     std::vector<DialogChoice> Choices;  // save dialogs: what else the file is saved as
+    std::vector<std::string> FileNames;
 };
 
 }  // namespace kestrelle::platform

@@ -30,6 +30,9 @@ public:
     std::size_t askChoice(const ChoiceQuestion& question) override {
         return inner_.askChoice(question);
     }
+    UnsavedAnswer askWhichToSave(const UnsavedQuestion& question) override {
+        return inner_.askWhichToSave(question);
+    }
     void showOpen(CommonDialog& dialog) override { inner_.showOpen(dialog); }
     void showSave(CommonDialog& dialog) override { inner_.showSave(dialog); }
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override {

@@ -21,6 +21,7 @@
 #include "platform/program_wait.h"
 #include "platform/settings.h"
 #include "platform/timer.h"
+#include "platform/unsaved_question.h"
 #include "platform/wakeup.h"
 #include "platform/window.h"
 #include "services/clock.h"
@@ -44,6 +45,8 @@ public:
     virtual Answer msgBox(std::string_view text, MessageStyle style, std::string_view title) = 0;
     // Modal; returns the place of the button chosen.
     virtual std::size_t askChoice(const ChoiceQuestion& question) = 0;
+    // Modal: the documents with unsaved changes listed, each with its check box.
+    virtual UnsavedAnswer askWhichToSave(const UnsavedQuestion& question) = 0;
 
     // Modal file dialogs. After OK, dialog.FileName holds the chosen path. After a cancel
     // they throw PlatformError(Failure::Cancelled) when dialog.CancelError is set and otherwise

@@ -132,6 +132,12 @@ public:
     // a line past the last one is the last, a column past its line's end is that end.
     virtual void setCaretPlace(const CaretPlace& place) = 0;
 
+    // The line shown first, at the top of the control, counted as caretPlace() counts lines.
+    virtual long topLine() const = 0;
+    // Scrolls so that the line (1 to lineCount()) is shown first, or as near as the end of the
+    // document lets it; the caret stays where it is.
+    virtual void setTopLine(long line) = 0;
+
     // The size of the text on the screen, in percent; never that of the printed page.
     virtual void setZoom(int percent) = 0;
 

@@ -45,6 +45,10 @@ struct Events {
 //   willCancelProgramWait() the next wait for a program is cancelled in its window
 //   willChooseFile(path, filter)  in the next file dialog, the filter at that place is
 //                           selected and the path typed, then OK
+//   willChooseFiles(paths)  in the next file dialog, the paths typed as one list, then OK
+//   willAnswerUnsaved(choice, unticked)  in the next list of unsaved documents, the boxes at
+//                           those places unticked by the keyboard, then the choice's button
+//                           (Cancel: Escape)
 //   clipboardHoldsPicture() another program puts a picture, and no text, on the clipboard
 //   sendEndSignal(signal)   the system sends the process that end signal (a watch must take it)
 //   waitFor(done)           events go on until done() holds, for at most a few seconds of

@@ -84,6 +84,15 @@ void FakeDesk::willChooseFile(const std::string& path, std::size_t filter) {
     platform_.willChooseFile(path);
 }
 
+void FakeDesk::willChooseFiles(const std::vector<std::string>& paths) {
+    platform_.willChooseFiles(paths);
+}
+
+void FakeDesk::willAnswerUnsaved(platform::UnsavedChoice choice,
+                                 const std::vector<std::size_t>& unticked) {
+    platform_.willAnswerUnsaved(choice, unticked);
+}
+
 void FakeDesk::clipboardHoldsPicture() {
     platform_.clipboard.clear();  // the scripted clipboard holds text only
 }

@@ -188,6 +188,40 @@ void QtDesk::willChooseFile(const std::string& path, std::size_t filter) {
     });
 }
 
+// As the dialog's name box takes several: each name in double quotes.
+void QtDesk::willChooseFiles(const std::vector<std::string>& paths) {
+    QString typed;
+    for (const std::string& path : paths) {
+        typed += QStringLiteral("\"%1\" ").arg(QFile::decodeName(path.c_str()));
+    }
+    qt_testing::answerNextModal([typed](QWidget& modal) { qt_testing::chooseFile(modal, typed); });
+}
+
+void QtDesk::willAnswerUnsaved(platform::UnsavedChoice choice,
+                               const std::vector<std::size_t>& unticked) {
+    qt_testing::answerNextModal([choice, unticked](QWidget& modal) {
+        auto& list = child<QListWidget>(modal, "lstUnsaved");
+        for (const std::size_t place : unticked) {
+            QTest::keyClick(&list, Qt::Key_Home);
+            for (std::size_t down = 0; down < place; ++down) QTest::keyClick(&list, Qt::Key_Down);
+            QTest::keyClick(&list, Qt::Key_Space);
+        }
+        if (choice == platform::UnsavedChoice::Cancel) {
+            QTest::keyClick(&modal, Qt::Key_Escape);
+            return;
+        }
+        const char* caption = choice == platform::UnsavedChoice::Save ? platform::kSaveButton
+                                                                      : platform::kDontSaveButton;
+        for (QPushButton* button : modal.findChildren<QPushButton*>()) {
+            if (button->text() == QString::fromUtf8(caption)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        throw std::logic_error(std::string("no button ") + caption);
+    });
+}
+
 void QtDesk::clipboardHoldsPicture() {
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desk.h"
 #include "platform/qt/qt_platform.h"
@@ -46,6 +47,9 @@ public:
     void willCancelFileDialog();
     void willCancelProgramWait();
     void willChooseFile(const std::string& path, std::size_t filter);
+    void willChooseFiles(const std::vector<std::string>& paths);
+    void willAnswerUnsaved(platform::UnsavedChoice choice,
+                           const std::vector<std::size_t>& unticked);
     void clipboardHoldsPicture();
     void sendEndSignal(platform::EndSignal signal);
     bool waitFor(const std::function<bool()>& done);

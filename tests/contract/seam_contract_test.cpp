@@ -282,6 +282,49 @@ TYPED_TEST_P(Seam, AFileDialogGivesBackTheFilterChosenAndAllFilesTakesTheNameAsT
     EXPECT_EQ(dialog.FilterIndex, 1u);
 }
 
+// An open dialog that takes several files gives them all, in the order chosen, the first also
+// as the file name.
+TYPED_TEST_P(Seam, AnOpenDialogThatTakesSeveralFilesGivesThemAll) {
+    auto& desk = this->desk;
+    const test_support::TempFolder folder;
+    folder.write("one.txt", "1");
+    folder.write("two.txt", "2");
+    CommonDialog dialog;
+    dialog.Flags = platform::DialogFlags{platform::DialogFlag::FileMustExist,
+                                         platform::DialogFlag::AllowMultiSelect};
+    dialog.Filter = "Text Files (*.txt)|*.txt";
+    dialog.DialogTitle = "Open";
+    desk.willChooseFiles({folder.path("two.txt"), folder.path("one.txt")});
+    desk.platform().showOpen(dialog);
+    EXPECT_EQ(dialog.FileName, folder.path("two.txt"));
+    EXPECT_EQ(dialog.FileNames,
+              (std::vector<std::string>{folder.path("two.txt"), folder.path("one.txt")}));
+}
+
+// Every box is ticked at first; Save gives them as the user left them, and Don't Save and
+// Cancel give no ticks at all.
+TYPED_TEST_P(Seam, TheListOfUnsavedDocumentsGivesBackTheTicksAndTheButton) {
+    using platform::UnsavedChoice;
+    const platform::UnsavedQuestion question{
+        .text = "Save?", .title = "Save File", .documents = {"one.txt", "Untitled", "three.txt"}};
+    const struct {
+        UnsavedChoice choice;
+        std::vector<std::size_t> unticked;
+        platform::UnsavedAnswer answer;
+    } cases[] = {
+        {UnsavedChoice::Save, {}, {UnsavedChoice::Save, {true, true, true}}},
+        {UnsavedChoice::Save, {0, 2}, {UnsavedChoice::Save, {false, true, false}}},
+        {UnsavedChoice::DontSave, {1}, {UnsavedChoice::DontSave, {}}},
+        {UnsavedChoice::Cancel, {}, {UnsavedChoice::Cancel, {}}},
+    };
+    for (const auto& [choice, unticked, answer] : cases) {
+        this->desk.willAnswerUnsaved(choice, unticked);
+        const platform::UnsavedAnswer given = this->desk.platform().askWhichToSave(question);
+        EXPECT_EQ(given.choice, answer.choice);
+        EXPECT_EQ(given.ticked, answer.ticked);
+    }
+}
+
 TYPED_TEST_P(Seam, ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText) {
     platform::Platform& platform = this->desk.platform();
     for (const std::string text :
@@ -748,6 +791,26 @@ TYPED_TEST_P(Seam, GoToLinePutsTheCaretAtTheStartOfThatLine) {
 }
 
 // The lock puts the caret back where it was; columns count characters, not UTF-16 units.
+// The line shown first is where the document was scrolled to; the caret stays, and a new
+// content shows from its top.
+TYPED_TEST_P(Seam, TheTopLineReadsBackAsScrolledAndTheCaretStays) {
+    auto& desk = this->desk;
+    desk.show();
+    std::string lines;
+    for (int line = 1; line <= 1000; ++line) lines += "line " + std::to_string(line) + "\n";
+    platform::RichTextBox& document = desk.document();
+    document.setTextRTF(lines);
+    EXPECT_EQ(document.topLine(), 1);
+    for (const long top : {500L, 20L, 730L}) {
+        document.setCaretPlace({top, 3});
+        document.setTopLine(top);
+        EXPECT_EQ(document.topLine(), top);
+        EXPECT_EQ(document.caretPlace(), (platform::CaretPlace{top, 3}));
+    }
+    document.setTextRTF(lines);
+    EXPECT_EQ(document.topLine(), 1);
+}
+
 TYPED_TEST_P(Seam, SetCaretPlacePutsTheCaretWhereCaretPlaceSaidItWas) {
     auto& desk = this->desk;
     desk.show();
@@ -903,6 +966,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     SelChangeFollowsEveryMoveOfTheSelectionAndChangeOnlyTheUsersEdits,
     CancelledFileDialogThrowsOnlyWhenCancelErrorIsSetAndKeepsFileName,
     AFileDialogGivesBackTheFilterChosenAndAllFilesTakesTheNameAsTyped,
+    AnOpenDialogThatTakesSeveralFilesGivesThemAll, TheTopLineReadsBackAsScrolledAndTheCaretStays,
+    TheListOfUnsavedDocumentsGivesBackTheTicksAndTheButton,
     ClipboardGivesBackUtf8TextAndNothingWhenItHoldsNoText,
     SecretClipboardTextIsClearedOnlyWhileItIsStillThere, TextBoxChangeFollowsTheUsersTypingOnly,
     AWaitForAProgramEndsWhenItSpeaksItsTimeIsUpOrItIsCancelled,

@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, TheFileDialogsAreSetUpForTextFiles) {
     ASSERT_EQ(desktop.fileDialogs().size(), 2u);
     const platform::CommonDialog& open = desktop.fileDialogs()[0];
     EXPECT_EQ(open.DialogTitle, "Open File");
-    EXPECT_EQ(open.Flags.number(), 4100u);
+    EXPECT_EQ(open.Flags.number(), 4612u);  // 4096 + 4, and 512: several files at once
     EXPECT_EQ(open.FileName, "*.txt");
     EXPECT_EQ(open.Filter,
               "Documents (*.txt *.text *.md *.rtf *.age *.kst *.log)|"

@@ -69,6 +69,28 @@ std::size_t FakePlatform::askChoice(const platform::ChoiceQuestion& question) {
     return static_cast<std::size_t>(button - question.buttons.begin());
 }
 
+platform::UnsavedAnswer FakePlatform::askWhichToSave(const platform::UnsavedQuestion& question) {
+    std::string listed;
+    for (const std::string& document : question.documents) {
+        listed += (listed.empty() ? "" : ", ") + document;
+    }
+    journal_.push_back("unsaved " + listed);
+    letMeanwhileHappen();
+    unsavedQuestions_.push_back(question);
+    if (unsavedAnswers_.empty()) throw std::logic_error("unscripted list of unsaved documents");
+    const UnsavedScript script = unsavedAnswers_.front();
+    unsavedAnswers_.pop_front();
+    if (script.choice != platform::UnsavedChoice::Save)
+        return {.choice = script.choice, .ticked = {}};
+    platform::UnsavedAnswer answer{.choice = script.choice,
+                                   .ticked = std::vector<bool>(question.documents.size(), true)};
+    for (const std::size_t place : script.unticked) {
+        if (place >= answer.ticked.size()) throw std::logic_error("no such unsaved document");
+        answer.ticked[place] = false;
+    }
+    return answer;
+}
+
 platform::Answer FakePlatform::msgBox(std::string_view text, platform::MessageStyle style,
                                       std::string_view title) {
     journal_.push_back("message " + std::string(text));
@@ -101,10 +123,14 @@ void FakePlatform::showFileDialog(platform::CommonDialog& dialog) {
     if (fileAnswers_.empty()) {
         throw std::logic_error("unscripted file dialog: " + dialog.DialogTitle);
     }
-    const std::optional<std::string> answer = fileAnswers_.front();
+    const std::optional<std::vector<std::string>> answer = fileAnswers_.front();
     fileAnswers_.pop_front();
     if (answer) {
-        dialog.FileName = *answer;
+        if (answer->size() != 1 && !dialog.Flags.has(platform::DialogFlag::AllowMultiSelect)) {
+            throw std::logic_error("one file only in " + dialog.DialogTitle);
+        }
+        dialog.FileName = answer->front();
+        dialog.FileNames = *answer;
         if (filterAnswer_) {
             if (*filterAnswer_ >= filterCount(dialog.Filter)) {
                 throw std::logic_error("no such filter in " + dialog.DialogTitle);

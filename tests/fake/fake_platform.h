@@ -52,6 +52,8 @@ public:
     // Journaled as "choice <text>" and kept in messages() with the code 0; answered by a
     // button's caption from willChoose.
     std::size_t askChoice(const platform::ChoiceQuestion& question) override;
+    // Journaled as "unsaved <document>, <document>…"; answered as willAnswerUnsaved says.
+    platform::UnsavedAnswer askWhichToSave(const platform::UnsavedQuestion& question) override;
     void showOpen(platform::CommonDialog& dialog) override;
     void showSave(platform::CommonDialog& dialog) override;
     // Journaled as "passphrase <caption>".
@@ -100,7 +102,11 @@ public:
     void fileChangedOnDisk(const std::string& path);
 
     // The script.
-    void willChooseFile(std::string path) { fileAnswers_.push_back(std::move(path)); }
+    void willChooseFile(std::string path) { fileAnswers_.push_back({{std::move(path)}}); }
+    // Several at once, in a dialog that takes several.
+    void willChooseFiles(std::vector<std::string> paths) {
+        fileAnswers_.push_back(std::move(paths));
+    }
     void willCancelFileDialog() { fileAnswers_.push_back(std::nullopt); }
     // The filter that the user selects, by place, in the next file dialog answered with a
     // file; unscripted, it stays.
@@ -148,6 +154,14 @@ public:
     // Answers to Yes/No questions; an OK box needs none.
     void willAnswer(platform::Answer answer) { answers_.push_back(answer); }
     void willChoose(std::string button) { buttonAnswers_.push_back(std::move(button)); }
+    // The answer to the list of unsaved documents: the boxes at these places unticked (Save
+    // only), then the button.
+    void willAnswerUnsaved(platform::UnsavedChoice choice, std::vector<std::size_t> unticked = {}) {
+        unsavedAnswers_.push_back({choice, std::move(unticked)});
+    }
+    const std::vector<platform::UnsavedQuestion>& unsavedQuestions() const {
+        return unsavedQuestions_;
+    }
     // Answers to the printer dialog: a printer's name, or a cancel.
     void willChoosePrinter(std::string name) { printerAnswers_.push_back(std::move(name)); }
     void willCancelPrinterDialog() { printerAnswers_.push_back(std::nullopt); }
@@ -208,13 +222,19 @@ private:
     test_support::ScriptedRandom random_;
     FakeMainWindow* mainWindow_ = nullptr;
     std::map<std::string, FakeWindow*, std::less<>> windows_;
-    std::deque<std::optional<std::string>> fileAnswers_;
+    std::deque<std::optional<std::vector<std::string>>> fileAnswers_;
     std::deque<std::vector<std::size_t>> choiceAnswers_;
     std::deque<platform::Answer> answers_;
     // The live watches of each path; a watch removes itself as it goes.
     std::multimap<std::string, std::function<void()>*> fileWatches_;
     friend class FakeFileWatch;
     std::deque<std::string> buttonAnswers_;
+    struct UnsavedScript {
+        platform::UnsavedChoice choice;
+        std::vector<std::size_t> unticked;
+    };
+    std::deque<UnsavedScript> unsavedAnswers_;
+    std::vector<platform::UnsavedQuestion> unsavedQuestions_;
     using PassphraseAnswer = std::function<std::optional<platform::TypedPassphrase>(
         const platform::PassphraseQuestion&)>;
     std::deque<PassphraseAnswer> passphraseAnswers_;

@@ -133,6 +133,7 @@ std::unique_ptr<platform::DocumentContent> FakeRichTextBox::swapContent(
     taken->redo = std::exchange(redoStack_, {});
     selStart_ = selLength_ = 0;
     keptBytes_ = false;
+    topLine_ = 1;
     if (auto* shown = dynamic_cast<FakeContent*>(next.get())) {
         text_ = std::move(shown->text);
         selStart_ = shown->selStart;
@@ -150,6 +151,7 @@ std::unique_ptr<platform::DocumentContent> FakeRichTextBox::swapContent(
 }
 
 void FakeRichTextBox::startHistory() {
+    topLine_ = 1;
     undoStack_.clear();
     redoStack_.clear();
     newRevision();

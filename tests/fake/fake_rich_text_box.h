@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ public:
     platform::CaretPlace caretPlace() const override;
     void goToLine(long line) override;
     void setCaretPlace(const platform::CaretPlace& place) override;
+    long topLine() const override { return topLine_; }
+    void setTopLine(long line) override { topLine_ = std::clamp(line, 1L, lineCount()); }
     void setZoom(int percent) override;
     void setWrapMode(platform::WrapMode mode) override { wrapMode_ = mode; }
     void setLineNumbersShown(bool shown) override { lineNumbersShown_ = shown; }
@@ -148,6 +151,7 @@ private:
     int zoom_ = 100;
     platform::WrapMode wrapMode_ = platform::WrapMode::WindowWidth;
     bool lineNumbersShown_ = false;
+    long topLine_ = 1;  // a new content shows from its top
     bool secret_ = false;
     // The content's place in its history, as Qt's document marks its saved point.
     int revision_ = 0;

@@ -60,7 +60,10 @@ void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMod
     box.setAcceptMode(mode);
     const bool mustExist =
         mode == QFileDialog::AcceptOpen && dialog.Flags.has(DialogFlag::FileMustExist);
-    box.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const bool several = mustExist && dialog.Flags.has(DialogFlag::AllowMultiSelect);
+    box.setFileMode(several     ? QFileDialog::ExistingFiles
+                    : mustExist ? QFileDialog::ExistingFile
+                                : QFileDialog::AnyFile);
     if (mode == QFileDialog::AcceptSave && !dialog.Flags.has(DialogFlag::OverwritePrompt)) {
         box.setOption(QFileDialog::DontConfirmOverwrite);
     }
@@ -114,6 +117,10 @@ void runFileDialog(QWidget* parent, CommonDialog& dialog, QFileDialog::AcceptMod
     }
     const QString chosen = box.selectedFiles().constFirst();
     dialog.FileName = QFile::encodeName(chosen).toStdString();
+    dialog.FileNames.clear();
+    for (const QString& file : box.selectedFiles()) {
+        dialog.FileNames.push_back(QFile::encodeName(file).toStdString());
+    }
     lastFolder = QFileInfo(chosen).absolutePath();
 }
 

@@ -27,6 +27,7 @@
 #include "platform/qt/qt_wakeup.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/twips.h"
+#include "platform/qt/unsaved_window.h"
 
 namespace kestrelle::platform::qt {
 
@@ -74,6 +75,10 @@ Answer QtPlatform::msgBox(std::string_view text, MessageStyle style, std::string
 
 std::size_t QtPlatform::askChoice(const ChoiceQuestion& question) {
     return runChoiceBox(dialogParent(), question);
+}
+
+UnsavedAnswer QtPlatform::askWhichToSave(const UnsavedQuestion& question) {
+    return runUnsavedWindow(dialogParent(), question);
 }
 
 void QtPlatform::showOpen(CommonDialog& dialog) {

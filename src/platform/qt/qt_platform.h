@@ -28,6 +28,7 @@ public:
 
     Answer msgBox(std::string_view text, MessageStyle style, std::string_view title) override;
     std::size_t askChoice(const ChoiceQuestion& question) override;
+    UnsavedAnswer askWhichToSave(const UnsavedQuestion& question) override;
     void showOpen(CommonDialog& dialog) override;
     void showSave(CommonDialog& dialog) override;
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;

@@ -636,6 +636,31 @@ void QtRichTextBox::setCaretPlace(const CaretPlace& place) {
     control_->ensureCursorVisible();
 }
 
+long QtRichTextBox::topLine() const {
+    if (control_ == nullptr) {
+        return 1;
+    }
+    return control_->withShown(
+        [](auto& view) { return view.cursorForPosition(QPoint(0, 0)).blockNumber() + 1L; });
+}
+
+// Scrolled to the end first, the view then brings the line into sight at its top.
+void QtRichTextBox::setTopLine(long line) {
+    if (control_ == nullptr) {
+        return;
+    }
+    const QTextCursor caret = control_->textCursor();
+    QTextCursor place(control_->document());
+    place.movePosition(QTextCursor::End);
+    control_->setTextCursor(place);
+    control_->ensureCursorVisible();
+    const int number = static_cast<int>(
+        std::clamp(line, 1L, static_cast<long>(control_->document()->blockCount())));
+    control_->setTextCursor(QTextCursor(control_->document()->findBlockByNumber(number - 1)));
+    control_->ensureCursorVisible();
+    control_->setTextCursor(caret);
+}
+
 void QtRichTextBox::setZoom(int percent) {
     if (control_ != nullptr) {
         control_->setZoom(percent);

@@ -64,6 +64,8 @@ public:
     CaretPlace caretPlace() const override;
     void goToLine(long line) override;
     void setCaretPlace(const CaretPlace& place) override;
+    long topLine() const override;
+    void setTopLine(long line) override;
     void setZoom(int percent) override;
     void setWrapMode(WrapMode mode) override;
     void setLineNumbersShown(bool shown) override;
