@@ -4,8 +4,9 @@
 # the welcome window, OK, typing, the program killed and its text recovered at the next start,
 # Ctrl+S through the save dialog, F2 protecting the saved file,
 # F3 and the password giving it back, Ctrl+P printing through a private CUPS spooler to a PDF,
-# Exit, then SIGTERM right after typing and the text offered again, and a second start handing
-# its file to the running program. Windows inside the main window are no X windows of their own:
+# Exit; then two files named at the start and typed in, Ctrl+S saving one in place, F3 and
+# Escape leaving the other's text, SIGTERM, and both back with their text at the next start;
+# and a second start handing its file to the running program. Windows inside the main window are no X windows of their own:
 # they are checked by the files they write, the message boxes they raise and the screen read back
 # by OCR.
 #   desktop_end_to_end.sh PROGRAM EVIDENCE_FOLDER [--keyboard-only]
@@ -33,12 +34,11 @@ readonly keyboard_only
 here=$(dirname "$0")
 readonly here
 readonly step_seconds=30
-readonly deadline=$((SECONDS + 150))  # ends the run before ctest's timeout would kill it
+readonly deadline=$((SECONDS + 210))  # ends the run before ctest's timeout would kill it
 readonly skipped_status=77
 readonly password="Kestrel 42"
 readonly wrong_password="kestrel 42"  # case counts
 readonly lines=("Kestrelle end to end test" "Second line of the letter" "Third line 12345")
-readonly last_words="Typed just before the end"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrelle-e2e.XXXXXX")
 readonly work
@@ -127,6 +127,20 @@ file_is() {  # file_is FILE EXPECTED_FILE
     [ -f "$1" ] && cmp -s "$1" "$2"
 }
 
+file_holds_line() {  # file_holds_line FILE LINE: a line of the file, CR LF ended, is LINE
+    tr -d '\r' <"$1" | grep -q -x -F -e "$2"
+}
+
+# True when the main window names CAPTION as its document: "notes.txt — Kestrelle v1.2", with a
+# "*" before the name while it has unsaved changes.
+main_window_titled() {  # main_window_titled CAPTION
+    find_main_window && [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$1 — Kestrelle v1.2" ]
+}
+
+only_the_main_window_shows() {
+    find_main_window && [ "$(xdotool search --onlyvisible --name . 2>/dev/null)" = "$window" ]
+}
+
 program_has_ended() {
     ! kill -0 "$program_pid" 2>/dev/null
 }
@@ -191,9 +205,10 @@ if can_print_to_pdf; then
     printing=true
 fi
 
-# Starts the program and takes it past the welcome window to its main window.
-start_program() {
-    "$program" 2>>"$work/program.stderr" &
+# Starts the program on the FILEs, if any, and takes it past the welcome window to its main
+# window.
+start_program() {  # start_program [FILE...]
+    "$program" "$@" 2>>"$work/program.stderr" &
     program_pid=$!
     await_window "Kestrelle v1.2 - Welcome to Kestrelle"
     ! find_main_window || fail "the welcome window alone at start"
@@ -315,20 +330,51 @@ program_pid=
 [ "$status" -eq 0 ] || fail "the program to exit with status 0, not $status"
 [ -z "$(xdotool search --onlyvisible --name . 2>/dev/null)" ] || fail "no window left"
 
-echo "SIGTERM right after typing: the text is written before the end and offered at the next start"
-start_program
-wait_until "$step_seconds" find_main_window || fail "the main window"
-type_line "$last_words"
-await_screen_showing 5-typed "$last_words"
+echo "Two files named at the start, typed in both; Ctrl+S writes the one shown, asking nothing"
+readonly alpha=$documents/alpha.txt beta=$documents/beta.txt
+readonly typed_alpha="Typed into alpha" typed_beta="Typed into beta"
+printf 'Alpha file\r\n' >"$alpha"
+printf 'Beta file\r\n' >"$work/beta.txt"
+cp "$work/beta.txt" "$beta"
+start_program "$alpha" "$beta"
+wait_until "$step_seconds" main_window_titled "beta.txt" ||
+    fail "beta.txt shown at the start, the last file named"
+type_line "$typed_beta"
+wait_until "$step_seconds" main_window_titled "*beta.txt" || fail "beta.txt marked as changed"
+xdotool key ctrl+Prior
+wait_until "$step_seconds" main_window_titled "alpha.txt" || fail "Ctrl+PgUp to show alpha.txt"
+type_line "$typed_alpha"
+wait_until "$step_seconds" main_window_titled "*alpha.txt" || fail "alpha.txt marked as changed"
+give_command ctrl+s alt+f s
+wait_until "$step_seconds" file_holds_line "$alpha" "$typed_alpha" ||
+    fail "Ctrl+S to write alpha.txt where it is"
+wait_until "$step_seconds" main_window_titled "alpha.txt" || fail "alpha.txt saved, unmarked"
+only_the_main_window_shows || fail "no window for the save of a file that is open"
+
+echo "F3 then Escape leaves the typed text"
+xdotool key ctrl+Next
+wait_until "$step_seconds" main_window_titled "*beta.txt" || fail "Ctrl+PgDown to show beta.txt"
+give_command F3 alt+p u
+await_window "Choose a Protected File"
+xdotool key Escape
+wait_until "$step_seconds" no_window_titled_id "$window" ||
+    fail "Escape to close the file dialog \"Choose a Protected File\""
+wait_until "$step_seconds" main_window_titled "*beta.txt" || fail "beta.txt still unsaved"
+await_screen_showing 5-kept "$typed_beta" "Beta file"
+
+echo "SIGTERM: at the next start both documents and the typed text are back"
 kill -TERM "$program_pid"
 wait_until "$step_seconds" program_has_ended || fail "the program to end after SIGTERM"
 wait "$program_pid" 2>/dev/null || true
 program_pid=
+file_is "$beta" "$work/beta.txt" || fail "beta.txt on disk as it was, its changes kept aside"
 start_program
-wait_until "$step_seconds" find_main_window || fail "the main window"
-screenshot 5-offered
-press_next_button
-await_screen_showing 5-recovered "$last_words"
+wait_until "$step_seconds" main_window_titled "*beta.txt" ||
+    fail "beta.txt back at the next start, with its unsaved changes"
+await_screen_showing 5-beta-back "$typed_beta" "Beta file"
+xdotool key ctrl+Prior
+wait_until "$step_seconds" main_window_titled "alpha.txt" || fail "alpha.txt back beside it"
+await_screen_showing 5-alpha-back "$typed_alpha" "Alpha file"
 
 echo "A second start with a file hands it to the running program and ends"
 readonly handed_line="Handed to the running one"
@@ -341,6 +387,8 @@ status=0
 wait "$second_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the second start to exit with status 0, not $status"
 kill -0 "$program_pid" 2>/dev/null || fail "the running program to go on"
+wait_until "$step_seconds" main_window_titled "handed.txt" ||
+    fail "handed.txt in a tab of the running program"
 await_screen_showing 6-handed "$handed_line"
 
 echo "passed in ${SECONDS} s"
