@@ -4,8 +4,11 @@
 #include <sodium.h>
 
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 
+#include "age/internal/scrypt.h"
+#include "age/internal/sodium_pointer.h"
 #include "files/bytes.h"
 
 namespace kestrelle::age {
@@ -15,21 +18,15 @@ constexpr std::uint32_t kScryptBlockSize = 8;      // r
 constexpr std::uint32_t kScryptParallelism = 1;    // p
 constexpr unsigned char kFirstExpandBlock = 0x01;  // HKDF's counter for T(1)
 
-// An empty span may have no pointer, and libsodium's functions take none (HPKE's empty salts).
-const unsigned char* pointerOf(std::span<const unsigned char> bytes) {
-    static constexpr unsigned char kNothing = 0;
-    return bytes.empty() ? &kNothing : bytes.data();
-}
-
 // Keeps the state of an HMAC, which holds key material, in locked memory.
 class Hmac {
 public:
     explicit Hmac(std::span<const unsigned char> key)
         : state_(sizeof(crypto_auth_hmacsha256_state)) {
-        crypto_auth_hmacsha256_init(state(), pointerOf(key), key.size());
+        crypto_auth_hmacsha256_init(state(), internal::sodiumPointer(key), key.size());
     }
     void update(std::span<const unsigned char> bytes) {
-        crypto_auth_hmacsha256_update(state(), pointerOf(bytes), bytes.size());
+        crypto_auth_hmacsha256_update(state(), internal::sodiumPointer(bytes), bytes.size());
     }
     void finish(unsigned char* mac) { crypto_auth_hmacsha256_final(state(), mac); }
 
@@ -70,12 +67,10 @@ SecureBytes hkdfSha256(std::span<const unsigned char> inputKey, std::span<const 
 SecureBytes scrypt(std::span<const unsigned char> passphrase, std::span<const unsigned char> salt,
                    int workFactor) {
     SecureBytes key(kKeySize);
-    // The library takes no null pointer, not even for an empty passphrase.
-    static constexpr unsigned char kNothing = 0;
-    const unsigned char* typed = passphrase.empty() ? &kNothing : passphrase.data();
-    if (crypto_pwhash_scryptsalsa208sha256_ll(typed, passphrase.size(), salt.data(), salt.size(),
-                                              std::uint64_t{1} << workFactor, kScryptBlockSize,
-                                              kScryptParallelism, key.data(), key.size()) != 0) {
+    try {
+        internal::scrypt(passphrase, salt, std::uint64_t{1} << workFactor, kScryptBlockSize,
+                         kScryptParallelism, key.span(), internal::programSalsaCore());
+    } catch (const std::bad_alloc&) {
         throw std::runtime_error("not enough memory to derive the key from the passphrase");
     }
     return key;
