@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QValidator>
@@ -131,13 +132,27 @@ QWidget* textBox(const ControlSpec& design, QWidget& parent) {
     return edit;
 }
 
-// A button that Enter presses while it has the focus, as Space does: outside a dialog, Qt's
-// buttons take only Space.
-class FocusedEnterButton final : public QPushButton {
+// A button that Enter presses while it has the focus, as Space does (outside a dialog, Qt's
+// buttons take only Space), and that its mnemonic presses at once: Qt's would hold it down a
+// tenth of a second before its work starts. It shows pressed while the work runs.
+class KeyboardButton final : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
 protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Shortcut && isEnabled() &&
+            !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            setDown(true);
+            repaint();
+            const QPointer<KeyboardButton> alive(this);  // the click may close its window
+            click();
+            if (alive) update();
+            return true;
+        }
+        return QPushButton::event(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
             event->modifiers() == Qt::NoModifier) {
@@ -157,7 +172,7 @@ QWidget* listBox(QWidget& parent) {
 }
 
 QWidget* button(const ControlSpec& design, QWidget& parent) {
-    auto* button = new FocusedEnterButton(QString::fromStdString(design.text), &parent);
+    auto* button = new KeyboardButton(QString::fromStdString(design.text), &parent);
     // Enter in a text box must not press a button.
     button->setAutoDefault(false);
     button->setDefault(false);
