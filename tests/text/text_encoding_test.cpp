@@ -25,17 +25,28 @@ std::string frenchUtf8() {
     return text.substr(0, 4990);
 }
 
-TEST(LineEnds, TheMostFrequentKindIsTheFilesAndCrLfWinsTies) {
+TEST(LineEnds, TheMostFrequentKindIsTheFilesCrLfWinsTiesAndTwoKindsAreMixed) {
     const struct {
         const char* text;
-        LineEnd end;
+        LineEnd mostFrequent;
+        LineEnd whole;
     } rows[] = {
-        {"", LineEnd::CrLf},         {"one line", LineEnd::CrLf}, {"a\r\nb\r\n", LineEnd::CrLf},
-        {"a\nb\n", LineEnd::Lf},     {"a\rb\r", LineEnd::Cr},     {"a\nb\nc\r\n", LineEnd::Lf},
-        {"a\r\nb\n", LineEnd::CrLf}, {"a\r\r\nb\r", LineEnd::Cr}, {"a\n\rb\n\r", LineEnd::Lf},
+        {"", LineEnd::CrLf, LineEnd::CrLf},
+        {"one line", LineEnd::CrLf, LineEnd::CrLf},
+        {"a\r\nb\r\n", LineEnd::CrLf, LineEnd::CrLf},
+        {"a\nb\n", LineEnd::Lf, LineEnd::Lf},
+        {"\na", LineEnd::Lf, LineEnd::Lf},
+        {"a\rb\r", LineEnd::Cr, LineEnd::Cr},
+        {"\r\ra", LineEnd::Cr, LineEnd::Cr},
+        {"a\nb\nc\r\n", LineEnd::Lf, LineEnd::Mixed},
+        {"a\r\nb\n", LineEnd::CrLf, LineEnd::Mixed},
+        {"a\r\r\nb\r", LineEnd::Cr, LineEnd::Mixed},
+        {"a\n\rb\n\r", LineEnd::Lf, LineEnd::Mixed},
+        {"\r\n\r", LineEnd::CrLf, LineEnd::Mixed},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(mostFrequentLineEnd(row.text), row.end) << row.text;
+        EXPECT_EQ(mostFrequentLineEnd(row.text), row.mostFrequent) << row.text;
+        EXPECT_EQ(lineEndOf(row.text), row.whole) << row.text;
     }
 }
 
