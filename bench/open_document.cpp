@@ -176,9 +176,32 @@ void writeFile(const QString& path, const std::string& bytes) {
 }
 
 // Ctrl+End from the start of the document, until its end is painted.
+// The view shown, plain or rich, to an action.
+template <typename Action>
+decltype(auto) withShown(qt::DocumentControl& control, Action&& action) {
+    return control.showsPlainText() ? action(control.plain()) : action(control.rich());
+}
+
+// Qt's edits and the plain-text view alike: the caret to the start or end, and the characters.
+template <typename Edit>
+void moveCaret(Edit& edit, QTextCursor::MoveOperation to) {
+    edit.moveCursor(to);
+}
+void moveCaret(qt::PlainTextView& view, QTextCursor::MoveOperation to) {
+    const long place = to == QTextCursor::Start ? 0 : view.buffer().length();
+    view.setSelection(place, place);
+}
+template <typename Edit>
+long characterCount(const Edit& edit) {
+    return edit.document()->characterCount();
+}
+long characterCount(const qt::PlainTextView& view) {
+    return view.buffer().length() + 1;
+}
+
 template <typename View>
 double goToTheEnd(View& edit) {
-    edit.moveCursor(QTextCursor::Start);
+    moveCaret(edit, QTextCursor::Start);
     QApplication::processEvents();
     const auto start = Clock::now();
     QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier);
@@ -190,9 +213,9 @@ double goToTheEnd(View& edit) {
 // The median time from a key press to the typed character painted on the screen.
 template <typename View>
 double typeAtTheEnd(View& edit) {
-    edit.moveCursor(QTextCursor::End);
+    moveCaret(edit, QTextCursor::End);
     QApplication::processEvents();
-    const int charactersBefore = edit.document()->characterCount();
+    const long charactersBefore = characterCount(edit);
     std::vector<double> times;
     for (int i = 0; i < kKeystrokes; ++i) {
         const auto start = Clock::now();
@@ -201,7 +224,7 @@ double typeAtTheEnd(View& edit) {
         edit.viewport()->repaint();
         times.push_back(millisecondsSince(start));
     }
-    if (edit.document()->characterCount() != charactersBefore + kKeystrokes) {
+    if (characterCount(edit) != charactersBefore + kKeystrokes) {
         std::fprintf(stderr, "open_document: the typed characters did not arrive\n");
         std::exit(1);
     }
@@ -247,12 +270,12 @@ Measurement measureControl(const std::string& path, bool typing, bool toIdle) {
 
     const auto start = Clock::now();
     document.setTextRTF(kestrelle::files::readWholeFile(kestrelle::files::systemFiles(), path));
-    documentControl.withShown([](auto& view) { view.viewport()->repaint(); });
+    withShown(documentControl, [](auto& view) { view.viewport()->repaint(); });
     Measurement measured{.loadMs = toIdle ? kestrelle::bench::millisecondsToIdle(start)
                                           : millisecondsSince(start)};
     if (typing) {
         measured.keystrokeMs =
-            documentControl.withShown([](auto& view) { return typeAtTheEnd(view); });
+            withShown(documentControl, [](auto& view) { return typeAtTheEnd(view); });
     }
     return measured;
 }
@@ -269,10 +292,10 @@ Measurement measureProgram(const std::string& path) {
                          .findChild<qt::DocumentControl*>("RichTextBox1");
     const auto start = Clock::now();
     main.openFile(path);
-    control.withShown([](auto& view) { view.viewport()->repaint(); });
+    withShown(control, [](auto& view) { view.viewport()->repaint(); });
     const double loadMs = millisecondsSince(start);
-    const double toEndMs = control.withShown([](auto& view) { return goToTheEnd(view); });
-    const double keystrokeMs = control.withShown([](auto& view) { return typeAtTheEnd(view); });
+    const double toEndMs = withShown(control, [](auto& view) { return goToTheEnd(view); });
+    const double keystrokeMs = withShown(control, [](auto& view) { return typeAtTheEnd(view); });
     const QTemporaryDir saved;
     return {.loadMs = loadMs,
             .keystrokeMs = keystrokeMs,

@@ -58,6 +58,12 @@ Line TextBuffer::text(TextRange range) const {
     return text;
 }
 
+// Told once the history knows of the change too, so that a listener sees the text and its
+// history as they now are.
+void TextBuffer::tell() {
+    if (listener_) listener_(lastChange_);
+}
+
 // An edit inside one line changes that line alone; any other makes its lines anew.
 TextPosition TextBuffer::splice(TextRange range, const Line& text) {
     const TextPosition from = clamped(range.from);
@@ -72,7 +78,7 @@ TextPosition TextBuffer::splice(TextRange range, const Line& text) {
         changed.reserve(head.size() + text.size() + tail.size());
         changed.append(head).append(text).append(tail);
         lines_.setLine(from.line, std::move(changed));
-        if (listener_) listener_({from.line, 1, 1});
+        lastChange_ = {from.line, 1, 1};
         return {from.line, from.column + static_cast<long>(text.size())};
     }
     Lines made;
@@ -89,7 +95,7 @@ TextPosition TextBuffer::splice(TextRange range, const Line& text) {
     made.back().append(tail);
     const auto inserted = static_cast<long>(made.size());
     lines_.replaceLines(from.line, to.line - from.line + 1, std::move(made));
-    if (listener_) listener_({from.line, to.line - from.line + 1, inserted});
+    lastChange_ = {from.line, to.line - from.line + 1, inserted};
     return endsAt;
 }
 
@@ -101,6 +107,7 @@ TextPosition TextBuffer::replace(TextRange range, std::u16string_view text, Edit
     Line removed = this->text(range);
     const TextPosition endsAt = splice(range, inserted);
     history_.record({range.from, std::move(removed), std::move(inserted)}, kind);
+    tell();
     return endsAt;
 }
 
@@ -110,6 +117,7 @@ TextPosition TextBuffer::undo() {
     TextPosition caret;
     for (auto edit = step.rbegin(); edit != step.rend(); ++edit) {
         caret = splice({edit->from, endOf(edit->from, edit->inserted)}, edit->removed);
+        tell();
     }
     return caret;
 }
@@ -120,6 +128,7 @@ TextPosition TextBuffer::redo() {
     TextPosition caret;
     for (const Edit& edit : step) {
         caret = splice({edit.from, endOf(edit.from, edit.removed)}, edit.inserted);
+        tell();
     }
     return caret;
 }

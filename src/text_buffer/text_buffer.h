@@ -60,10 +60,12 @@ public:
 
 private:
     TextPosition splice(TextRange range, const Line& text);
+    void tell();
 
     LineBlocks lines_;
     EditHistory history_;
     ChangeListener listener_;
+    LineChange lastChange_;  // of the last splice
     std::uint64_t revision_ = 0;
 };
 

@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiSubWindow>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -24,6 +23,7 @@
 #include <stdexcept>
 
 #include "modal_answer.h"
+#include "platform/qt/plain_text_view.h"
 #include "platform/qt/qt_main_window.h"
 
 namespace kestrelle::contract {
@@ -38,7 +38,7 @@ Widget& child(QWidget& parent, const char* name) {
 }
 
 // Qt counts UTF-16 units where the seam counts characters.
-int utf16Position(const QPlainTextEdit& edit, long characters) {
+int utf16Position(const platform::qt::PlainTextView& edit, long characters) {
     const QString text = edit.toPlainText();
     int position = 0;
     for (long i = 0; i < characters && position < text.size(); ++i) {
@@ -86,8 +86,8 @@ QWidget& QtDesk::form() {
     return child<QMdiSubWindow>(mainWidget(), kForm);
 }
 
-QPlainTextEdit& QtDesk::edit() {
-    return child<QPlainTextEdit>(form(), kDocument);
+platform::qt::PlainTextView& QtDesk::edit() {
+    return child<platform::qt::PlainTextView>(form(), kDocument);
 }
 
 QLineEdit& QtDesk::textBox() {
@@ -108,11 +108,8 @@ void QtDesk::type(std::string_view typed) {
 }
 
 void QtDesk::select(long start, long length) {
-    QPlainTextEdit& control = edit();
-    QTextCursor cursor(control.document());
-    cursor.setPosition(utf16Position(control, start));
-    cursor.setPosition(utf16Position(control, start + length), QTextCursor::KeepAnchor);
-    control.setTextCursor(cursor);
+    platform::qt::PlainTextView& control = edit();
+    control.setSelection(utf16Position(control, start), utf16Position(control, start + length));
 }
 
 void QtDesk::rightClick() {

@@ -12,7 +12,9 @@
 
 class QLineEdit;
 class QMainWindow;
-class QPlainTextEdit;
+namespace kestrelle::platform::qt {
+class PlainTextView;
+}
 class QWidget;
 
 namespace kestrelle::contract {
@@ -58,7 +60,7 @@ public:
 private:
     QMainWindow& mainWidget();
     QWidget& form();
-    QPlainTextEdit& edit();
+    platform::qt::PlainTextView& edit();
     QLineEdit& textBox();
 
     platform::qt::QtPlatform platform_;

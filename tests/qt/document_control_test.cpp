@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -93,21 +92,28 @@ protected:
     QMdiSubWindow& subWindow() {
         return *mainWidget().findChild<QMdiArea*>()->subWindowList().first();
     }
-    // The view of plain text, which a new document is; shownDocument() is either view's.
-    QPlainTextEdit& edit() { return *subWindow().findChild<QPlainTextEdit*>("RichTextBox1"); }
-    QTextDocument& shownDocument() {
-        return *subWindow().findChild<DocumentControl*>("RichTextBox1")->document();
+    // The view of plain text, which a new document is; richDocument() is the rich view's.
+    PlainTextView& edit() { return *subWindow().findChild<PlainTextView*>("RichTextBox1"); }
+    DocumentControl& documentControl() {
+        return *subWindow().findChild<DocumentControl*>("RichTextBox1");
     }
+    QTextDocument& richDocument() { return *documentControl().document(); }
     RichTextBox& control() { return window_->richTextBox("RichTextBox1"); }
 
+    // In UTF-16 units, in the view shown.
     void select(int from, int to) {
-        QTextCursor cursor(&shownDocument());
+        if (documentControl().showsPlainText()) {
+            edit().setSelection(from, to);
+            return;
+        }
+        QTextCursor cursor(&richDocument());
         cursor.setPosition(from);
         cursor.setPosition(to, QTextCursor::KeepAnchor);
-        edit().setTextCursor(cursor);
+        documentControl().setTextCursor(cursor);
     }
+    // A rich text's: a plain text has no formats.
     QTextCharFormat formatAt(int position) {
-        QTextCursor cursor(&shownDocument());
+        QTextCursor cursor(&richDocument());
         cursor.setPosition(position);
         return cursor.charFormat();
     }
@@ -177,40 +183,7 @@ TEST_F(DocumentControlTest, ALongTextIsShownWholeWhereverItsPiecesAreCut) {
     EXPECT_EQ(shown.size(), expected.size());
     EXPECT_EQ(sha256(shown), sha256(expected));
     EXPECT_EQ(control().lineCount(), std::count(expected.begin(), expected.end(), '\n') + 1);
-    EXPECT_FALSE(shownDocument().isUndoAvailable());
-}
-
-// Escape, the status bar's Cancel, or the close box stops a long text: the control is empty,
-// and the window, still open, takes again the input that waited meanwhile.
-TEST_F(DocumentControlTest, CancellingALongTextLeavesTheControlEmptyAndTheWindowUsable) {
-    showActive();
-    const std::pair<const char*, std::function<void()>> ways[] = {
-        {"Escape", [this] { QTest::keyClick(&mainWidget(), Qt::Key_Escape); }},
-        {"Cancel",
-         [this] {
-             QTest::mouseClick(mainWidget().statusBar()->findChild<QPushButton*>(), Qt::LeftButton);
-         }},
-    };
-    for (const auto& [way, cancel] : ways) {
-        bool menusWaited = false;
-        QTimer::singleShot(0, [this, &menusWaited, &cancel] {
-            menusWaited = !mainWidget().menuBar()->isEnabled();
-            cancel();
-        });
-
-        EXPECT_EQ(control().showDocument(text::DecodedDocument::fromBytes(longText())),
-                  ShowOutcome::Cancelled)
-            << way;
-
-        EXPECT_TRUE(menusWaited) << way;
-        EXPECT_TRUE(mainWidget().isVisible()) << way;
-        EXPECT_TRUE(control().Text().empty()) << way;
-        EXPECT_TRUE(mainWidget().menuBar()->isEnabled()) << way;
-        EXPECT_TRUE(edit().isEnabled()) << way;
-        EXPECT_EQ(mainWidget().statusBar()->findChild<QPushButton*>(), nullptr) << way;
-    }
-    QTest::keyClicks(&edit(), "typed");
-    EXPECT_EQ(control().Text(), "typed");
+    EXPECT_FALSE(edit().canUndo());
 }
 
 // Whatever had the focus before, keys typed after a text is shown go into it: a long text's
@@ -222,11 +195,6 @@ TEST_F(DocumentControlTest, TheDocumentHasTheFocusAfterATextIsShownOrItsLoadingC
          [this] { return control().showDocument(text::DecodedDocument::fromBytes("short")); }},
         {"a long text",
          [this] { return control().showDocument(text::DecodedDocument::fromBytes(longText())); }},
-        {"a long text cancelled",
-         [this] {
-             QTimer::singleShot(0, [this] { QTest::keyClick(&mainWidget(), Qt::Key_Escape); });
-             return control().showDocument(text::DecodedDocument::fromBytes(longText()));
-         }},
     };
     for (const auto& [way, show] : ways) {
         edit().clearFocus();
@@ -255,7 +223,7 @@ TEST_F(DocumentControlTest, EveryKindOfLineEndBreaksALineAndTextGivesEachAsOneNe
     for (const auto& [content, text] : cases) {
         control().setTextRTF(content);
         EXPECT_EQ(control().Text(), text) << content;
-        EXPECT_EQ(edit().document()->blockCount(),
+        EXPECT_EQ(edit().buffer().lineCount(),
                   static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1)
             << content;
     }
@@ -303,10 +271,10 @@ TEST_F(DocumentControlTest, PlainTextTakesTheControlsOwnFontWhateverTheInsertion
     control().setSelFontName("Courier New");
     control().setSelFontSize(10);
     control().setTextRTF("plain");
-    EXPECT_TRUE(formatAt(1).fontFamilies().isNull());
-    EXPECT_EQ(QFontInfo(formatAt(1).font()).family(),
-              QFontInfo(edit().document()->defaultFont()).family());
+    EXPECT_EQ(QFontInfo(edit().textFont()).family(), QFontInfo(own).family());
 
+    // Rich text typed or inserted takes the insertion font.
+    control().setTextRTF("{\\rtf1\\ansi rich}");
     control().setSelFontName("Courier New");
     control().setSelFontSize(10);
     control().setSelText("typed");
@@ -328,7 +296,7 @@ TEST_F(DocumentControlTest, RichTextFileShowsItsBoldTextAndItsColour) {
     EXPECT_NE(formatAt(3).fontWeight(), QFont::Bold);                 // "Dear"
     EXPECT_EQ(formatAt(12).foreground().color(), QColor(255, 0, 0));  // "red"
     EXPECT_DOUBLE_EQ(formatAt(2).fontPointSize(), 12);
-    EXPECT_FALSE(shownDocument().isUndoAvailable());
+    EXPECT_FALSE(richDocument().isUndoAvailable());
 }
 
 TEST_F(DocumentControlTest, TextFilesOfOtherEncodingsShowTheirCharacters) {
@@ -376,18 +344,14 @@ TEST_F(DocumentControlTest, LinesBreakAtTheWrapModesWidth) {
     const struct {
         const char* name;
         WrapMode mode;
-        std::function<bool(const QTextLine&)> rowFits;
+        std::function<bool(qreal firstRowWidth)> rowFits;
         bool rows;
     } modes[] = {
         {"window", WrapMode::WindowWidth,
-         [](const QTextLine& row) {
-             return row.naturalTextWidth() > pixels(4320) &&
-                    row.naturalTextWidth() <= pixels(20000);
-         },
+         [](qreal width) { return width > pixels(4320) && width <= pixels(20000); }, true},
+        {"none", WrapMode::None, [](qreal) { return true; }, false},
+        {"printer", WrapMode::PrinterWidth, [](qreal width) { return width <= pixels(4320); },
          true},
-        {"none", WrapMode::None, [](const QTextLine&) { return true; }, false},
-        {"printer", WrapMode::PrinterWidth,
-         [](const QTextLine& row) { return row.naturalTextWidth() <= pixels(4320); }, true},
     };
     for (const auto& mode : modes) {
         control().setWrapMode(mode.mode);
@@ -395,11 +359,24 @@ TEST_F(DocumentControlTest, LinesBreakAtTheWrapModesWidth) {
             const std::string what = std::string(mode.name) + ", " + content.substr(0, 6);
             control().setTextRTF(content);
             QApplication::processEvents();
-            const QTextBlock first = shownDocument().firstBlock();
-            shownDocument().documentLayout()->blockBoundingRect(first);  // laid out where it shows
-            QTextLayout& layout = *first.layout();
-            EXPECT_EQ(layout.lineCount() > 1, mode.rows) << what;
-            EXPECT_TRUE(mode.rowFits(layout.lineAt(0))) << what;
+            if (documentControl().showsPlainText()) {
+                // The plain view's rows, as its caret finds them.
+                int firstRowEnd = 0;
+                while (firstRowEnd < static_cast<int>(line.size()) &&
+                       edit().cursorRect(firstRowEnd + 1).y() == edit().cursorRect(0).y()) {
+                    ++firstRowEnd;
+                }
+                EXPECT_EQ(firstRowEnd < static_cast<int>(line.size()), mode.rows) << what;
+                EXPECT_TRUE(
+                    mode.rowFits(edit().cursorRect(firstRowEnd).x() - edit().cursorRect(0).x()))
+                    << what;
+            } else {
+                const QTextBlock first = richDocument().firstBlock();
+                richDocument().documentLayout()->blockBoundingRect(first);  // laid out as shown
+                QTextLayout& layout = *first.layout();
+                EXPECT_EQ(layout.lineCount() > 1, mode.rows) << what;
+                EXPECT_TRUE(mode.rowFits(layout.lineAt(0).naturalTextWidth())) << what;
+            }
             const auto& view = *subWindow().findChild<DocumentControl*>("RichTextBox1");
             const auto& shown = *static_cast<QAbstractScrollArea*>(view.currentWidget());
             EXPECT_EQ(shown.horizontalScrollBar()->maximum() > 0, !mode.rows) << what;
@@ -441,7 +418,7 @@ TEST_F(DocumentControlTest, LineNumbersStandInAGutterBesideThePlainText) {
 TEST_F(DocumentControlTest, CtrlAndTheWheelAskForAZoomAndLeaveTheDocumentsSize) {
     showActive();
     control().setTextRTF("text");
-    const QFont before = shownDocument().defaultFont();
+    const QFont before = edit().textFont();
     const auto wheel = [this](int angle, Qt::KeyboardModifiers keys) {
         const QPointF at = edit().viewport()->rect().center();
         QWheelEvent event(at, edit().viewport()->mapToGlobal(at), QPoint(), QPoint(0, angle),
@@ -456,7 +433,7 @@ TEST_F(DocumentControlTest, CtrlAndTheWheelAskForAZoomAndLeaveTheDocumentsSize) 
     wheel(120, Qt::NoModifier);
 
     EXPECT_EQ(zooms_, (std::vector<int>{1, -2, 1}));
-    EXPECT_EQ(shownDocument().defaultFont(), before);
+    EXPECT_EQ(edit().textFont(), before);
 }
 
 TEST_F(DocumentControlTest, UserEditsRaiseChangeAndTheProgramsOwnDoNot) {
@@ -528,7 +505,7 @@ TEST_F(DocumentControlTest, EditKeysAndTheirOlderTwinsRunTheMenuCommands) {
 // A paste that comes from no menu command (middle click, a drop, or the key while Paste is
 // disabled) takes only the plain text, in the font of the editor's own Paste.
 TEST_F(DocumentControlTest, InsertionFromOutsideIsPlainCourierNewTenAndAnEdit) {
-    control().setTextRTF("ab");
+    control().setTextRTF("{\\rtf1\\ansi ab}");
     select(1, 1);
     auto* rich = new QMimeData;
     rich->setHtml(QStringLiteral("<span style=\"font-size:30pt\"><b>big</b></span>"));
@@ -536,7 +513,7 @@ TEST_F(DocumentControlTest, InsertionFromOutsideIsPlainCourierNewTenAndAnEdit) {
     QGuiApplication::clipboard()->setMimeData(rich);
     events_.clear();
 
-    edit().paste();
+    documentControl().rich().paste();
     EXPECT_EQ(control().Text(), "abigb");
     const QTextCharFormat inserted = formatAt(2);
     EXPECT_EQ(inserted.fontFamilies().toStringList(), QStringList({"Courier New"}));
@@ -545,37 +522,39 @@ TEST_F(DocumentControlTest, InsertionFromOutsideIsPlainCourierNewTenAndAnEdit) {
     EXPECT_EQ(count("Change"), 1);
 }
 
-// Qt falls back to the control's own font when the last character goes; the document keeps
-// typing in the font of the text that was erased, by the keyboard or by the Delete command,
-// even after a click.
+// Qt falls back to the control's own font when the last character of a rich text goes; the
+// document keeps typing in the font of the text that was erased, by the keyboard or by the
+// Delete command, even after a click.
 TEST_F(DocumentControlTest, EmptiedDocumentKeepsTypingInTheFontOfTheErasedText) {
     showActive();
     const struct {
         const char* way;
         std::function<void()> erase;
     } ways[] = {
-        {"Backspace", [this] { QTest::keyClick(&edit(), Qt::Key_Backspace); }},
+        {"Backspace", [this] { QTest::keyClick(&documentControl().rich(), Qt::Key_Backspace); }},
         {"Delete command", [this] { control().setSelText(""); }},
     };
     for (const auto& [way, erase] : ways) {
-        control().setTextRTF("");
+        control().setTextRTF("{\\rtf1\\ansi x}");
+        control().selectAll();
+        control().setSelText("");
         control().setSelFontName("Courier New");
         control().setSelFontSize(10);
-        QTest::keyClicks(&edit(), "abc");
-        QTest::keyClick(&edit(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&documentControl().rich(), "abc");
+        QTest::keyClick(&documentControl().rich(), Qt::Key_A, Qt::ControlModifier);
         erase();
         ASSERT_EQ(control().Text(), "") << way;
-        QTest::mouseClick(edit().viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-        QTest::keyClicks(&edit(), "de");
+        QTest::mouseClick(documentControl().rich().viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::keyClicks(&documentControl().rich(), "de");
         EXPECT_EQ(control().Text(), "de") << way;
         EXPECT_EQ(formatAt(1).fontFamilies().toStringList(), QStringList({"Courier New"})) << way;
         EXPECT_DOUBLE_EQ(formatAt(1).fontPointSize(), 10) << way;
     }
 
     // Undo takes the erasing back in one step, as before.
-    QTest::keyClick(&edit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&edit(), Qt::Key_Backspace);
-    QTest::keyClick(&edit(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&documentControl().rich(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&documentControl().rich(), Qt::Key_Backspace);
+    QTest::keyClick(&documentControl().rich(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(control().Text(), "de");
 }
 

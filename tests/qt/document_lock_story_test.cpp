@@ -8,11 +8,11 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include "platform/qt/plain_text_view.h"
 
 #include <optional>
 
@@ -56,7 +56,9 @@ protected:
         });
     }
     // The document window's plain view, hidden with it while the document is locked.
-    QPlainTextEdit& plainView() { return *mainWindow().findChild<QPlainTextEdit*>("RichTextBox1"); }
+    platform::qt::PlainTextView& plainView() {
+        return *mainWindow().findChild<platform::qt::PlainTextView*>("RichTextBox1");
+    }
 };
 
 class LockSignalStory : public DocumentLockStory, public testing::WithParamInterface<SignalRow> {};
@@ -122,7 +124,7 @@ TEST_F(DocumentLockStory, NoBusAtAllFailsNothing) {
 // own text and the recovery copy on disk: none holds the document once it is locked.
 TEST_F(DocumentLockStory, OnceLockedNoTextOfTheDocumentIsReachableFromTheProgramsObjects) {
     openLetter();
-    QPlainTextEdit& view = plainView();
+    platform::qt::PlainTextView& view = plainView();
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&view, "P.S. " + kMarker);
@@ -135,7 +137,7 @@ TEST_F(DocumentLockStory, OnceLockedNoTextOfTheDocumentIsReachableFromTheProgram
     ASSERT_TRUE(QGuiApplication::clipboard()->text().contains(kMarker));
     ASSERT_EQ(QGuiApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"),
               "secret");
-    ASSERT_TRUE(view.document()->isUndoAvailable());
+    ASSERT_TRUE(view.canUndo());
 
     main_->lockDocument();
     ASSERT_TRUE(main_->documentLocked());
@@ -143,7 +145,11 @@ TEST_F(DocumentLockStory, OnceLockedNoTextOfTheDocumentIsReachableFromTheProgram
 
     for (QWidget* widget : QApplication::allWidgets()) {
         QList<QTextDocument*> documents = widget->findChildren<QTextDocument*>();
-        if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) documents << plain->document();
+        if (auto* plain = qobject_cast<platform::qt::PlainTextView*>(widget)) {
+            EXPECT_FALSE(plain->toPlainText().contains(kMarker));
+            EXPECT_FALSE(plain->canUndo());
+            EXPECT_FALSE(plain->canRedo());
+        }
         if (auto* rich = qobject_cast<QTextEdit*>(widget)) documents << rich->document();
         for (QTextDocument* document : documents) {
             EXPECT_FALSE(document->toPlainText().contains(kMarker))
@@ -178,7 +184,7 @@ TEST_F(DocumentLockStory, OnceLockedNoTextOfTheDocumentIsReachableFromTheProgram
                       Qt::LeftButton);
     ASSERT_FALSE(main_->documentLocked());
     EXPECT_TRUE(plainView().toPlainText().endsWith("P.S. " + kMarker));
-    EXPECT_EQ(plainView().textCursor().position(), plainView().document()->characterCount() - 1);
+    EXPECT_EQ(plainView().position(), plainView().buffer().length());
     EXPECT_EQ(main_->DocDirty(), "Y");
 }
 

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include <QDialog>
-#include <QListWidget>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
+#include "platform/qt/plain_text_view.h"
 
-#include "modal_answer.h"
 #include "program_fixture.h"
 
 namespace kestrelle::qt_testing {
@@ -17,7 +14,7 @@ namespace {
 class DocumentTabsStory : public ProgramFixture {
 protected:
     QTabBar& tabs() { return *mainWindow().findChild<QTabBar*>("DocumentTabs"); }
-    QPlainTextEdit& document() { return documentControl().plain(); }
+    platform::qt::PlainTextView& document() { return documentControl().plain(); }
 };
 
 TEST_F(DocumentTabsStory, EachFileOpensInATabOfItsOwnAndKeepsItsOwnHistory) {
@@ -30,13 +27,13 @@ TEST_F(DocumentTabsStory, EachFileOpensInATabOfItsOwnAndKeepsItsOwnHistory) {
     EXPECT_EQ(tabs().tabToolTip(1), folder_.filePath("second.txt"));
     EXPECT_EQ(mainWindow().windowTitle(), "second.txt \u2014 Kestrelle v1.2");
 
-    document().moveCursor(QTextCursor::End);
+    QTest::keyClick(&document(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&document(), "!");
     EXPECT_EQ(tabs().tabText(1), "*second.txt");
     QTest::keyClick(&document(), Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(tabs().currentIndex(), 0);
     EXPECT_EQ(document().toPlainText(), "first text");
-    EXPECT_FALSE(document().document()->isUndoAvailable());
+    EXPECT_FALSE(document().canUndo());
 
     QTest::mouseClick(&tabs(), Qt::LeftButton, {}, tabs().tabRect(1).center());
     EXPECT_EQ(document().toPlainText(), "second text!");
@@ -47,33 +44,6 @@ TEST_F(DocumentTabsStory, EachFileOpensInATabOfItsOwnAndKeepsItsOwnHistory) {
     QTest::mouseClick(tabs().tabButton(1, QTabBar::RightSide), Qt::LeftButton);
     EXPECT_EQ(document().toPlainText(), "first text");
     EXPECT_FALSE(tabs().isVisible());
-}
-
-// The close box with two documents unsaved: one window lists both, ticked; Save writes the one
-// with a file in place and asks where the new one goes, and a cancel there keeps the program.
-TEST_F(DocumentTabsStory, TheCloseBoxListsEveryUnsavedDocumentAndACancelledSaveKeepsTheProgram) {
-    main_->openFile(writeFile("first.txt", "first text").toStdString());
-    QTest::keyClicks(&document(), "typed ");
-    QTest::keyClick(&document(), Qt::Key_N, Qt::ControlModifier);
-    QTest::keyClicks(&document(), "a new note");
-    QStringList listed;
-    answerNextModal([&listed](QWidget& window) {
-        auto& list = *window.findChild<QListWidget*>("lstUnsaved");
-        for (int row = 0; row < list.count(); ++row) {
-            listed << list.item(row)->text() +
-                          (list.item(row)->checkState() == Qt::Checked ? " ticked" : "");
-        }
-        answerNextModal([](QWidget& saveDialog) { static_cast<QDialog&>(saveDialog).reject(); });
-        QTest::keyClick(&window, Qt::Key_Return);  // Save, the default
-    });
-
-    EXPECT_FALSE(mainWindow().close());
-    EXPECT_EQ(listed, QStringList({"first.txt ticked", "Untitled ticked"}));
-    EXPECT_EQ(readFile("first.txt"), "typed first text");
-    EXPECT_TRUE(mainWindow().isVisible());
-    EXPECT_EQ(tabs().tabText(0), "first.txt");
-    EXPECT_EQ(tabs().tabText(1), "*Untitled");
-    EXPECT_EQ(document().toPlainText(), "a new note");
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
+#include "platform/qt/plain_text_view.h"
 
 #include "modal_answer.h"
 #include "print_pdf_reader.h"
@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), &shownView());
     }
 
-    QPlainTextEdit& document() { return documentControl().plain(); }
+    platform::qt::PlainTextView& document() { return documentControl().plain(); }
     QWidget& shownView() { return *documentControl().currentWidget(); }
     QWidget& findBar() { return *mainWindow().findChild<QWidget*>("FindBar"); }
     QLineEdit& findBox() { return *mainWindow().findChild<QLineEdit*>("txtFind"); }
@@ -50,8 +50,10 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), &shownView());
         QTest::keyClick(&shownView(), key.key(), key.keyboardModifiers());
     }
-    int selectionStart() { return document().textCursor().selectionStart(); }
-    QString selected() { return document().textCursor().selectedText(); }
+    int selectionStart() {
+        return static_cast<int>(std::min(document().anchor(), document().position()));
+    }
+    QString selected() { return document().selectedText(); }
 };
 
 TEST_F(EditKeysStory, UndoRedoAndSelectAllKeysWorkInTheDocument) {
@@ -75,10 +77,7 @@ TEST_F(EditKeysStory, PasteOverASelectionIsOneUndoStep) {
     QTest::keyClicks(&document(), "the quick fox");
     QApplication::clipboard()->setText(QStringLiteral("slow"));
     QTest::mouseClick(document().viewport(), Qt::LeftButton);  // Paste follows the clipboard
-    QTextCursor quick(document().document());
-    quick.setPosition(4);
-    quick.setPosition(9, QTextCursor::KeepAnchor);
-    document().setTextCursor(quick);
+    document().setSelection(4, 9);
 
     pressInDocument(Qt::CTRL | Qt::Key_V);
     EXPECT_EQ(document().toPlainText(), "the slow fox");
@@ -88,7 +87,7 @@ TEST_F(EditKeysStory, PasteOverASelectionIsOneUndoStep) {
 
 TEST_F(EditKeysStory, TheFindBarFindsAsTheUserTypesAndEscapeGivesTheDocumentBack) {
     QTest::keyClicks(&document(), "a cat, a Cat, a concat");
-    document().moveCursor(QTextCursor::Start);
+    QTest::keyClick(&document(), Qt::Key_Home, Qt::ControlModifier);
 
     pressInDocument(Qt::CTRL | Qt::Key_F);
     ASSERT_TRUE(findBar().isVisible());
@@ -133,7 +132,7 @@ TEST_F(EditKeysStory, TheFindBarFindsAsTheUserTypesAndEscapeGivesTheDocumentBack
     EXPECT_EQ(statusText(), "Press F1 to get Help");
 
     findBox().setText(QStringLiteral("cat"));
-    document().moveCursor(QTextCursor::Start);
+    QTest::keyClick(&document(), Qt::Key_Home, Qt::ControlModifier);
     pressInDocument(Qt::CTRL | Qt::Key_G);
     EXPECT_EQ(selectionStart(), 2);
     pressInDocument(Qt::CTRL | Qt::SHIFT | Qt::Key_G);
@@ -198,8 +197,8 @@ TEST_F(EditKeysStory, CtrlLGoesToTheLineTypedWhichMustBeOneOfTheDocument) {
 
     EXPECT_EQ(prompt, "Line number (1 - 3):");
     EXPECT_EQ(typedValue, 2);
-    EXPECT_EQ(document().textCursor().blockNumber(), 1);
-    EXPECT_EQ(document().textCursor().positionInBlock(), 0);
+    EXPECT_EQ(document().caret().line, 1);
+    EXPECT_EQ(document().caret().column, 0);
     EXPECT_EQ(position(), "Ln 2, Col 1");
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <QDialogButtonBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include "platform/qt/plain_text_view.h"
 
 #include "age/age_files.h"
 #include "editor/toolbar_buttons.h"
@@ -73,7 +73,8 @@ TEST_F(EncryptionStory, CtrlOAsksForThePassphraseInItsOwnWindowAndShowsTheText) 
     QTest::keyClick(&mainWindow(), Qt::Key_O, Qt::ControlModifier);
 
     EXPECT_EQ(asked, "Open an Encrypted File");
-    auto* document = childWindow("RTFPrint")->findChild<QPlainTextEdit*>("RichTextBox1");
+    auto* document =
+        childWindow("RTFPrint")->findChild<platform::qt::PlainTextView*>("RichTextBox1");
     EXPECT_EQ(document->toPlainText(), "Dear Ann,\nthe key is under the mat.\n\nBob\n");
     EXPECT_EQ(mainWindow().windowTitle(), "letter.txt.age (encrypted) \u2014 Kestrelle v1.2");
 }

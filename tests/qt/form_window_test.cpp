@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +15,7 @@
 
 #include "main_window_fixture.h"
 #include "modal_answer.h"
+#include "platform/qt/plain_text_view.h"
 
 namespace kestrelle::platform::qt {
 namespace {
@@ -337,7 +337,7 @@ TEST_F(FormWindow, EditKeysInTheDocumentRunTheMenuCommands) {
     showActive();
     window_ = platform_.loadWindow(documentForm("some text"));
     window_->show();
-    QPlainTextEdit& document = widgetNamed<QPlainTextEdit>("RichTextBox1");
+    PlainTextView& document = widgetNamed<PlainTextView>("RichTextBox1");
     ASSERT_EQ(QApplication::focusWidget(), &document);
 
     QTest::keyClick(&document, Qt::Key_C, Qt::ControlModifier);
@@ -351,8 +351,8 @@ TEST_F(FormWindow, DisabledMenuEntryLeavesItsKeyToTheDocument) {
     window_ = platform_.loadWindow(documentForm("xsome text"));
     window_->show();
     main_->setMenuEnabled("mnuEditDelete", false);
-    QPlainTextEdit& document = widgetNamed<QPlainTextEdit>("RichTextBox1");
-    document.moveCursor(QTextCursor::Start);
+    PlainTextView& document = widgetNamed<PlainTextView>("RichTextBox1");
+    QTest::keyClick(&document, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(&document, Qt::Key_Delete);
     EXPECT_TRUE(clicks_.empty());
     EXPECT_EQ(window_->textBox("RichTextBox1").text(), "some text");
@@ -365,7 +365,7 @@ TEST_F(FormWindow, MenuEntryWithoutCommandLeavesItsKeyToTheDocument) {
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
     window_ = platform_.loadWindow(documentForm(""));
     window_->show();
-    QPlainTextEdit& document = widgetNamed<QPlainTextEdit>("RichTextBox1");
+    PlainTextView& document = widgetNamed<PlainTextView>("RichTextBox1");
     ASSERT_EQ(QApplication::focusWidget(), &document);
 
     QTest::keyClick(&document, Qt::Key_V, Qt::ControlModifier);
@@ -373,8 +373,8 @@ TEST_F(FormWindow, MenuEntryWithoutCommandLeavesItsKeyToTheDocument) {
     EXPECT_TRUE(clicks_.empty());
 }
 
-// Middle-click and drag-and-drop paste the same way as QPlainTextEdit::paste(): through the
-// control's insertion from mime data.
+// Middle-click and drag-and-drop paste the same way as the view's paste(): only the plain text
+// of what comes in.
 TEST_F(FormWindow, DocumentTakesOnlyThePlainTextOfAnInsertion) {
     window_ = platform_.loadWindow(documentForm(""));
     auto* rich = new QMimeData;
@@ -382,14 +382,9 @@ TEST_F(FormWindow, DocumentTakesOnlyThePlainTextOfAnInsertion) {
     rich->setText(QStringLiteral("bold link"));
     QGuiApplication::clipboard()->setMimeData(rich);
 
-    QPlainTextEdit& document = widgetNamed<QPlainTextEdit>("RichTextBox1");
-    const QTextCharFormat insertionFormat = document.currentCharFormat();
+    PlainTextView& document = widgetNamed<PlainTextView>("RichTextBox1");
     document.paste();
     EXPECT_EQ(window_->textBox("RichTextBox1").text(), "bold link");
-    QTextCursor cursor(document.document());
-    cursor.setPosition(2);
-    EXPECT_EQ(cursor.charFormat().fontWeight(), insertionFormat.fontWeight());
-    EXPECT_FALSE(cursor.charFormat().isAnchor());
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
 #include <iostream>
+#include "platform/qt/plain_text_view.h"
 
 #include "modal_answer.h"
 #include "own_memory_scan.h"
@@ -66,7 +66,9 @@ protected:
         main_->openFile(path.toStdString());
         ASSERT_TRUE(main_->documentEncrypted());
     }
-    QPlainTextEdit& plainView() { return *mainWindow().findChild<QPlainTextEdit*>("RichTextBox1"); }
+    platform::qt::PlainTextView& plainView() {
+        return *mainWindow().findChild<platform::qt::PlainTextView*>("RichTextBox1");
+    }
 };
 
 bool inHeap(const MemoryHit& hit) {
@@ -86,7 +88,7 @@ TEST_F(FreedMemoryStory, OnceLockedTheHeapKeepsAtMostATenthOfTheLinesWords) {
         << "AddressSanitizer's heap keeps freed blocks as they were, whatever M_PERTURB says";
 #endif
     openNote();
-    QPlainTextEdit& view = plainView();
+    platform::qt::PlainTextView& view = plainView();
     view.setFocus();
     main_->mnuEditSelectAll_Click();
     main_->mnuEditCopy_Click();

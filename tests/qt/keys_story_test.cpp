@@ -2,9 +2,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include "platform/qt/plain_text_view.h"
 
 #include "age/key_files.h"
 #include "age/keys.h"

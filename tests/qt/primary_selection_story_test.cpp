@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include "platform/qt/plain_text_view.h"
 
 #include "age/age_files.h"
 #include "files/bytes.h"
@@ -53,38 +53,41 @@ protected:
         main_->openFile(path);
         ASSERT_TRUE(main_->documentEncrypted());
     }
-    QPlainTextEdit& plainView() { return *mainWindow().findChild<QPlainTextEdit*>("RichTextBox1"); }
+    platform::qt::PlainTextView& plainView() {
+        return *mainWindow().findChild<platform::qt::PlainTextView*>("RichTextBox1");
+    }
 };
 
 // The ways a user selects the marker: each puts it on the desktop's selection for a plain
 // document, which shows that the way reaches it here.
 struct SelectionRow {
     const char* name;
-    void (*select)(QPlainTextEdit& view, QMainWindow& main);
+    void (*select)(platform::qt::PlainTextView& view, QMainWindow& main);
 };
 void PrintTo(const SelectionRow& row, std::ostream* out) {
     *out << row.name;
 }
 
-void doubleClickMarker(QPlainTextEdit& view) {
-    QTextCursor at = view.document()->find(kMarker);
-    at.setPosition(at.selectionStart() + 2);
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(at).center());
+long markerAt(const platform::qt::PlainTextView& view) {
+    return view.toPlainText().indexOf(kMarker);
+}
+
+void doubleClickMarker(platform::qt::PlainTextView& view) {
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {},
+                       view.cursorRect(markerAt(view) + 2).center());
 }
 
 const SelectionRow kSelections[] = {
     {"DoubleClickInTheDocument",
-     [](QPlainTextEdit& view, QMainWindow&) { doubleClickMarker(view); }},
+     [](platform::qt::PlainTextView& view, QMainWindow&) { doubleClickMarker(view); }},
     {"ShiftClickInTheDocument",
-     [](QPlainTextEdit& view, QMainWindow&) {
-         QTextCursor at = view.document()->find(kMarker);
-         QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-                           view.cursorRect(QTextCursor(view.document()->firstBlock())).center());
-         const QPoint end = view.cursorRect(at).center();
+     [](platform::qt::PlainTextView& view, QMainWindow&) {
+         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(0).center());
+         const QPoint end = view.cursorRect(markerAt(view) + kMarker.size()).center();
          QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, end);
      }},
     {"DoubleClickInTheFindBox",
-     [](QPlainTextEdit& view, QMainWindow& main) {
+     [](platform::qt::PlainTextView& view, QMainWindow& main) {
          doubleClickMarker(view);
          QTest::keyClick(&view, Qt::Key_F, Qt::ControlModifier);
          auto* findBox = main.findChild<QLineEdit*>("txtFind");

@@ -60,11 +60,11 @@ protected:
 
     RichTextBox& control_() { return window_->richTextBox("RichTextBox1"); }
 
-    // Typed in Courier New 10, as the document window's text is.
+    // In Courier New 10, the document window's plain-text face (a plain text has none of its
+    // own).
     void print(const std::string& text) {
+        control_().setPlainTextFont("Courier New", 10);
         control_().setTextRTF("");
-        control_().setSelFontName("Courier New");
-        control_().setSelFontSize(10);
         control_().setSelText(text);
         printing::PrintDocument(platform_.printer(), control_(), 1440, 1440, 1440, 1440);
     }
@@ -174,11 +174,13 @@ TEST_F(PrintToPdf, AJobThatFailsIsToldLeavesNoFileAndTheNextJobPrints) {
              device.setPageSize(QPageSize(QSizeF(8.5, 2.1), QPageSize::Inch));
          },
          printing::kPageHoldsNoLine},
-        // The first page is printed before the line too tall for any page is met.
+        // The first page is printed before the line too tall for any page is met: a rich text's
+        // line, a plain text having one face.
         {"a line taller than the page after the first",
          [](QPrinter&, RichTextBox& control, const QTemporaryDir&) {
-             control.setSelFontSize(700);
-             control.setSelText("TALL");
+             std::string rich = "{\\rtf1\\ansi\\fs20 ";
+             for (int i = 1; i <= 100; ++i) rich += "Line " + token(i) + "\\par ";
+             control.setTextRTF(rich + "\\fs1400 TALL}");
          },
          printing::kPageHoldsNoLine},
     };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
 #include <QTest>
+#include "platform/qt/plain_text_view.h"
 
 #include "modal_answer.h"
 #include "print_pdf_reader.h"
@@ -14,8 +14,8 @@ namespace {
 // Printing as the user meets it: Print Setup to choose a PDF file, then Ctrl+P.
 class PrintStory : public ProgramFixture {
 protected:
-    QPlainTextEdit& document() {
-        return *childWindow("RTFPrint")->findChild<QPlainTextEdit*>("RichTextBox1");
+    platform::qt::PlainTextView& document() {
+        return *childWindow("RTFPrint")->findChild<platform::qt::PlainTextView*>("RichTextBox1");
     }
     static void choosePdfInPrintSetup(const QString& path) {
         answerNextModal([path](QWidget& dialog) { EXPECT_TRUE(printToFile(dialog, path)); });

@@ -14,7 +14,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "platform/qt/plain_text_view.h"
 
 #include "editor/frmMain.h"
 #include "files/whole_file.h"
@@ -46,7 +46,8 @@ constexpr const char* kTypedMark = "typed";  // in the child's home, once it has
 class RecoveryChild : public ProgramFixture {};
 
 TEST_F(RecoveryChild, DISABLED_TypesUntilKilled) {
-    QPlainTextEdit& document = *childWindow("RTFPrint")->findChild<QPlainTextEdit*>("RichTextBox1");
+    platform::qt::PlainTextView& document =
+        *childWindow("RTFPrint")->findChild<platform::qt::PlainTextView*>("RichTextBox1");
     QTest::keyClicks(&document, kTyped);
     QFile mark(QDir(qEnvironmentVariable("HOME")).filePath(kTypedMark));
     ASSERT_TRUE(mark.open(QIODevice::WriteOnly));

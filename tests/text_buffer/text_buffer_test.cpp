@@ -40,10 +40,15 @@ TEST(TextBuffer, ReplacesRangesAndGivesWhereTheTextInsertedEnds) {
     }
 }
 
+// Told once the history holds the edit too: a listener may ask whether the text is modified.
 TEST(TextBuffer, TellsWhichLinesEachEditChanged) {
     TextBuffer buffer;
     std::vector<LineChange> changes;
-    buffer.setChangeListener([&changes](const LineChange& change) { changes.push_back(change); });
+    std::vector<bool> undoable;
+    buffer.setChangeListener([&](const LineChange& change) {
+        changes.push_back(change);
+        undoable.push_back(buffer.history().canUndo());
+    });
     buffer.setText(u"a\nb\nc");
     buffer.replace({{1, 0}, {1, 0}}, u"x");
     buffer.replace({{0, 1}, {2, 0}}, u"");
@@ -55,6 +60,7 @@ TEST(TextBuffer, TellsWhichLinesEachEditChanged) {
         EXPECT_EQ(std::tuple(changes[i].first, changes[i].removed, changes[i].inserted),
                   expected[i])
             << i;
+        EXPECT_EQ(undoable[i], i > 0) << i;
     }
 }
 

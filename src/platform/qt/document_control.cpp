@@ -10,13 +10,14 @@
 namespace kestrelle::platform::qt {
 
 DocumentControl::DocumentControl(QWidget* parent, const QList<QKeySequence>& menuShortcuts)
-    : QStackedWidget(parent),
-      rich_(new RichDocumentEdit(*this)),
-      plain_(new PlainDocumentEdit(*this)) {
+    : QStackedWidget(parent), rich_(new RichDocumentEdit(*this)), plain_(new PlainTextView(this)) {
     addWidget(plain_);
     addWidget(rich_);
     watch(*plain_, menuShortcuts);
     watch(*rich_, menuShortcuts);
+    connect(plain_, &PlainTextView::mouseReleased, this, &DocumentControl::mouseReleased);
+    connect(plain_, &PlainTextView::fileDropped, this, &DocumentControl::fileDropped);
+    connect(plain_, &PlainTextView::zoomWheeled, this, &DocumentControl::zoomWheeled);
     setFocusProxy(plain_);
     // Told as soon as the selection is set, before any other program can ask for it.
     connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, this,
@@ -48,7 +49,7 @@ void DocumentControl::showPlainView() {
 void DocumentControl::showRichView() {
     if (showsPlainText()) {
         switchTo(*rich_);
-        changeAsProgram([this] { plain_->clear(); });
+        changeAsProgram([this] { plain_->setText({}, false); });
     }
 }
 
@@ -71,27 +72,10 @@ void DocumentControl::showRichDocument(QTextDocument* built) {
 // A document the view made itself is its text control's child, which the next setDocument
 // deletes: the one taken leaves its parent first, and a new one takes its place.
 QTextDocument* DocumentControl::takeDocument() {
-    QTextDocument* taken = document();
+    QTextDocument* taken = rich_->document();
     taken->setParent(nullptr);
-    changeAsProgram([this] { withShown([](auto& view) { view.setDocument(nullptr); }); });
+    changeAsProgram([this] { rich_->setDocument(nullptr); });
     return taken;
-}
-
-void DocumentControl::showTakenDocument(QTextDocument* taken, bool plain) {
-    if (plain) {
-        showPlainView();
-        taken->setParent(plain_);
-        changeAsProgram([this, taken] {
-            QTextDocument* shown = plain_->document();
-            const bool shownWasHanded = shown->parent() == plain_;
-            plain_->setDocument(taken);
-            plain_->keepZoom();
-            if (shownWasHanded) delete shown;
-        });
-    } else {
-        showRichView();
-        showRichDocument(taken);
-    }
 }
 
 void DocumentControl::switchTo(QWidget& view) {
@@ -103,40 +87,29 @@ void DocumentControl::switchTo(QWidget& view) {
     }
 }
 
-QTextDocument* DocumentControl::document() const {
-    return withShown([](auto& view) { return view.document(); });
-}
-
-QTextCursor DocumentControl::textCursor() const {
-    return withShown([](auto& view) { return view.textCursor(); });
-}
-
-void DocumentControl::setTextCursor(const QTextCursor& cursor) {
-    withShown([&cursor](auto& view) { view.setTextCursor(cursor); });
-}
-
-QTextCharFormat DocumentControl::currentCharFormat() const {
-    return withShown([](auto& view) { return view.currentCharFormat(); });
-}
-
 void DocumentControl::mergeCurrentCharFormat(const QTextCharFormat& format) {
-    withShown([&format](auto& view) { view.mergeCurrentCharFormat(format); });
+    rich_->mergeCurrentCharFormat(format);
 }
 
 void DocumentControl::undo() {
-    withShown([](auto& view) { view.undo(); });
+    showsPlainText() ? plain_->undo() : rich_->undo();
 }
 
 void DocumentControl::redo() {
-    withShown([](auto& view) { view.redo(); });
+    showsPlainText() ? plain_->redo() : rich_->redo();
 }
 
 void DocumentControl::selectAll() {
-    withShown([](auto& view) { view.selectAll(); });
+    showsPlainText() ? plain_->selectAll() : rich_->selectAll();
 }
 
 void DocumentControl::ensureCursorVisible() {
-    withShown([](auto& view) { view.ensureCursorVisible(); });
+    showsPlainText() ? plain_->ensureCursorVisible() : rich_->ensureCursorVisible();
+}
+
+void DocumentControl::setSecret(bool secret) {
+    secret_ = secret;
+    plain_->setSecret(secret);
 }
 
 void DocumentControl::changeAsProgram(const std::function<void()>& change) {
@@ -153,6 +126,10 @@ void DocumentControl::changeAsProgram(const std::function<void()>& change) {
 // The format goes into the emptied paragraph, so that a click cannot lose it either, and into
 // the same undo step as the erasing.
 void DocumentControl::keepingCaretFormat(const std::function<void()>& edit) {
+    if (showsPlainText()) {
+        edit();  // a plain text has no formats
+        return;
+    }
     const bool hadText = !document()->isEmpty();
     const QTextCharFormat caretFormat = currentCharFormat();
     edit();
@@ -189,13 +166,22 @@ void DocumentControl::setZoom(int percent) {
 // Qt tells of a moved selection twice (the caret and the selection); the control's users
 // hear of each move once.
 void DocumentControl::noteSelection() {
-    const QTextCursor cursor = textCursor();
-    if (cursor.anchor() == lastAnchor_ && cursor.position() == lastPosition_) {
+    const long anchor = shownAnchor();
+    const long position = shownPosition();
+    if (anchor == lastAnchor_ && position == lastPosition_) {
         return;
     }
-    lastAnchor_ = cursor.anchor();
-    lastPosition_ = cursor.position();
+    lastAnchor_ = anchor;
+    lastPosition_ = position;
     emit selectionMoved();
+}
+
+long DocumentControl::shownAnchor() const {
+    return showsPlainText() ? plain_->anchor() : rich_->textCursor().anchor();
+}
+
+long DocumentControl::shownPosition() const {
+    return showsPlainText() ? plain_->position() : rich_->textCursor().position();
 }
 
 void DocumentControl::noteContentChange() {

@@ -9,13 +9,14 @@
 #include <functional>
 
 #include "platform/qt/document_edit.h"
+#include "platform/qt/plain_text_view.h"
 
 namespace kestrelle::platform::qt {
 
-// The document control: rich text in a QTextEdit, plain text in a QPlainTextEdit, which lays
-// out only the lines on the screen (a rich-text edit lays out a whole text of 100 MiB in
-// minutes and holds a gigabyte for it). One view is shown at a time, and both carry the
-// control's name; the other view holds nothing.
+// The document control: rich text in a QTextEdit, plain text in a view of our own over its
+// buffer, which lays out only the rows on the screen (a rich-text edit lays out a whole text of
+// 100 MiB in minutes and holds a gigabyte for it). One view is shown at a time, and both carry
+// the control's name; the other view holds nothing.
 class DocumentControl final : public QStackedWidget {
     Q_OBJECT
 public:
@@ -30,35 +31,29 @@ public:
     void showPlainView();
     void showRichView();
     RichDocumentEdit& rich() const { return *rich_; }
-    PlainDocumentEdit& plain() const { return *plain_; }
-    // Runs an action on the view that is shown: both have Qt's text-edit members.
-    template <typename Action>
-    decltype(auto) withShown(Action&& action) const {
-        return showsPlainText() ? action(*plain_) : action(*rich_);
-    }
-    // The shown view's.
-    QTextDocument* document() const;
-    QTextCursor textCursor() const;
-    void setTextCursor(const QTextCursor& cursor);
-    QTextCharFormat currentCharFormat() const;
+    PlainTextView& plain() const { return *plain_; }
+    // The rich view's.
+    QTextDocument* document() const { return rich_->document(); }
+    QTextCursor textCursor() const { return rich_->textCursor(); }
+    void setTextCursor(const QTextCursor& cursor) { rich_->setTextCursor(cursor); }
+    QTextCharFormat currentCharFormat() const { return rich_->currentCharFormat(); }
     void mergeCurrentCharFormat(const QTextCharFormat& format);
+    // The shown view's.
     void undo();
     void redo();
     void selectAll();
     void ensureCursorVisible();
     // Shows a rich text built apart, which the rich view then owns; null shows an empty one.
     void showRichDocument(QTextDocument* built);
-    // Takes the document shown out of its view, which then shows a new empty one; the caller
-    // owns what it gives.
+    // Takes the rich document shown out of its view, which then shows a new empty one; the
+    // caller owns what it gives.
     QTextDocument* takeDocument();
-    // Shows a document taken before in the view of its kind, which then owns it.
-    void showTakenDocument(QTextDocument* taken, bool plain);
 
     // Runs a change that the program makes to the content: it moves the selection like any
     // other change but is no edit by the user.
     void changeAsProgram(const std::function<void()>& change);
-    // Runs an edit that may erase the whole document. Qt then gives the caret the view's own
-    // font; here, as in the rich-edit control, typing goes on in the erased text's format.
+    // Runs an edit that may erase the whole rich document. Qt then gives the caret the view's
+    // own font; here, as in the rich-edit control, typing goes on in the erased text's format.
     void keepingCaretFormat(const std::function<void()>& edit);
 
     // Where both views break lines wider than they are; the printer's line width is in pixels
@@ -75,10 +70,10 @@ public:
     // Qt's text controls set at each selection and clipboard managers keep): the document's,
     // and the find and replace boxes', which hold pieces of it too. A drag out of it, and
     // whatever else the views give, is marked secret.
-    void setSecret(bool secret) { secret_ = secret; }
+    void setSecret(bool secret);
     bool secret() const { return secret_; }
 
-    // Told by the views.
+    // Told by the rich view.
     void noteMouseRelease() { emit mouseReleased(); }
     void noteFileDrop(const QString& path) { emit fileDropped(path); }
     void noteZoomWheel(int notches) { emit zoomWheeled(notches); }
@@ -98,16 +93,18 @@ signals:
 private:
     template <typename View>
     void watch(View& view, const QList<QKeySequence>& menuShortcuts);
+    long shownAnchor() const;
+    long shownPosition() const;
     void switchTo(QWidget& view);
     void noteSelection();
     void noteContentChange();
     void keepSecretOffSelection();
 
     RichDocumentEdit* rich_;
-    PlainDocumentEdit* plain_;
+    PlainTextView* plain_;
     int programChanges_ = 0;
-    int lastAnchor_ = 0;
-    int lastPosition_ = 0;
+    long lastAnchor_ = 0;
+    long lastPosition_ = 0;
     bool secret_ = false;
 };
 

@@ -209,8 +209,9 @@ long QtPrinter::FormatRange(RichTextBox& control, Formatting formatting,
     return formatting_->formatPage(range.cpMin, range.cpMax, area, painter);
 }
 
-void QtPrinter::ReleaseFormatting(RichTextBox& /*control*/) {
+void QtPrinter::ReleaseFormatting(RichTextBox& control) {
     formatting_.reset();
+    dynamic_cast<QtRichTextBox&>(control).releasePrintCopy();
 }
 
 }  // namespace kestrelle::platform::qt

@@ -15,9 +15,10 @@
 #include "text/document.h"
 #include "text/text_encoding.h"
 #include "text/text_form.h"
+#include "text_buffer/line_loader.h"
 
 #include "platform/qt/document_text.h"
-#include "platform/qt/loading_progress.h"
+#include "platform/qt/plain_text_find.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
 
@@ -29,26 +30,26 @@ QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The length of the piece that starts at `at`: whole characters, and a CR LF kept together,
-// which would otherwise break two lines.
+// Room for a second byte at each line's end and a byte order mark: the text is saved in its
+// own memory (text::encodeInPlace).
+constexpr std::size_t kByteOrderMark = 3;
+
+// The length of the piece that starts at `at`: whole characters.
 std::size_t pieceLength(const std::string& utf8, std::size_t at) {
     std::size_t end = std::min(at + QtRichTextBox::kPlainTextPieceBytes, utf8.size());
     while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
         ++end;
     }
-    if (end < utf8.size() && utf8[end] == '\n' && utf8[end - 1] == '\r') {
-        ++end;
-    }
     return end - at;
 }
 
-// The kept-byte character that a shown U+FFFD stands for, in its character format: the
-// format, unlike a list of positions, moves with the text through every edit. A kept byte
-// copied or dragged is a U+FFFD, as it shows.
-constexpr int kKeptByteProperty = QTextFormat::UserProperty + 1;
+std::u16string_view unitsOf(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
 
-bool isKeptByte(QChar c) {
-    return text::isKeptByte(c.unicode());
+QString qStringOf(std::u16string_view units) {
+    return QString(reinterpret_cast<const QChar*>(units.data()),
+                   static_cast<qsizetype>(units.size()));
 }
 
 // Connects a signal of the control to one of the declaration's handlers, if it has one. The
@@ -77,23 +78,6 @@ QtRichTextBox::QtRichTextBox(DocumentControl& control, const ControlSpec& design
         events_.push_back(QObject::connect(&control, &DocumentControl::zoomWheeled,
                                            [zoomed](int notches) { zoomed(notches); }));
     }
-    events_.push_back(QObject::connect(&control, &DocumentControl::selectionMoved, &control,
-                                       [this] { typeWithoutKeptByte(); }));
-}
-
-// Text typed beside a kept byte would take its format, and a U+FFFD typed there would be
-// given back as the byte: the caret's format leaves the kept byte out.
-void QtRichTextBox::typeWithoutKeptByte() {
-    if (!keptBytes_ || control_ == nullptr) {
-        return;
-    }
-    control_->withShown([](auto& view) {
-        QTextCharFormat format = view.currentCharFormat();
-        if (!view.textCursor().hasSelection() && format.hasProperty(kKeptByteProperty)) {
-            format.clearProperty(kKeptByteProperty);
-            view.setCurrentCharFormat(format);
-        }
-    });
 }
 
 QtRichTextBox::~QtRichTextBox() {
@@ -102,48 +86,20 @@ QtRichTextBox::~QtRichTextBox() {
     }
 }
 
-// One copy of the raw text, which Qt makes in a single walk of its pieces, is the fastest way
-// out: walking the blocks, or the pieces of a selection, finds each in Qt's tree anew, three
-// times as slow for a text of 100 MiB (docs/plain-text-view.md).
+// A plain text comes out of a snapshot of its buffer's blocks, a rich one out of one copy of
+// Qt's raw text, which Qt makes in a single walk of its pieces (docs/plain-text-view.md).
 std::string QtRichTextBox::Text() const {
     if (control_ == nullptr) {
         return {};
     }
-    // Room for a second byte at each line's end and a byte order mark: the text is saved in its
-    // own memory (text::encodeInPlace).
-    constexpr std::size_t kByteOrderMark = 3;
-    const auto lineEnds = static_cast<std::size_t>(control_->document()->blockCount());
-    return linesAsUtf8(rawShownText(), lineEnds + kByteOrderMark);
-}
-
-// The document's raw text with each kept byte as the character that stands for it.
-QString QtRichTextBox::rawShownText() const {
+    if (control_->showsPlainText()) {
+        const text_buffer::TextBuffer& buffer = control_->plain().buffer();
+        return buffer.snapshot().utf8(static_cast<std::size_t>(buffer.lineCount()) +
+                                      kByteOrderMark);
+    }
     const QTextDocument& document = *control_->document();
-    QString text = document.toRawText();
-    if (keptBytes_) {
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            restoreKeptBytes(block, text, 0);
-        }
-    }
-    return text;
-}
-
-// Puts back the kept bytes of a block into `text`, which holds the document from `start` on.
-void QtRichTextBox::restoreKeptBytes(const QTextBlock& block, QString& text, int start) {
-    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-        const QVariant kept = fragment.fragment().charFormat().property(kKeptByteProperty);
-        if (!kept.isValid()) {
-            continue;
-        }
-        const auto keptCharacter = static_cast<char16_t>(kept.toUInt());
-        const auto shown = static_cast<char16_t>(text::shownKeptByte(keptCharacter));
-        const int end = fragment.fragment().position() + fragment.fragment().length() - start;
-        for (int at = fragment.fragment().position() - start; at < end && at < text.size(); ++at) {
-            if (text[at] == shown) {
-                text[at] = QChar(keptCharacter);
-            }
-        }
-    }
+    const auto lineEnds = static_cast<std::size_t>(document.blockCount());
+    return linesAsUtf8(document.toRawText(), lineEnds + kByteOrderMark);
 }
 
 // A second paragraph means a line break, which is no space: only a single paragraph of spaces
@@ -152,12 +108,15 @@ bool QtRichTextBox::isBlank() const {
     if (control_ == nullptr) {
         return true;
     }
-    const QTextDocument& document = *control_->document();
-    if (document.blockCount() > 1) {
-        return false;
+    const auto spaces = [](auto text) {
+        return std::all_of(text.begin(), text.end(), [](auto c) { return c == u' '; });
+    };
+    if (control_->showsPlainText()) {
+        const text_buffer::TextBuffer& buffer = control_->plain().buffer();
+        return buffer.lineCount() == 1 && spaces(buffer.line(0));
     }
-    const QString text = document.firstBlock().text();
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; });
+    const QTextDocument& document = *control_->document();
+    return document.blockCount() == 1 && spaces(document.firstBlock().text());
 }
 
 ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
@@ -170,7 +129,6 @@ ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
         if (read.rich) {
             control_->showRichView();
             control_->showRichDocument(read.rich.release());
-            keptBytes_ = false;
         } else {
             outcome = showPlainText(read.plain, false);
             if (outcome == ShowOutcome::Shown) outcome = ShowOutcome::ShownAsPlainText;
@@ -230,94 +188,35 @@ QtRichTextBox::RichTextRead QtRichTextBox::richTextDocument(
     return read;
 }
 
-// Plain text takes the plain-text face, whatever font the caret had. Qt breaks lines at CR LF,
-// LF and a lone CR alike; the undo history starts afresh.
+// Plain text takes the plain-text face. Its lines break at CR LF, LF and a lone CR; the undo
+// history starts afresh. The buffer takes even 100 MiB in well under a second, so the window
+// stays as it is meanwhile, its focus included.
 ShowOutcome QtRichTextBox::showPlainText(const std::string& utf8, bool keptBytes) {
     control_->showPlainView();
-    PlainDocumentEdit& view = control_->plain();
-    ShowOutcome outcome = ShowOutcome::Shown;
+    PlainTextView& view = control_->plain();
     control_->changeAsProgram([&] {
-        view.setTextCursor(QTextCursor(view.document()));
-        view.setCurrentCharFormat(QTextCharFormat());
-        view.document()->setDefaultFont(plainTextFont_.value_or(control_->font()));
-        keptBytes_ = keptBytes;
-        if (utf8.size() <= kPlainTextPieceBytes) {
-            const QString text = fromUtf8(utf8);
-            view.setPlainText(text);
-            markKeptBytes(view, text, 0);
-        } else {
-            outcome = insertPieceByPiece(view, utf8);
-        }
-    });
-    return outcome;
-}
-
-// A long text goes in a piece at a time: the window shows the progress between pieces, the
-// user may cancel, and the text is never held whole a second time beside the document's own.
-// The view paints nothing meanwhile: a line it had laid out would be laid out anew with each
-// piece that adds to it.
-ShowOutcome QtRichTextBox::insertPieceByPiece(PlainDocumentEdit& view, const std::string& utf8) {
-    view.setPlainText(QString());
-    QTextDocument& document = *view.document();
-    document.setUndoRedoEnabled(false);
-    view.viewport()->setUpdatesEnabled(false);
-    ShowOutcome outcome = ShowOutcome::Shown;
-    {
-        LoadingProgress progress(view);
-        QTextCursor end(&document);
+        view.setTextFont(plainTextFont_.value_or(control_->font()));
+        text_buffer::LineLoader lines;
         for (std::size_t at = 0; at < utf8.size();) {
             const std::size_t length = pieceLength(utf8, at);
-            const QString piece =
-                QString::fromUtf8(utf8.data() + at, static_cast<qsizetype>(length));
-            const int start = end.position();
-            end.insertText(piece);
-            markKeptBytes(view, piece, start);
+            lines.append(
+                unitsOf(QString::fromUtf8(utf8.data() + at, static_cast<qsizetype>(length))));
             at += length;
-            if (!progress.advance(static_cast<qint64>(at), static_cast<qint64>(utf8.size()))) {
-                outcome = ShowOutcome::Cancelled;
-                view.setPlainText(QString());
-                keptBytes_ = false;
-                break;
-            }
         }
-    }
-    document.setUndoRedoEnabled(true);
-    view.viewport()->setUpdatesEnabled(true);
-    view.setTextCursor(QTextCursor(&document));
-    return outcome;
+        view.setText(lines.finish(), keptBytes);
+    });
+    return ShowOutcome::Shown;
 }
 
-// Each kept-byte character of a piece that starts at `start` becomes a U+FFFD that carries it,
-// as no undoable edit.
-void QtRichTextBox::markKeptBytes(PlainDocumentEdit& view, const QString& piece, int start) {
-    if (!keptBytes_) {
-        return;
-    }
-    QTextDocument& document = *view.document();
-    const bool undoing = document.isUndoRedoEnabled();
-    document.setUndoRedoEnabled(false);
-    QTextCursor cursor(&document);
-    int position = start;
-    for (qsizetype at = 0; at < piece.size(); ++at, ++position) {
-        if (piece[at] == u'\r' && at + 1 < piece.size() && piece[at + 1] == u'\n') {
-            ++at;  // one line break in the document
-        } else if (isKeptByte(piece[at])) {
-            cursor.setPosition(position);
-            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-            QTextCharFormat format;
-            format.setProperty(kKeptByteProperty, static_cast<unsigned>(piece[at].unicode()));
-            cursor.insertText(
-                QString(QChar(static_cast<char16_t>(text::shownKeptByte(piece[at].unicode())))),
-                format);
-        }
-    }
-    document.setUndoRedoEnabled(undoing);
-    view.setTextCursor(QTextCursor(&document));
+// As shown: a kept byte is the character that stands for it.
+QString QtRichTextBox::selectedText() const {
+    if (control_ == nullptr) return {};
+    return control_->showsPlainText() ? control_->plain().selectedText()
+                                      : withNewLines(control_->textCursor().selectedText());
 }
 
 std::string QtRichTextBox::SelText() const {
-    return control_ != nullptr ? withNewLines(control_->textCursor().selectedText()).toStdString()
-                               : std::string();
+    return selectedText().toStdString();
 }
 
 void QtRichTextBox::setSelText(const std::string& text) {
@@ -325,6 +224,10 @@ void QtRichTextBox::setSelText(const std::string& text) {
         return;
     }
     control_->changeAsProgram([this, &text] {
+        if (control_->showsPlainText()) {
+            control_->plain().insertText(fromUtf8(text));
+            return;
+        }
         control_->keepingCaretFormat([this, &text] {
             QTextCursor cursor = control_->textCursor();
             cursor.insertText(fromUtf8(text), control_->currentCharFormat());
@@ -334,7 +237,7 @@ void QtRichTextBox::setSelText(const std::string& text) {
 }
 
 long QtRichTextBox::SelLength() const {
-    return control_ != nullptr ? codePointCount(control_->textCursor().selectedText()) : 0;
+    return codePointCount(selectedText());
 }
 
 void QtRichTextBox::setSelFontName(const std::string& name) {
@@ -348,7 +251,7 @@ void QtRichTextBox::setPlainTextFont(const std::string& name, double points) {
     font.setPointSizeF(points);
     plainTextFont_ = font;
     if (control_ != nullptr && control_->showsPlainText()) {
-        control_->document()->setDefaultFont(font);
+        control_->plain().setTextFont(font);
     }
 }
 
@@ -358,8 +261,9 @@ void QtRichTextBox::setSelFontSize(double points) {
     mergeSelectionFormat(format);
 }
 
+// A plain text has no formats of its own.
 void QtRichTextBox::mergeSelectionFormat(const QTextCharFormat& format) {
-    if (control_ != nullptr) {
+    if (control_ != nullptr && !control_->showsPlainText()) {
         control_->changeAsProgram([this, &format] { control_->mergeCurrentCharFormat(format); });
     }
 }
@@ -374,8 +278,25 @@ void QtRichTextBox::Move(const TwipRect& place) {
     }
 }
 
+// A plain text is printed from a rich-text document made of it only for the printing, and made
+// anew only when the text has changed since.
 const QTextDocument* QtRichTextBox::document() const {
-    return control_ != nullptr ? control_->document() : nullptr;
+    if (control_ == nullptr) return nullptr;
+    if (!control_->showsPlainText()) return control_->document();
+    const PlainTextView& view = control_->plain();
+    const PrintCopyOf source{&view.buffer(), view.buffer().revision(), view.textFont()};
+    if (!printCopy_ || printCopyOf_ != source) {
+        if (!printCopy_) printCopy_ = std::make_unique<QTextDocument>();
+        printCopy_->setDefaultFont(source.font);
+        printCopy_->setPlainText(view.toPlainText());
+        printCopyOf_ = source;
+    }
+    return printCopy_.get();
+}
+
+void QtRichTextBox::releasePrintCopy() {
+    printCopy_.reset();
+    printCopyOf_ = {};
 }
 
 void QtRichTextBox::setPrinterLineWidth(int lineWidthTwips) {
@@ -397,20 +318,25 @@ void QtRichTextBox::setLineNumbersShown(bool shown) {
 }
 
 bool QtRichTextBox::canUndo() const {
-    return control_ != nullptr && control_->document()->isUndoAvailable();
+    if (control_ == nullptr) return false;
+    return control_->showsPlainText() ? control_->plain().canUndo()
+                                      : control_->document()->isUndoAvailable();
 }
 
 bool QtRichTextBox::canRedo() const {
-    return control_ != nullptr && control_->document()->isRedoAvailable();
+    if (control_ == nullptr) return false;
+    return control_->showsPlainText() ? control_->plain().canRedo()
+                                      : control_->document()->isRedoAvailable();
 }
 
 namespace {
 
-// A document out of the control: Qt's document keeps its own history and saved point.
+// A document out of the control: a plain text's buffer with its history and caret, or Qt's
+// rich document, which keeps its own history and saved point.
 struct QtDocumentContent final : DocumentContent {
-    std::unique_ptr<QTextDocument> document;
     bool plain = true;
-    bool keptBytes = false;
+    PlainTextView::Content plainText;
+    std::unique_ptr<QTextDocument> rich;
     int anchor = 0;
     int position = 0;
 };
@@ -420,19 +346,28 @@ struct QtDocumentContent final : DocumentContent {
 std::unique_ptr<DocumentContent> QtRichTextBox::swapContent(std::unique_ptr<DocumentContent> next) {
     auto taken = std::make_unique<QtDocumentContent>();
     if (control_ == nullptr) return taken;
-    const QTextCursor caret = control_->textCursor();
-    taken->anchor = caret.anchor();
-    taken->position = caret.position();
     taken->plain = control_->showsPlainText();
-    taken->keptBytes = keptBytes_;
-    taken->document.reset(control_->takeDocument());
+    if (taken->plain) {
+        control_->changeAsProgram([&] { taken->plainText = control_->plain().takeContent(); });
+    } else {
+        const QTextCursor caret = control_->textCursor();
+        taken->anchor = caret.anchor();
+        taken->position = caret.position();
+        taken->rich.reset(control_->takeDocument());
+    }
     auto* shown = dynamic_cast<QtDocumentContent*>(next.get());
-    if (shown == nullptr || !shown->document) {
+    if (shown == nullptr || (shown->plain ? !shown->plainText.buffer : !shown->rich)) {
         showPlainText({}, false);
         return taken;
     }
-    control_->showTakenDocument(shown->document.release(), shown->plain);
-    keptBytes_ = shown->keptBytes;
+    if (shown->plain) {
+        control_->showPlainView();
+        control_->changeAsProgram(
+            [&] { control_->plain().showContent(std::move(shown->plainText)); });
+        return taken;
+    }
+    control_->showRichView();
+    control_->showRichDocument(shown->rich.release());
     QTextCursor restored(control_->document());
     restored.setPosition(shown->anchor);
     restored.setPosition(shown->position, QTextCursor::KeepAnchor);
@@ -441,13 +376,18 @@ std::unique_ptr<DocumentContent> QtRichTextBox::swapContent(std::unique_ptr<Docu
     return taken;
 }
 
-// Qt's document keeps the saved point on its undo stack: undo back to it clears the flag.
+// Both keep the saved point in their history: undo back to it makes the text unmodified.
 bool QtRichTextBox::isModified() const {
-    return control_ != nullptr && control_->document()->isModified();
+    if (control_ == nullptr) return false;
+    return control_->showsPlainText() ? control_->plain().isModified()
+                                      : control_->document()->isModified();
 }
 
 void QtRichTextBox::markUnmodified() {
-    if (control_ != nullptr) {
+    if (control_ == nullptr) return;
+    if (control_->showsPlainText()) {
+        control_->plain().markUnmodified();
+    } else {
         control_->document()->setModified(false);
     }
 }
@@ -465,21 +405,24 @@ void QtRichTextBox::redo() {
     }
 }
 
-// Every cursor edits the same document: the block gathers all of them into one undo step.
+// Every cursor edits the same rich document: the block gathers all of them into one undo step.
 void QtRichTextBox::editAsOneStep(const std::function<void()>& edits) {
     if (control_ == nullptr) {
         edits();
         return;
     }
+    const bool plain = control_->showsPlainText();
     QTextCursor step(control_->document());
-    step.beginEditBlock();
+    const auto begin = [&] { plain ? control_->plain().beginStep() : step.beginEditBlock(); };
+    const auto end = [&] { plain ? control_->plain().endStep() : step.endEditBlock(); };
+    begin();
     try {
         edits();
     } catch (...) {
-        step.endEditBlock();
+        end();
         throw;
     }
-    step.endEditBlock();
+    end();
 }
 
 void QtRichTextBox::selectAll() {
@@ -527,6 +470,7 @@ FindResult QtRichTextBox::find(const std::string& text, const FindOptions& optio
         return FindResult::InvalidExpression;
     }
     const QString wanted = fromUtf8(text);
+    if (control_->showsPlainText()) return findInPlain(wanted, options);
     const QTextCursor selection = control_->textCursor();
     const int from = options.backward || options.fromSelectionStart ? selection.selectionStart()
                                                                     : selection.selectionEnd();
@@ -544,6 +488,27 @@ FindResult QtRichTextBox::find(const std::string& text, const FindOptions& optio
     return result;
 }
 
+FindResult QtRichTextBox::findInPlain(const QString& text, const FindOptions& options) {
+    PlainTextView& view = control_->plain();
+    const text_buffer::TextBuffer& buffer = view.buffer();
+    const PlainTextFind search(text, options);
+    const text_buffer::TextRange selection = view.selection();
+    FindResult result = FindResult::Found;
+    std::optional<PlainMatch> match =
+        options.backward
+            ? search.backward(buffer, selection.from)
+            : search.forward(buffer, options.fromSelectionStart ? selection.from : selection.to);
+    if (!match) {
+        match =
+            options.backward ? search.backward(buffer, buffer.end()) : search.forward(buffer, {});
+        result = FindResult::FoundAfterWrapping;
+    }
+    if (!match) return FindResult::NotFound;
+    view.setSelection(match->from, match->to());
+    view.ensureCursorVisible();
+    return result;
+}
+
 FindResult QtRichTextBox::replace(const std::string& text, const std::string& replacement,
                                   const FindOptions& options) {
     if (control_ == nullptr || text.empty()) {
@@ -555,6 +520,17 @@ FindResult QtRichTextBox::replace(const std::string& text, const std::string& re
     FindOptions forward = options;
     forward.backward = false;
     forward.fromSelectionStart = false;
+    if (control_->showsPlainText()) {
+        PlainTextView& view = control_->plain();
+        const text_buffer::TextRange selection = view.selection();
+        const std::optional<PlainMatch> match =
+            PlainTextFind(fromUtf8(text), forward).forward(view.buffer(), selection.from);
+        if (view.hasSelection() && match && match->from == selection.from &&
+            match->to() == selection.to) {
+            control_->changeAsProgram([&] { view.insertText(fromUtf8(replacement)); });
+        }
+        return find(text, forward);
+    }
     QTextCursor selection = control_->textCursor();
     if (selection.hasSelection()) {
         const QTextCursor match = matchFrom(fromUtf8(text), selection.selectionStart(), forward);
@@ -581,6 +557,7 @@ long QtRichTextBox::replaceAll(const std::string& text, const std::string& repla
     forward.backward = false;
     const QString wanted = fromUtf8(text);
     const QString replacing = fromUtf8(replacement);
+    if (control_->showsPlainText()) return replaceAllInPlain(wanted, replacing, forward);
     long count = 0;
     QTextCursor last;
     control_->changeAsProgram([&] {
@@ -600,13 +577,54 @@ long QtRichTextBox::replaceAll(const std::string& text, const std::string& repla
     return count;
 }
 
+// Line by line: each line with a match is made anew once, whatever its number of matches, and
+// the whole is one step of the history.
+long QtRichTextBox::replaceAllInPlain(const QString& text, const QString& replacement,
+                                      const FindOptions& options) {
+    PlainTextView& view = control_->plain();
+    const PlainTextFind search(text, options);
+    long count = 0;
+    std::optional<text_buffer::TextPosition> last;
+    control_->changeAsProgram([&] {
+        view.beginStep();
+        for (long line = 0; line < view.buffer().lineCount(); ++line) {
+            const QString original = qStringOf(view.buffer().line(line));
+            QString changed;
+            long taken = 0;
+            search.eachInLine(original, 0, [&](long column, long length) {
+                changed += QStringView(original).mid(taken, column - taken);
+                changed += replacement;
+                taken = column + length;
+                last = text_buffer::TextPosition{line, static_cast<long>(changed.size())};
+                ++count;
+                return true;
+            });
+            if (taken == 0 && changed.isEmpty()) continue;
+            changed += QStringView(original).mid(taken);
+            view.setSelection(text_buffer::TextPosition{line, 0},
+                              text_buffer::TextPosition{line, static_cast<long>(original.size())});
+            view.insertText(changed);
+        }
+        view.endStep();
+        if (last) view.setSelection(*last, *last);
+    });
+    return count;
+}
+
 long QtRichTextBox::lineCount() const {
-    return control_ != nullptr ? control_->document()->blockCount() : 1;
+    if (control_ == nullptr) return 1;
+    return control_->showsPlainText() ? control_->plain().buffer().lineCount()
+                                      : control_->document()->blockCount();
 }
 
 CaretPlace QtRichTextBox::caretPlace() const {
     if (control_ == nullptr) {
         return {};
+    }
+    if (control_->showsPlainText()) {
+        const text_buffer::TextPosition caret = control_->plain().caret();
+        const QString line = qStringOf(control_->plain().buffer().line(caret.line));
+        return {caret.line + 1, codePointCount(line.left(caret.column)) + 1};
     }
     const QTextCursor caret = control_->textCursor();
     return {caret.blockNumber() + 1L,
@@ -620,6 +638,19 @@ void QtRichTextBox::goToLine(long line) {
 // The column counts code points; the block's positions count UTF-16 units.
 void QtRichTextBox::setCaretPlace(const CaretPlace& place) {
     if (control_ == nullptr) {
+        return;
+    }
+    if (control_->showsPlainText()) {
+        PlainTextView& view = control_->plain();
+        const long line = std::clamp(place.line, 1L, view.buffer().lineCount()) - 1;
+        const QString text = qStringOf(view.buffer().line(line));
+        long unit = 0;
+        for (long column = 1; column < place.column && unit < text.size(); ++column) {
+            unit += text.at(unit).isHighSurrogate() && unit + 1 < text.size() ? 2 : 1;
+        }
+        view.setSelection(text_buffer::TextPosition{line, unit},
+                          text_buffer::TextPosition{line, unit});
+        view.ensureCursorVisible();
         return;
     }
     const QTextDocument& document = *control_->document();
@@ -640,13 +671,17 @@ long QtRichTextBox::topLine() const {
     if (control_ == nullptr) {
         return 1;
     }
-    return control_->withShown(
-        [](auto& view) { return view.cursorForPosition(QPoint(0, 0)).blockNumber() + 1L; });
+    if (control_->showsPlainText()) return control_->plain().topLine() + 1;
+    return control_->rich().cursorForPosition(QPoint(0, 0)).blockNumber() + 1L;
 }
 
-// Scrolled to the end first, the view then brings the line into sight at its top.
+// Scrolled to the end first, the rich view then brings the line into sight at its top.
 void QtRichTextBox::setTopLine(long line) {
     if (control_ == nullptr) {
+        return;
+    }
+    if (control_->showsPlainText()) {
+        control_->plain().setTopLine(line - 1);
         return;
     }
     const QTextCursor caret = control_->textCursor();

@@ -5,8 +5,9 @@
 #include <QFont>
 #include <QMetaObject>
 #include <QPointer>
-#include <QTextBlock>
+#include <QTextDocument>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,14 +23,16 @@ namespace kestrelle::platform::qt {
 // as it lives.
 class QtRichTextBox final : public RichTextBox {
 public:
-    // A plain text longer than this, in bytes of UTF-8, goes into the view piece by piece.
-    static constexpr std::size_t kPlainTextPieceBytes = std::size_t{1} << 20;
     // The tallest rich text, in pixels, that the rich view shows. Qt 6.4's rich-text layout
     // never settles on a document that it lays out taller than 2^23 pixels: at 19 pixels a line
     // 435,000 lines settle in 1.4 s and 448,000 keep a core busy for good, at 13 pixels 600,000
     // settle and 700,000 do not. The layout grows with the zoom, to three times at the largest
     // the View menu offers (300 %), and the height is estimated, so a quarter is left spare.
     static constexpr double kTallestRichText = (1 << 23) / 3.0 * 0.75;
+
+    // A plain text's UTF-8 is turned into the buffer's UTF-16 this many bytes at a time, so that
+    // the text is never held whole twice beside the buffer's lines.
+    static constexpr std::size_t kPlainTextPieceBytes = std::size_t{1} << 20;
 
     QtRichTextBox(DocumentControl& control, const ControlSpec& design);
     ~QtRichTextBox() override;
@@ -74,16 +77,14 @@ public:
 
     // The printer's line width, where WrapMode::PrinterWidth breaks lines.
     void setPrinterLineWidth(int lineWidthTwips);
-    // What the control shows, for printing; null once its widget is gone.
+    // What the control shows, for printing; null once its widget is gone. A plain text's is a
+    // copy made for the printing, which releasePrintCopy() lets go.
     const QTextDocument* document() const;
+    void releasePrintCopy();
 
 private:
-    QString rawShownText() const;
-    static void restoreKeptBytes(const QTextBlock& block, QString& text, int start);
     ShowOutcome showPlainText(const std::string& utf8, bool keptBytes);
-    ShowOutcome insertPieceByPiece(PlainDocumentEdit& view, const std::string& utf8);
-    void markKeptBytes(PlainDocumentEdit& view, const QString& piece, int start);
-    void typeWithoutKeptByte();
+    QString selectedText() const;
     // A rich text as read: its document, or, when it is too tall for the rich view, none and
     // its plain text.
     struct RichTextRead {
@@ -94,15 +95,24 @@ private:
     void mergeSelectionFormat(const QTextCharFormat& format);
     // The match of `text` that starts at `from` or after it, or a null cursor.
     QTextCursor matchFrom(const QString& text, int from, const FindOptions& options) const;
+    FindResult findInPlain(const QString& text, const FindOptions& options);
+    long replaceAllInPlain(const QString& text, const QString& replacement,
+                           const FindOptions& options);
     // False for a text to find as a regular expression that is none.
     static bool isExpression(const std::string& text, const FindOptions& options);
 
     QPointer<DocumentControl> control_;
     std::vector<QMetaObject::Connection> events_;
-    // True while the document may hold bytes kept from its file (text::TextForm), each shown as
-    // U+FFFD and carrying the character that stands for it.
-    bool keptBytes_ = false;
     std::optional<QFont> plainTextFont_;  // the control's own font until one is set
+    // What the print copy was made from.
+    struct PrintCopyOf {
+        const text_buffer::TextBuffer* buffer = nullptr;
+        std::uint64_t revision = 0;
+        QFont font;
+        bool operator==(const PrintCopyOf&) const = default;
+    };
+    mutable std::unique_ptr<QTextDocument> printCopy_;
+    mutable PrintCopyOf printCopyOf_;
 };
 
 }  // namespace kestrelle::platform::qt

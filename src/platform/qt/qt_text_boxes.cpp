@@ -26,7 +26,9 @@ void LabelTextBox::setText(const std::string& text) {
 }
 
 std::string RichTextTextBox::text() const {
-    return control_ != nullptr ? plainText(*control_->document()).toStdString() : std::string();
+    if (control_ == nullptr) return {};
+    return control_->showsPlainText() ? control_->plain().toPlainText().toStdString()
+                                      : plainText(*control_->document()).toStdString();
 }
 
 void RichTextTextBox::setText(const std::string& text) {
