@@ -145,23 +145,49 @@ end_program() {
     program_home=
 }
 
+# sample_cpu PID FILE: appends "microseconds ticks" (cpu_ticks) to FILE every 10 ms while the
+# process lives; the wait is a read that times out, so that sampling forks nothing.
+sample_cpu() {
+    local stat fields pause
+    [ -p "$2.pause" ] || mkfifo "$2.pause"
+    exec {pause}<>"$2.pause"
+    while read -r stat <"/proc/$1/stat" 2>/dev/null; do
+        read -r -a fields <<<"${stat##*) }"
+        echo "${EPOCHREALTIME/[.,]/} $((fields[11] + fields[12]))" >>"$2"
+        read -r -t 0.01 -u "$pause" || true
+    done
+}
+
+# quiet_since FILE FROM_US: the first sample of FILE at or after FROM_US since which the process
+# used at most 2 clock ticks (20 ms), the samples reaching 0.9 s past it; nothing when none is.
+quiet_since() {
+    awk -v from="$2" '{ t[NR] = $1; k[NR] = $2 } END {
+        for (i = 1; i <= NR; i++) {
+            if (t[i] < from) continue
+            if (t[NR] - t[i] < 900000) exit
+            if (k[NR] - k[i] <= 2) { print t[i]; exit }
+        }
+    }' "$1"
+}
+
 # until_idle [DARKER_THAN]: watches the started program until a window of it other than the
 # welcome window is shown and its processor time (/proc/PID/stat, utime + stime of all its
 # threads) grew by at most 20 ms over the last second, or the cap. Sets main to that window,
 # idle_us to the launch to the start of that quiet second ("never" when it did not settle),
 # shown_us to the launch to the first screen grab of the window darker than DARKER_THAN (the
 # text drawn; "never" without one, or when not asked), and idle_kib to the peak memory
-# (VmHWM) once idle. The times leave out skipped_us.
+# (VmHWM) once idle. The times leave out skipped_us. The processor time is sampled every
+# 10 ms on the side, so that the quiet second starts where the work ended, not at the next
+# turn of this loop, whose window checks and screen grabs take a tenth of a second or more.
 until_idle() {
-    local darker=${1:-} deadline=$((started_us + cap * 1000000)) now quiet_from="" tick i=0
-    local questions_checked=0 mapped_us=0 light
-    local -a times ticks
+    local darker=${1:-} deadline=$((started_us + cap * 1000000)) now quiet_from=""
+    local questions_checked=0 mapped_us=0 light samples=$work/cpu-samples sampler
     main=
     shown_us=never
+    rm -f "$samples"
+    sample_cpu "$program_pid" "$samples" &
+    sampler=$!
     while kill -0 "$program_pid" 2>/dev/null && now=$(now_us) && ((now < deadline)); do
-        tick=$(cpu_ticks "$program_pid") || break
-        times+=("$now")
-        ticks+=("$tick")
         if [ -z "$main" ]; then
             main=$(main_window "$program_pid")
             [ -n "$main" ] && mapped_us=$now
@@ -175,16 +201,14 @@ until_idle() {
                 shown_us=$((now - started_us - skipped_us))
             fi
         fi
-        # The oldest sample still within the last second.
-        while ((now - times[i] > 1000000)); do ((i++)) || true; done
-        if [ -n "$main" ] && ((times[i] <= now - 900000 && tick - ticks[i] <= 2)) &&
-            ((times[i] >= mapped_us || now - mapped_us >= 1000000)); then
-            quiet_from=${times[i]}
-            ((quiet_from >= mapped_us)) || quiet_from=$mapped_us
-            break
+        if [ -n "$main" ] && [ -s "$samples" ]; then
+            quiet_from=$(quiet_since "$samples" "$mapped_us")
+            [ -n "$quiet_from" ] && break
         fi
-        sleep 0.1
+        # Often while no window is shown: the window's showing is timed by this loop's turns.
+        if [ -z "$main" ]; then sleep 0.02; else sleep 0.1; fi
     done
+    stop_process "$sampler"
     idle_kib=$(awk '/^VmHWM:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null || echo 0)
     idle_us=never
     [ -n "$quiet_from" ] && idle_us=$((quiet_from - started_us - skipped_us))
