@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "engine/block_writer.h"
 #include "engine/body_progress.h"
+#include "engine/body_translator.h"
 #include "engine/concurrent_count.h"
 #include "engine/file_work.h"
 #include "engine/line_count.h"
@@ -56,35 +58,32 @@ private:
     int linesRead_ = 0;
 };
 
-// Writes each body line restored, skipping the two header lines, showing its number first.
-class BodyRestorer {
+// The bytes after the two header lines, block by block, however the blocks cut them.
+class HeaderSkip {
 public:
-    BodyRestorer(BlockWriter& writer, const ByteTable& table, BodyProgress& progress)
-        : writer_(writer), table_(table), progress_(progress) {}
-
-    void lineStart() {
-        ++linesSeen_;
-        if (inBody()) progress_.lineStarted();
-    }
-    void content(std::span<const unsigned char> piece) {
-        if (inBody()) writer_.putTranslated(piece, table_);
-    }
-    void lineEnd() {
-        if (inBody()) writer_.putLineEnd();
-    }
-    // Asked before each block: the moment to look at the count.
-    bool done() {
-        progress_.poll();
-        return false;
+    std::span<const unsigned char> bodyOf(std::span<const unsigned char> bytes) {
+        if (lineFeedMayFollow_ && !bytes.empty()) {
+            if (bytes.front() == '\n') bytes = bytes.subspan(1);
+            lineFeedMayFollow_ = false;
+        }
+        while (linesLeft_ > 0 && !bytes.empty()) {
+            const auto* cr =
+                static_cast<const unsigned char*>(std::memchr(bytes.data(), '\r', bytes.size()));
+            if (cr == nullptr) return {};
+            --linesLeft_;
+            bytes = bytes.subspan(cr - bytes.data() + 1);
+            if (bytes.empty()) {
+                lineFeedMayFollow_ = true;
+            } else if (bytes.front() == '\n') {
+                bytes = bytes.subspan(1);
+            }
+        }
+        return linesLeft_ == 0 ? bytes : std::span<const unsigned char>{};
     }
 
 private:
-    bool inBody() const { return linesSeen_ > 2; }
-
-    BlockWriter& writer_;
-    const PairTable table_;
-    BodyProgress& progress_;
-    std::int64_t linesSeen_ = 0;
+    int linesLeft_ = 2;
+    bool lineFeedMayFollow_ = false;  // the last byte seen ended a header line with a CR
 };
 
 // The body pass, from its open to the committed output; gives the line count.
@@ -95,8 +94,14 @@ std::int64_t writeRestored(const std::string& protectedPath, int scheme,
     auto source = files.openForReading(protectedPath);
     auto output = files::createOutput(files, outputPath, source->permissions(), existing);
     BlockWriter writer(*output);
-    BodyRestorer body(writer, restoreTable(scheme, LineKind::Body), progress);
-    splitLines(*source, protectedPath, block, body);
+    HeaderSkip header;
+    BodyTranslator body(writer, restoreTable(scheme, LineKind::Body), progress);
+    files::SourceReader reader(*source, protectedPath);
+    for (auto bytes = reader.next(block); !bytes.empty(); bytes = reader.next(block)) {
+        progress.poll();
+        body.feed(header.bodyOf(bytes));
+    }
+    body.finish();
     const std::int64_t lineCount = finishBody(progress, source->lengthWhenOpened(), protectedPath);
     writer.finish();
     output->commit();

@@ -86,6 +86,26 @@ TEST_P(RoundTrip, CrLfSplitAcrossBlocksStaysOneTerminator) {
     EXPECT_EQ(progress.events.back(), "value 4");
 }
 
+// A header line whose CR ends the first block: its LF, first in the next, is no body line.
+TEST(ProtectedFile, HeaderLineEndSplitAcrossBlocksStartsNoBodyLine) {
+    const std::string password = translated("pw", protectTable(1, LineKind::Password));
+    const std::string schemeLine(5, static_cast<char>(kSchemeDigitCodes[0]));
+    const std::size_t spacesToEndFirstLine = files::kBlockSize - 1 - password.size();
+    const std::size_t spacesToEndSecondLine = spacesToEndFirstLine - 2 - schemeLine.size();
+    for (const std::size_t spaces : {spacesToEndFirstLine, spacesToEndSecondLine}) {
+        TempFolder folder;
+        RecordingProgress progress;
+        const std::string header =
+            password + std::string(spaces, ' ') + "\r\n" + schemeLine + "\r\n";
+        writeFile(folder.path("split.kst"), header + "Uryyb\r\n");
+        ASSERT_EQ(unprotectFile(folder.path("split.kst"), "pw", progress).outcome,
+                  files::Outcome::Completed);
+        EXPECT_EQ(readFile(folder.path("split.txt")).size(), std::string("Hello\r\n").size())
+            << spaces;
+        EXPECT_EQ(progress.events.back(), "value 3") << spaces;
+    }
+}
+
 TEST_P(RoundTrip, CrAtTheEndOfABlockBeforeAnotherLineEndsOneLine) {
     std::string text(files::kBlockSize - 1, 'a');
     text += "\rb";
