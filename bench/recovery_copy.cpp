@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// What a recovery copy costs the interface thread, which must not keep the user from typing: the
-// document's text taken from the real control and handed to the copies' thread, for documents of
-// 1, 20 and 100 MiB opened in the program (median of 7 copies each). The writing itself, plain
-// and encrypted, happens on the other thread and is not counted. Save takes the same text.
+// What a recovery copy costs the interface thread, which must not keep the user from typing: a
+// snapshot of the document's text taken from the real control and handed to the copies' thread,
+// which makes the text of it, for documents of 1, 20 and 100 MiB opened in the program (median
+// of 7 copies each). The making and the writing, plain and encrypted, happen on the other
+// thread and are not counted.
 //   recovery_copy                              (run it offscreen or under an X server)
-// Goal (exit 1 when missed): at most 16 ms, one frame, for the 1 MiB document; the larger ones
-// are for the record.
+// Goal (exit 1 when missed): at most 16 ms, one frame, for every document.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -44,7 +44,7 @@ double medianCopyMs(kestrelle::editor::frmMain& main, kestrelle::editor::Recover
     std::vector<double> times;
     for (int i = 0; i < kCopies; ++i) {
         const Clock::time_point start = Clock::now();
-        copies.write(main.document().Text(), kestrelle::editor::CopyNote{}, std::nullopt);
+        copies.write(main.document().textSnapshot(), kestrelle::editor::CopyNote{}, std::nullopt);
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         copies.settle();
     }
@@ -75,10 +75,9 @@ int main(int argc, char* argv[]) {
                                          std::filesystem::perms::owner_all);
         main.openFile(path);
         const double ms = medianCopyMs(main, copies);
-        const bool goal = mebibytes == 1;
-        std::printf("recovery copy of a %zu MiB document: %.1f ms on the interface thread%s\n",
-                    mebibytes, ms, goal ? (ms <= kGoalMs ? " (goal met)" : " (GOAL MISSED)") : "");
-        if (goal && ms > kGoalMs) met = false;
+        std::printf("recovery copy of a %zu MiB document: %.2f ms on the interface thread%s\n",
+                    mebibytes, ms, ms <= kGoalMs ? " (goal met)" : " (GOAL MISSED)");
+        if (ms > kGoalMs) met = false;
     }
     return met ? 0 : 1;
 }

@@ -253,6 +253,10 @@ std::string RTFPrint::Text() const {
     return window_->control(kRichText).Text();
 }
 
+std::function<std::string()> RTFPrint::textSnapshot() const {
+    return window_->control(kRichText).textSnapshot();
+}
+
 void RTFPrint::Clear() {
     RichTextBox1().setTextRTF("");
     showUndoState();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,7 +58,9 @@ public:
     DocumentClipboard& clipboard() { return clipboard_; }
 
     std::string Text() const;  // the document as plain text
-    void Clear();              // empties the document, text and formatting
+    // The same, made later on any thread (platform::RichTextBox::textSnapshot).
+    std::function<std::string()> textSnapshot() const;
+    void Clear();  // empties the document, text and formatting
     // Blank: nothing but spaces (code 32 only; tabs and line breaks count as text).
     bool isBlank() const;
     // Enables Save and Print when the document has text, disables them when it is blank; gives

@@ -37,10 +37,11 @@ RecoveryCopies::~RecoveryCopies() {
     if (thread_.joinable()) thread_.join();
 }
 
-void RecoveryCopies::write(std::string text, CopyNote note, std::optional<age::OpenedKey> key) {
+void RecoveryCopies::write(std::function<std::string()> text, CopyNote note,
+                           std::optional<age::OpenedKey> key) {
     if (kept_ || (note.encrypted && !key)) return;
     written_ = true;
-    queue(Work{.text = std::move(text),
+    queue(Work{.makeText = std::move(text),
                .note = std::move(note),
                .key = std::move(key),
                .notePath = notePath_});
@@ -115,6 +116,7 @@ void RecoveryCopies::run() {
 
 // An encrypted document's text is wiped, not only freed, once its copy is written or given up.
 void RecoveryCopies::forget(Work& work) {
+    work.makeText = nullptr;
     if (work.key) age::wipe(work.text);
 }
 
@@ -129,6 +131,8 @@ std::optional<std::string> RecoveryCopies::perform(Work& work) {
         return std::nullopt;
     }
     try {
+        work.text = work.makeText();
+        work.makeText = nullptr;
         folder_.own();
         files::Files& files = folder_.files();
         const std::string note = noteLine(work.note);

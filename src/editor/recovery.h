@@ -33,9 +33,10 @@ public:
     RecoveryCopies(const RecoveryCopies&) = delete;
     RecoveryCopies& operator=(const RecoveryCopies&) = delete;
 
-    // Replaces the document's copy with the text. An encrypted document's text is written only
-    // as an age file under `key`: without one, nothing is written.
-    void write(std::string text, CopyNote note, std::optional<age::OpenedKey> key);
+    // Replaces the document's copy with the text, which `text` makes on the copies' thread. An
+    // encrypted document's text is written only as an age file under `key`: without one, nothing
+    // is written.
+    void write(std::function<std::string()> text, CopyNote note, std::optional<age::OpenedKey> key);
     // Removes the document's copy, when there is one.
     void discard();
     // Waits until the disk has everything asked for so far.
@@ -56,6 +57,7 @@ public:
 private:
     struct Work {
         bool remove = false;
+        std::function<std::string()> makeText;
         std::string text;
         CopyNote note;
         std::optional<age::OpenedKey> key;

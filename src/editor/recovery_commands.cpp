@@ -32,7 +32,8 @@ void frmMain::documentEdited() {
     if (!doc().recoveryLongest->running()) doc().recoveryLongest->start(kRecoveryLongestMs);
 }
 
-// The text is taken here, on the interface thread, and written on the copies' own thread.
+// A snapshot of the text is taken here, on the interface thread; the copies' own thread makes the
+// text of it and writes it.
 void frmMain::takeRecoveryCopy() {
     doc().recoveryPause->stop();
     doc().recoveryLongest->stop();
@@ -40,7 +41,7 @@ void frmMain::takeRecoveryCopy() {
     std::optional<age::OpenedKey> key;
     if (doc().key) key = doc().key->copy();
     doc().recovery.write(
-        document_.Text(),
+        document_.textSnapshot(),
         CopyNote{.path = doc().path, .form = doc().form, .encrypted = doc().encrypted},
         std::move(key));
 }

@@ -60,6 +60,12 @@ public:
 
     // The whole content as plain text; paragraphs are separated by one "\n".
     virtual std::string Text() const = 0;
+    // The same text as it is now, made when the function is called, once, on any thread, while
+    // the control goes on: a plain text's is taken in the time of a pointer for each block of its
+    // lines, so that a recovery copy holds up no typing.
+    virtual std::function<std::string()> textSnapshot() const {
+        return [text = Text()] { return text; };
+    }
     // True when Text() holds nothing but space characters (code 32), the blank document. The
     // same as looking through Text(), without making the whole text at every keystroke.
     virtual bool isBlank() const { return Text().find_first_not_of(' ') == std::string::npos; }

@@ -102,6 +102,13 @@ std::string QtRichTextBox::Text() const {
     return linesAsUtf8(document.toRawText(), lineEnds + kByteOrderMark);
 }
 
+std::function<std::string()> QtRichTextBox::textSnapshot() const {
+    if (control_ == nullptr || !control_->showsPlainText()) return RichTextBox::textSnapshot();
+    const text_buffer::TextBuffer& buffer = control_->plain().buffer();
+    const auto spare = static_cast<std::size_t>(buffer.lineCount()) + kByteOrderMark;
+    return [snapshot = buffer.snapshot(), spare] { return snapshot.utf8(spare); };
+}
+
 // A second paragraph means a line break, which is no space: only a single paragraph of spaces
 // is blank, and only that paragraph is looked at.
 bool QtRichTextBox::isBlank() const {

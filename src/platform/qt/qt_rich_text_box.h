@@ -40,6 +40,7 @@ public:
     QtRichTextBox& operator=(const QtRichTextBox&) = delete;
 
     std::string Text() const override;
+    std::function<std::string()> textSnapshot() const override;
     bool isBlank() const override;
     ShowOutcome showDocument(const text::DecodedDocument& document) override;
     std::string SelText() const override;
