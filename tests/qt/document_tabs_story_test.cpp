@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
+#include <QDialog>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTabBar>
 #include <QTest>
-#include "platform/qt/plain_text_view.h"
 
+#include "modal_answer.h"
+#include "platform/qt/plain_text_view.h"
 #include "program_fixture.h"
 
 namespace kestrelle::qt_testing {
@@ -44,6 +47,33 @@ TEST_F(DocumentTabsStory, EachFileOpensInATabOfItsOwnAndKeepsItsOwnHistory) {
     QTest::mouseClick(tabs().tabButton(1, QTabBar::RightSide), Qt::LeftButton);
     EXPECT_EQ(document().toPlainText(), "first text");
     EXPECT_FALSE(tabs().isVisible());
+}
+
+// The close box with two documents unsaved: one window lists both, ticked; Save writes the one
+// with a file in place and asks where the new one goes, and a cancel there keeps the program.
+TEST_F(DocumentTabsStory, TheCloseBoxListsEveryUnsavedDocumentAndACancelledSaveKeepsTheProgram) {
+    main_->openFile(writeFile("first.txt", "first text").toStdString());
+    QTest::keyClicks(&document(), "typed ");
+    QTest::keyClick(&document(), Qt::Key_N, Qt::ControlModifier);
+    QTest::keyClicks(&document(), "a new note");
+    QStringList listed;
+    answerNextModal([&listed](QWidget& window) {
+        auto& list = *window.findChild<QListWidget*>("lstUnsaved");
+        for (int row = 0; row < list.count(); ++row) {
+            listed << list.item(row)->text() +
+                          (list.item(row)->checkState() == Qt::Checked ? " ticked" : "");
+        }
+        answerNextModal([](QWidget& saveDialog) { static_cast<QDialog&>(saveDialog).reject(); });
+        QTest::keyClick(&window, Qt::Key_Return);  // Save, the default
+    });
+
+    EXPECT_FALSE(mainWindow().close());
+    EXPECT_EQ(listed, QStringList({"first.txt ticked", "Untitled ticked"}));
+    EXPECT_EQ(readFile("first.txt"), "typed first text");
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(tabs().tabText(0), "first.txt");
+    EXPECT_EQ(tabs().tabText(1), "*Untitled");
+    EXPECT_EQ(document().toPlainText(), "a new note");
 }
 
 }  // namespace
