@@ -11,6 +11,7 @@
 #include "age/secure_bytes.h"
 #include "files/files.h"
 #include "files/work.h"
+#include "services/secret_text.h"
 
 // Files in the age v1 format, passphrase kind (as `age -p` writes them): real encryption,
 // readable by the standard age tool. Every output is written whole or not at all, through the
@@ -91,7 +92,7 @@ struct OpenedKey {
 // For the editor, whose text never touches the disk in the clear.
 struct DecryptedText {
     Result result;
-    std::string text;              // only when result.outcome is Completed
+    services::SecretText text;     // only when result.outcome is Completed
     std::optional<OpenedKey> key;  // likewise
 };
 // Decrypts the bytes of an age file that the caller has read whole; agePath names it in the

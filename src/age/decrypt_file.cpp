@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <sodium.h>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -58,13 +56,13 @@ private:
 
 class TextSink final : public PlainSink {
 public:
-    explicit TextSink(std::string& text) : text_(text) {}
+    explicit TextSink(services::SecretText& text) : text_(text) {}
     void write(std::span<const unsigned char> text) override {
         text_.append(text.begin(), text.end());
     }
 
 private:
-    std::string& text_;
+    services::SecretText& text_;
 };
 
 }  // namespace
@@ -96,14 +94,15 @@ DecryptedText decryptBytesWith(std::span<const unsigned char> file, const std::s
     DecryptedText decrypted;
     decrypted.result = reportedWork({}, agePath, [&] {
         BytesInput input(file);
+        // The text is shorter than its file: room for it at once spares the copies of growing.
+        decrypted.text.reserve(file.size());
         TextSink plain(decrypted.text);
         NoProgress noProgress;
         readAgeFile(input, openKey, plain, noProgress, &decrypted.key);
     });
-    // What came before a failure was verified, but is not the whole text: it goes.
+    // What came before a failure was verified, but is not the whole text: it goes, wiped.
     if (decrypted.result.outcome != Outcome::Completed) {
-        sodium_memzero(decrypted.text.data(), decrypted.text.size());
-        decrypted.text.clear();
+        services::SecretText().swap(decrypted.text);
         decrypted.key.reset();
     }
     return decrypted;

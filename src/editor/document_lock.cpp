@@ -130,8 +130,9 @@ bool frmMain::unlockDocument() {
     platform::RichTextBox& box = document_.RichTextBox1();
     // A document the session brought back locked holds its file's bytes, read as Open reads them.
     const text::DecodedDocument shown =
-        doc().lockedFile ? text::DecodedDocument::fromBytes(std::move(opened->text))
-                         : text::DecodedDocument::fromText(std::move(opened->text), doc().form);
+        doc().lockedFile
+            ? text::DecodedDocument::fromSecretBytes(std::move(opened->text))
+            : text::DecodedDocument::fromSecretText(std::move(opened->text), doc().form);
     if (box.showDocument(shown) == platform::ShowOutcome::Cancelled) {
         return false;  // the user stopped a long text coming back: it stays locked
     }

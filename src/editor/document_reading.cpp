@@ -13,6 +13,7 @@
 #include "files/bytes.h"
 #include "files/file_identity.h"
 #include "files/whole_file.h"
+#include "services/secret_text.h"
 #include "text/binary_bytes.h"
 #include "text/decoded_document.h"
 
@@ -35,14 +36,17 @@ bool frmMain::readChosenFile() {
     std::string content = std::move(*read);
     const bool encrypted = age::looksLikeAgeFile(files::bytesOf(content));
     std::optional<age::OpenedKey> key;
+    services::SecretText decrypted;
     if (encrypted) {
         std::optional<age::DecryptedText> opened =
             decryptWithPassphrase(content, cdbOpenFile.FileName);
         if (!opened) return false;
-        content = std::move(opened->text);
+        decrypted = std::move(opened->text);
         key = std::move(opened->key);
+        std::string().swap(content);  // the file's own bytes are no longer needed
     }
-    const bool binary = text::looksBinary(content);
+    const std::string_view bytes = encrypted ? std::string_view(decrypted) : content;
+    const bool binary = text::looksBinary(bytes);
     if (binary &&
         platform_.msgBox(
             std::filesystem::path(cdbOpenFile.FileName).filename().string() + kNotTextQuestion,
@@ -51,8 +55,10 @@ bool frmMain::readChosenFile() {
     }
     platform::ShowOutcome shown = platform::ShowOutcome::Shown;
     try {
-        const auto decoded = binary ? text::DecodedDocument::fromBytesKeptEveryOne(content)
-                                    : text::DecodedDocument::fromBytes(std::move(content));
+        const auto decoded = binary ? text::DecodedDocument::fromBytesKeptEveryOne(bytes)
+                             : encrypted
+                                 ? text::DecodedDocument::fromSecretBytes(std::move(decrypted))
+                                 : text::DecodedDocument::fromBytes(std::move(content));
         shown = document_.RichTextBox1().showDocument(decoded);
         if (shown == platform::ShowOutcome::Cancelled) {
             // Nothing was opened: the user has a new document, as after New.

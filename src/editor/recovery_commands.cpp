@@ -10,6 +10,7 @@
 #include "editor/frmMain.h"
 #include "editor/main_window_design.h"
 #include "files/bytes.h"
+#include "services/secret_text.h"
 #include "text/decoded_document.h"
 
 namespace kestrelle::editor {
@@ -108,6 +109,7 @@ bool frmMain::offerRecovery() {
 bool frmMain::recover(const FoundCopy& copy) {
     const CopyNote& note = *copy.note;
     std::string text;
+    services::SecretText decrypted;
     std::optional<age::OpenedKey> key;
     try {
         text = recoveryFolder_.readText(copy);
@@ -121,14 +123,16 @@ bool frmMain::recover(const FoundCopy& copy) {
     if (note.encrypted) {
         std::optional<age::DecryptedText> opened = decryptWithPassphrase(text, note.path);
         if (!opened) return false;
-        text = std::move(opened->text);
+        decrypted = std::move(opened->text);
         key = std::move(opened->key);
     }
     const std::size_t before = active_;
     const bool ownTab = !activeIsUntouched();
     if (ownTab) addDocument();
-    if (document_.RichTextBox1().showDocument(text::DecodedDocument::fromText(
-            std::move(text), note.form)) == platform::ShowOutcome::Cancelled) {
+    if (document_.RichTextBox1().showDocument(
+            note.encrypted ? text::DecodedDocument::fromSecretText(std::move(decrypted), note.form)
+                           : text::DecodedDocument::fromText(std::move(text), note.form)) ==
+        platform::ShowOutcome::Cancelled) {
         if (ownTab) {
             closeActiveDocument();
             activate(std::min(before, documents_.size() - 1));

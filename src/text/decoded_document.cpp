@@ -8,18 +8,27 @@
 
 namespace kestrelle::text {
 
-DecodedDocument::DecodedDocument(bool richText, std::string text, TextForm form)
+DecodedDocument::DecodedDocument(bool richText, Text text, TextForm form)
     : richText_(richText), text_(std::move(text)), form_(std::move(form)) {}
 
-DecodedDocument DecodedDocument::fromBytes(std::string bytes) {
+template <typename Bytes>
+DecodedDocument DecodedDocument::decoded(Bytes bytes) {
     if (text::isRichText(bytes)) return DecodedDocument(true, std::move(bytes), {});
-    DecodedText decoded = decodeText(std::move(bytes));
+    DecodedTextIn<Bytes> decoded = decodeText(std::move(bytes));
     TextForm form{.encoding = std::move(decoded.encoding),
                   .byteOrderMark = decoded.byteOrderMark,
                   .lineEnd = lineEndOf(decoded.utf8),
                   .invalidBytesKept = decoded.invalidBytesKept};
-    if (form.lineEnd == LineEnd::Mixed) decoded.utf8 = withKeptCarriageReturns(decoded.utf8);
+    if (form.lineEnd == LineEnd::Mixed) decoded.utf8 = withKeptCarriageReturns<Bytes>(decoded.utf8);
     return DecodedDocument(false, std::move(decoded.utf8), std::move(form));
+}
+
+DecodedDocument DecodedDocument::fromBytes(std::string bytes) {
+    return decoded(std::move(bytes));
+}
+
+DecodedDocument DecodedDocument::fromSecretBytes(services::SecretText bytes) {
+    return decoded(std::move(bytes));
 }
 
 DecodedDocument DecodedDocument::fromBytesKeptEveryOne(std::string_view bytes) {
@@ -31,8 +40,12 @@ DecodedDocument DecodedDocument::fromText(std::string utf8, TextForm form) {
     return DecodedDocument(false, std::move(utf8), std::move(form));
 }
 
+DecodedDocument DecodedDocument::fromSecretText(services::SecretText utf8, TextForm form) {
+    return DecodedDocument(false, std::move(utf8), std::move(form));
+}
+
 void DecodedDocument::readParagraphs(const ParagraphSink& sink) const {
-    if (richText_) readRtf(text_, sink);
+    if (richText_) readRtf(plainText(), sink);
 }
 
 }  // namespace kestrelle::text

@@ -3,7 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "services/secret_text.h"
 #include "text/rtf_reader.h"
 #include "text/text_form.h"
 
@@ -17,15 +19,20 @@ public:
     // Rich text when the bytes begin as RTF does; otherwise plain text in whatever common
     // encoding they are in.
     static DecodedDocument fromBytes(std::string bytes);
+    // The same for a decrypted file's bytes: the text stays in memory that is wiped when it goes.
+    static DecodedDocument fromSecretBytes(services::SecretText bytes);
     // Plain text of a file that is not text, every byte of it kept (decodeKeepingEveryByte).
     static DecodedDocument fromBytesKeptEveryOne(std::string_view bytes);
     // Plain text already in UTF-8, as a control gave it, whatever it begins with; its form is
     // the one given.
     static DecodedDocument fromText(std::string utf8, TextForm form);
+    static DecodedDocument fromSecretText(services::SecretText utf8, TextForm form);
 
     bool isRichText() const { return richText_; }
     // Plain text: the text in UTF-8, its line ends as the file had them.
-    const std::string& plainText() const { return text_; }
+    std::string_view plainText() const {
+        return std::visit([](const auto& text) { return std::string_view(text); }, text_);
+    }
     // Plain text: the encoding it was read in.
     const std::string& encoding() const { return form_.encoding; }
     // Plain text: the form of the file, for writing the text back as it came. Rich text: a new
@@ -37,10 +44,13 @@ public:
     void readParagraphs(const ParagraphSink& sink) const;
 
 private:
-    DecodedDocument(bool richText, std::string text, TextForm form);
+    using Text = std::variant<std::string, services::SecretText>;
+    DecodedDocument(bool richText, Text text, TextForm form);
+    template <typename Bytes>
+    static DecodedDocument decoded(Bytes bytes);
 
     bool richText_;
-    std::string text_;  // the UTF-8 text, or the RTF
+    Text text_;  // the UTF-8 text, or the RTF
     TextForm form_;
 };
 

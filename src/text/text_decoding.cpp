@@ -209,32 +209,31 @@ std::optional<std::string> decodeKeepingInvalidBytes(std::string_view bytes) {
     return utf8;
 }
 
-}  // namespace
-
-bool isRichText(std::string_view bytes) {
-    return bytes.starts_with(kRichTextStart);
-}
-
-DecodedText decodeText(std::string bytes) {
+// What the other encodings make is a new text, in the kind of string the bytes came in.
+template <typename Text>
+DecodedTextIn<Text> decodeBytes(Text bytes) {
     if (isValidUtf8(bytes)) {
-        if (auto iso2022 = decodeIso2022(bytes)) return std::move(*iso2022);
+        if (auto iso2022 = decodeIso2022(bytes)) {
+            return {Text(std::move(iso2022->utf8)), std::move(iso2022->encoding)};
+        }
         const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
         if (marked) bytes.erase(0, kUtf8ByteOrderMark.size());
         return {std::move(bytes), std::string(kUtf8), marked};
     }
     const std::string_view view(bytes);
     if (view.starts_with(kUtf16LittleEndianMark)) {
-        return {decodeUtf16(view.substr(kUtf16LittleEndianMark.size()), ByteOrder::LittleEndian),
-                std::string(kUtf16LittleEndian), true};
+        return {
+            Text(decodeUtf16(view.substr(kUtf16LittleEndianMark.size()), ByteOrder::LittleEndian)),
+            std::string(kUtf16LittleEndian), true};
     }
     if (view.starts_with(kUtf16BigEndianMark)) {
-        return {decodeUtf16(view.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian),
+        return {Text(decodeUtf16(view.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian)),
                 std::string(kUtf16BigEndian), true};
     }
     const bool marked = view.starts_with(kUtf8ByteOrderMark);
     if (auto kept =
             decodeKeepingInvalidBytes(marked ? view.substr(kUtf8ByteOrderMark.size()) : view)) {
-        return {std::move(*kept), std::string(kUtf8), marked, true};
+        return {Text(std::move(*kept)), std::string(kUtf8), marked, true};
     }
     // The bytes are not UTF-8 by our strict check, whatever the detector says: its check is
     // laxer, and glibc's decoder would let sequences beyond U+10FFFF through.
@@ -243,10 +242,24 @@ DecodedText decodeText(std::string bytes) {
         detectedEncoding(sampleFrom(view, static_cast<std::size_t>(outsideAscii - view.begin())));
     if (!encoding.empty() && encoding != kLatin1 && encoding != kUtf8) {
         if (auto converter = IconvConverter::toUtf8From(encoding)) {
-            if (auto utf8 = converter->convert(view)) return {std::move(*utf8), encoding};
+            if (auto utf8 = converter->convert(view)) return {Text(std::move(*utf8)), encoding};
         }
     }
-    return {decodeWindows1252(view), std::string(kWindows1252)};
+    return {Text(decodeWindows1252(view)), std::string(kWindows1252)};
+}
+
+}  // namespace
+
+bool isRichText(std::string_view bytes) {
+    return bytes.starts_with(kRichTextStart);
+}
+
+DecodedText decodeText(std::string bytes) {
+    return decodeBytes(std::move(bytes));
+}
+
+DecodedTextIn<services::SecretText> decodeText(services::SecretText bytes) {
+    return decodeBytes(std::move(bytes));
 }
 
 }  // namespace kestrelle::text

@@ -4,16 +4,20 @@
 #include <string>
 #include <string_view>
 
+#include "services/secret_text.h"
 #include "text/text_form.h"
 
 namespace kestrelle::text {
 
-struct DecodedText {
-    std::string utf8;
+// The text in a std::string, or for a decrypted file in a services::SecretText.
+template <typename Text>
+struct DecodedTextIn {
+    Text utf8;
     std::string encoding;  // the encoding the bytes were read in
     bool byteOrderMark = false;
     bool invalidBytesKept = false;  // see TextForm
 };
+using DecodedText = DecodedTextIn<std::string>;
 
 // True when the bytes are an RTF document, for the rich-text reader rather than the decoder.
 bool isRichText(std::string_view bytes);
@@ -27,5 +31,7 @@ bool isRichText(std::string_view bytes);
 // Windows-1252), and as Windows-1252 otherwise, which reads any bytes. Never fails on the
 // content.
 DecodedText decodeText(std::string bytes);
+// The same for a decrypted file's bytes, whose text stays in memory that is wiped when it goes.
+DecodedTextIn<services::SecretText> decodeText(services::SecretText bytes);
 
 }  // namespace kestrelle::text

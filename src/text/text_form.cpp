@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "services/secret_text.h"
 #include "text/utf8.h"
 
 namespace kestrelle::text {
@@ -58,17 +59,23 @@ LineEnd lineEndOf(std::string_view text) {
     return kinds > 1 ? LineEnd::Mixed : mostFrequent(counts);
 }
 
-std::string withKeptCarriageReturns(std::string_view text) {
-    std::string kept;
+template <typename Text>
+Text withKeptCarriageReturns(std::string_view text) {
+    std::string keptCarriageReturn;
+    appendUtf8(keptCarriageReturn, kKeptCarriageReturn);
+    Text kept;
     kept.reserve(text.size() + text.size() / 16);
     for (const char byte : text) {
         if (byte == '\r') {
-            appendUtf8(kept, kKeptCarriageReturn);
+            kept.append(keptCarriageReturn);
         } else {
             kept.push_back(byte);
         }
     }
     return kept;
 }
+
+template std::string withKeptCarriageReturns(std::string_view text);
+template services::SecretText withKeptCarriageReturns(std::string_view text);
 
 }  // namespace kestrelle::text

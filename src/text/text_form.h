@@ -37,8 +37,10 @@ struct TextForm {
 LineEnd mostFrequentLineEnd(std::string_view text);
 // The line end of the text's lines, Mixed when they end in more than one kind.
 LineEnd lineEndOf(std::string_view text);
-// The text with each CR as the kept-byte character that stands for it in a Mixed text.
-std::string withKeptCarriageReturns(std::string_view text);
+// The text with each CR as the kept-byte character that stands for it in a Mixed text, as a
+// std::string or a services::SecretText.
+template <typename Text = std::string>
+Text withKeptCarriageReturns(std::string_view text);
 
 // A byte that is no UTF-8 (0x80 to 0xFF), or in a file that is not text no text (a NUL, a
 // control, a CR of a Mixed text), stands in the text as one character of the private-use range

@@ -27,7 +27,7 @@ std::string sha256Hex(std::string_view bytes) {
     return hex.data();
 }
 
-::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
+::testing::AssertionResult sameBytes(std::string_view actual, std::string_view expected) {
     if (actual.size() == expected.size() && sha256Hex(actual) == sha256Hex(expected))
         return ::testing::AssertionSuccess();
     const auto differ =

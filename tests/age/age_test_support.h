@@ -34,7 +34,7 @@ std::string textOfSize(std::size_t size);
 std::string sha256Hex(std::string_view bytes);
 
 // Compares by size and hash and, when they differ, names the first differing offset.
-::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected);
+::testing::AssertionResult sameBytes(std::string_view actual, std::string_view expected);
 
 using files::bytesOf;
 

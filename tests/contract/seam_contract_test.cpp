@@ -98,7 +98,7 @@ TYPED_TEST_P(Seam, KeptBytesShowAsReplacementCharactersAndStayInTheText) {
     file += "\xFF!";
     const auto document = text::DecodedDocument::fromBytes(file);
     ASSERT_TRUE(document.form().invalidBytesKept);
-    const std::string& text = document.plainText();
+    const std::string_view text = document.plainText();
     const long kept = static_cast<long>(text::countCodePoints(text)) - 2;
 
     desk.document().showDocument(document);
@@ -108,7 +108,7 @@ TYPED_TEST_P(Seam, KeptBytesShowAsReplacementCharactersAndStayInTheText) {
     desk.select(kept + 1, 0);
     desk.type("x\xEF\xBF\xBD");
 
-    const std::string typed = text.substr(0, text.size() - 1) + "x\xEF\xBF\xBD!";
+    const std::string typed = std::string(text.substr(0, text.size() - 1)) + "x\xEF\xBF\xBD!";
     EXPECT_EQ(desk.document().Text(), typed);
     EXPECT_EQ(desk.document().plainTextFile(), withCrLf(typed));
 }

@@ -39,7 +39,7 @@ protected:
         const age::DecryptedText back =
             age::decryptBytes(bytesOf(folder.read(name)), folder.path(name), passphrase);
         EXPECT_EQ(back.result.outcome, age::Outcome::Completed) << back.result.reason;
-        return back.text;
+        return std::string(back.text);
     }
     // The file as the identity opens it; its outcome tells whether it did.
     age::DecryptedText decrypted(const std::string& name, const age::Identity& identity) {

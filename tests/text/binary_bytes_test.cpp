@@ -50,7 +50,7 @@ TEST(NotText, EveryByteGoesBackAsItCameThroughTheText) {
         "\xC3\xA9 \xF0\x9F\x98\x80 \xF0\x9F\x98\r\n\n\r";
     const DecodedDocument document = DecodedDocument::fromBytesKeptEveryOne(bytes);
     EXPECT_EQ(document.form().lineEnd, LineEnd::Mixed);
-    const std::string& text = document.plainText();
+    const std::string_view text = document.plainText();
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(text.find('\0'), std::string::npos);
     EXPECT_NE(text.find("\xC3\xA9 \xF0\x9F\x98\x80"), std::string::npos) << "text stays text";

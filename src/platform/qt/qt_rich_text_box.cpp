@@ -26,7 +26,7 @@ namespace kestrelle::platform::qt {
 
 namespace {
 
-QString fromUtf8(const std::string& text) {
+QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -35,7 +35,7 @@ QString fromUtf8(const std::string& text) {
 constexpr std::size_t kByteOrderMark = 3;
 
 // The length of the piece that starts at `at`: whole characters.
-std::size_t pieceLength(const std::string& utf8, std::size_t at) {
+std::size_t pieceLength(std::string_view utf8, std::size_t at) {
     std::size_t end = std::min(at + QtRichTextBox::kPlainTextPieceBytes, utf8.size());
     while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) {
         ++end;
@@ -198,7 +198,7 @@ QtRichTextBox::RichTextRead QtRichTextBox::richTextDocument(
 // Plain text takes the plain-text face. Its lines break at CR LF, LF and a lone CR; the undo
 // history starts afresh. The buffer takes even 100 MiB in well under a second, so the window
 // stays as it is meanwhile, its focus included.
-ShowOutcome QtRichTextBox::showPlainText(const std::string& utf8, bool keptBytes) {
+ShowOutcome QtRichTextBox::showPlainText(std::string_view utf8, bool keptBytes) {
     control_->showPlainView();
     PlainTextView& view = control_->plain();
     control_->changeAsProgram([&] {

@@ -84,7 +84,7 @@ public:
     void releasePrintCopy();
 
 private:
-    ShowOutcome showPlainText(const std::string& utf8, bool keptBytes);
+    ShowOutcome showPlainText(std::string_view utf8, bool keptBytes);
     QString selectedText() const;
     // A rich text as read: its document, or, when it is too tall for the rich view, none and
     // its plain text.
