@@ -136,12 +136,13 @@ LineBlock& LineBlocks::writable(std::size_t block) {
     return *blocks_[block];
 }
 
-void LineBlocks::setLine(long index, Line text) {
+void LineBlocks::replaceInLine(long index, long column, long count, std::u16string_view text) {
     const Found found = find(index);
     LineBlock& block = writable(found.block);
     Line& line = block.lines[static_cast<std::size_t>(found.index)];
-    const long change = static_cast<long>(text.size()) - static_cast<long>(line.size());
-    line = std::move(text);
+    line.replace(static_cast<std::size_t>(column), static_cast<std::size_t>(count), text.data(),
+                 text.size());
+    const long change = static_cast<long>(text.size()) - count;
     block.units += change;
     units_ += change;
     invalidateFrom(found.block + 1);

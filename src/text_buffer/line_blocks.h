@@ -41,8 +41,9 @@ public:
 
     // Replaces lines [first, first + count) with `replacement`.
     void replaceLines(long first, long count, Lines replacement);
-    // Replaces one line's text in place, the common edit of typing.
-    void setLine(long index, Line text);
+    // Replaces `count` units of a line from `column` on, in place: the common edit of typing,
+    // which in a long line moves only the rest of the line.
+    void replaceInLine(long index, long column, long count, std::u16string_view text);
 
     std::vector<SharedBlock> share() const;
 

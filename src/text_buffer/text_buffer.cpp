@@ -68,19 +68,16 @@ void TextBuffer::tell() {
 TextPosition TextBuffer::splice(TextRange range, const Line& text) {
     const TextPosition from = clamped(range.from);
     const TextPosition to = clamped(range.to);
+    ++revision_;
+    if (from.line == to.line && text.find(u'\n') == Line::npos) {
+        lines_.replaceInLine(from.line, from.column, to.column - from.column, text);
+        lastChange_ = {from.line, 1, 1};
+        return {from.line, from.column + static_cast<long>(text.size())};
+    }
     const std::u16string_view first = line(from.line);
     const std::u16string_view last = line(to.line);
     const auto head = first.substr(0, static_cast<std::size_t>(from.column));
     const auto tail = last.substr(static_cast<std::size_t>(to.column));
-    ++revision_;
-    if (from.line == to.line && text.find(u'\n') == Line::npos) {
-        Line changed;
-        changed.reserve(head.size() + text.size() + tail.size());
-        changed.append(head).append(text).append(tail);
-        lines_.setLine(from.line, std::move(changed));
-        lastChange_ = {from.line, 1, 1};
-        return {from.line, from.column + static_cast<long>(text.size())};
-    }
     Lines made;
     made.emplace_back(head);
     for (const char16_t unit : text) {

@@ -105,10 +105,12 @@ TEST(LineBlocks, ReplacesLinesAcrossBlocksAndKeepsTheCounts) {
 TEST(LineBlocks, ASnapshotKeepsItsTextThroughLaterEdits) {
     LineBlocks blocks = linesOf(u"one\ntwo\nthree");
     const TextSnapshot before(blocks.share());
-    blocks.setLine(1, Line(u"2"));
+    blocks.replaceInLine(1, 0, 3, u"2");
+    blocks.replaceInLine(2, 1, 2, u"HR");
     blocks.replaceLines(0, 1, Lines{Line(u"1"), Line(u"1.5")});
     EXPECT_EQ(before.utf8(0), "one\ntwo\nthree");
-    EXPECT_EQ(TextSnapshot(blocks.share()).utf8(0), "1\n1.5\n2\nthree");
+    EXPECT_EQ(TextSnapshot(blocks.share()).utf8(0), "1\n1.5\n2\ntHRee");
+    EXPECT_EQ(blocks.length(), 13);
 }
 
 TEST(TextSnapshot, GivesUtf8WithOneNewLineBetweenLines) {

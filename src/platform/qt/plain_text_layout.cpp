@@ -87,6 +87,7 @@ QString PlainTextLayout::shownText(std::u16string_view units) const {
 }
 
 PlainTextLayout::LineLayout& PlainTextLayout::lineLayout(long line) {
+    line = std::clamp(line, 0L, buffer_->lineCount() - 1);  // never cached under another line
     const auto found = lines_.find(line);
     if (found != lines_.end()) return found->second;
     if (lines_.size() >= kKeptLines) lines_.clear();

@@ -133,7 +133,12 @@ void PlainTextView::connectBuffer() {
 
 void PlainTextView::noteChange(const text_buffer::LineChange& change) {
     layout_.forget(change);
-    if (change.first <= top_.line) {
+    // An edit inside the top line keeps its row where it can: typing in a long line stays put.
+    const bool topEdited = top_.line >= change.first && top_.line < change.first + change.removed;
+    if (topEdited && change.removed == change.inserted && layout_.wraps()) {
+        top_.piece = std::min(top_.piece, layout_.pieceCount(top_.line) - 1);
+        top_.row = std::min(top_.row, layout_.piece(top_.line, top_.piece).lineCount() - 1);
+    } else if (change.first <= top_.line) {
         top_ = {std::min(top_.line, buffer_->lineCount() - 1), 0, 0};
     }
     if (gutter_ != nullptr && change.removed != change.inserted) fitViewport();

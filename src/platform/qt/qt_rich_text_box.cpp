@@ -243,8 +243,21 @@ void QtRichTextBox::setSelText(const std::string& text) {
     });
 }
 
+// A plain text's is counted in the buffer, with no copy: it is asked at every move of the
+// selection.
 long QtRichTextBox::SelLength() const {
-    return codePointCount(selectedText());
+    if (control_ == nullptr || !control_->showsPlainText()) return codePointCount(selectedText());
+    const text_buffer::TextRange range = control_->plain().selection();
+    const text_buffer::TextBuffer& buffer = control_->plain().buffer();
+    long count = range.to.line - range.from.line;  // the line breaks
+    for (long line = range.from.line; line <= range.to.line; ++line) {
+        const std::u16string_view text = buffer.line(line);
+        const auto start = line == range.from.line ? range.from.column : 0;
+        const auto end = line == range.to.line ? range.to.column : static_cast<long>(text.size());
+        count += std::count_if(text.begin() + start, text.begin() + end,
+                               [](char16_t unit) { return !QChar::isLowSurrogate(unit); });
+    }
+    return count;
 }
 
 void QtRichTextBox::setSelFontName(const std::string& name) {
@@ -630,8 +643,14 @@ CaretPlace QtRichTextBox::caretPlace() const {
     }
     if (control_->showsPlainText()) {
         const text_buffer::TextPosition caret = control_->plain().caret();
-        const QString line = qStringOf(control_->plain().buffer().line(caret.line));
-        return {caret.line + 1, codePointCount(line.left(caret.column)) + 1};
+        const std::u16string_view line = control_->plain()
+                                             .buffer()
+                                             .line(caret.line)
+                                             .substr(0, static_cast<std::size_t>(caret.column));
+        return {caret.line + 1, static_cast<long>(std::count_if(
+                                    line.begin(), line.end(),
+                                    [](char16_t unit) { return !QChar::isLowSurrogate(unit); })) +
+                                    1};
     }
     const QTextCursor caret = control_->textCursor();
     return {caret.blockNumber() + 1L,
