@@ -49,29 +49,35 @@ std::optional<std::string> IconvConverter::convert(std::string_view bytes) {
 }
 
 IconvConverter::Converted IconvConverter::convertAll(std::string_view bytes) {
-    const auto handle = static_cast<iconv_t>(handle_.get());
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    std::string converted;
+    iconv(static_cast<iconv_t>(handle_.get()), nullptr, nullptr, nullptr, nullptr);
+    Converted converted;
     // Text in a legacy encoding at most doubles in UTF-8, mostly, and UTF-16 does; room
     // reserved but not yet written costs no memory.
-    converted.reserve(2 * bytes.size());
+    converted.bytes.reserve(2 * bytes.size());
+    converted.failedAt = convertPiece(bytes, true, converted.bytes);
+    return converted;
+}
+
+std::optional<std::size_t> IconvConverter::convertPiece(std::string_view bytes, bool last,
+                                                        std::string& out) {
+    const auto handle = static_cast<iconv_t>(handle_.get());
     std::array<char, kChunk> chunk;
     char* in = const_cast<char*>(bytes.data());  // iconv's signature; it does not write there
     std::size_t inLeft = bytes.size();
     // Once all the input is taken, one more round writes what a stateful encoding still holds.
     for (bool flushing = false;;) {
-        char* out = chunk.data();
+        char* written = chunk.data();
         std::size_t outLeft = chunk.size();
-        const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &out, &outLeft)
-                                            : iconv(handle, &in, &inLeft, &out, &outLeft);
+        const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &written, &outLeft)
+                                            : iconv(handle, &in, &inLeft, &written, &outLeft);
         const int error = errno;
-        converted.append(chunk.data(), out);
+        out.append(chunk.data(), written);
         if (result != kConversionFailed) {
-            if (flushing) return {std::move(converted), std::nullopt};
+            if (flushing || !last) return std::nullopt;
             flushing = true;
         } else if (error != E2BIG) {
             // EILSEQ, or EINVAL for a sequence cut off at the end
-            return {std::move(converted), static_cast<std::size_t>(in - bytes.data())};
+            return static_cast<std::size_t>(in - bytes.data());
         }
     }
 }

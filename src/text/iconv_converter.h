@@ -22,6 +22,11 @@ public:
     };
     // Converts the whole input, stopping at the first sequence the encoding has no place for.
     Converted convertAll(std::string_view bytes);
+    // Converts one piece of a longer input, appending to `out`, with the shift state the piece
+    // before left; `last` writes what a stateful encoding still holds at the end. A piece must
+    // not end inside a sequence. Gives where in the piece a sequence does not convert, if one
+    // does not.
+    std::optional<std::size_t> convertPiece(std::string_view bytes, bool last, std::string& out);
 
     // The bytes in valid UTF-8, or none when they hold a sequence that is not of the encoding
     // (or end inside one). A value the encoding holds beyond Unicode becomes U+FFFD.

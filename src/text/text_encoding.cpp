@@ -31,51 +31,67 @@ std::string_view lineEndBytes(LineEnd end) {
     return "\r\n";
 }
 
-// The kept CR of each CR LF of a Mixed text, gone: its lines are written with one kind of end.
-std::string withoutKeptCarriageReturns(std::string_view text) {
-    std::string crLf;
-    appendUtf8(crLf, kKeptCarriageReturn);
-    crLf.push_back('\n');
-    std::string plain;
-    plain.reserve(text.size());
-    for (std::size_t from = 0;;) {
-        const std::size_t found = text.find(crLf, from);
-        plain.append(text.substr(from, found - from));
-        if (found == std::string_view::npos) return plain;
-        plain.push_back('\n');
-        from = found + crLf.size();
-    }
+// The text is encoded a piece of this size (or up to the end of a line past it) at a time, so
+// that the whole file never stands in memory beside the text.
+constexpr std::size_t kPieceBytes = 128 * 1024;
+
+// Where the piece of the text from `from` ends: after its last line end, or, in a line longer
+// than a piece, at a character's start that does not part a kept CR from the LF after it.
+std::size_t pieceEnd(std::string_view text, std::size_t from) {
+    if (text.size() - from <= kPieceBytes) return text.size();
+    const std::size_t limit = from + kPieceBytes;
+    const std::size_t newline = text.rfind('\n', limit - 1);
+    if (newline != std::string_view::npos && newline >= from) return newline + 1;
+    std::size_t end = limit;
+    constexpr unsigned char kContinuationMask = 0xC0;
+    constexpr unsigned char kContinuation = 0x80;
+    while (end > from &&
+           (static_cast<unsigned char>(text[end]) & kContinuationMask) == kContinuation)
+        --end;
+    std::string keptCarriageReturn;
+    appendUtf8(keptCarriageReturn, kKeptCarriageReturn);
+    if (text.substr(from, end - from).ends_with(keptCarriageReturn))
+        end -= keptCarriageReturn.size();
+    return end;
 }
 
-std::string withLineEnds(std::string_view text, LineEnd end) {
-    if (end == LineEnd::Lf || end == LineEnd::Mixed) return std::string(text);
+// The piece's lines ended as the form ends them; the kept CR of each CR LF of a Mixed text is
+// gone from the other forms, whose lines are written with one kind of end.
+void appendWithLineEnds(std::string_view piece, LineEnd end, std::string& out) {
+    std::string keptCarriageReturn;
+    appendUtf8(keptCarriageReturn, kKeptCarriageReturn);
     const std::string_view ending = lineEndBytes(end);
-    std::string ended;
-    ended.reserve(text.size() + text.size() / 16);
     for (std::size_t from = 0;;) {
-        const std::size_t newline = text.find('\n', from);
-        ended.append(text.substr(from, newline - from));
-        if (newline == std::string_view::npos) return ended;
-        ended.append(ending);
+        const std::size_t newline = piece.find('\n', from);
+        std::string_view line = piece.substr(from, newline - from);
+        if (newline == std::string_view::npos) {
+            out.append(line);
+            return;
+        }
+        if (line.ends_with(keptCarriageReturn)) line.remove_suffix(keptCarriageReturn.size());
+        out.append(line);
+        out.append(ending);
         from = newline + 1;
     }
 }
 
-// The character at `at` of text whose line ends are `end`, and its line.
-Unencodable unencodableAt(std::string_view text, std::size_t at, LineEnd end) {
+// The character at `at` of text whose line ends are `end`, and its line, counted on from
+// `linesBefore`.
+Unencodable unencodableAt(std::string_view text, std::size_t at, LineEnd end,
+                          std::size_t linesBefore) {
     const char lineEnd = lineEndBytes(end).back();
-    if (at >= text.size()) return {{}, 0, 1};
+    if (at >= text.size()) return {{}, 0, linesBefore + 1};
     const auto before = text.substr(0, at);
     const std::size_t length = std::max<std::size_t>(1, sequenceLength(text.substr(at)));
     return {std::string(text.substr(at, length)), codePointOf(text.substr(at, length)),
-            1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), lineEnd))};
+            linesBefore + 1 +
+                static_cast<std::size_t>(std::count(before.begin(), before.end(), lineEnd))};
 }
 
 // Each kept-byte character back as the byte it stood for; everything else as it is. `only`,
 // when given, is the one kept byte that goes back.
-std::string withKeptBytes(std::string_view utf8, std::optional<char32_t> only = std::nullopt) {
-    std::string bytes;
-    bytes.reserve(utf8.size());
+void appendWithKeptBytes(std::string_view utf8, std::string& bytes,
+                         std::optional<char32_t> only = std::nullopt) {
     for (std::size_t at = 0; at < utf8.size();) {
         const std::size_t length = std::max<std::size_t>(1, sequenceLength(utf8.substr(at)));
         const char32_t codePoint = codePointOf(utf8.substr(at, length));
@@ -86,7 +102,6 @@ std::string withKeptBytes(std::string_view utf8, std::optional<char32_t> only = 
         }
         at += length;
     }
-    return bytes;
 }
 
 // The decoder's own Windows-1252, inverted, so that the five bytes glibc leaves undefined go
@@ -102,33 +117,100 @@ std::optional<unsigned char> windows1252Byte(char32_t codePoint) {
                                       (found - kWindows1252Specials.begin()));
 }
 
-EncodedText encodeWindows1252(std::string_view text, LineEnd end) {
-    std::string bytes;
-    bytes.reserve(text.size());
+// Where the first character without a byte is, if one is.
+std::optional<std::size_t> appendWindows1252(std::string_view text, std::string& bytes) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = std::max<std::size_t>(1, sequenceLength(text.substr(at)));
         const std::optional<unsigned char> byte =
             windows1252Byte(codePointOf(text.substr(at, length)));
-        if (!byte) return {{}, unencodableAt(text, at, end)};
+        if (!byte) return at;
         bytes.push_back(static_cast<char>(*byte));
         at += length;
     }
-    return {std::move(bytes), std::nullopt};
+    return std::nullopt;
 }
 
-EncodedText encodeWithIconv(std::string_view text, const TextForm& form) {
-    std::optional<IconvConverter> converter = IconvConverter::fromUtf8To(form.encoding);
-    // The encoding came from iconv itself when the file was read, so it knows it; should it
-    // not, the first character stands for the whole text.
-    if (!converter) return {{}, unencodableAt(text, 0, form.lineEnd)};
-    IconvConverter::Converted converted = converter->convertAll(text);
-    if (converted.failedAt) return {{}, unencodableAt(text, *converted.failedAt, form.lineEnd)};
-    if (form.byteOrderMark) {
-        converted.bytes.insert(
-            0, form.encoding == kUtf16BigEndian ? kUtf16BigEndianMark : kUtf16LittleEndianMark);
-    }
-    return {std::move(converted.bytes), std::nullopt};
+std::string_view byteOrderMark(const TextForm& form) {
+    if (!form.byteOrderMark) return {};
+    if (form.encoding == kUtf8) return kUtf8ByteOrderMark;
+    return form.encoding == kUtf16BigEndian ? kUtf16BigEndianMark : kUtf16LittleEndianMark;
 }
+
+// Turns the text into its file one piece at a time, each through buffers kept from piece to
+// piece.
+class PieceEncoder {
+public:
+    PieceEncoder(const TextForm& form, const EncodedPieces& put) : form_(form), put_(put) {}
+
+    std::optional<Unencodable> encode(std::string_view text) {
+        const bool legacy = form_.encoding != kUtf8 && form_.encoding != kWindows1252;
+        if (legacy) {
+            converter_ = IconvConverter::fromUtf8To(form_.encoding);
+            // The encoding came from iconv itself when the file was read, so it knows it;
+            // should it not, the first character stands for the whole text.
+            if (!converter_) return unencodableAt(text, 0, form_.lineEnd, 0);
+        }
+        if (const std::string_view mark = byteOrderMark(form_); !mark.empty()) put_(mark, 0);
+        std::size_t lines = 0;
+        // An empty text too goes through once: a stateful encoding may still write its end.
+        for (std::size_t from = 0, end = 0;; from = end) {
+            end = pieceEnd(text, from);
+            const std::string_view piece = text.substr(from, end - from);
+            if (const std::optional<std::size_t> failed =
+                    encodePiece(withLineEnds(piece), end == text.size()))
+                return unencodableAt(given_, *failed, form_.lineEnd, lines);
+            if (!out_.empty()) put_(out_, end);
+            lines += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+            if (end == text.size()) return std::nullopt;
+        }
+    }
+
+private:
+    std::string_view withLineEnds(std::string_view piece) {
+        // A Mixed text's line ends are in it already.
+        if (form_.lineEnd == LineEnd::Mixed) return piece;
+        ended_.clear();
+        appendWithLineEnds(piece, form_.lineEnd, ended_);
+        return ended_;
+    }
+
+    // Into out_; where in given_ a character does not fit, if one does not.
+    std::optional<std::size_t> encodePiece(std::string_view ended, bool last) {
+        encoded_.clear();
+        out_ = encoded_;
+        given_ = ended;
+        if (form_.encoding == kUtf8) {
+            if (holdsKeptBytes(form_)) {
+                appendWithKeptBytes(ended, encoded_);
+                out_ = encoded_;
+            } else {
+                out_ = ended;  // as it is: copied only where the line ends changed it
+            }
+            return std::nullopt;
+        }
+        // The CRs of a Mixed text are characters of its encoding; its other kept bytes, if
+        // any, are for UTF-8 alone.
+        if (form_.lineEnd == LineEnd::Mixed) {
+            kept_.clear();
+            appendWithKeptBytes(ended, kept_, kKeptCarriageReturn);
+            given_ = kept_;
+        }
+        const std::optional<std::size_t> failed =
+            form_.encoding == kWindows1252 ? appendWindows1252(given_, encoded_)
+                                           : converter_->convertPiece(given_, last, encoded_);
+        out_ = encoded_;
+        return failed;
+    }
+
+    const TextForm& form_;
+    const EncodedPieces& put_;
+    std::optional<IconvConverter> converter_;
+    std::string ended_;
+    std::string kept_;
+    std::string encoded_;
+    std::string_view given_;  // the piece as the encoding was given it
+    std::string_view out_;    // the piece of the file
+};
 
 }  // namespace
 
@@ -158,20 +240,18 @@ std::string encodeInPlace(std::string text, const TextForm& form) {
     return text;
 }
 
+std::optional<Unencodable> encodeTextInPieces(std::string_view text, const TextForm& form,
+                                              const EncodedPieces& put) {
+    return PieceEncoder(form, put).encode(text);
+}
+
 EncodedText encodeText(std::string_view text, const TextForm& form) {
-    std::string ended = form.lineEnd == LineEnd::Mixed
-                            ? std::string(text)
-                            : withLineEnds(withoutKeptCarriageReturns(text), form.lineEnd);
-    if (form.encoding == kUtf8) {
-        std::string bytes(form.byteOrderMark ? kUtf8ByteOrderMark : std::string_view());
-        bytes += holdsKeptBytes(form) ? withKeptBytes(ended) : ended;
-        return {std::move(bytes), std::nullopt};
-    }
-    // The CRs of a Mixed text are characters of its encoding; its other kept bytes, if any, are
-    // for UTF-8 alone.
-    if (form.lineEnd == LineEnd::Mixed) ended = withKeptBytes(ended, kKeptCarriageReturn);
-    if (form.encoding == kWindows1252) return encodeWindows1252(ended, form.lineEnd);
-    return encodeWithIconv(ended, form);
+    std::string bytes;
+    bytes.reserve(text.size());  // room reserved but not yet written costs no memory
+    const std::optional<Unencodable> unencodable = encodeTextInPieces(
+        text, form, [&bytes](std::string_view piece, std::size_t) { bytes.append(piece); });
+    if (unencodable) return {{}, unencodable};
+    return {std::move(bytes), std::nullopt};
 }
 
 }  // namespace kestrelle::text

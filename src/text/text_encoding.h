@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,14 @@ struct EncodedText {
 // form has one), its line ends, and, for UTF-8 that kept bad bytes, those bytes as they were.
 // `text` is UTF-8 with "\n" line ends, as the document control gives it.
 EncodedText encodeText(std::string_view text, const TextForm& form);
+
+// Hands `put` the same file a piece at a time, in order, each made from at most a few hundred
+// KiB of the text, so that the whole file is never held beside the text; with each, how many
+// bytes of the text are encoded so far. It stops at the first character the form's encoding
+// has no place for and names it; what `put` had is then no file.
+using EncodedPieces = std::function<void(std::string_view bytes, std::size_t textDone)>;
+std::optional<Unencodable> encodeTextInPieces(std::string_view text, const TextForm& form,
+                                              const EncodedPieces& put);
 
 // True when the form's file can hold every character: UTF-8 with nothing kept from its bytes.
 bool writesTextAsItIs(const TextForm& form);
