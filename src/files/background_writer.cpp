@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "files/background_writer.h"
 
-#include "files/block.h"
-
 namespace kestrelle::files {
 
-BackgroundWriter::BackgroundWriter(OutputFile& file)
+BackgroundWriter::BackgroundWriter(OutputFile& file, std::size_t blockSize)
     : file_(file),
-      blocks_(std::make_unique_for_overwrite<unsigned char[]>(kBlocks * kBlockSize)),
+      blockSize_(blockSize),
+      blocks_(std::make_unique_for_overwrite<unsigned char[]>(kBlocks * blockSize)),
       thread_([this](std::stop_token stop) { run(stop); }) {}
 
 std::span<unsigned char> BackgroundWriter::blockAt(std::uint64_t number) {
-    return {blocks_.get() + number % kBlocks * kBlockSize, kBlockSize};
+    return {blocks_.get() + number % kBlocks * blockSize_, blockSize_};
 }
 
 void BackgroundWriter::handOver(std::size_t used) {

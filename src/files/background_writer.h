@@ -25,11 +25,12 @@ namespace kestrelle::files {
 // output file, which must outlive this, is never written to afterwards.
 class BackgroundWriter {
 public:
-    explicit BackgroundWriter(OutputFile& file);
+    // Blocks of `blockSize` bytes: smaller ones hold less memory, larger ones cost fewer calls.
+    explicit BackgroundWriter(OutputFile& file, std::size_t blockSize);
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
-    // The block to fill next: kBlockSize bytes that the writer thread does not touch.
+    // The block to fill next: blockSize bytes that the writer thread does not touch.
     std::span<unsigned char> block() { return blockAt(handedOver_); }
     // Queues the first `used` bytes of block() for writing; block() is another one afterwards.
     void handOver(std::size_t used);
@@ -43,6 +44,7 @@ private:
     void run(std::stop_token stop);
 
     OutputFile& file_;
+    std::size_t blockSize_;
     std::unique_ptr<unsigned char[]> blocks_;
     std::array<std::size_t, kBlocks> used_{};
     std::uint64_t handedOver_ = 0;  // blocks, counted since the start

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "files/background_writer.h"
+#include "files/block.h"
 #include "files/files.h"
 
 namespace kestrelle::files {
@@ -14,7 +15,8 @@ namespace kestrelle::files {
 // background.
 class BlockOutput {
 public:
-    explicit BlockOutput(OutputFile& file) : writer_(file), block_(writer_.block()) {}
+    explicit BlockOutput(OutputFile& file, std::size_t blockSize = kBlockSize)
+        : writer_(file, blockSize), block_(writer_.block()) {}
 
     void put(std::span<const unsigned char> bytes) {
         putThrough(bytes, [](const unsigned char* in, std::size_t n, unsigned char* out) {
