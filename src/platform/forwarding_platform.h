@@ -53,6 +53,10 @@ public:
     void runBusy(const std::string& text, const std::function<void()>& work) override {
         inner_.runBusy(text, work);
     }
+    void runWithProgress(const std::string& text,
+                         const std::function<void(WorkProgress&)>& work) override {
+        inner_.runWithProgress(text, work);
+    }
     ProgramWaitEnd waitForProgram(const ProgramWait& wait,
                                   const std::function<bool()>& progressed) override {
         return inner_.waitForProgram(wait, progressed);

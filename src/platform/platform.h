@@ -24,6 +24,7 @@
 #include "platform/unsaved_question.h"
 #include "platform/wakeup.h"
 #include "platform/window.h"
+#include "platform/work_progress.h"
 #include "services/clock.h"
 
 namespace kestrelle::platform {
@@ -61,6 +62,11 @@ public:
     // window shows `text` and the pointer is an hourglass; returns when the work is done, and
     // throws what it threw. The work must not call the platform.
     virtual void runBusy(const std::string& text, const std::function<void()>& work) = 0;
+    // The same for a work that is often short: the program's windows go on taking the user's
+    // input, and only once the work has lasted half a second does the modal window show `text`
+    // and how far the work has told it is (the pointer an hourglass from then on).
+    virtual void runWithProgress(const std::string& text,
+                                 const std::function<void(WorkProgress&)>& work) = 0;
     // Waits for another program on the interface thread, which keeps painting: calls
     // `progressed` each time one of the descriptors is ready, until it returns true, the time
     // limit passes or the user presses the window's Cancel; throws what `progressed` threw.

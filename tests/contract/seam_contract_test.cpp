@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -899,6 +900,37 @@ TYPED_TEST_P(Seam, AWakeupRunsItsHandlerOnTheInterfaceThreadBetweenEvents) {
     EXPECT_EQ(ran, 2);
 }
 
+// Save writes its file away from the interface thread, which goes on answering meanwhile: the
+// user types, and other threads' wakeups come; what the work threw comes back.
+TYPED_TEST_P(Seam, AWorkWithProgressRunsElsewhereWhileTheWindowsTakeInput) {
+    auto& desk = this->desk;
+    desk.show();
+    const std::thread::id interfaceThread = std::this_thread::get_id();
+    std::thread::id workThread = interfaceThread;
+    std::atomic<bool> answered = false;
+    const std::unique_ptr<platform::Wakeup> wakeup = desk.platform().makeWakeup([&] {
+        desk.type("typed meanwhile");
+        answered = true;
+    });
+    desk.platform().runWithProgress("Saving...", [&](platform::WorkProgress& progress) {
+        workThread = std::this_thread::get_id();
+        progress.advance(1, 2);
+        wakeup->wake();
+        const auto bound =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(DeskDesign::kWaitMs);
+        while (!answered && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        progress.advance(2, 2);
+    });
+    EXPECT_TRUE(answered);
+    EXPECT_NE(workThread, interfaceThread);
+    EXPECT_EQ(desk.document().Text(), "typed meanwhile");
+    EXPECT_THROW(
+        desk.platform().runWithProgress(
+            "Saving...", [](platform::WorkProgress&) { throw std::runtime_error("full"); }),
+        std::runtime_error);
+}
+
 // SIGTERM, SIGHUP and SIGINT, taken by the editor so that it writes every recovery copy first.
 TYPED_TEST_P(Seam, AnEndSignalReachesTheWatchBetweenEventsAndTheProgramGoesOn) {
     auto& desk = this->desk;
@@ -958,6 +990,7 @@ TYPED_TEST_P(Seam, LockSignalsTellTheLastInputOnThePlatformsClock) {
 
 REGISTER_TYPED_TEST_SUITE_P(
     Seam, AWakeupRunsItsHandlerOnTheInterfaceThreadBetweenEvents,
+    AWorkWithProgressRunsElsewhereWhileTheWindowsTakeInput,
     AnEndSignalReachesTheWatchBetweenEventsAndTheProgramGoesOn,
     AWarningStaysInTheStatusBarUntilEmptied,
     EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile,

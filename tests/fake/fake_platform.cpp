@@ -7,12 +7,15 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "platform/message_box.h"
@@ -400,6 +403,40 @@ private:
 
 std::unique_ptr<platform::Wakeup> FakePlatform::makeWakeup(std::function<void()> woken) {
     return std::make_unique<FakeWakeup>(*this, std::move(woken));
+}
+
+void FakePlatform::runWithProgress(const std::string& text,
+                                   const std::function<void(platform::WorkProgress&)>& work) {
+    journal_.push_back("busy " + text);
+    class KeptProgress final : public platform::WorkProgress {
+    public:
+        void advance(std::uint64_t done, std::uint64_t total) override {
+            const std::lock_guard lock(mutex);
+            last = {done, total};
+        }
+        std::mutex mutex;
+        Progress last;
+    } progress;
+    std::atomic<bool> done = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work(progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+    });
+    const std::function<void()> happening = std::exchange(whileWorking_, nullptr);
+    if (happening) happening();
+    constexpr auto kLook = std::chrono::milliseconds(1);
+    while (!done) {
+        deliverWakeups();
+        std::this_thread::sleep_for(kLook);
+    }
+    worker.join();
+    workProgress = progress.last;
+    if (failure) std::rethrow_exception(failure);
 }
 
 // A handler may destroy wakeups: each is looked for again before it runs.

@@ -134,6 +134,20 @@ public:
         journal_.push_back("busy " + text);
         work();
     }
+    // Journaled as "busy <text>" too. The work runs on a thread of its own, as on the Qt
+    // platform; meanwhile the test's thread, the interface thread, does what whileWorking
+    // scripted and takes the wakeups until the work is done. The last progress the work told is
+    // in workProgress.
+    void runWithProgress(const std::string& text,
+                         const std::function<void(platform::WorkProgress&)>& work) override;
+    // What happens on the interface thread while the next work with progress runs, the user's
+    // doings included.
+    void whileWorking(std::function<void()> happening) { whileWorking_ = std::move(happening); }
+    struct Progress {
+        std::uint64_t done = 0;
+        std::uint64_t total = 0;
+    };
+    Progress workProgress;
     // Journaled as "program wait <caption>: <text>" and, once it is over, "program wait over",
     // when its window shows at once; watches the real descriptors, as the Qt platform does.
     platform::ProgramWaitEnd waitForProgram(const platform::ProgramWait& wait,
@@ -255,6 +269,7 @@ private:
     FakeEndSignals* endWatch_ = nullptr;
     std::vector<FakeWakeup*> wakeups_;  // made and destroyed on the test's thread only
     std::function<void()> meanwhile_;
+    std::function<void()> whileWorking_;
     double lastInput_ = 0;
 };
 

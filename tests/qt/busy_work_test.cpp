@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProgressDialog>
 #include <QTimer>
 #include <atomic>
 #include <stdexcept>
@@ -35,6 +36,46 @@ TEST(BusyWork, RunsAwayFromTheWindowThreadWhileItKeepsHandlingEvents) {
     });
     EXPECT_TRUE(busyShown);
     EXPECT_NE(workThread, std::this_thread::get_id());
+}
+
+// A work with progress shows nothing while it is short; once it has lasted its time, the busy
+// window shows with the bar where the work says it is.
+TEST(BusyWork, WithProgressTheWindowShowsOnlyOnceTheWorkHasLastedItsTime) {
+    const auto shownBusyWindow = []() -> QProgressDialog* {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("busyWork") && widget->isVisible())
+                return qobject_cast<QProgressDialog*>(widget);
+        }
+        return nullptr;
+    };
+    bool shownWhileShort = false;
+    runBusyWorkWithProgress(nullptr, "Saving...", [&](WorkProgress& progress) {
+        progress.advance(1, 2);
+        shownWhileShort = shownBusyWindow() != nullptr;
+    });
+    EXPECT_FALSE(shownWhileShort);
+
+    std::atomic<bool> released = false;
+    int shownValue = -1;
+    int shownMaximum = 0;
+    int ticks = 0;
+    constexpr int kMostTicks = 1000;  // ten seconds: the work is let go, and the test fails
+    QTimer observer;
+    QObject::connect(&observer, &QTimer::timeout, [&] {
+        if (const QProgressDialog* busy = shownBusyWindow(); busy && busy->value() > 0) {
+            shownValue = busy->value();
+            shownMaximum = busy->maximum();
+            released = true;
+        }
+        if (++ticks == kMostTicks) released = true;
+    });
+    observer.start(10);
+    runBusyWorkWithProgress(nullptr, "Saving...", [&](WorkProgress& progress) {
+        progress.advance(1, 4);
+        while (!released) std::this_thread::yield();
+    });
+    ASSERT_GT(shownMaximum, 0);
+    EXPECT_EQ(shownValue * 4, shownMaximum);
 }
 
 TEST(BusyWork, GivesBackWhatTheWorkThrew) {

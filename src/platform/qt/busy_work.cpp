@@ -4,12 +4,21 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
+#include <QTimer>
+#include <atomic>
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <thread>
 
 namespace kestrelle::platform::qt {
 
 namespace {
+
+// The bar's steps: finer than any bar is wide.
+constexpr int kProgressSteps = 1000;
+// How often the interface thread looks at how far the work is.
+constexpr int kProgressLookMs = 50;
 
 // The pointer is an hourglass for as long as it lives.
 class WaitCursor {
@@ -20,22 +29,57 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-}  // namespace
+// Kept by the work's thread, read by the interface thread's timer.
+class SharedProgress final : public WorkProgress {
+public:
+    void advance(std::uint64_t done, std::uint64_t total) override {
+        steps_.store(total == 0 ? kProgressSteps : static_cast<int>(done * kProgressSteps / total),
+                     std::memory_order_relaxed);
+    }
+    int steps() const { return steps_.load(std::memory_order_relaxed); }
 
-void runBusyWork(QWidget* parent, const std::string& text, const std::function<void()>& work) {
-    QProgressDialog busy(QString::fromStdString(text), QString(), 0, 0, parent);
+private:
+    std::atomic<int> steps_ = 0;
+};
+
+enum class Showing { AtOnce, WithProgressLater };
+
+void runShowingBusy(QWidget* parent, const std::string& text, Showing showing,
+                    const std::function<void(WorkProgress&)>& work) {
+    const bool later = showing == Showing::WithProgressLater;
+    QProgressDialog busy(QString::fromStdString(text), QString(), 0, later ? kProgressSteps : 0,
+                         parent);
     busy.setObjectName(QStringLiteral("busyWork"));
     busy.setWindowModality(Qt::ApplicationModal);
     busy.setCancelButton(nullptr);
-    busy.setMinimumDuration(0);
-    const WaitCursor waiting;
-    busy.show();
+    // The bar stays full until the work is done and the window goes with this function.
+    busy.setAutoReset(false);
+    busy.setAutoClose(false);
+    busy.setMinimumDuration(later ? kProgressShownAfterMs : 0);
+    std::optional<WaitCursor> waiting;
+    const auto show = [&busy, &waiting] {
+        if (!waiting) waiting.emplace();
+        busy.show();
+    };
+    SharedProgress progress;
+    QTimer look;
+    if (later) {
+        // The window is not shown before its time, whatever the value.
+        QObject::connect(&look, &QTimer::timeout, [&busy, &progress] {
+            if (busy.isVisible() && busy.value() != progress.steps())
+                busy.setValue(progress.steps());
+        });
+        look.start(kProgressLookMs);
+        QTimer::singleShot(kProgressShownAfterMs, &busy, show);
+    } else {
+        show();
+    }
 
     QEventLoop loop;
     std::exception_ptr failure;
     std::thread worker([&] {
         try {
-            work();
+            work(progress);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -45,6 +89,17 @@ void runBusyWork(QWidget* parent, const std::string& text, const std::function<v
     loop.exec();
     worker.join();
     if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+void runBusyWork(QWidget* parent, const std::string& text, const std::function<void()>& work) {
+    runShowingBusy(parent, text, Showing::AtOnce, [&work](WorkProgress&) { work(); });
+}
+
+void runBusyWorkWithProgress(QWidget* parent, const std::string& text,
+                             const std::function<void(WorkProgress&)>& work) {
+    runShowingBusy(parent, text, Showing::WithProgressLater, work);
 }
 
 }  // namespace kestrelle::platform::qt

@@ -97,6 +97,11 @@ void QtPlatform::runBusy(const std::string& text, const std::function<void()>& w
     runBusyWork(dialogParent(), text, work);
 }
 
+void QtPlatform::runWithProgress(const std::string& text,
+                                 const std::function<void(WorkProgress&)>& work) {
+    runBusyWorkWithProgress(dialogParent(), text, work);
+}
+
 ProgramWaitEnd QtPlatform::waitForProgram(const ProgramWait& wait,
                                           const std::function<bool()>& progressed) {
     return runProgramWait(dialogParent(), wait, progressed);

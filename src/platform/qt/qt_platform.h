@@ -33,6 +33,8 @@ public:
     void showSave(CommonDialog& dialog) override;
     std::optional<TypedPassphrase> askPassphrase(const PassphraseQuestion& question) override;
     void runBusy(const std::string& text, const std::function<void()>& work) override;
+    void runWithProgress(const std::string& text,
+                         const std::function<void(WorkProgress&)>& work) override;
     ProgramWaitEnd waitForProgram(const ProgramWait& wait,
                                   const std::function<bool()>& progressed) override;
     std::optional<long> askNumber(const NumberQuestion& question) override;
