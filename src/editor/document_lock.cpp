@@ -32,6 +32,7 @@ constexpr const char* kTextEntries[] = {"mnuFileSave", "mnuFilePrint", "mnuEditC
 }  // namespace
 
 void frmMain::asCommand(const std::function<void()>& command) {
+    if (saveWriting_) return;
     ++commandsRunning_;
     try {
         command();
@@ -64,8 +65,15 @@ platform::MainWindowSpec frmMain::withCommands(platform::MainWindowSpec design) 
     design.buttonClick = [this, inner = std::move(design.buttonClick)](const std::string& key) {
         asCommand([&] { inner(key); });
     };
+    for (std::function<void(std::size_t)>* handler :
+         {&design.documentChosen, &design.documentCloseAsked}) {
+        if (!*handler) continue;
+        *handler = [this, inner = std::move(*handler)](std::size_t place) {
+            asCommand([&] { inner(place); });
+        };
+    }
     design.closed = [this, inner = std::move(design.closed)] {
-        bool closing = true;
+        bool closing = false;  // a command that does not run keeps the window
         asCommand([&] { closing = !inner || inner(); });
         return closing;
     };

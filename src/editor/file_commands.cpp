@@ -13,6 +13,7 @@
 #include "editor/form_choices.h"
 #include "editor/form_panel.h"
 #include "editor/frmMain.h"
+#include "editor/text_file_writing.h"
 #include "files/file_identity.h"
 #include "files/same_file.h"
 #include "files/whole_file.h"
@@ -31,9 +32,27 @@ constexpr const char* kRecentFilesTitle = "Recent Files";
 constexpr const char* kSaveFailure =
     "An error occured saving the file.  Ensure that file name is not in use by another program.";
 constexpr const char* kPlainTextQuestion = "Save as plain text? The formatting will be lost.";
+constexpr const char* kSavingText = "Saving...";
+// A new file may be read and written by whoever the user's umask lets, as every editor's are.
+constexpr std::filesystem::perms kNewFilePermissions =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+    std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+    std::filesystem::perms::others_read | std::filesystem::perms::others_write;
 constexpr const char* kOpenFailure =
     "An error occured opening the file.  Ensure it is a valid (.TXT) file and is not in use by "
     "another program.";
+
+// A flag that holds for as long as this lives, however its scope is left.
+class WhileSet {
+public:
+    explicit WhileSet(bool& flag) : flag_(flag) { flag_ = true; }
+    ~WhileSet() { flag_ = false; }
+    WhileSet(const WhileSet&) = delete;
+    WhileSet& operator=(const WhileSet&) = delete;
+
+private:
+    bool& flag_;
+};
 
 // Names the character by its code point too: it may be one that shows as nothing.
 std::string unencodableQuestion(const text::Unencodable& unencodable, const std::string& encoding) {
@@ -152,6 +171,11 @@ bool frmMain::saveTo(const std::string& path, const text::TextForm& form, SaveWa
     doc().changedOnDisk = false;
     showDiskNotice();
     rememberFile(doc().path);
+    // Typed into while its file was written: what is in the file is not what the user sees.
+    if (editedWhileSaving_) {
+        showCaption();
+        return true;
+    }
     document_.RichTextBox1().markUnmodified();
     setModified(false);
     discardRecoveryCopy();
@@ -173,44 +197,74 @@ void frmMain::saveDocument(const std::string& path, text::TextForm form, SaveWay
             platform::Answer::Yes) {
         abandonSave("the formatting is kept");
     }
-    const std::string bytes = documentFileBytes(form);
+    editedWhileSaving_ = false;
     if (doc().encrypted) {
-        saveEncryptedDocument(path, bytes, way);
+        saveEncryptedDocument(path, documentFileBytes(form), way);
     } else {
-        saveDocumentText(path, bytes);
+        writeDocumentText(path, form);
     }
     setDocumentForm(form);
     doc().richText = false;
 }
 
-// The document's text as a file of the given form. A character the form's encoding has no
-// place for is named, and the user may have the file as UTF-8 instead (its line ends kept),
-// which then becomes the form.
+// The document's text as a file of the given form.
 std::string frmMain::documentFileBytes(text::TextForm& form) {
     std::string shown = document_.RichTextBox1().Text();
     if (text::writesTextAsItIs(form)) return text::encodeInPlace(std::move(shown), form);
     text::EncodedText encoded = text::encodeText(shown, form);
     if (!encoded.unencodable) return std::move(encoded.bytes);
-    if (platform_.msgBox(unencodableQuestion(*encoded.unencodable, form.encoding),
+    agreeToUtf8(*encoded.unencodable, form);
+    return text::encodeText(shown, form).bytes;
+}
+
+// A character is named, and the file keeps its line ends.
+void frmMain::agreeToUtf8(const text::Unencodable& unencodable, text::TextForm& form) {
+    if (platform_.msgBox(unencodableQuestion(unencodable, form.encoding),
                          platform::MessageStyle::QuestionYesNoCancel,
                          kSaveTitle) != platform::Answer::Yes) {
         abandonSave("the character does not fit the file's encoding");
     }
     form = text::TextForm{.lineEnd = form.lineEnd};
-    return text::encodeText(shown, form).bytes;
 }
 
-// The document as a plain-text file, whole or not at all. A new file may be read and written
-// by whoever the user's umask lets, as every editor's are.
+// The document as a plain-text file, whole or not at all.
 void frmMain::saveDocumentText(const std::string& path, const std::string& bytes) {
-    using enum std::filesystem::perms;
-    constexpr std::filesystem::perms kNewFilePermissions =
-        owner_read | owner_write | group_read | group_write | others_read | others_write;
     try {
         files::writeWholeFile(savingFiles_, path, bytes, kNewFilePermissions);
     } catch (const files::FileError& error) {
         throw platform::PlatformError(platform::Failure::General, error.what());
     }
+}
+
+// Only the text is taken on the interface thread; its encoding, writing and flushing go on
+// away from it. A text whose encoding has no place for one of its characters leaves no file.
+void frmMain::writeDocumentText(const std::string& path, text::TextForm& form) {
+    const std::string text = document_.RichTextBox1().Text();
+    const std::optional<text::Unencodable> unencodable = writeTextAway(path, text, form);
+    if (!unencodable) return;
+    agreeToUtf8(*unencodable, form);
+    writeTextAway(path, text, form);  // UTF-8 has a place for every character
+}
+
+std::optional<text::Unencodable> frmMain::writeTextAway(const std::string& path,
+                                                        const std::string& text,
+                                                        const text::TextForm& form) {
+    // A copy of the text that is being saved would be of no use.
+    doc().recoveryPause->stop();
+    doc().recoveryLongest->stop();
+    const WhileSet writing(saveWriting_);
+    std::optional<text::Unencodable> unencodable;
+    try {
+        platform_.runWithProgress(kSavingText, [&](platform::WorkProgress& progress) {
+            unencodable = writeTextFile(savingFiles_, path, text, form, kNewFilePermissions,
+                                        [&progress](std::uint64_t done, std::uint64_t total) {
+                                            progress.advance(done, total);
+                                        });
+        });
+    } catch (const files::FileError& error) {
+        throw platform::PlatformError(platform::Failure::General, error.what());
+    }
+    return unencodable;
 }
 
 // A document of its own: the others stay open in their tabs, so nothing is offered for saving.

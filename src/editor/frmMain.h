@@ -29,6 +29,7 @@
 #include "platform/platform_error.h"
 #include "secret_prompts/identity_files.h"
 #include "services/core_dumps.h"
+#include "text/text_encoding.h"
 #include "text/text_form.h"
 #include "windows/frmAbout.h"
 
@@ -312,7 +313,14 @@ private:
     // Writes the document to `path` in `form`, which becomes its form.
     void saveDocument(const std::string& path, text::TextForm form, SaveWay way);
     std::string documentFileBytes(text::TextForm& form);
+    // After a character the form's encoding has no place for, the user may have the file as
+    // UTF-8 instead, which then becomes the form; otherwise the save is abandoned.
+    void agreeToUtf8(const text::Unencodable& unencodable, text::TextForm& form);
     void saveDocumentText(const std::string& path, const std::string& bytes);
+    // The document's text, taken once, written in the form away from the interface thread.
+    void writeDocumentText(const std::string& path, text::TextForm& form);
+    std::optional<text::Unencodable> writeTextAway(const std::string& path, const std::string& text,
+                                                   const text::TextForm& form);
     void saveEncryptedDocument(const std::string& path, const std::string& bytes, SaveWay way);
     // A new passphrase, typed twice, rated and checked; none when the user gave up.
     std::optional<platform::TypedPassphrase> askNewPassphrase(const std::string& caption,
@@ -397,6 +405,11 @@ private:
     secret_prompts::KeptIdentityPassphrases identityPassphrases_;
     int commandsRunning_ = 0;
     bool lockWaiting_ = false;
+    // While a Save's file is written away from the interface thread, the user may type on, but
+    // a command of the user's does nothing: none saves again, closes or switches the document
+    // meanwhile. A document typed into meanwhile stays modified after the Save.
+    bool saveWriting_ = false;
+    bool editedWhileSaving_ = false;
 };
 
 }  // namespace kestrelle::editor

@@ -22,6 +22,7 @@ constexpr const char* kNotKept = "Unsaved text is not being kept: ";
 }  // namespace
 
 void frmMain::documentEdited() {
+    if (saveWriting_) editedWhileSaving_ = true;
     const bool modified =
         document_.RichTextBox1().isModified() && (!doc().path.empty() || !document_.isBlank());
     if (modified != doc().modified) setModified(modified);

@@ -33,6 +33,7 @@ public:
     }
 
     void commit() override {
+        faults_.commitReached();
         if (faults_.failCommit) throw files::FileError("cannot write: Input/output error");
         real_->commit();
         committed_ = true;
@@ -91,6 +92,9 @@ private:
 
 // Long enough for the slowest build of a pass to fail; a pass that never does ends the wait.
 constexpr auto kLongestWaitForFailure = std::chrono::seconds(30);
+// A test that forgets to release what it held, or waits for a hold that never comes, fails
+// after this instead of hanging.
+constexpr auto kLongestHold = std::chrono::seconds(10);
 
 }  // namespace
 
@@ -114,6 +118,31 @@ void FaultyFiles::outputGivenUp() {
     const std::lock_guard lock(mutex_);
     outputGivenUp_ = true;
     changed_.notify_all();
+}
+
+void FaultyFiles::holdCommits() {
+    const std::lock_guard lock(mutex_);
+    commitsHeld_ = true;
+}
+
+void FaultyFiles::releaseCommits() {
+    const std::lock_guard lock(mutex_);
+    commitsHeld_ = false;
+    changed_.notify_all();
+}
+
+bool FaultyFiles::commitHeld() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, kLongestHold, [this] { return commitWaiting_; });
+    return commitWaiting_;
+}
+
+void FaultyFiles::commitReached() {
+    std::unique_lock lock(mutex_);
+    commitWaiting_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, kLongestHold, [this] { return !commitsHeld_; });
+    commitWaiting_ = false;
 }
 
 void FaultyFiles::refuseCreatingWhenAsked(const std::string& path) {

@@ -41,6 +41,15 @@ public:
 
     void outputGivenUp();
 
+    // While held, an output's commit, the file written but not yet durable under its name,
+    // waits until released (a few seconds at most): a write as slow as the test likes.
+    void holdCommits();
+    void releaseCommits();
+    // Waits, a few seconds at most, until a commit is held; whether one is.
+    bool commitHeld();
+    // An output's commit starts: held here while commits are.
+    void commitReached();
+
 private:
     void refuseCreatingWhenAsked(const std::string& path);
 
@@ -48,6 +57,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     bool outputGivenUp_ = false;
+    bool commitsHeld_ = false;
+    bool commitWaiting_ = false;
 };
 
 }  // namespace kestrelle::test_support
