@@ -4,7 +4,10 @@
 #include <iomanip>
 #include <sstream>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <system_error>
 
 #include "dialogs/failure_title.h"
@@ -236,19 +239,25 @@ void frmMain::saveDocumentText(const std::string& path, const std::string& bytes
     }
 }
 
-// Only the text is taken on the interface thread; its encoding, writing and flushing go on
-// away from it. A text whose encoding has no place for one of its characters leaves no file.
+// Only a snapshot of the text is taken on the interface thread, in the time of a pointer for
+// each block of a plain text's lines; the text is made of it, encoded, written and flushed away
+// from that thread. A text whose encoding has no place for one of its characters leaves no file.
 void frmMain::writeDocumentText(const std::string& path, text::TextForm& form) {
-    const std::string text = document_.RichTextBox1().Text();
-    const std::optional<text::Unencodable> unencodable = writeTextAway(path, text, form);
+    const std::function<std::string()> snapshot = document_.textSnapshot();
+    std::string text;
+    const std::optional<text::Unencodable> unencodable = writeTextAway(path, form, [&] {
+        text = snapshot();
+        return std::string_view(text);
+    });
     if (!unencodable) return;
     agreeToUtf8(*unencodable, form);
-    writeTextAway(path, text, form);  // UTF-8 has a place for every character
+    // UTF-8 has a place for every character.
+    writeTextAway(path, form, [&text] { return std::string_view(text); });
 }
 
-std::optional<text::Unencodable> frmMain::writeTextAway(const std::string& path,
-                                                        const std::string& text,
-                                                        const text::TextForm& form) {
+std::optional<text::Unencodable> frmMain::writeTextAway(
+    const std::string& path, const text::TextForm& form,
+    const std::function<std::string_view()>& text) {
     // A copy of the text that is being saved would be of no use.
     doc().recoveryPause->stop();
     doc().recoveryLongest->stop();
@@ -256,7 +265,7 @@ std::optional<text::Unencodable> frmMain::writeTextAway(const std::string& path,
     std::optional<text::Unencodable> unencodable;
     try {
         platform_.runWithProgress(kSavingText, [&](platform::WorkProgress& progress) {
-            unencodable = writeTextFile(savingFiles_, path, text, form, kNewFilePermissions,
+            unencodable = writeTextFile(savingFiles_, path, text(), form, kNewFilePermissions,
                                         [&progress](std::uint64_t done, std::uint64_t total) {
                                             progress.advance(done, total);
                                         });

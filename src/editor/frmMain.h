@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "age/key_files.h"
 #include "dialogs/frmDecrypt.h"
@@ -319,8 +320,10 @@ private:
     void saveDocumentText(const std::string& path, const std::string& bytes);
     // The document's text, taken once, written in the form away from the interface thread.
     void writeDocumentText(const std::string& path, text::TextForm& form);
-    std::optional<text::Unencodable> writeTextAway(const std::string& path, const std::string& text,
-                                                   const text::TextForm& form);
+    // `text` is called on the writing's thread.
+    std::optional<text::Unencodable> writeTextAway(const std::string& path,
+                                                   const text::TextForm& form,
+                                                   const std::function<std::string_view()>& text);
     void saveEncryptedDocument(const std::string& path, const std::string& bytes, SaveWay way);
     // A new passphrase, typed twice, rated and checked; none when the user gave up.
     std::optional<platform::TypedPassphrase> askNewPassphrase(const std::string& caption,
