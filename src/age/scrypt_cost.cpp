@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "age/scrypt_cost.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -14,8 +15,9 @@ namespace kestrelle::age {
 namespace {
 
 constexpr std::uint64_t kBlockBytes = 128 * 8;  // 128 × r, r = 8
-// scrypt at the usual work factor took 1.1 to 1.4 s on the 2-core machine the benchmarks ran on.
-constexpr double kSecondsAtUsualWorkFactor = 1.0;
+// Our scrypt at the usual work factor takes 0.45 to 0.5 s on the benchmarks' machine
+// (bench/scrypt_kdf), half of what libsodium's took.
+constexpr double kSecondsAtUsualWorkFactor = 0.5;
 constexpr std::string_view kScryptStanza = "\n-> scrypt ";
 constexpr std::uint64_t kMiB = 1024 * 1024;
 constexpr std::uint64_t kGiB = 1024 * kMiB;
@@ -75,7 +77,8 @@ std::string describeCost(const ScryptCost& cost) {
 }
 
 std::string describeSeconds(double seconds) {
-    return "about " + std::to_string(std::lround(seconds)) + " seconds";
+    const long rounded = std::max(1L, std::lround(seconds));
+    return "about " + std::to_string(rounded) + (rounded == 1 ? " second" : " seconds");
 }
 
 }  // namespace kestrelle::age

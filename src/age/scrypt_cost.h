@@ -31,9 +31,9 @@ inline constexpr std::size_t kScryptLookAhead = 4096;
 // Only a look ahead: reading the file checks the header whole.
 std::optional<int> scryptWorkFactorOf(std::string_view fileStart);
 
-// "4 GiB of memory and about 16 seconds", for the question before a costly try.
+// "4 GiB of memory and about 8 seconds", for the question before a costly try.
 std::string describeCost(const ScryptCost& cost);
-// "about 16 seconds".
+// "about 8 seconds"; "about 1 second".
 std::string describeSeconds(double seconds);
 
 }  // namespace kestrelle::age

@@ -17,9 +17,9 @@ TEST(ScryptCost, GrowsWithTheWorkFactorFromWhatUsualFilesCost) {
         std::uint64_t memoryBytes;
         const char* told;
     } rows[] = {
-        {18, 256ULL << 20, "256 MiB of memory and about 1 seconds"},
-        {20, 1ULL << 30, "1 GiB of memory and about 4 seconds"},
-        {22, 4ULL << 30, "4 GiB of memory and about 16 seconds"},
+        {18, 256ULL << 20, "256 MiB of memory and about 1 second"},
+        {20, 1ULL << 30, "1 GiB of memory and about 2 seconds"},
+        {22, 4ULL << 30, "4 GiB of memory and about 8 seconds"},
     };
     for (const auto& row : rows) {
         const ScryptCost cost = scryptCost(row.workFactor);

@@ -357,7 +357,7 @@ TEST_F(DialogTest, DecryptAsksBeforeTryingAPassphraseOnAFileOfCostlyScrypt) {
     EXPECT_THAT(
         desktop.messages(),
         ElementsAre(Message{"Each Passphrase tried on this file takes 1 GiB of memory and "
-                            "about 4 seconds, far more than usual.  Try a Passphrase on it?",
+                            "about 2 seconds, far more than usual.  Try a Passphrase on it?",
                             292, "Decrypt"}));
     EXPECT_TRUE(dialog.loaded());
     EXPECT_THAT(linesAfter(desktop.journal(), "pointer frmDecrypt"), IsEmpty());

@@ -138,7 +138,7 @@ TEST_F(PrivateDocument, AFileOfCostlyScryptIsOpenedOnlyWhenTheUserAgrees) {
 
     EXPECT_EQ(desktop.messages().back(),
               (fake::Message{"Each Passphrase tried on this file takes 4 GiB of memory and about "
-                             "16 seconds, far more than usual.  Try a Passphrase on it?",
+                             "8 seconds, far more than usual.  Try a Passphrase on it?",
                              292, "Decrypt"}));
     EXPECT_THAT(desktop.passphraseQuestions(), testing::IsEmpty());
     EXPECT_FALSE(main.documentEncrypted());
