@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ enum class Destination { Text, FontTable, ColourTable, FieldInstruction, Skipped
 
 constexpr const char* kOutOfMemory = "There is not enough memory to read the document.";
 
+// The formats made from character states that the reader remembers at most.
+constexpr std::size_t kMostMadeFormats = 64;
+
 // The font that \plain and a missing \f stand for: the document's \deff.
 constexpr int kDocumentDefaultFont = -1;
 
@@ -56,6 +60,19 @@ struct CharacterState {
     int colourIndex = 0;
 
     bool operator==(const CharacterState&) const = default;
+};
+
+struct CharacterStateHash {
+    std::size_t operator()(const CharacterState& state) const {
+        std::size_t hash = std::hash<int>{}(state.font);
+        for (const int field :
+             {state.halfPoints, state.colourIndex, static_cast<int>(state.position),
+              (state.bold ? 1 : 0) | (state.italic ? 2 : 0) | (state.underline ? 4 : 0) |
+                  (state.strike ? 8 : 0)}) {
+            hash = hash * 31 + std::hash<int>{}(field);
+        }
+        return hash;
+    }
 };
 
 // What a '{' saves and the matching '}' restores.
@@ -111,6 +128,12 @@ private:
         return character.font == kDocumentDefaultFont ? defaultFont_ : character.font;
     }
     const SharedCharacterFormat& currentFormat();
+    // The font or colour table changed: formats are made anew from it.
+    void forgetMadeFormats() {
+        formatSource_.reset();
+        format_ = nullptr;
+        madeFormats_.clear();
+    }
 
     RtfTokenizer tokens_;
     std::vector<GroupState> groups_;
@@ -135,10 +158,13 @@ private:
     std::size_t shown_ = 0;  // bytes of text handed to the builder
 
     // The format of the text, made from formatSource_ and kept while neither it nor the font
-    // and colour tables change.
+    // and colour tables change; and every format made so from a state, while the tables stay as
+    // they are: a letter switches among a few formats at every other word, and making a format
+    // anew (its font's name copied, hashed and compared) was a third of the reader's time.
     InternedFormats formats_;
-    SharedCharacterFormat format_;
+    const SharedCharacterFormat* format_ = nullptr;  // in madeFormats_, made from formatSource_
     std::optional<CharacterState> formatSource_;
+    std::unordered_map<CharacterState, SharedCharacterFormat, CharacterStateHash> madeFormats_;
     DocumentBuilder builder_;
 };
 
@@ -264,12 +290,12 @@ void RtfReader::controlWord(const Token& token, bool starred) {
             break;
         case Action::DefaultFont:
             defaultFont_ = parameter;
-            formatSource_.reset();
+            forgetMadeFormats();
             break;
         case Action::Font:
             if (group.destination == Destination::FontTable) {
                 fonts_.startEntry(parameter);
-                formatSource_.reset();
+                forgetMadeFormats();
             } else {
                 character.font = parameter;
             }
@@ -558,12 +584,12 @@ void RtfReader::endParagraph() {
 // A new entry in a table may change the format of text already formatted with its number.
 void RtfReader::finishFont() {
     fonts_.finishEntry();
-    formatSource_.reset();
+    forgetMadeFormats();
 }
 
 void RtfReader::finishColour() {
     colours_.finishEntry();
-    formatSource_.reset();
+    forgetMadeFormats();
 }
 
 int RtfReader::currentCodePage() const {
@@ -576,19 +602,25 @@ int RtfReader::currentCodePage() const {
 
 const SharedCharacterFormat& RtfReader::currentFormat() {
     const CharacterState& character = state().character;
-    if (formatSource_ == character) return format_;
-    CharacterFormat format;
-    format.fontFamily = fonts_.family(fontNumber(character));
-    format.pointSize = character.halfPoints / 2.0;
-    format.bold = character.bold;
-    format.italic = character.italic;
-    format.underline = character.underline;
-    format.strike = character.strike;
-    format.position = character.position;
-    format.colour = colours_.colour(character.colourIndex);
-    format_ = formats_.intern(format);
+    if (formatSource_ == character) return *format_;
+    auto made = madeFormats_.find(character);
+    if (made == madeFormats_.end()) {
+        CharacterFormat format;
+        format.fontFamily = fonts_.family(fontNumber(character));
+        format.pointSize = character.halfPoints / 2.0;
+        format.bold = character.bold;
+        format.italic = character.italic;
+        format.underline = character.underline;
+        format.strike = character.strike;
+        format.position = character.position;
+        format.colour = colours_.colour(character.colourIndex);
+        // A document of ever new formats gains nothing from remembering them all.
+        if (madeFormats_.size() == kMostMadeFormats) madeFormats_.clear();
+        made = madeFormats_.emplace(character, formats_.intern(format)).first;
+    }
     formatSource_ = character;
-    return format_;
+    format_ = &made->second;  // stays where it is until the table is cleared
+    return *format_;
 }
 
 }  // namespace

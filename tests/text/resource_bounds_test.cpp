@@ -38,6 +38,30 @@ TEST(RtfResourceBounds, RunsOfALongFontNameShareTheirFormats) {
     EXPECT_TRUE(fixtures::isWellFormed(document));
 }
 
+// More formats in turn than the reader remembers: each one met again is the same object, and of
+// its own size.
+TEST(RtfResourceBounds, FormatsMetAgainAfterManyOthersAreTheSameObjects) {
+    constexpr int kSizes = 150;
+    constexpr int kSmallest = 10;  // half points
+    std::string rtf = R"({\rtf1\ansi )";
+    for (int round = 0; round < 2; ++round) {
+        for (int halfPoints = kSmallest; halfPoints < kSmallest + kSizes; ++halfPoints) {
+            rtf += R"({\fs)" + std::to_string(halfPoints) + " x}";
+        }
+    }
+    rtf += "}";
+
+    const Document document = readRtf(rtf);
+
+    ASSERT_EQ(document.paragraphs.size(), 1u);
+    const auto& runs = document.paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 2u * kSizes);
+    for (int i = 0; i < kSizes; ++i) {
+        EXPECT_EQ(runs[i].format->pointSize, (kSmallest + i) / 2.0);
+        EXPECT_EQ(runs[i].format, runs[i + kSizes].format) << i;
+    }
+}
+
 TEST(RtfResourceBounds, ALongFontNameIsCutWhereACharacterEnds) {
     // "é" takes two bytes; after the leading "x" the bound falls inside one of them.
     std::string name = "x";
