@@ -228,17 +228,19 @@ long PlainTextLayout::rowStart(Row row) {
     return pieceStart(row.line, row.piece) + piece(row.line, row.piece).lineAt(row.row).textStart();
 }
 
+// A row that wraps ends before its last character (the space it broke at, or, where a long word
+// or a piece broke, the character the next row starts after): its end would be the next row's
+// start, where the caret is shown.
 long PlainTextLayout::rowEnd(Row row) {
     if (!wrapWidth_) return static_cast<long>(buffer_->line(row.line).size());
     const QTextLine text = piece(row.line, row.piece).lineAt(row.row);
     long end = pieceStart(row.line, row.piece) + text.textStart() + text.textLength();
-    // A wrapped row ends before the space it broke at, where the next row begins.
-    const Row last = lastRow(row.line);
-    if (row != last && end > rowStart(row)) {
+    if (row != lastRow(row.line) && end > rowStart(row)) {
         const std::u16string_view line = buffer_->line(row.line);
-        if (end > 0 && end <= static_cast<long>(line.size()) &&
-            line[static_cast<std::size_t>(end - 1)] == u' ')
-            --end;
+        const auto at = static_cast<std::size_t>(end);
+        const bool pair = at >= 2 && at <= line.size() && QChar::isLowSurrogate(line[at - 1]) &&
+                          QChar::isHighSurrogate(line[at - 2]);
+        end -= pair ? 2 : 1;
     }
     return end;
 }
