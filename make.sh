@@ -145,6 +145,7 @@ bench)
     build-release/bench/text_buffer || status=1
     build-release/bench/hybrid_keys || status=1
     build-release/bench/scrypt_kdf || status=1
+    build-release/bench/save_text || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/dialog_protect || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/open_document || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/print_document || status=1

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Save's writing, as it runs away from the interface thread: a text of 1, 20 and 100 MiB, taken
-// as the document control gives it, written as a file in UTF-8 (CR LF, as a new document is) and
-// in UTF-16LE with its mark, until the file is durable under its name. Each size and encoding
-// in a process of its own, in turns; the best time of `BENCH_REPEATS` (3) rounds, the largest
-// peak memory added over the rounds: the text taken for the Save (a copy of the document's)
+// Save's writing, as it runs away from the interface thread: a text of 1, 20 and 100 MiB made as
+// of a snapshot of the document (a copy of it), written as a file in UTF-8 (CR LF, as a new
+// document is) and in UTF-16LE with its mark, until the file is durable under its name. Each size
+// and encoding in a process of its own, in turns; the best time of `BENCH_REPEATS` (3) rounds, the
+// largest peak memory added over the rounds: the text taken for the Save (a copy of the document's)
 // and what the writing holds beside it. The files go under `$TMPDIR` (default /var/tmp).
 //   save_text
 // Goals (exit 1 when one is missed): 100 MiB in at most 0.33 s in either encoding, and at every
@@ -92,8 +92,9 @@ Measurement measure(const std::string& text, const Encoding& encoding,
                     const std::filesystem::path& file) {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak counts afresh from here
     const long before = statusKiB("VmRSS:");
-    const std::string taken = text;  // the text Save takes from the document
     const Clock::time_point start = Clock::now();
+    // The text Save makes of its snapshot of the document, on the writing's thread too.
+    const std::string taken = text;
     using enum std::filesystem::perms;
     kestrelle::editor::writeTextFile(kestrelle::files::systemFiles(), file.string(), taken,
                                      encoding.form, owner_read | owner_write, {});

@@ -49,36 +49,60 @@ std::optional<std::string> IconvConverter::convert(std::string_view bytes) {
 }
 
 IconvConverter::Converted IconvConverter::convertAll(std::string_view bytes) {
-    iconv(static_cast<iconv_t>(handle_.get()), nullptr, nullptr, nullptr, nullptr);
-    Converted converted;
-    // Text in a legacy encoding at most doubles in UTF-8, mostly, and UTF-16 does; room
-    // reserved but not yet written costs no memory.
-    converted.bytes.reserve(2 * bytes.size());
-    converted.failedAt = convertPiece(bytes, true, converted.bytes);
-    return converted;
-}
-
-std::optional<std::size_t> IconvConverter::convertPiece(std::string_view bytes, bool last,
-                                                        std::string& out) {
     const auto handle = static_cast<iconv_t>(handle_.get());
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    std::string converted;
+    // Text in a legacy encoding at most doubles in UTF-8, mostly, and UTF-16 does; room
+    // reserved but not yet written costs no memory, so a whole text goes through a chunk.
+    converted.reserve(2 * bytes.size());
     std::array<char, kChunk> chunk;
     char* in = const_cast<char*>(bytes.data());  // iconv's signature; it does not write there
     std::size_t inLeft = bytes.size();
     // Once all the input is taken, one more round writes what a stateful encoding still holds.
     for (bool flushing = false;;) {
-        char* written = chunk.data();
+        char* out = chunk.data();
         std::size_t outLeft = chunk.size();
-        const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &written, &outLeft)
-                                            : iconv(handle, &in, &inLeft, &written, &outLeft);
+        const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &out, &outLeft)
+                                            : iconv(handle, &in, &inLeft, &out, &outLeft);
         const int error = errno;
-        out.append(chunk.data(), written);
+        converted.append(chunk.data(), out);
         if (result != kConversionFailed) {
-            if (flushing || !last) return std::nullopt;
+            if (flushing) return {std::move(converted), std::nullopt};
             flushing = true;
         } else if (error != E2BIG) {
             // EILSEQ, or EINVAL for a sequence cut off at the end
-            return static_cast<std::size_t>(in - bytes.data());
+            return {std::move(converted), static_cast<std::size_t>(in - bytes.data())};
         }
+    }
+}
+
+// Straight into `out`, each byte written once: a piece is small, so the room it may need is
+// taken at once (and grown should a legacy encoding need more), unlike convertAll's text.
+std::optional<std::size_t> IconvConverter::convertPiece(std::string_view bytes, bool last,
+                                                        std::string& out) {
+    const auto handle = static_cast<iconv_t>(handle_.get());
+    std::size_t used = out.size();
+    out.resize(used + 2 * bytes.size() + kChunk);
+    char* in = const_cast<char*>(bytes.data());  // iconv's signature; it does not write there
+    std::size_t inLeft = bytes.size();
+    // Once all the input is taken, one more round writes what a stateful encoding still holds.
+    for (bool flushing = false;;) {
+        char* written = out.data() + used;
+        std::size_t outLeft = out.size() - used;
+        const std::size_t result = flushing ? iconv(handle, nullptr, nullptr, &written, &outLeft)
+                                            : iconv(handle, &in, &inLeft, &written, &outLeft);
+        const int error = errno;
+        used = static_cast<std::size_t>(written - out.data());
+        if (result == kConversionFailed && error == E2BIG) {
+            out.resize(out.size() + 2 * inLeft + kChunk);
+            continue;
+        }
+        out.resize(used);
+        // EILSEQ, or EINVAL for a sequence cut off at the end
+        if (result == kConversionFailed) return static_cast<std::size_t>(in - bytes.data());
+        if (flushing || !last) return std::nullopt;
+        flushing = true;
+        out.resize(used + kChunk);
     }
 }
 
