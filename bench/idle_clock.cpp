@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kQuietSpanMs = 500;
 constexpr double kQuietCpuMs = 25;
-constexpr int kSampleMs = 20;
+constexpr int kSampleMs = 5;  // fine enough for a text shown in a few tens of milliseconds
 
 double cpuMilliseconds() {
     rusage usage{};
@@ -38,6 +38,7 @@ double millisecondsToIdle(Clock::time_point start) {
     double idleAt = 0;
     QTimer sampler;
     sampler.setInterval(kSampleMs);
+    sampler.setTimerType(Qt::PreciseTimer);
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         const double now = millisecondsSince(start);
         samples.emplace_back(now, cpuMilliseconds());
