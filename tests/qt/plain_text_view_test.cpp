@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
@@ -84,6 +85,27 @@ TEST_F(PlainTextViewTest, DownAndUpOverWrappedRowsComeBackToTheSamePlace) {
         QTest::keyClick(&view_, Qt::Key_Up);
         EXPECT_EQ(view_.position(), offset) << offset;
     }
+}
+
+// The view's own accessible text answers from the buffer and edits it.
+TEST_F(PlainTextViewTest, AScreenReaderReadsAndEditsTheText) {
+    view_.setPlainText(QStringLiteral("one two\nthree"));
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&view_);
+    ASSERT_NE(node, nullptr);
+    QAccessibleTextInterface* text = node->textInterface();
+    QAccessibleEditableTextInterface* editable = node->editableTextInterface();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(editable, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::EditableText);
+    EXPECT_EQ(text->characterCount(), 13);
+    EXPECT_EQ(text->text(4, 11), QStringLiteral("two\nthr"));
+    text->setSelection(0, 4, 7);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(4, 7));
+    editable->replaceText(8, 13, QStringLiteral("four"));
+    EXPECT_EQ(view_.toPlainText(), QStringLiteral("one two\nfour"));
 }
 
 }  // namespace

@@ -273,10 +273,23 @@ void PlainTextView::selectAll() {
     setSelection(TextPosition{}, buffer_->end());
 }
 
+// A screen reader that listens hears what went and what came, where.
 void PlainTextView::insertText(const QString& text, EditKind kind) {
     const TextPosition oldAnchor = anchor_;
     const TextPosition oldCaret = caret_;
-    const TextPosition end = buffer_->replace(selection(), unitsOf(text), kind);
+    const TextRange replaced = selection();
+    const bool told = QAccessible::isActive();
+    const long at = told ? buffer_->offsetOf(replaced.from) : 0;
+    const QString removed = told && hasSelection() ? selectedText() : QString();
+    const TextPosition end = buffer_->replace(replaced, unitsOf(text), kind);
+    if (told && !removed.isEmpty()) {
+        QAccessibleTextRemoveEvent gone(this, static_cast<int>(at), removed);
+        QAccessible::updateAccessibility(&gone);
+    }
+    if (told && !text.isEmpty()) {
+        QAccessibleTextInsertEvent came(this, static_cast<int>(at), text);
+        QAccessible::updateAccessibility(&came);
+    }
     setSelectionQuietly(end, end);
     preferredX_.reset();
     tellSelection(oldAnchor, oldCaret);
