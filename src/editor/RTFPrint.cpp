@@ -154,6 +154,7 @@ void RTFPrint::RichTextBox1_SelChange() {
     }
     showUndoState();
     showCaretPlace();
+    main_.documentSelectionMoved();
 }
 
 void RTFPrint::RichTextBox1_Change() {
@@ -181,7 +182,7 @@ void RTFPrint::editedByCommand() {
 
 void RTFPrint::countUserEdit() {
     showWhetherThereIsText();
-    main_.forgetFindMessage();
+    main_.searchedTextChanged();
     main_.documentEdited();
 }
 

@@ -118,6 +118,7 @@ void frmMain::lockDocument() {
     identityPassphrases_.forgetAll();
     document_.clipboard().clearSecret();
     window_->forgetFindBar();
+    findCount_.clear();
     // "Cannot find" quotes what was searched for.
     window_->setStatusText(dialogs::kReadyText);
     // Its Save would write the emptied control.

@@ -74,6 +74,7 @@ bool frmMain::readChosenFile() {
         return false;
     }
     endLock();
+    searchedTextChanged();
     document_.showWhetherThereIsText();
     document_.showUndoState();
     document_.showCaretPlace();

@@ -42,6 +42,8 @@ void frmMain::showFindBar(bool replacing) {
         if (selected.find('\n') != std::string::npos) selected.clear();
     }
     window_->showFindBar(replacing, selected);
+    const platform::FindRequest request = window_->findRequest();
+    findCount_.follow(request.text, findOptions(request));
 }
 
 void frmMain::mnuEditFindNext_Click() {
@@ -73,6 +75,7 @@ platform::FindOptions frmMain::findOptions(const platform::FindRequest& request)
 void frmMain::findText(bool backward, bool fromSelectionStart) {
     const platform::FindRequest request = window_->findRequest();
     if (request.text.empty()) {
+        findCount_.clear();
         // Typing the text away leaves the selection where the search had it.
         if (!fromSelectionStart) showFindBar(false);
         window_->setStatusText(dialogs::kReadyText);
@@ -82,6 +85,7 @@ void frmMain::findText(bool backward, bool fromSelectionStart) {
     options.backward = backward;
     options.fromSelectionStart = fromSelectionStart;
     showFindResult(request.text, document_.RichTextBox1().find(request.text, options));
+    findCount_.follow(request.text, options);
 }
 
 void frmMain::showFindResult(const std::string& text, platform::FindResult result) {
@@ -103,6 +107,16 @@ void frmMain::showFindResult(const std::string& text, platform::FindResult resul
 
 void frmMain::FindBar_Closed() {
     forgetFindMessage();
+    findCount_.clear();
+}
+
+void frmMain::searchedTextChanged() {
+    forgetFindMessage();
+    findCount_.documentChanged();
+}
+
+void frmMain::documentSelectionMoved() {
+    findCount_.selectionMoved();
 }
 
 void frmMain::forgetFindMessage() {

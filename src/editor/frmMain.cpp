@@ -56,7 +56,10 @@ frmMain::frmMain(platform::Platform& platform, files::Files& files)
       endSignals_(
           platform.watchEndSignals([this](platform::EndSignal) { keepUnsavedTextAndEnd(); })),
       lockTriggers_(platform, [this] { lockDue(); }),
-      lockedView_(platform, [this] { asCommand([this] { unlockDocument(); }); }) {
+      lockedView_(platform, [this] { asCommand([this] { unlockDocument(); }); }),
+      findCount_(
+          platform, [this]() -> platform::MainWindow& { return *window_; },
+          [this]() -> platform::RichTextBox& { return document_.RichTextBox1(); }) {
     documents_.push_back(newDocument());
 }
 

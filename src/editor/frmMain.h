@@ -16,6 +16,7 @@
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
 #include "editor/document.h"
+#include "editor/find_count.h"
 #include "editor/lock_triggers.h"
 #include "editor/locked_view.h"
 #include "editor/recent_files.h"
@@ -90,6 +91,11 @@ public:
     // What the last search said in the status bar ("Cannot find …") goes once the text it
     // searched changes or the find bar closes.
     void forgetFindMessage();
+    // The document's text changed, or another document is shown: what the last search said
+    // goes, and the find bar counts and marks the matches anew.
+    void searchedTextChanged();
+    // The document's selection or caret moved: the find bar's count says which match it is.
+    void documentSelectionMoved();
     static constexpr int kRecoveryPauseMs = 3000;
     static constexpr int kRecoveryLongestMs = 30000;
     // Waits until the recovery copy on disk is the latest one asked for.
@@ -403,6 +409,7 @@ private:
     int zoom_ = 100;  // the documents' size on the screen, in percent
     LockTriggers lockTriggers_;
     frmLocked lockedView_;
+    FindCount findCount_;
     // The identity files' passphrases typed since the last lock: the next document for the same
     // keys opens without asking.
     secret_prompts::KeptIdentityPassphrases identityPassphrases_;

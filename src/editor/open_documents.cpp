@@ -45,7 +45,7 @@ void frmMain::showActiveDocument() {
         showLocked(false);
     }
     setDocumentForm(doc().form);
-    forgetFindMessage();
+    searchedTextChanged();
     showDiskNotice();
     document_.showUndoState();
     document_.showCaretPlace();

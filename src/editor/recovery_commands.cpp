@@ -142,6 +142,7 @@ bool frmMain::recover(const FoundCopy& copy) {
         return false;
     }
     document_.showWhetherThereIsText();
+    searchedTextChanged();
     setDocumentEncrypted(note.encrypted);
     doc().path = note.path;
     setDocumentForm(note.form);

@@ -143,6 +143,10 @@ public:
     virtual void showFindBar(bool replacing, const std::string& text) = 0;
     virtual bool findBarShown() const = 0;
     virtual FindRequest findRequest() const = 0;
+    // The text beside the find box that tells how many matches there are ("3 of 17"); empty,
+    // none shows.
+    virtual std::string findCount() const = 0;
+    virtual void setFindCount(const std::string& text) = 0;
     // Shows the notice, in place of any shown before.
     virtual void showNotice(const NoticeSpec& notice) = 0;
     virtual void hideNotice() = 0;

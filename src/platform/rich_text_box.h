@@ -3,7 +3,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "text/decoded_document.h"
@@ -41,6 +43,22 @@ struct CaretPlace {
     long line = 1;
     long column = 1;
     bool operator==(const CaretPlace&) const = default;
+};
+
+// A match of a text to find: where its first character is, and its length in characters. A
+// match lies within one line.
+struct TextMatch {
+    CaretPlace start;
+    long length = 0;
+    bool operator==(const TextMatch&) const = default;
+};
+
+// The matches found in a piece of the document, and the line the next piece starts at: none
+// once the last line has been read.
+struct MatchesInLines {
+    std::vector<TextMatch> matches;
+    std::optional<long> nextLine;
+    bool operator==(const MatchesInLines&) const = default;
 };
 
 // A document's content while another one is shown in the control: its text and formatting,
@@ -128,6 +146,19 @@ public:
     // the caret follows the last replacement.
     virtual long replaceAll(const std::string& text, const std::string& replacement,
                             const FindOptions& options) = 0;
+
+    // The matches of `text` with these options (forward, as one Find Next after another finds
+    // them, each from the end of the one before), in whole lines from `firstLine` on: lines are
+    // read until about `characters` characters (a line end counts as one) or `limit` matches
+    // are found, whichever comes first, so that the whole document may be read piece by piece
+    // between the user's keys. None when the text is no regular expression.
+    virtual std::optional<MatchesInLines> findMatches(const std::string& text,
+                                                      const FindOptions& options, long firstLine,
+                                                      long characters, long limit) const = 0;
+    // Marks every match of `text` with these options in the part of the document shown on the
+    // screen, and keeps them marked as the text scrolls, changes or another content is shown;
+    // an empty text marks none. The marks are no edit and no selection.
+    virtual void highlightMatches(const std::string& text, const FindOptions& options) = 0;
 
     // Lines as the control breaks them at line ends, not as it wraps them on the screen.
     virtual long lineCount() const = 0;

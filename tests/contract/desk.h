@@ -54,6 +54,8 @@ struct Events {
 //   waitFor(done)           events go on until done() holds, for at most a few seconds of
 //                           the platform's time; gives done()
 //   letTimePass(ms)         events go on for that many milliseconds of the platform's time
+// and what the user sees:
+//   highlightedMatches()    the matches marked in the document control, in order
 // An action that the user cannot do (the window disabled, say) does nothing.
 class DeskDesign {
 public:

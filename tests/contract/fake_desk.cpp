@@ -111,4 +111,8 @@ void FakeDesk::letTimePass(int milliseconds) {
     platform_.passTime(milliseconds);
 }
 
+std::vector<platform::TextMatch> FakeDesk::highlightedMatches() {
+    return box().highlightedMatches();
+}
+
 }  // namespace kestrelle::contract

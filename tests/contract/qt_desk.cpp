@@ -18,8 +18,10 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
+#include <algorithm>
 #include <stdexcept>
 
 #include "modal_answer.h"
@@ -245,6 +247,23 @@ bool QtDesk::waitFor(const std::function<bool()>& done) {
 
 void QtDesk::letTimePass(int milliseconds) {
     QTest::qWait(milliseconds);
+}
+
+// The view's extra selections, in the seam's places: lines from 1, columns in characters.
+std::vector<platform::TextMatch> QtDesk::highlightedMatches() {
+    std::vector<platform::TextMatch> marked;
+    for (const QTextEdit::ExtraSelection& mark : edit().extraSelections()) {
+        const QTextBlock block = mark.cursor.block();
+        const QString before = block.text().left(mark.cursor.selectionStart() - block.position());
+        const QString selected = mark.cursor.selectedText();
+        const auto characters = [](const QString& text) {
+            return static_cast<long>(std::count_if(text.begin(), text.end(),
+                                                   [](QChar c) { return !c.isLowSurrogate(); }));
+        };
+        marked.push_back(
+            {{block.blockNumber() + 1L, characters(before) + 1}, characters(selected)});
+    }
+    return marked;
 }
 
 }  // namespace kestrelle::contract

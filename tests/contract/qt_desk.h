@@ -56,6 +56,7 @@ public:
     void sendEndSignal(platform::EndSignal signal);
     bool waitFor(const std::function<bool()>& done);
     void letTimePass(int milliseconds);
+    std::vector<platform::TextMatch> highlightedMatches();
 
 private:
     QMainWindow& mainWidget();

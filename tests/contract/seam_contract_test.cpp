@@ -622,6 +622,104 @@ TYPED_TEST_P(Seam, FindLooksWithinEachLineAndCountsCharacters) {
     EXPECT_EQ(desk.document().SelLength(), 4);
 }
 
+// The count's pieces: whole lines, until the characters read or the matches found are enough.
+TYPED_TEST_P(Seam, FindMatchesListsWhatFindNextFindsOneAfterAnotherInWholeLines) {
+    using platform::FindOptions;
+    using platform::MatchesInLines;
+    auto& desk = this->desk;
+    desk.show();
+    // Lines of 20, 8 and 12 characters with their line ends; an emoji is one character.
+    desk.document().setTextRTF(
+        "Cat cat concat cat.\r\naaaa aa\r\n\xF0\x9F\x98\x80 cat caf\xC3\xA9");
+    constexpr long kAll = 1000;
+    const FindOptions plain;
+    const FindOptions expression{.regularExpression = true};
+    const struct {
+        const char* story;
+        std::string text;
+        FindOptions options;
+        long firstLine, characters, limit;
+        std::optional<MatchesInLines> found;
+    } cases[] = {
+        {"every line", "cat", plain, 1, kAll, kAll,
+         MatchesInLines{{{{1, 1}, 3}, {{1, 5}, 3}, {{1, 12}, 3}, {{1, 16}, 3}, {{3, 3}, 3}}, {}}},
+        {"whole words",
+         "cat",
+         {.wholeWords = true},
+         1,
+         kAll,
+         kAll,
+         MatchesInLines{{{{1, 1}, 3}, {{1, 5}, 3}, {{1, 16}, 3}, {{3, 3}, 3}}, {}}},
+        {"matching case",
+         "Cat",
+         {.matchCase = true},
+         1,
+         kAll,
+         kAll,
+         MatchesInLines{{{{1, 1}, 3}}, {}}},
+        {"each after the one before", "aa", plain, 2, kAll, kAll,
+         MatchesInLines{{{{2, 1}, 2}, {{2, 3}, 2}, {{2, 6}, 2}}, {}}},
+        {"a line read whole", "cat", plain, 1, 1, kAll,
+         MatchesInLines{{{{1, 1}, 3}, {{1, 5}, 3}, {{1, 12}, 3}, {{1, 16}, 3}}, 2}},
+        {"lines until enough characters", "a", plain, 1, 21, kAll,
+         MatchesInLines{{{{1, 2}, 1},
+                         {{1, 6}, 1},
+                         {{1, 13}, 1},
+                         {{1, 17}, 1},
+                         {{2, 1}, 1},
+                         {{2, 2}, 1},
+                         {{2, 3}, 1},
+                         {{2, 4}, 1},
+                         {{2, 6}, 1},
+                         {{2, 7}, 1}},
+                        3}},
+        {"until enough matches", "cat", plain, 1, kAll, 2,
+         MatchesInLines{{{{1, 1}, 3}, {{1, 5}, 3}}, 2}},
+        {"after a character beyond 16 bits", "caf\xC3\xA9", plain, 3, kAll, kAll,
+         MatchesInLines{{{{3, 7}, 4}}, {}}},
+        {"past the last line", "cat", plain, 4, kAll, kAll, MatchesInLines{}},
+        {"nothing to find", "", plain, 1, kAll, kAll, MatchesInLines{}},
+        {"an expression", "c[a-z]+t", expression, 1, kAll, kAll,
+         MatchesInLines{{{{1, 1}, 3}, {{1, 5}, 3}, {{1, 9}, 6}, {{1, 16}, 3}, {{3, 3}, 3}}, {}}},
+        {"an expression only ever empty", "x*", expression, 1, kAll, kAll, MatchesInLines{}},
+        {"no expression", "ca(t", expression, 1, kAll, kAll, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            desk.document().findMatches(c.text, c.options, c.firstLine, c.characters, c.limit),
+            c.found)
+            << c.story;
+    }
+}
+
+// The marks follow the text; an empty text, or one that is no expression, marks nothing.
+TYPED_TEST_P(Seam, HighlightMarksEveryMatchShownAndFollowsTheText) {
+    using platform::TextMatch;
+    auto& desk = this->desk;
+    desk.show();
+    platform::RichTextBox& document = desk.document();
+    document.setTextRTF("a cat\nconcat");
+    const auto marked = [&desk](const std::vector<TextMatch>& wanted) {
+        desk.waitFor([&] { return desk.highlightedMatches() == wanted; });
+        return desk.highlightedMatches();
+    };
+    document.highlightMatches("cat", {});
+    const std::vector<TextMatch> two{{{1, 3}, 3}, {{2, 4}, 3}};
+    EXPECT_EQ(marked(two), two);
+    desk.type("Cat ");
+    const std::vector<TextMatch> three{{{1, 1}, 3}, {{1, 7}, 3}, {{2, 4}, 3}};
+    EXPECT_EQ(marked(three), three);
+    EXPECT_EQ(document.Text(), "Cat a cat\nconcat");  // no edit of the marks' own
+    document.highlightMatches("cat", {.matchCase = true});
+    const std::vector<TextMatch> matchingCase{{{1, 7}, 3}, {{2, 4}, 3}};
+    EXPECT_EQ(marked(matchingCase), matchingCase);
+    document.highlightMatches("", {});
+    EXPECT_EQ(marked({}), std::vector<TextMatch>{});
+    document.highlightMatches("ca(", {.regularExpression = true});
+    desk.letTimePass(10);
+    EXPECT_EQ(desk.highlightedMatches(), std::vector<TextMatch>{});
+}
+
 TYPED_TEST_P(Seam, ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch) {
     auto& desk = this->desk;
     desk.show();
@@ -1010,6 +1108,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     ATimerFiresOnceBetweenEventsAndOnlyAsLastStartedOrStopped,
     FindSelectsTheNextMatchWithItsOptionsAndWrapsRoundTheEnd,
     FindLooksWithinEachLineAndCountsCharacters, ReplaceAllTakesEveryMatchOfAnExpression,
+    FindMatchesListsWhatFindNextFindsOneAfterAnotherInWholeLines,
+    HighlightMarksEveryMatchShownAndFollowsTheText,
     ReplaceAllIsOneUndoStepAndReplaceTakesOnlyAMatch,
     UndoAndRedoFollowTheHistoryAndOneStepGathersEdits, TheSavedPointFollowsTheHistory,
     ASwappedContentComesBackWithItsHistoryAndCaret, DocumentTabsReadBackAndRaiseOnlyTheUsersChoices,

@@ -9,6 +9,7 @@
 #include "age/age_files.h"
 #include "age/key_files.h"
 #include "age/keys.h"
+#include "editor/find_count.h"
 #include "editor/lock_triggers.h"
 #include "encrypted_letter.h"
 #include "files/bytes.h"
@@ -194,6 +195,9 @@ TEST_P(SignalLock, EachSignalLocksAndEmptiesTheDocumentItsHistoryAndTheSecretCli
     window().press("Ctrl+H");
     window().typeInFindBox("mat");
     window().typeInReplaceBox("rug");
+    desktop.passTime(editor::FindCount::kPauseMs);
+    ASSERT_NE(window().findCount(), "");
+    ASSERT_FALSE(documentBox().highlightedMatches().empty());
 
     desktop.raiseLockSignal(GetParam());
 
@@ -205,6 +209,8 @@ TEST_P(SignalLock, EachSignalLocksAndEmptiesTheDocumentItsHistoryAndTheSecretCli
     EXPECT_FALSE(window().findBarShown());
     EXPECT_EQ(window().findRequest().text, "");
     EXPECT_EQ(window().findRequest().replacement, "");
+    EXPECT_EQ(window().findCount(), "");
+    EXPECT_EQ(documentBox().highlightedText(), "");
     EXPECT_EQ(desktop.window("frmLocked").textBox("lblLocked").text(), "letter.txt.age is locked.");
     EXPECT_EQ(desktop.window("frmLocked").control("cmdUnlock").text, "Unlock...");
     for (const char* entry : kTextEntries) EXPECT_FALSE(window().menuEnabled(entry)) << entry;

@@ -214,6 +214,7 @@ void FakeMainWindow::forgetFindBar() {
     findBarShown_ = false;
     findRequest_.text.clear();
     findRequest_.replacement.clear();
+    findCount_.clear();
 }
 
 void FakeMainWindow::requireFindBar(std::string_view action, bool replaceBox) const {

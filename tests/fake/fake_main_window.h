@@ -53,6 +53,8 @@ public:
     bool findBarShown() const override { return findBarShown_; }
     void forgetFindBar() override;
     platform::FindRequest findRequest() const override { return findRequest_; }
+    std::string findCount() const override { return findCount_; }
+    void setFindCount(const std::string& text) override { findCount_ = text; }
     void setDocumentTabs(const std::vector<platform::DocumentTab>& tabs,
                          std::size_t active) override;
     void showNotice(const platform::NoticeSpec& notice) override { notice_ = notice; }
@@ -126,6 +128,7 @@ private:
     bool findBarShown_ = false;
     bool replacing_ = false;
     platform::FindRequest findRequest_;
+    std::string findCount_;
     std::vector<platform::DocumentTab> tabs_;
     std::optional<platform::NoticeSpec> notice_;
     std::size_t activeTab_ = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -384,6 +385,7 @@ std::optional<std::vector<FakeRichTextBox::Match>> FakeRichTextBox::expressionMa
     const auto isWord = [](unsigned char c) { return c >= 0x80 || std::isalnum(c) != 0; };
     std::vector<Match> found;
     std::size_t lineStart = 0;
+    long lineStartCharacter = 0;
     while (lineStart <= text_.size()) {
         const std::size_t lineEnd = std::min(text_.find('\n', lineStart), text_.size());
         const std::string line = text_.substr(lineStart, lineEnd - lineStart);
@@ -398,9 +400,11 @@ std::optional<std::vector<FakeRichTextBox::Match>> FakeRichTextBox::expressionMa
                   (end < line.size() && isWord(static_cast<unsigned char>(line[end])))))) {
                 continue;
             }
-            found.push_back({characterCount(std::string_view(text_).substr(0, lineStart + at)),
-                             characterCount(std::string_view(line).substr(at, length))});
+            found.push_back(
+                {lineStartCharacter + characterCount(std::string_view(line).substr(0, at)),
+                 characterCount(std::string_view(line).substr(at, length))});
         }
+        lineStartCharacter += characterCount(line) + 1;
         lineStart = lineEnd + 1;
     }
     return found;
@@ -521,6 +525,67 @@ long FakeRichTextBox::replaceAll(const std::string& text, const std::string& rep
     }
     raiseSelChangeIfMoved(before);
     return count;
+}
+
+std::optional<std::vector<FakeRichTextBox::Match>> FakeRichTextBox::successiveMatches(
+    std::string_view text, const platform::FindOptions& options) const {
+    if (options.regularExpression && !text.empty()) return expressionMatches(text, options);
+    std::vector<Match> successive;
+    for (const Match& match : matches(text, options)) {
+        if (successive.empty() ||
+            match.start >= successive.back().start + successive.back().length) {
+            successive.push_back(match);
+        }
+    }
+    return successive;
+}
+
+std::optional<platform::MatchesInLines> FakeRichTextBox::findMatches(
+    const std::string& text, const platform::FindOptions& options, long firstLine, long characters,
+    long limit) const {
+    const std::optional<std::vector<Match>> found = successiveMatches(text, options);
+    if (!found) return std::nullopt;
+    // Where each line starts, in characters.
+    std::vector<long> lineStarts{0};
+    long at = 0;
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++at;
+        if (text_[i] == '\n') lineStarts.push_back(at);
+    }
+    const long lines = static_cast<long>(lineStarts.size());
+    const long textEnd = characterCount(text_);
+    platform::MatchesInLines piece;
+    auto match = found->begin();
+    long read = 0;
+    long line = std::max(firstLine, 1L);
+    while (line <= lines && read < characters && static_cast<long>(piece.matches.size()) < limit) {
+        const long start = lineStarts[static_cast<std::size_t>(line - 1)];
+        const long end = line < lines ? lineStarts[static_cast<std::size_t>(line)] : textEnd + 1;
+        while (match != found->end() && match->start < start) ++match;
+        for (; match != found->end() && match->start < end &&
+               static_cast<long>(piece.matches.size()) < limit;
+             ++match) {
+            piece.matches.push_back({{line, match->start - start + 1}, match->length});
+        }
+        read += end - start;
+        ++line;
+    }
+    if (line <= lines) piece.nextLine = line;
+    return piece;
+}
+
+void FakeRichTextBox::highlightMatches(const std::string& text,
+                                       const platform::FindOptions& options) {
+    highlightedText_ = text;
+    highlightOptions_ = options;
+}
+
+std::vector<platform::TextMatch> FakeRichTextBox::highlightedMatches() const {
+    if (highlightedText_.empty()) return {};
+    constexpr long kEverything = std::numeric_limits<long>::max();
+    const std::optional<platform::MatchesInLines> shown =
+        findMatches(highlightedText_, highlightOptions_, 1, kEverything, kEverything);
+    return shown ? shown->matches : std::vector<platform::TextMatch>{};
 }
 
 long FakeRichTextBox::lineCount() const {

@@ -55,6 +55,11 @@ public:
                                  const platform::FindOptions& options) override;
     long replaceAll(const std::string& text, const std::string& replacement,
                     const platform::FindOptions& options) override;
+    std::optional<platform::MatchesInLines> findMatches(const std::string& text,
+                                                        const platform::FindOptions& options,
+                                                        long firstLine, long characters,
+                                                        long limit) const override;
+    void highlightMatches(const std::string& text, const platform::FindOptions& options) override;
     long lineCount() const override;
     platform::CaretPlace caretPlace() const override;
     void goToLine(long line) override;
@@ -97,6 +102,10 @@ public:
     platform::WrapMode wrapMode() const { return wrapMode_; }
     bool lineNumbersShown() const { return lineNumbersShown_; }
     bool secret() const { return secret_; }
+    // The matches marked: every line shows, as on a screen that is tall enough.
+    std::vector<platform::TextMatch> highlightedMatches() const;
+    // The text whose matches are marked, whatever the content.
+    const std::string& highlightedText() const { return highlightedText_; }
 
     // A content with its selection, as the history keeps it.
     struct State {
@@ -133,6 +142,9 @@ private:
     std::optional<std::vector<Match>> expressionMatches(std::string_view text,
                                                         const platform::FindOptions& options) const;
     void selectMatch(const Match& match);
+    // The matches that one Find Next after another selects: none overlaps the one before.
+    std::optional<std::vector<Match>> successiveMatches(std::string_view text,
+                                                        const platform::FindOptions& options) const;
 
     std::function<bool()> usable_;
     long selStart_ = 0;
@@ -153,6 +165,8 @@ private:
     bool lineNumbersShown_ = false;
     long topLine_ = 1;  // a new content shows from its top
     bool secret_ = false;
+    std::string highlightedText_;
+    platform::FindOptions highlightOptions_;
     // The content's place in its history, as Qt's document marks its saved point.
     int revision_ = 0;
     int lastRevision_ = 0;

@@ -42,9 +42,14 @@ FindBar::FindBar(const FindBarSpec& events, QWidget* parent) : QWidget(parent), 
     regularExpression_ = new QCheckBox(tr("Regular e&xpression"));
     regularExpression_->setObjectName(QStringLiteral("chkRegularExpression"));
 
+    count_ = new QLabel;
+    count_->setObjectName(QStringLiteral("lblFindCount"));
+    count_->setAccessibleName(tr("Matches"));
+
     QPushButton* previous = button("cmdFindPrevious", tr("&Previous"), &FindBarSpec::findPrevious);
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(find_, 1);
+    findRow->addWidget(count_);
     findRow->addWidget(previous);
     QPushButton* next = button("cmdFindNext", tr("&Next"), &FindBarSpec::findNext);
     findRow->addWidget(next);
@@ -122,10 +127,19 @@ FindRequest FindBar::request() const {
             wholeWords_->isChecked(), regularExpression_->isChecked()};
 }
 
+QString FindBar::count() const {
+    return count_->text();
+}
+
+void FindBar::setCount(const QString& text) {
+    count_->setText(text);
+}
+
 void FindBar::forget() {
     // setText, unlike clear, also drops the boxes' undo history.
     find_->setText(QString());
     replace_->setText(QString());
+    count_->clear();
     hide();
 }
 

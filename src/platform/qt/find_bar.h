@@ -6,6 +6,7 @@
 #include "platform/main_window.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -22,7 +23,10 @@ public:
 
     void open(bool replacing, const QString& text);
     FindRequest request() const;
-    // Hidden, with both boxes empty and nothing to undo in them.
+    // Beside the find box: how many matches there are.
+    QString count() const;
+    void setCount(const QString& text);
+    // Hidden, with both boxes and the count empty and nothing to undo in the boxes.
     void forget();
     // The program's main form is gone: raise no more events.
     void detach();
@@ -43,6 +47,7 @@ private:
     FindBarSpec events_;
     QLineEdit* find_ = nullptr;
     QLineEdit* replace_ = nullptr;
+    QLabel* count_ = nullptr;
     QCheckBox* matchCase_ = nullptr;
     QCheckBox* wholeWords_ = nullptr;
     QCheckBox* regularExpression_ = nullptr;

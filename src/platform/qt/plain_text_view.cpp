@@ -602,6 +602,7 @@ void PlainTextView::paintEvent(QPaintEvent* event) {
             const long start = layout_.pieceStart(line, p);
             const long end = start + text.text().size();
             QList<QTextLayout::FormatRange> selections;
+            appendMarks(selections, line, start, end);
             const TextPosition from = std::max(selected.from, TextPosition{line, start});
             const TextPosition to = std::min(selected.to, TextPosition{line, end});
             if (hasSelection() && from < to) {
@@ -636,6 +637,31 @@ void PlainTextView::paintEvent(QPaintEvent* event) {
     if (!layout_.wraps() && layout_.widestRow() > widestKnown_) {
         widestKnown_ = layout_.widestRow();
         updateScrollBars();
+    }
+}
+
+void PlainTextView::setMarks(std::vector<text_buffer::TextRange> marks, const QBrush& background) {
+    if (marks.empty() && marks_.empty()) return;
+    marks_ = std::move(marks);
+    markFormat_.setBackground(background);
+    viewport()->update();
+}
+
+// The marks follow one another, so their ends are in order too. Until they are made anew after
+// an edit, a mark may reach past its line's end.
+void PlainTextView::appendMarks(QList<QTextLayout::FormatRange>& ranges, long line, long start,
+                                long end) const {
+    const TextPosition pieceStart{line, start};
+    auto mark = std::lower_bound(
+        marks_.begin(), marks_.end(), pieceStart,
+        [](const text_buffer::TextRange& range, TextPosition at) { return range.to <= at; });
+    for (; mark != marks_.end() && mark->from < TextPosition{line, end}; ++mark) {
+        const long from = std::max(mark->from, pieceStart).column;
+        const long to = std::min(mark->to, TextPosition{line, end}).column;
+        if (from < to) {
+            ranges.append(
+                {static_cast<int>(from - start), static_cast<int>(to - from), markFormat_});
+        }
     }
 }
 

@@ -6,7 +6,10 @@
 #include <QFont>
 #include <QMimeData>
 #include <QPoint>
+#include <QTextCharFormat>
+#include <QTextLayout>
 #include <memory>
+#include <vector>
 
 #include "platform/qt/plain_text_layout.h"
 #include "platform/rich_text_box.h"
@@ -84,6 +87,10 @@ public:
     // away (a copy, a drag) is marked secret.
     void setSecret(bool secret) { secret_ = secret; }
 
+    // Marks under the text, each within one line, in the text's order (the find bar's matches
+    // in view), painted on `background`; none at first. The selection shows over them.
+    void setMarks(std::vector<text_buffer::TextRange> marks, const QBrush& background);
+
     void ensureCursorVisible();
     // The line whose row is at the top, counted from 0; set, as near the top as the text's end
     // lets it come.
@@ -153,6 +160,9 @@ private:
     QMimeData* mimeDataOfSelection() const;
     void insertMimeData(const QMimeData* data);
     QString shown(const text_buffer::Line& text) const;
+    // The marks on the piece of `line` from column `start` to `end`, as ranges of that piece.
+    void appendMarks(QList<QTextLayout::FormatRange>& ranges, long line, long start,
+                     long end) const;
 
     // Geometry: where rows are in the viewport.
     void relayout();
@@ -194,6 +204,8 @@ private:
     bool selectingByMouse_ = false;
     text_buffer::TextRange wordsFrom_;
     std::optional<TextPosition> dropCaret_;
+    std::vector<text_buffer::TextRange> marks_;
+    QTextCharFormat markFormat_;
 };
 
 }  // namespace kestrelle::platform::qt

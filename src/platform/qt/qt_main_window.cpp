@@ -435,6 +435,14 @@ FindRequest QtMainWindow::findRequest() const {
     return findBar_->request();
 }
 
+std::string QtMainWindow::findCount() const {
+    return findBar_->count().toStdString();
+}
+
+void QtMainWindow::setFindCount(const std::string& text) {
+    findBar_->setCount(QString::fromStdString(text));
+}
+
 // Into the control that had the focus in the active document window.
 void QtMainWindow::focusDocument() {
     const QMdiSubWindow* active = area_->currentSubWindow();

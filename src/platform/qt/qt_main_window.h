@@ -70,6 +70,8 @@ public:
     bool findBarShown() const override;
     void forgetFindBar() override;
     FindRequest findRequest() const override;
+    std::string findCount() const override;
+    void setFindCount(const std::string& text) override;
     void showNotice(const NoticeSpec& notice) override;
     void hideNotice() override;
     std::string noticeText() const override;

@@ -18,6 +18,7 @@
 #include "text_buffer/line_loader.h"
 
 #include "platform/qt/document_text.h"
+#include "platform/qt/line_matches.h"
 #include "platform/qt/plain_text_find.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
@@ -65,7 +66,7 @@ void raise(std::vector<QMetaObject::Connection>& events, DocumentControl& contro
 }  // namespace
 
 QtRichTextBox::QtRichTextBox(DocumentControl& control, const ControlSpec& design)
-    : control_(&control) {
+    : control_(&control), highlight_(new MatchHighlight(control)) {
     raise(events_, control, &DocumentControl::mouseReleased, design.mouseUp);
     raise(events_, control, &DocumentControl::selectionMoved, design.selChange);
     raise(events_, control, &DocumentControl::editedByUser, design.change);
@@ -144,6 +145,7 @@ ShowOutcome QtRichTextBox::showDocument(const text::DecodedDocument& document) {
         outcome = showPlainText(document.plainText(), text::holdsKeptBytes(document.form()));
     }
     markUnmodified();  // a document shown is where its history starts
+    if (highlight_ != nullptr) highlight_->follow();
     // Keys typed next go into what was opened, or emptied: a long text's loading disabled the
     // window, which left the focus nowhere, and a dialog may have held it.
     control_->setFocus();
@@ -393,6 +395,7 @@ std::unique_ptr<DocumentContent> QtRichTextBox::swapContent(std::unique_ptr<Docu
     restored.setPosition(shown->position, QTextCursor::KeepAnchor);
     control_->setTextCursor(restored);
     control_->ensureCursorVisible();
+    if (highlight_ != nullptr) highlight_->follow();
     return taken;
 }
 
@@ -629,6 +632,31 @@ long QtRichTextBox::replaceAllInPlain(const QString& text, const QString& replac
         if (last) view.setSelection(*last, *last);
     });
     return count;
+}
+
+std::optional<MatchesInLines> QtRichTextBox::findMatches(const std::string& text,
+                                                         const FindOptions& options, long firstLine,
+                                                         long characters, long limit) const {
+    if (!isExpression(text, options)) return std::nullopt;
+    if (control_ == nullptr || text.empty()) return MatchesInLines{};
+    const PlainTextFind search(fromUtf8(text), options);
+    if (control_->showsPlainText()) {
+        const text_buffer::TextBuffer& buffer = control_->plain().buffer();
+        const auto lineText = [&buffer](long line) {
+            const std::u16string_view text = buffer.line(line);
+            return QStringView(text.data(), static_cast<qsizetype>(text.size()));
+        };
+        return matchesInLines(search, buffer.lineCount(), lineText, firstLine, characters, limit);
+    }
+    const QTextDocument& document = *control_->document();
+    const auto blockText = [&document](long line) {
+        return document.findBlockByNumber(static_cast<int>(line)).text();
+    };
+    return matchesInLines(search, document.blockCount(), blockText, firstLine, characters, limit);
+}
+
+void QtRichTextBox::highlightMatches(const std::string& text, const FindOptions& options) {
+    if (highlight_ != nullptr) highlight_->show(fromUtf8(text), options);
 }
 
 long QtRichTextBox::lineCount() const {

@@ -15,6 +15,7 @@
 
 #include "platform/form_spec.h"
 #include "platform/qt/document_control.h"
+#include "platform/qt/match_highlight.h"
 #include "platform/rich_text_box.h"
 
 namespace kestrelle::platform::qt {
@@ -64,6 +65,10 @@ public:
                        const FindOptions& options) override;
     long replaceAll(const std::string& text, const std::string& replacement,
                     const FindOptions& options) override;
+    std::optional<MatchesInLines> findMatches(const std::string& text, const FindOptions& options,
+                                              long firstLine, long characters,
+                                              long limit) const override;
+    void highlightMatches(const std::string& text, const FindOptions& options) override;
     long lineCount() const override;
     CaretPlace caretPlace() const override;
     void goToLine(long line) override;
@@ -103,6 +108,7 @@ private:
     static bool isExpression(const std::string& text, const FindOptions& options);
 
     QPointer<DocumentControl> control_;
+    QPointer<MatchHighlight> highlight_;  // the control's child
     std::vector<QMetaObject::Connection> events_;
     std::optional<QFont> plainTextFont_;  // the control's own font until one is set
     // What the print copy was made from.

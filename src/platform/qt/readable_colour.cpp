@@ -18,6 +18,9 @@ double relativeLuminance(const QColor& colour) {
            0.0722 * linear(rgb.blueF());
 }
 
+// The luminance that lies as far in contrast from black as from white.
+constexpr double kMiddleLuminance = 0.179;
+
 bool readableOn(const QColor& text, const QColor& background) {
     return contrastRatio(text, background) >= kReadableContrast;
 }
@@ -37,6 +40,21 @@ QColor readableTextColour(const QColor& wanted, const QPalette& palette) {
     const bool coloured = wanted.toHsv().hsvSaturation() > 0;
     if (coloured && readableOn(link, background)) return link;
     return palette.color(QPalette::WindowText);
+}
+
+// The lightness moves away from the text's, a step at a time: on a dark desktop, whose text is
+// light, a light colour darkens to its deep shade, and stays that colour to the eye.
+QColor readableBackgroundColour(const QColor& wanted, const QColor& text) {
+    constexpr int kLightnessSteps = 255;
+    const QColor hsl = wanted.toHsl();
+    const bool darken = relativeLuminance(text) > kMiddleLuminance;
+    QColor background = hsl;
+    for (int lightness = hsl.lightness(); !readableOn(text, background);) {
+        lightness = darken ? lightness - 1 : lightness + 1;
+        if (lightness < 0 || lightness > kLightnessSteps) break;
+        background = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
+    }
+    return background;
 }
 
 }  // namespace kestrelle::platform::qt

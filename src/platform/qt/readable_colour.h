@@ -18,4 +18,8 @@ double contrastRatio(const QColor& first, const QColor& second);
 // dark desktop keeps the windows' blue captions readable so.
 QColor readableTextColour(const QColor& wanted, const QPalette& palette);
 
+// A background of the wanted colour's hue under which the text colour is readable: the wanted
+// colour itself when it is, or a shade of it lighter under dark text, darker under light text.
+QColor readableBackgroundColour(const QColor& wanted, const QColor& text);
+
 }  // namespace kestrelle::platform::qt
