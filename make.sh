@@ -151,6 +151,7 @@ bench)
     QT_QPA_PLATFORM=offscreen build-release/bench/print_document || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/recovery_copy || status=1
     QT_QPA_PLATFORM=offscreen build-release/bench/several_documents || status=1
+    QT_QPA_PLATFORM=offscreen build-release/bench/find_count || status=1
     bench/peers build-release/src/app/kestrelle || status=1
     bench/typing build-release/src/app/kestrelle build-release/bench/key_repaint || status=1
     exit "$status"

@@ -151,7 +151,8 @@ public:
     // them, each from the end of the one before), in whole lines from `firstLine` on: lines are
     // read until about `characters` characters (a line end counts as one) or `limit` matches
     // are found, whichever comes first, so that the whole document may be read piece by piece
-    // between the user's keys. None when the text is no regular expression.
+    // between the user's keys. A costly expression may end a piece sooner, after a few
+    // milliseconds and one line at least. None when the text is no regular expression.
     virtual std::optional<MatchesInLines> findMatches(const std::string& text,
                                                       const FindOptions& options, long firstLine,
                                                       long characters, long limit) const = 0;
