@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QToolBar>
 #include <algorithm>
@@ -249,19 +248,19 @@ void QtDesk::letTimePass(int milliseconds) {
     QTest::qWait(milliseconds);
 }
 
-// The view's extra selections, in the seam's places: lines from 1, columns in characters.
+// The view's marks, in the seam's places: lines from 1, columns in characters.
 std::vector<platform::TextMatch> QtDesk::highlightedMatches() {
+    const platform::qt::PlainTextView& view = edit();
+    const auto characters = [](std::u16string_view text) {
+        return static_cast<long>(std::count_if(
+            text.begin(), text.end(), [](char16_t c) { return !QChar(c).isLowSurrogate(); }));
+    };
     std::vector<platform::TextMatch> marked;
-    for (const QTextEdit::ExtraSelection& mark : edit().extraSelections()) {
-        const QTextBlock block = mark.cursor.block();
-        const QString before = block.text().left(mark.cursor.selectionStart() - block.position());
-        const QString selected = mark.cursor.selectedText();
-        const auto characters = [](const QString& text) {
-            return static_cast<long>(std::count_if(text.begin(), text.end(),
-                                                   [](QChar c) { return !c.isLowSurrogate(); }));
-        };
+    for (const kestrelle::text_buffer::TextRange& mark : view.marks()) {
+        const std::u16string_view line = view.buffer().line(mark.from.line);
         marked.push_back(
-            {{block.blockNumber() + 1L, characters(before) + 1}, characters(selected)});
+            {{mark.from.line + 1, characters(line.substr(0, mark.from.column)) + 1},
+             characters(line.substr(mark.from.column, mark.to.column - mark.from.column))});
     }
     return marked;
 }

@@ -545,6 +545,7 @@ std::optional<platform::MatchesInLines> FakeRichTextBox::findMatches(
     long limit) const {
     const std::optional<std::vector<Match>> found = successiveMatches(text, options);
     if (!found) return std::nullopt;
+    if (text.empty()) return platform::MatchesInLines{};
     // Where each line starts, in characters.
     std::vector<long> lineStarts{0};
     long at = 0;

@@ -3,10 +3,8 @@
 // in view, as the text scrolls and changes, and gone with the bar.
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <algorithm>
 #include <string>
 
@@ -18,6 +16,8 @@ namespace {
 
 constexpr int kLines = 3000;
 constexpr int kWaitMs = 5000;
+// "line N has a cat": the cat at the line's end.
+constexpr long kCatLength = 3;
 
 class FindMarksStory : public ProgramFixture {
 protected:
@@ -30,30 +30,35 @@ protected:
         main_->openFile(writeFile("cats.txt", text).toStdString());
     }
 
-    QPlainTextEdit& view() { return documentControl().plain(); }
+    platform::qt::PlainTextView& view() { return documentControl().plain(); }
     QLineEdit& findBox() { return *mainWindow().findChild<QLineEdit*>("txtFind"); }
     QString count() { return mainWindow().findChild<QLabel*>("lblFindCount")->text(); }
-    QList<QTextEdit::ExtraSelection> marks() { return view().extraSelections(); }
+    std::size_t marks() { return view().marks().size(); }
     // The lines of cats (from 0) that the view shows, first and last: not the empty line
     // after the last line end.
-    std::pair<int, int> shownLines() {
-        const QRect area = view().viewport()->rect();
-        return {view().cursorForPosition(area.topLeft()).blockNumber(),
-                std::min(view().cursorForPosition(area.bottomRight()).blockNumber(), kLines - 1)};
+    std::pair<long, long> shownLines() {
+        const long last = view()
+                              .buffer()
+                              .positionOf(view().offsetAt(view().viewport()->rect().bottomRight()))
+                              .line;
+        return {view().topLine(), std::min(last, kLines - 1L)};
     }
-    // Every mark is a "cat" on a line that shows, and every line that shows has its mark.
+    // Every mark is the cat of a line that shows, and every line that shows has its mark.
     void expectMarksOnShownLinesOnly() {
         const auto [first, last] = shownLines();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return marks().size() == last - first + 1; }, kWaitMs))
-            << marks().size() << " marks for lines " << first << " to " << last;
-        for (const QTextEdit::ExtraSelection& mark : marks()) {
-            EXPECT_EQ(mark.cursor.selectedText(), "cat");
-            EXPECT_GE(mark.cursor.blockNumber(), first);
-            EXPECT_LE(mark.cursor.blockNumber(), last);
-            EXPECT_GE(platform::qt::contrastRatio(mark.format.background().color(),
-                                                  view().palette().color(QPalette::Text)),
-                      platform::qt::kReadableContrast);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return marks() == static_cast<std::size_t>(last - first + 1); }, kWaitMs))
+            << marks() << " marks for lines " << first << " to " << last;
+        for (const text_buffer::TextRange& mark : view().marks()) {
+            EXPECT_GE(mark.from.line, first);
+            EXPECT_LE(mark.from.line, last);
+            EXPECT_EQ(mark.to.column,
+                      static_cast<long>(view().buffer().line(mark.from.line).size()));
+            EXPECT_EQ(mark.to.column - mark.from.column, kCatLength);
         }
+        EXPECT_GE(platform::qt::contrastRatio(view().markBackground().color(),
+                                              view().palette().color(QPalette::Text)),
+                  platform::qt::kReadableContrast);
     }
 };
 
@@ -62,7 +67,7 @@ TEST_F(FindMarksStory, TheMatchesInViewAreMarkedAsTheTextScrollsAndChangesAndThe
     QTest::keyClick(&view(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(&findBox(), "cat");
     expectMarksOnShownLinesOnly();
-    EXPECT_LT(marks().size(), kLines / 10);
+    EXPECT_LT(marks(), static_cast<std::size_t>(kLines / 10));
     const QString all = QString::number(kLines);
     EXPECT_TRUE(QTest::qWaitFor([&] { return count() == "1 of " + all; }, kWaitMs))
         << count().toStdString();
@@ -76,21 +81,24 @@ TEST_F(FindMarksStory, TheMatchesInViewAreMarkedAsTheTextScrollsAndChangesAndThe
     expectMarksOnShownLinesOnly();
 
     // An edit on a line in view: its mark goes, and the count follows once typing pauses.
-    const QTextBlock shown = view().document()->findBlockByNumber(shownLines().first + 1);
-    QTextCursor caret(shown);
-    caret.movePosition(QTextCursor::EndOfBlock);
-    view().setTextCursor(caret);
+    const long edited = shownLines().first + 1;
+    const long end = static_cast<long>(view().buffer().line(edited).size());
+    view().setSelection(text_buffer::TextPosition{edited, end},
+                        text_buffer::TextPosition{edited, end});
     view().setFocus();
     QTest::keyClick(&view(), Qt::Key_Backspace);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return marks().size() == shownLines().second - shownLines().first; }, kWaitMs));
+        [&] {
+            return marks() == static_cast<std::size_t>(shownLines().second - shownLines().first);
+        },
+        kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return count() == QString::number(kLines - 1) + " matches"; },
                                 kWaitMs))
         << count().toStdString();
 
     findBox().setFocus();
     QTest::keyClick(&findBox(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return marks().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marks() == 0; }, kWaitMs));
     EXPECT_EQ(count(), "");
 }
 

@@ -27,16 +27,17 @@ QColor markColour(const QWidget& view) {
 // Each line on the screen is searched from its start, where a search of the whole document
 // starts in it too, until `last` (a column of the last line shown), the most marks or the time
 // for them.
-template <typename Mark>
+template <typename LineText, typename Mark>
 void eachShownMatch(const PlainTextFind& search, long firstLine, long lastLine, long lastColumn,
-                    const std::function<QString(long line)>& lineText, Mark&& mark) {
+                    LineText lineText, Mark mark) {
     QElapsedTimer taken;
     taken.start();
     int marks = 0;
     for (long line = firstLine; line <= lastLine && marks < MatchHighlight::kMostMarks &&
                                 taken.elapsed() < MatchHighlight::kLongestMarkingMs;
          ++line) {
-        search.eachInLine(lineText(line), 0, [&](long column, long length) {
+        const auto text = lineText(line);
+        search.eachInLine(QStringView(text), 0, [&](long column, long length) {
             if (line == lastLine && column > lastColumn) return false;
             mark(line, column, length);
             return ++marks < MatchHighlight::kMostMarks;
@@ -96,7 +97,7 @@ void MatchHighlight::markPlain() {
             buffer.positionOf(view.offsetAt(view.viewport()->rect().bottomRight()));
         const auto lineText = [&buffer](long line) {
             const std::u16string_view text = buffer.line(line);
-            return QString::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+            return QStringView(text.data(), static_cast<qsizetype>(text.size()));
         };
         eachShownMatch(*search_, view.topLine(), last.line, last.column, lineText,
                        [&](long line, long column, long length) {

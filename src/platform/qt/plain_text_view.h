@@ -90,6 +90,8 @@ public:
     // Marks under the text, each within one line, in the text's order (the find bar's matches
     // in view), painted on `background`; none at first. The selection shows over them.
     void setMarks(std::vector<text_buffer::TextRange> marks, const QBrush& background);
+    const std::vector<text_buffer::TextRange>& marks() const { return marks_; }
+    QBrush markBackground() const { return markFormat_.background(); }
 
     void ensureCursorVisible();
     // The line whose row is at the top, counted from 0; set, as near the top as the text's end
