@@ -4,8 +4,10 @@
 // its window and shown whole, and the pictures drawn at the screen's resolution.
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QStyleFactory>
+#include <QTest>
 #include <QToolBar>
 #include <functional>
 #include <string>
@@ -183,6 +185,25 @@ TEST_F(DarkDesktop, EveryWindowIsReadableAndWhole) {
         if (shown->objectName() != QLatin1String("RTFPrint")) shown->close();
         deletePendingWidgets();
     }
+}
+
+// The marks on what find found, under the dark desktop's light text, and the find bar's count.
+TEST_F(DarkDesktop, FoundMatchesAndTheirCountAreReadable) {
+    main_->openFile(writeFile("cats.txt", "a cat\r\nconcat\r\n").toStdString());
+    main_->mnuEditFind_Click();
+    QTest::keyClicks(mainWindow().findChild<QLineEdit*>("txtFind"), "cat");
+    platform::qt::PlainTextView& view = documentControl().plain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.marks().size() == 2; }, 5000));
+    EXPECT_GE(contrastRatio(view.markBackground().color(), view.palette().color(QPalette::Text)),
+              kReadableContrast);
+    auto& count = *mainWindow().findChild<QLabel*>("lblFindCount");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count.text() == "1 of 2"; }, 5000));
+    EXPECT_GE(contrastRatio(count.palette().color(QPalette::WindowText),
+                            count.palette().color(QPalette::Window)),
+              kReadableContrast);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count.width() >= count.sizeHint().width(); }, 5000))
+        << count.width() << " pixels wide, needs " << count.sizeHint().width();
+    keepScreenshot(mainWindow(), QStringLiteral("find-bar"));
 }
 
 TEST_F(DarkDesktop, WelcomeWindowIsReadableAndWhole) {

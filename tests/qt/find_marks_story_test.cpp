@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <algorithm>
 #include <string>
 
@@ -100,6 +101,34 @@ TEST_F(FindMarksStory, TheMatchesInViewAreMarkedAsTheTextScrollsAndChangesAndThe
     QTest::keyClick(&findBox(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return marks() == 0; }, kWaitMs));
     EXPECT_EQ(count(), "");
+}
+
+// A rich text's matches are the rich view's extra selections, and go with the bar too.
+TEST_F(FindMarksStory, ARichTextsMatchesInViewAreMarkedToo) {
+    main_->openFile(
+        writeFile("cats.rtf", "{\\rtf1\\ansi a {\\b cat}\\par concat\\par}").toStdString());
+    ASSERT_FALSE(documentControl().showsPlainText());
+    QWidget& rich = documentControl().rich();
+    rich.setFocus();
+    QTest::keyClick(&rich, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(&findBox(), "cat");
+    const auto marked = [this] {
+        QStringList texts;
+        for (const QTextEdit::ExtraSelection& mark : documentControl().rich().extraSelections()) {
+            texts << mark.cursor.selectedText();
+        }
+        return texts;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return marked() == QStringList{"cat", "cat"};
+        },
+        kWaitMs))
+        << marked().join(',').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count() == "1 of 2"; }, kWaitMs))
+        << count().toStdString();
+    QTest::keyClick(&findBox(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marked().isEmpty(); }, kWaitMs));
 }
 
 }  // namespace
