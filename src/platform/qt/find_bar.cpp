@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 
 namespace kestrelle::platform::qt {
@@ -116,6 +117,7 @@ void FindBar::detach() {
 
 void FindBar::open(bool replacing, const QString& text) {
     replaceRow_->setVisible(replacing);
+    count_->setMinimumWidth(0);
     if (!text.isEmpty()) find_->setText(text);
     show();
     find_->setFocus(Qt::ShortcutFocusReason);
@@ -131,8 +133,11 @@ QString FindBar::count() const {
     return count_->text();
 }
 
+// The count keeps the widest room it took since the bar opened: the find box beside it would
+// otherwise grow and shrink as the count comes and goes with the typing.
 void FindBar::setCount(const QString& text) {
     count_->setText(text);
+    count_->setMinimumWidth(std::max(count_->minimumWidth(), count_->sizeHint().width()));
 }
 
 void FindBar::forget() {
