@@ -130,6 +130,51 @@ std::optional<std::size_t> appendWindows1252(std::string_view text, std::string&
     return std::nullopt;
 }
 
+// UTF-16 straight from UTF-8, each character in one step: glibc's iconv goes through its own
+// UCS-4 in two, which was most of a large UTF-16 Save's processor time beside the writing. Gives
+// where a sequence that is no UTF-8 starts, as iconv would, if one does.
+std::optional<std::size_t> appendUtf16(std::string_view utf8, bool bigEndian, std::string& out) {
+    constexpr char32_t kFirstBeyondPlane0 = 0x10000;
+    constexpr char16_t kHighSurrogate = 0xD800;
+    constexpr char16_t kLowSurrogate = 0xDC00;
+    constexpr unsigned kSurrogateBits = 10;
+    constexpr char32_t kSurrogateMask = 0x3FF;
+    constexpr unsigned kByteBits = 8;
+    constexpr unsigned char kFirstNonAscii = 0x80;
+    const std::size_t start = out.size();
+    out.resize(start + 2 * utf8.size());  // never more than two bytes for each byte of UTF-8
+    char* to = out.data() + start;
+    const auto put = [&to, bigEndian](char32_t unit) {
+        const auto high = static_cast<char>(unit >> kByteBits);
+        const auto low = static_cast<char>(unit);
+        *to++ = bigEndian ? high : low;
+        *to++ = bigEndian ? low : high;
+    };
+    std::optional<std::size_t> failed;
+    for (std::size_t at = 0; at < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[at]) < kFirstNonAscii) {
+            put(static_cast<unsigned char>(utf8[at++]));
+            continue;
+        }
+        const std::size_t length = sequenceLength(utf8.substr(at));
+        if (length == 0) {
+            failed = at;
+            break;
+        }
+        const char32_t codePoint = codePointOf(utf8.substr(at, length));
+        if (codePoint < kFirstBeyondPlane0) {
+            put(codePoint);
+        } else {
+            const char32_t beyond = codePoint - kFirstBeyondPlane0;
+            put(kHighSurrogate + (beyond >> kSurrogateBits));
+            put(kLowSurrogate + (beyond & kSurrogateMask));
+        }
+        at += length;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return failed;
+}
+
 std::string_view byteOrderMark(const TextForm& form) {
     if (!form.byteOrderMark) return {};
     if (form.encoding == kUtf8) return kUtf8ByteOrderMark;
@@ -143,7 +188,9 @@ public:
     PieceEncoder(const TextForm& form, const EncodedPieces& put) : form_(form), put_(put) {}
 
     std::optional<Unencodable> encode(std::string_view text) {
-        const bool legacy = form_.encoding != kUtf8 && form_.encoding != kWindows1252;
+        const bool legacy = form_.encoding != kUtf8 && form_.encoding != kWindows1252 &&
+                            form_.encoding != kUtf16LittleEndian &&
+                            form_.encoding != kUtf16BigEndian;
         if (legacy) {
             converter_ = IconvConverter::fromUtf8To(form_.encoding);
             // The encoding came from iconv itself when the file was read, so it knows it;
@@ -195,9 +242,14 @@ private:
             appendWithKeptBytes(ended, kept_, kKeptCarriageReturn);
             given_ = kept_;
         }
-        const std::optional<std::size_t> failed =
-            form_.encoding == kWindows1252 ? appendWindows1252(given_, encoded_)
-                                           : converter_->convertPiece(given_, last, encoded_);
+        std::optional<std::size_t> failed;
+        if (form_.encoding == kWindows1252) {
+            failed = appendWindows1252(given_, encoded_);
+        } else if (form_.encoding == kUtf16LittleEndian || form_.encoding == kUtf16BigEndian) {
+            failed = appendUtf16(given_, form_.encoding == kUtf16BigEndian, encoded_);
+        } else {
+            failed = converter_->convertPiece(given_, last, encoded_);
+        }
         out_ = encoded_;
         return failed;
     }

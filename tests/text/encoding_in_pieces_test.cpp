@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "text/iconv_converter.h"
 #include "text/text_encoding.h"
 #include "text/text_form.h"
 #include "text/utf8.h"
@@ -103,6 +105,28 @@ TEST(EncodingInPieces, ALargeTextMakesTheSameFileInPiecesFarSmallerThanIt) {
         EXPECT_EQ(received.size, expected.size());
         EXPECT_EQ(hashOf(received.all), hashOf(expected));
         EXPECT_LE(received.largestPiece, kLargestPiece);
+    }
+}
+
+// UTF-16 is written without iconv: it must be what iconv writes, for every kind of character.
+TEST(EncodingInPieces, Utf16IsWhatIconvMakesOfTheSameText) {
+    std::string unit;
+    for (const char32_t codePoint :
+         {U'a', U'\n', U'\u00E9', U'\u07FF', U'\u0800', U'\u20AC', U'\uD7FF', U'\uE000', U'\uEF0D',
+          U'\uFFFD', U'\U00010000', U'\U0001F600', U'\U0010FFFF'}) {
+        appendUtf8(unit, codePoint);
+    }
+    std::string text;
+    while (text.size() < (std::size_t{1} << 20)) text += unit;
+    for (const std::string_view encoding : {kUtf16LittleEndian, kUtf16BigEndian}) {
+        SCOPED_TRACE(encoding);
+        std::optional<IconvConverter> iconv = IconvConverter::fromUtf8To(std::string(encoding));
+        ASSERT_TRUE(iconv);
+        const std::string expected = iconv->convertAll(text).bytes;
+        const std::string written =
+            encodeText(text, {.encoding = std::string(encoding), .lineEnd = LineEnd::Lf}).bytes;
+        EXPECT_EQ(written.size(), expected.size());
+        EXPECT_EQ(hashOf(written), hashOf(expected));
     }
 }
 
