@@ -106,7 +106,7 @@ long statusKiB(std::string_view field) {
 double saveAdds(kestrelle::editor::RTFPrint& document, const std::string& path) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKiB("VmRSS:");
-    const std::string bytes =
+    const kestrelle::services::SecretText bytes =
         kestrelle::text::encodeInPlace(document.RichTextBox1().Text(), kestrelle::text::TextForm{});
     kestrelle::files::writeWholeFile(
         kestrelle::files::systemFiles(), path, bytes,

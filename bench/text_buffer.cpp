@@ -66,7 +66,7 @@ int main() {
     const auto snapshot = buffer.snapshot();
     const double snapshotMs = msSince(start);
     start = Clock::now();
-    const std::string utf8 = snapshot.utf8(0);
+    const kestrelle::services::SecretText utf8 = snapshot.utf8(0);
     const double utf8Ms = msSince(start);
     std::printf("100 MiB of text, %ld lines: load %.0f ms, its UTF-8 %.0f ms (%zu bytes)\n",
                 buffer.lineCount(), loadMs, utf8Ms, utf8.size());

@@ -250,11 +250,11 @@ platform::RichTextBox& RTFPrint::RichTextBox1() {
     return window_->control(kRichText);
 }
 
-std::string RTFPrint::Text() const {
+services::SecretText RTFPrint::Text() const {
     return window_->control(kRichText).Text();
 }
 
-std::function<std::string()> RTFPrint::textSnapshot() const {
+std::function<services::SecretText()> RTFPrint::textSnapshot() const {
     return window_->control(kRichText).textSnapshot();
 }
 

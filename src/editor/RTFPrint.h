@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/rich_text_box.h"
 #include "platform/window.h"
+#include "services/secret_text.h"
 
 namespace kestrelle::editor {
 
@@ -57,9 +58,9 @@ public:
     platform::RichTextBox& RichTextBox1();
     DocumentClipboard& clipboard() { return clipboard_; }
 
-    std::string Text() const;  // the document as plain text
+    services::SecretText Text() const;  // the document as plain text
     // The same, made later on any thread (platform::RichTextBox::textSnapshot).
-    std::function<std::string()> textSnapshot() const;
+    std::function<services::SecretText()> textSnapshot() const;
     void Clear();  // empties the document, text and formatting
     // Blank: nothing but spaces (code 32 only; tabs and line breaks count as text).
     bool isBlank() const;

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "age/sealed_text.h"
-#include "age/secure_bytes.h"
 #include "dialogs/ready_text.h"
 #include "editor/document_caption.h"
 #include "editor/frmMain.h"
@@ -109,9 +108,7 @@ void frmMain::lockDocument() {
     platform::RichTextBox& box = document_.RichTextBox1();
     doc().lockedCaret = box.caretPlace();
     doc().topLine = box.topLine();
-    std::string text = box.Text();
-    doc().lockedText = age::sealWithKey(files::bytesOf(text), *doc().key);
-    age::wipe(text);
+    doc().lockedText = age::sealWithKey(files::bytesOf(box.Text()), *doc().key);
     // A new content forgets the undo history with it.
     box.setTextRTF("");
     doc().key.reset();

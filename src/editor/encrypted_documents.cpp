@@ -120,8 +120,7 @@ std::optional<age::DecryptedText> frmMain::decryptWithPassphrase(const std::stri
 // An encrypted document is saved encrypted under a passphrase typed twice, whole or not at
 // all; to a name chosen without ".age" only as plain text that the user asked for, and it is
 // then a plain document, as Save As makes every document the file it wrote.
-void frmMain::saveEncryptedDocument(const std::string& path, const std::string& bytes,
-                                    SaveWay way) {
+void frmMain::saveEncryptedDocument(const std::string& path, std::string_view bytes, SaveWay way) {
     if (way == SaveWay::ToChosenFile && age::decryptedPath(path).empty()) {
         if (platform_.msgBox(kSavePlainQuestion, platform::MessageStyle::QuestionYesNoDefaultNo,
                              kSaveTitle) != platform::Answer::Yes) {

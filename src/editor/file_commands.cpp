@@ -210,14 +210,16 @@ void frmMain::saveDocument(const std::string& path, text::TextForm form, SaveWay
     doc().richText = false;
 }
 
-// The document's text as a file of the given form.
-std::string frmMain::documentFileBytes(text::TextForm& form) {
-    std::string shown = document_.RichTextBox1().Text();
+// The document's text as a file of the given form, made in place; the other forms' bytes are
+// made by text::encodeText in ordinary strings, which M_PERTURB overwrites as they are freed, and
+// copied into a text that wipes itself.
+services::SecretText frmMain::documentFileBytes(text::TextForm& form) {
+    services::SecretText shown = document_.RichTextBox1().Text();
     if (text::writesTextAsItIs(form)) return text::encodeInPlace(std::move(shown), form);
     text::EncodedText encoded = text::encodeText(shown, form);
-    if (!encoded.unencodable) return std::move(encoded.bytes);
+    if (!encoded.unencodable) return services::SecretText(encoded.bytes);
     agreeToUtf8(*encoded.unencodable, form);
-    return text::encodeText(shown, form).bytes;
+    return services::SecretText(text::encodeText(shown, form).bytes);
 }
 
 // A character is named, and the file keeps its line ends.
@@ -231,7 +233,7 @@ void frmMain::agreeToUtf8(const text::Unencodable& unencodable, text::TextForm& 
 }
 
 // The document as a plain-text file, whole or not at all.
-void frmMain::saveDocumentText(const std::string& path, const std::string& bytes) {
+void frmMain::saveDocumentText(const std::string& path, std::string_view bytes) {
     try {
         files::writeWholeFile(savingFiles_, path, bytes, kNewFilePermissions);
     } catch (const files::FileError& error) {
@@ -243,8 +245,8 @@ void frmMain::saveDocumentText(const std::string& path, const std::string& bytes
 // each block of a plain text's lines; the text is made of it, encoded, written and flushed away
 // from that thread. A text whose encoding has no place for one of its characters leaves no file.
 void frmMain::writeDocumentText(const std::string& path, text::TextForm& form) {
-    const std::function<std::string()> snapshot = document_.textSnapshot();
-    std::string text;
+    const std::function<services::SecretText()> snapshot = document_.textSnapshot();
+    services::SecretText text;
     const std::optional<text::Unencodable> unencodable = writeTextAway(path, form, [&] {
         text = snapshot();
         return std::string_view(text);

@@ -31,6 +31,7 @@
 #include "platform/platform_error.h"
 #include "secret_prompts/identity_files.h"
 #include "services/core_dumps.h"
+#include "services/secret_text.h"
 #include "text/text_encoding.h"
 #include "text/text_form.h"
 #include "windows/frmAbout.h"
@@ -319,18 +320,18 @@ private:
                                                             const std::string& path);
     // Writes the document to `path` in `form`, which becomes its form.
     void saveDocument(const std::string& path, text::TextForm form, SaveWay way);
-    std::string documentFileBytes(text::TextForm& form);
+    services::SecretText documentFileBytes(text::TextForm& form);
     // After a character the form's encoding has no place for, the user may have the file as
     // UTF-8 instead, which then becomes the form; otherwise the save is abandoned.
     void agreeToUtf8(const text::Unencodable& unencodable, text::TextForm& form);
-    void saveDocumentText(const std::string& path, const std::string& bytes);
+    void saveDocumentText(const std::string& path, std::string_view bytes);
     // The document's text, taken once, written in the form away from the interface thread.
     void writeDocumentText(const std::string& path, text::TextForm& form);
     // `text` is called on the writing's thread.
     std::optional<text::Unencodable> writeTextAway(const std::string& path,
                                                    const text::TextForm& form,
                                                    const std::function<std::string_view()>& text);
-    void saveEncryptedDocument(const std::string& path, const std::string& bytes, SaveWay way);
+    void saveEncryptedDocument(const std::string& path, std::string_view bytes, SaveWay way);
     // A new passphrase, typed twice, rated and checked; none when the user gave up.
     std::optional<platform::TypedPassphrase> askNewPassphrase(const std::string& caption,
                                                               const std::string& prompt);
@@ -353,7 +354,7 @@ private:
     std::optional<age::AgeKind> keyKind() const;
     // Change Passphrase and Change Recipients, each on for a document of its kind.
     void showKeyChangeState();
-    void saveEncryptedForRecipients(const std::string& path, const std::string& bytes);
+    void saveEncryptedForRecipients(const std::string& path, std::string_view bytes);
     // With a path, the dialog works on that file instead of asking for one.
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText,
                      const std::string& path = {});

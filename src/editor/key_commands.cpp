@@ -99,7 +99,7 @@ void frmMain::changeRecipients(const std::vector<age::Recipient>& recipients) {
 
 // A fresh file key for the recipients, kept for the next saves and the recovery copies; the
 // list is remembered under the file's name for the next time.
-void frmMain::saveEncryptedForRecipients(const std::string& path, const std::string& bytes) {
+void frmMain::saveEncryptedForRecipients(const std::string& path, std::string_view bytes) {
     dialogs::WindowPluginKeys plugins(platform_);
     age::EncryptedText encrypted = age::encryptKeepingKey(
         files::bytesOf(bytes), path, *saveRecipients_, savingFiles_, {.plugins = &plugins});

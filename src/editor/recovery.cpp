@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "age/secure_bytes.h"
 #include "files/bytes.h"
 #include "files/private_folder.h"
 #include "files/whole_file.h"
@@ -37,7 +36,7 @@ RecoveryCopies::~RecoveryCopies() {
     if (thread_.joinable()) thread_.join();
 }
 
-void RecoveryCopies::write(std::function<std::string()> text, CopyNote note,
+void RecoveryCopies::write(std::function<services::SecretText()> text, CopyNote note,
                            std::optional<age::OpenedKey> key) {
     if (kept_ || (note.encrypted && !key)) return;
     written_ = true;
@@ -114,10 +113,10 @@ void RecoveryCopies::run() {
     }
 }
 
-// An encrypted document's text is wiped, not only freed, once its copy is written or given up.
+// The text goes, wiped, once its copy is written or given up.
 void RecoveryCopies::forget(Work& work) {
     work.makeText = nullptr;
-    if (work.key) age::wipe(work.text);
+    services::SecretText().swap(work.text);
 }
 
 // Gives why the copy could not be written; a removal that fails is no loss of text.
@@ -144,7 +143,8 @@ std::optional<std::string> RecoveryCopies::perform(Work& work) {
             if (result.outcome != age::Outcome::Completed) return result.reason;
             files::writeWholeFile(files, work.notePath, note, kCopyPermissions);
         } else {
-            files::writeWholeFile(files, work.notePath, note + work.text, kCopyPermissions);
+            files::writeWholeFile(files, work.notePath, std::string(note).append(work.text),
+                                  kCopyPermissions);
             files::removeFile(agePath);
         }
     } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include "age/age_files.h"
 #include "editor/recovery_folder.h"
 #include "editor/recovery_note.h"
+#include "services/secret_text.h"
 
 namespace kestrelle::editor {
 
@@ -36,7 +37,8 @@ public:
     // Replaces the document's copy with the text, which `text` makes on the copies' thread. An
     // encrypted document's text is written only as an age file under `key`: without one, nothing
     // is written.
-    void write(std::function<std::string()> text, CopyNote note, std::optional<age::OpenedKey> key);
+    void write(std::function<services::SecretText()> text, CopyNote note,
+               std::optional<age::OpenedKey> key);
     // Removes the document's copy, when there is one.
     void discard();
     // Waits until the disk has everything asked for so far.
@@ -57,8 +59,8 @@ public:
 private:
     struct Work {
         bool remove = false;
-        std::function<std::string()> makeText;
-        std::string text;
+        std::function<services::SecretText()> makeText;
+        services::SecretText text;
         CopyNote note;
         std::optional<age::OpenedKey> key;
         std::string notePath;

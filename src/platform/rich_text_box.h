@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "services/secret_text.h"
 #include "text/decoded_document.h"
 
 namespace kestrelle::platform {
@@ -76,12 +77,13 @@ class RichTextBox {
 public:
     virtual ~RichTextBox() = default;
 
-    // The whole content as plain text; paragraphs are separated by one "\n".
-    virtual std::string Text() const = 0;
+    // The whole content as plain text; paragraphs are separated by one "\n". It may be an
+    // encrypted document's: the text wipes itself when it goes.
+    virtual services::SecretText Text() const = 0;
     // The same text as it is now, made when the function is called, once, on any thread, while
     // the control goes on: a plain text's is taken in the time of a pointer for each block of its
     // lines, so that a recovery copy holds up no typing.
-    virtual std::function<std::string()> textSnapshot() const {
+    virtual std::function<services::SecretText()> textSnapshot() const {
         return [text = Text()] { return text; };
     }
     // True when Text() holds nothing but space characters (code 32), the blank document. The
@@ -114,7 +116,7 @@ public:
 
     // The whole content as the bytes of a plain-text file: UTF-8, each "\n" of Text() as CR LF.
     // Nothing is added after the last line, so a file of CR LF lines comes back byte for byte.
-    virtual std::string plainTextFile() const = 0;
+    virtual services::SecretText plainTextFile() const = 0;
 
     virtual void Move(const TwipRect& place) = 0;
 

@@ -272,7 +272,7 @@ bool writesTextAsItIs(const TextForm& form) {
 
 // The line ends and the byte order mark go in from the back, each byte moved once, within the
 // room the text has or gets once.
-std::string encodeInPlace(std::string text, const TextForm& form) {
+services::SecretText encodeInPlace(services::SecretText text, const TextForm& form) {
     const std::string_view mark = form.byteOrderMark ? kUtf8ByteOrderMark : std::string_view();
     const std::string_view ending = lineEndBytes(form.lineEnd);
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));

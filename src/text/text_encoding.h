@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/secret_text.h"
 #include "text/text_form.h"
 
 namespace kestrelle::text {
@@ -40,6 +41,6 @@ std::optional<Unencodable> encodeTextInPieces(std::string_view text, const TextF
 bool writesTextAsItIs(const TextForm& form);
 // The same file for a form that writesTextAsItIs, made in the text's own memory, so that a
 // large document is not held twice while it is saved.
-std::string encodeInPlace(std::string text, const TextForm& form);
+services::SecretText encodeInPlace(services::SecretText text, const TextForm& form);
 
 }  // namespace kestrelle::text

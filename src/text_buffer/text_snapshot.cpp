@@ -24,7 +24,7 @@ bool isLowSurrogate(char16_t unit) {
 
 // A hand-written conversion: the standard library has none left that is not deprecated, and
 // one pass that writes into memory sized once is what a text of 100 MiB needs at each save.
-void appendSlice(std::string& to, std::u16string_view from) {
+void appendSlice(services::SecretText& to, std::u16string_view from) {
     const std::size_t done = to.size();
     to.resize(done + kMostBytesPerUnit * from.size());
     char* out = to.data() + done;
@@ -62,7 +62,7 @@ long TextSnapshot::lineCount() const {
     return lines;
 }
 
-void appendUtf8(std::string& to, std::u16string_view from) {
+void appendUtf8(services::SecretText& to, std::u16string_view from) {
     while (!from.empty()) {
         std::size_t units = std::min(kSliceUnits, from.size());
         if (units < from.size() && isHighSurrogate(from[units - 1])) ++units;  // a pair stays whole
@@ -72,14 +72,14 @@ void appendUtf8(std::string& to, std::u16string_view from) {
 }
 
 // Sized from the blocks' units first, so that the text is written into memory taken once.
-std::string TextSnapshot::utf8(std::size_t spare) const {
+services::SecretText TextSnapshot::utf8(std::size_t spare) const {
     std::size_t units = 0;
     std::size_t lines = 0;
     for (const SharedBlock& block : blocks_) {
         units += static_cast<std::size_t>(block->units);
         lines += block->lines.size();
     }
-    std::string text;
+    services::SecretText text;
     text.reserve(units + lines + spare + kMostBytesPerUnit * kSliceUnits);
     bool first = true;
     forEachLine([&](std::u16string_view line) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "services/secret_text.h"
 #include "text_buffer/line_blocks.h"
 
 namespace kestrelle::text_buffer {
@@ -26,13 +27,13 @@ public:
         }
     }
     // The text as UTF-8, one '\n' between lines, with room reserved for `spare` more bytes.
-    std::string utf8(std::size_t spare) const;
+    services::SecretText utf8(std::size_t spare) const;
 
 private:
     std::vector<SharedBlock> blocks_;
 };
 
 // Appends UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
-void appendUtf8(std::string& to, std::u16string_view from);
+void appendUtf8(services::SecretText& to, std::u16string_view from);
 
 }  // namespace kestrelle::text_buffer

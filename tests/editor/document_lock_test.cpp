@@ -244,7 +244,7 @@ TEST_F(DocumentLock, UnlockAfterAWrongPassphraseBringsBackTheTextTheCaretAndTheC
     documentBox().select(22, 0);
     const platform::CaretPlace caret = documentBox().caretPlace();
     ASSERT_EQ(caret, (platform::CaretPlace{2, 8}));
-    const std::string changed = documentBox().Text();
+    const std::string changed(documentBox().Text());
 
     desktop.raiseLockSignal(LockSignal::ScreenLocked);
     ASSERT_TRUE(locked());

@@ -48,7 +48,7 @@ std::string textSample(const std::string& name) {
 }
 
 // The UTF-8 text in another encoding, by glibc's iconv.
-std::string inEncoding(const std::string& utf8, const char* encoding) {
+std::string inEncoding(std::string_view utf8, const char* encoding) {
     iconv_t converter = iconv_open(encoding, "UTF-8");
     EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1)) << encoding;
     std::string out(4 * utf8.size() + 16, '\0');

@@ -127,7 +127,7 @@ long FakePrinter::FormatRange(platform::RichTextBox& control, platform::Formatti
     if (draw && (!jobOpen_ || range.hdc != page || range.hdcTarget != page)) {
         throw std::logic_error("drawn with the device of a page that has ended");
     }
-    const std::string text = control.Text();
+    const services::SecretText text = control.Text();
     const long length = characterCount(text);
     const long end = range.cpMax < 0 ? length : std::min(range.cpMax, length);
     const bool holdsALine = range.rc.right > range.rc.left && range.rc.bottom > range.rc.top;

@@ -219,8 +219,8 @@ void FakeRichTextBox::setSelFontSize(double points) {
     selFontSize_ = points;
 }
 
-std::string FakeRichTextBox::plainTextFile() const {
-    return withCrLf(text_);
+services::SecretText FakeRichTextBox::plainTextFile() const {
+    return services::SecretText(withCrLf(text_));
 }
 
 void FakeRichTextBox::Move(const platform::TwipRect& place) {

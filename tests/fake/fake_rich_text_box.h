@@ -31,7 +31,7 @@ public:
 
     // The program's side.
     void setText(const std::string& text) override;
-    std::string Text() const override { return text_; }
+    services::SecretText Text() const override { return services::SecretText(text_); }
     platform::ShowOutcome showDocument(const text::DecodedDocument& document) override;
     std::string SelText() const override;
     void setSelText(const std::string& text) override;
@@ -39,7 +39,7 @@ public:
     void setSelFontName(const std::string& name) override;
     void setSelFontSize(double points) override;
     void setPlainTextFont(const std::string& name, double points) override;
-    std::string plainTextFile() const override;
+    services::SecretText plainTextFile() const override;
     void Move(const platform::TwipRect& place) override;
     bool canUndo() const override { return !undoStack_.empty(); }
     bool canRedo() const override { return !redoStack_.empty(); }

@@ -179,7 +179,7 @@ TEST_F(DocumentControlTest, ALongTextIsShownWholeWhereverItsPiecesAreCut) {
 
     control().setTextRTF(bytes);
 
-    const std::string shown = control().Text();
+    const std::string shown(control().Text());
     EXPECT_EQ(shown.size(), expected.size());
     EXPECT_EQ(sha256(shown), sha256(expected));
     EXPECT_EQ(control().lineCount(), std::count(expected.begin(), expected.end(), '\n') + 1);

@@ -89,7 +89,8 @@ TEST(TextEncoding, WritesTheTextInItsFormsEncodingMarkAndLineEnds) {
         EXPECT_EQ(encoded.bytes, row.bytes) << row.what;
         EXPECT_FALSE(encoded.unencodable) << row.what;
         if (writesTextAsItIs(row.form)) {
-            EXPECT_EQ(encodeInPlace(text, row.form), row.bytes) << row.what << ", in place";
+            EXPECT_EQ(encodeInPlace(services::SecretText(text), row.form), row.bytes)
+                << row.what << ", in place";
         }
     }
     const TextForm marked{.byteOrderMark = true};

@@ -128,7 +128,7 @@ TEST(TextSnapshot, GivesUtf8WithOneNewLineBetweenLines) {
          std::string(4095, 'a') + "\xF0\x9F\x98\x80"},
     };
     for (const auto& c : cases) {
-        const std::string utf8 = TextSnapshot(linesOf(c.text).share()).utf8(3);
+        const services::SecretText utf8 = TextSnapshot(linesOf(c.text).share()).utf8(3);
         EXPECT_EQ(utf8, c.utf8) << c.story;
         EXPECT_GE(utf8.capacity(), utf8.size() + 3) << c.story;
     }

@@ -31,12 +31,12 @@ QString withNewLines(QString text) {
 // Qt's own conversion makes a QByteArray to be copied again, after a pass of its own to
 // replace the separators: one pass here takes a third of their time, and a document of
 // 100 MiB is converted at each save and recovery copy.
-std::string linesAsUtf8(QStringView raw, std::size_t spare) {
+services::SecretText linesAsUtf8(QStringView raw, std::size_t spare) {
     // The text is converted a slice at a time, so that only a slice's worst case (three bytes a
     // unit) is ever reserved beyond what the text needs.
     constexpr qsizetype kSliceUnits = qsizetype{1} << 16;
     constexpr std::size_t kMostBytesPerUnit = 3;
-    std::string utf8;
+    services::SecretText utf8;
     utf8.reserve(static_cast<std::size_t>(raw.size()) + spare);
     for (qsizetype at = 0; at < raw.size();) {
         qsizetype units = std::min(kSliceUnits, raw.size() - at);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "services/secret_text.h"
+
 namespace kestrelle::platform::qt {
 
 // The document's text with every paragraph and line break as one '\n'. Unlike
@@ -18,7 +20,7 @@ QString withNewLines(QString text);
 
 // Qt's raw text (a document's, or a selection's) as UTF-8 with each paragraph and line break
 // as one '\n', and room reserved for `spare` more bytes after it.
-std::string linesAsUtf8(QStringView raw, std::size_t spare);
+services::SecretText linesAsUtf8(QStringView raw, std::size_t spare);
 
 // Characters as the seam counts them: Unicode code points, not UTF-16 units.
 long codePointCount(const QString& text);

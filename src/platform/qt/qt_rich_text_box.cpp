@@ -89,7 +89,11 @@ QtRichTextBox::~QtRichTextBox() {
 
 // A plain text comes out of a snapshot of its buffer's blocks, a rich one out of one copy of
 // Qt's raw text, which Qt makes in a single walk of its pieces (docs/plain-text-view.md).
-std::string QtRichTextBox::Text() const {
+// What this gives is the program's own and wipes itself, as the buffer's lines do. Here is where
+// wiping stops: the rich document's strings and the copy toRawText makes are Qt's, and freed by
+// Qt; M_PERTURB overwrites them then, and the lock's malloc_trim gives their pages back
+// (services/freed_memory.h).
+services::SecretText QtRichTextBox::Text() const {
     if (control_ == nullptr) {
         return {};
     }
@@ -103,7 +107,7 @@ std::string QtRichTextBox::Text() const {
     return linesAsUtf8(document.toRawText(), lineEnds + kByteOrderMark);
 }
 
-std::function<std::string()> QtRichTextBox::textSnapshot() const {
+std::function<services::SecretText()> QtRichTextBox::textSnapshot() const {
     if (control_ == nullptr || !control_->showsPlainText()) return RichTextBox::textSnapshot();
     const text_buffer::TextBuffer& buffer = control_->plain().buffer();
     const auto spare = static_cast<std::size_t>(buffer.lineCount()) + kByteOrderMark;
@@ -290,7 +294,7 @@ void QtRichTextBox::mergeSelectionFormat(const QTextCharFormat& format) {
     }
 }
 
-std::string QtRichTextBox::plainTextFile() const {
+services::SecretText QtRichTextBox::plainTextFile() const {
     return text::encodeInPlace(Text(), text::TextForm{});
 }
 

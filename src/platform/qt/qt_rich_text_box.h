@@ -40,8 +40,8 @@ public:
     QtRichTextBox(const QtRichTextBox&) = delete;
     QtRichTextBox& operator=(const QtRichTextBox&) = delete;
 
-    std::string Text() const override;
-    std::function<std::string()> textSnapshot() const override;
+    services::SecretText Text() const override;
+    std::function<services::SecretText()> textSnapshot() const override;
     bool isBlank() const override;
     ShowOutcome showDocument(const text::DecodedDocument& document) override;
     std::string SelText() const override;
@@ -50,7 +50,7 @@ public:
     void setSelFontName(const std::string& name) override;
     void setSelFontSize(double points) override;
     void setPlainTextFont(const std::string& name, double points) override;
-    std::string plainTextFile() const override;
+    services::SecretText plainTextFile() const override;
     void Move(const TwipRect& place) override;
     bool canUndo() const override;
     bool canRedo() const override;
