@@ -15,6 +15,7 @@
 #include "age/key_derivation.h"
 #include "age/payload.h"
 #include "age/scrypt_stanza.h"
+#include "services/secret_text.h"
 
 namespace kestrelle::age {
 namespace {
@@ -65,7 +66,7 @@ void readPayload(ByteReader& in, const SecureBytes& fileKey, PlainSink& plain,
 
     // One byte more than a chunk: whether it comes tells whether the chunk is the last.
     std::vector<unsigned char> sealed(kSealedChunkSize + 1);
-    std::vector<unsigned char> text(kChunkSize);
+    services::SecretTextPiece text(kChunkSize);
     std::size_t held = 0;
     for (;;) {
         held += in.read(std::span(sealed).subspan(held));

@@ -22,6 +22,7 @@
 #include "age/scrypt_stanza.h"
 #include "files/block_output.h"
 #include "files/bytes.h"
+#include "services/secret_text.h"
 
 namespace kestrelle::age {
 
@@ -121,7 +122,7 @@ void writePayload(ByteSource& text, const SecureBytes& fileKey, Writer& writer,
     PayloadCipher cipher(fileKey, nonce);
     writer.put(nonce);
     // One byte more than a chunk: whether it comes tells whether the chunk is the last.
-    std::vector<unsigned char> chunk(kChunkSize + 1);
+    services::SecretTextPiece chunk(kChunkSize + 1);
     std::vector<unsigned char> sealed(kSealedChunkSize);
     std::uint64_t done = 0;
     for (std::size_t held = 0;;) {

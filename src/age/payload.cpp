@@ -3,9 +3,8 @@
 
 #include <sodium.h>
 
-#include <vector>
-
 #include "age/key_derivation.h"
+#include "services/secret_text.h"
 
 namespace kestrelle::age {
 namespace {
@@ -56,7 +55,7 @@ bool PayloadCipher::open(std::span<const unsigned char> sealed, bool last,
 bool PayloadCipher::wouldOpen(std::span<const unsigned char> sealed, bool last) const {
     if (sealed.size() < kTagSize) return false;
     const ChunkNonce nonce = nonceFor(last);
-    std::vector<unsigned char> ignored(sealed.size() - kTagSize);
+    services::SecretTextPiece ignored(sealed.size() - kTagSize);
     return crypto_aead_chacha20poly1305_ietf_decrypt(ignored.data(), nullptr, nullptr,
                                                      sealed.data(), sealed.size(), nullptr, 0,
                                                      nonce.data(), key_.data()) == 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrelle::services {
 
@@ -56,6 +57,10 @@ public:
     SecretText& operator=(SecretText&&) noexcept = default;
     ~SecretText();
 };
+
+// A piece of a secret text on its way through a cipher (an age chunk being sealed or opened),
+// wiped as a SecretText is.
+using SecretTextPiece = std::vector<unsigned char, WipingAllocator<unsigned char>>;
 
 // Compared with any text, without a copy of either.
 template <typename Other>
