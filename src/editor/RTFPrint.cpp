@@ -125,34 +125,21 @@ void RTFPrint::RichTextBox1_MouseUp() {
 }
 
 void RTFPrint::showPasteState() {
-    platform::MainWindow& main = main_.window();
-    const bool clipboardHasText = !platform_.clipboardText().empty();
-    main.setButtonEnabled(toolbar::kPaste, clipboardHasText);
-    main.setMenuEnabled("mnuEditPaste", clipboardHasText);
+    clipboardHasText_ = !platform_.clipboardText().empty();
+    main_.showCommandStates();
 }
 
 // Save and Print, on the toolbar and in the menu, follow the document at every change, so that
 // Ctrl+S after typing saves instead of doing nothing.
 bool RTFPrint::showWhetherThereIsText() {
-    platform::MainWindow& main = main_.window();
-    const bool hasText = !isBlank();
-    main.setButtonEnabled(toolbar::kSave, hasText);
-    main.setButtonEnabled(toolbar::kPrint, hasText);
-    main.setMenuEnabled("mnuFileSave", hasText);
-    main.setMenuEnabled("mnuFilePrint", hasText);
-    return hasText;
+    hasText_ = !isBlank();
+    main_.showCommandStates();
+    return hasText_;
 }
 
+// Cut, Copy and Delete follow the selection.
 void RTFPrint::RichTextBox1_SelChange() {
-    platform::MainWindow& main = main_.window();
-    const bool selected = RichTextBox1().SelLength() > 0;
-    for (std::string_view button : {toolbar::kCut, toolbar::kCopy, toolbar::kDelete}) {
-        main.setButtonEnabled(button, selected);
-    }
-    for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
-        main.setMenuEnabled(entry, selected);
-    }
-    showUndoState();
+    main_.showCommandStates();
     showCaretPlace();
     main_.documentSelectionMoved();
 }
@@ -163,9 +150,7 @@ void RTFPrint::RichTextBox1_Change() {
 }
 
 void RTFPrint::showUndoState() {
-    platform::MainWindow& main = main_.window();
-    main.setMenuEnabled("mnuEditUndo", RichTextBox1().canUndo());
-    main.setMenuEnabled("mnuEditRedo", RichTextBox1().canRedo());
+    main_.showCommandStates();
 }
 
 void RTFPrint::showCaretPlace() {

@@ -64,12 +64,14 @@ public:
     void Clear();  // empties the document, text and formatting
     // Blank: nothing but spaces (code 32 only; tabs and line breaks count as text).
     bool isBlank() const;
-    // Enables Save and Print when the document has text, disables them when it is blank; gives
-    // whether it has text.
+    // Save and Print are on while the document has text; gives whether it has.
     bool showWhetherThereIsText();
+    bool hasText() const { return hasText_; }
+    bool loaded() const { return window_ != nullptr; }
     // Paste, on the toolbar and in the Edit menu, is on while the clipboard holds text.
     void showPasteState();
-    // Enables Undo and Redo as the control's history allows.
+    bool clipboardHasText() const { return clipboardHasText_; }
+    // Undo and Redo, as the control's history allows.
     void showUndoState();
     // The caret's line and column in the status bar.
     void showCaretPlace();
@@ -84,6 +86,10 @@ private:
     std::unique_ptr<platform::Window> window_;
     platform::FontSpec plainFont_;
     DocumentClipboard clipboard_;
+    // Learnt at an edit and at a click, not at every caret move: one looks through the text,
+    // the other asks the desktop.
+    bool hasText_ = false;
+    bool clipboardHasText_ = false;
 };
 
 }  // namespace kestrelle::editor

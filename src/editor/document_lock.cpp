@@ -9,26 +9,14 @@
 #include "dialogs/ready_text.h"
 #include "editor/document_caption.h"
 #include "editor/frmMain.h"
+
+#include <algorithm>
 #include "editor/toolbar_buttons.h"
 #include "files/bytes.h"
 #include "services/freed_memory.h"
 #include "text/decoded_document.h"
 
 namespace kestrelle::editor {
-
-namespace {
-
-// Entries always there for an open document: the rest follow its text and selection.
-constexpr const char* kDocumentEntries[] = {"mnuFileSaveAs",       "mnuFileEncryptForRecipients",
-                                            "mnuFilePrintPreview", "mnuEditSelectAll",
-                                            "mnuEditFind",         "mnuEditFindNext",
-                                            "mnuEditFindPrevious", "mnuEditReplace",
-                                            "mnuEditGoToLine"};
-constexpr const char* kTextEntries[] = {"mnuFileSave", "mnuFilePrint", "mnuEditCut",
-                                        "mnuEditCopy", "mnuEditPaste", "mnuEditDelete",
-                                        "mnuEditUndo", "mnuEditRedo"};
-
-}  // namespace
 
 void frmMain::asCommand(const std::function<void()>& command) {
     if (saveWriting_) return;
@@ -173,19 +161,31 @@ void frmMain::stopLocking() {
     lockTriggers_.stop();
 }
 
-// Locked, nothing that needs the text can run; unlocked, the entries follow the document again.
 void frmMain::showLocked(bool locked) {
-    showLockState();
-    for (const char* entry : kDocumentEntries) window_->setMenuEnabled(entry, !locked);
-    if (locked) {
-        for (const char* entry : kTextEntries) window_->setMenuEnabled(entry, false);
-        for (std::string_view button : toolbar::kTextButtons)
-            window_->setButtonEnabled(button, false);
-        return;
+    if (!locked) {
+        document_.showWhetherThereIsText();
+        document_.showPasteState();
     }
-    document_.showWhetherThereIsText();
-    document_.RichTextBox1_SelChange();
-    document_.showPasteState();
+    showCommandStates();
+}
+
+void frmMain::showCommandStates() {
+    // The windows are still being made, or already gone.
+    if (!window_ || !document_.loaded() || documents_.empty()) return;
+    platform::RichTextBox& box = document_.RichTextBox1();
+    const CommandFacts facts{
+        .locked = doc().lockedText.has_value(),
+        .hasText = document_.hasText(),
+        .selected = box.SelLength() > 0,
+        .clipboardHasText = document_.clipboardHasText(),
+        .canUndo = box.canUndo(),
+        .canRedo = box.canRedo(),
+        .lockable = std::any_of(
+            documents_.begin(), documents_.end(),
+            [](const auto& document) { return document->encrypted && !document->lockedText; }),
+        .keyKind = keyKind(),
+    };
+    shownCommands_.show(*window_, commandStatesOf(facts));
 }
 
 }  // namespace kestrelle::editor

@@ -197,7 +197,7 @@ void frmMain::setDocumentEncrypted(bool encrypted) {
     document_.RichTextBox1().setSecret(encrypted);
     followEncryptedDocuments();
     showCaption();
-    showLockState();
+    showCommandStates();
 }
 
 }  // namespace kestrelle::editor

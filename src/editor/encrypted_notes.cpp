@@ -145,12 +145,4 @@ std::optional<age::AgeKind> frmMain::keyKind() const {
     return age::ageKindOf(doc().key->header.span());
 }
 
-// Set where the lock state is, and again as the File menu opens, since a save may have changed
-// the key. A locked document has no key until it is unlocked.
-void frmMain::showKeyChangeState() {
-    const std::optional<age::AgeKind> kind = keyKind();
-    window_->setMenuEnabled("mnuFileChangePassphrase", kind == age::AgeKind::Passphrase);
-    window_->setMenuEnabled("mnuFileChangeRecipients", kind == age::AgeKind::Keys);
-}
-
 }  // namespace kestrelle::editor

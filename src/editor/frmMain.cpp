@@ -98,16 +98,11 @@ void frmMain::Form_Load() {
     window_->setMousePointer(platform::MousePointer::Hourglass);
     window_->setStatusText(kReadyText);  // not shown yet: no repaint needed
     setModified(false);
-    for (std::string_view button : toolbar::kTextButtons) window_->setButtonEnabled(button, false);
+    // The commands, with Paste as the clipboard allows; nothing to save, cut or undo yet.
+    document_.showPasteState();
     window_->setMousePointer(platform::MousePointer::Default);
-    window_->setMenuEnabled("mnuEditPaste", !platform_.clipboardText().empty());
-    for (const char* entry :
-         {"mnuEditCut", "mnuEditCopy", "mnuEditDelete", "mnuEditUndo", "mnuEditRedo"}) {
-        window_->setMenuEnabled(entry, false);
-    }
     showRecentFiles();
     setDocumentForm(doc().form);
-    showLockState();
 }
 
 void frmMain::Form_Resize() {
@@ -115,9 +110,9 @@ void frmMain::Form_Resize() {
     lockedView_.fitToArea(window_->scaleSize());
 }
 
+// A save may have changed the key, and with it Change Passphrase and Change Recipients.
 void frmMain::mnuFile_Click() {
     document_.showWhetherThereIsText();
-    showKeyChangeState();
 }
 
 void frmMain::Toolbar1_ButtonClick(const std::string& key) {

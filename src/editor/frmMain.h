@@ -15,6 +15,7 @@
 #include "dialogs/frmRecipients.h"
 #include "dialogs/frmUNProtect.h"
 #include "editor/RTFPrint.h"
+#include "editor/command_states.h"
 #include "editor/document.h"
 #include "editor/find_count.h"
 #include "editor/lock_triggers.h"
@@ -89,6 +90,9 @@ public:
     // is still blank. A recovery copy is written once typing pauses for kRecoveryPauseMs, and at
     // least every kRecoveryLongestMs while it goes on.
     void documentEdited();
+    // The menu entries and buttons that follow the active document, told from one place after
+    // each change.
+    void showCommandStates();
     // What the last search said in the status bar ("Cannot find …") goes once the text it
     // searched changes or the find bar closes.
     void forgetFindMessage();
@@ -234,8 +238,8 @@ private:
     void endLock();
     // The program ends: no lock comes any more, not even one that waits for the command.
     void stopLocking();
+    // Locked or unlocked, the commands follow; unlocked, what they follow is learnt again.
     void showLocked(bool locked);
-    void showLockState();
     // Leaves the save as a cancelled save dialog does: silently, with nothing written.
     [[noreturn]] static void abandonSave(const std::string& why);
     SaveOffer offerToSave();
@@ -352,8 +356,6 @@ private:
     bool showOpenDocument(const Document* document);
     // What opens the active document's file, while it has its key.
     std::optional<age::AgeKind> keyKind() const;
-    // Change Passphrase and Change Recipients, each on for a document of its kind.
-    void showKeyChangeState();
     void saveEncryptedForRecipients(const std::string& path, std::string_view bytes);
     // With a path, the dialog works on that file instead of asking for one.
     void startDialog(dialogs::ProtectionDialog& dialog, const std::string& statusText,
@@ -406,6 +408,7 @@ private:
     std::unique_ptr<platform::EndSignals> endSignals_;
     // The open documents, in the order of their tabs: at least one. The active one is shown.
     std::vector<std::unique_ptr<Document>> documents_;
+    ShownCommands shownCommands_;
     std::size_t active_ = 0;
     int zoom_ = 100;  // the documents' size on the screen, in percent
     LockTriggers lockTriggers_;

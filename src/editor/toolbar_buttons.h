@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <array>
 #include <string_view>
 
 namespace kestrelle::editor {
@@ -24,9 +23,6 @@ inline constexpr std::string_view kDecrypt = "Decrypt";
 inline constexpr std::string_view kLock = "Lock";
 inline constexpr std::string_view kHelp = "Help";
 
-// The buttons that work on the document's text: off while there is none to work on.
-inline constexpr std::array<std::string_view, 6> kTextButtons{kSave, kPrint, kCut,
-                                                              kCopy, kPaste, kDelete};
 }  // namespace toolbar
 
 }  // namespace kestrelle::editor

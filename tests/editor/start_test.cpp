@@ -11,6 +11,8 @@ namespace {
 
 using testing::ElementsAre;
 
+// A command's menu entry and its button are on and off together: Paste as the clipboard allows,
+// Save and Print off for the blank document.
 TEST(MainWindowStart, StartsWithOnlyTheCommandsThatNeedNoDocumentEnabled) {
     for (const std::string clipboard : {"", "text left on the clipboard"}) {
         SCOPED_TRACE("clipboard \"" + clipboard + "\"");
@@ -21,20 +23,21 @@ TEST(MainWindowStart, StartsWithOnlyTheCommandsThatNeedNoDocumentEnabled) {
         fake::FakeMainWindow& window = desktop.mainWindow();
 
         using namespace toolbar;
-        const std::set<std::string_view> enabledButtons{kNew,     kOpen,    kProtect, kUnprotect,
-                                                        kEncrypt, kDecrypt, kHelp};
+        std::set<std::string_view> enabledButtons{kNew,     kOpen,    kProtect, kUnprotect,
+                                                  kEncrypt, kDecrypt, kHelp};
+        if (!clipboard.empty()) enabledButtons.insert(kPaste);
         for (std::string_view button : {kNew, kOpen, kSave, kPrint, kCut, kCopy, kPaste, kDelete,
                                         kProtect, kUnprotect, kEncrypt, kDecrypt, kLock, kHelp}) {
             EXPECT_EQ(window.buttonEnabled(button), enabledButtons.contains(button)) << button;
         }
         EXPECT_EQ(window.menuEnabled("mnuEditPaste"), !clipboard.empty());
-        for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditDelete"}) {
+        for (const char* entry : {"mnuFileSave", "mnuFilePrint", "mnuEditCut", "mnuEditCopy",
+                                  "mnuEditDelete", "mnuEditUndo", "mnuEditRedo"}) {
             EXPECT_FALSE(window.menuEnabled(entry)) << entry;
         }
         EXPECT_FALSE(window.menuEnabled("mnuFileLock")) << "nothing to lock";
-        for (const char* entry :
-             {"mnuFileSave", "mnuFilePrint", "mnuProtectProtect", "mnuProtectUNProtect",
-              "mnuProtectEncrypt", "mnuProtectDecrypt", "mnuHelpAbout"}) {
+        for (const char* entry : {"mnuFileSaveAs", "mnuProtectProtect", "mnuProtectUNProtect",
+                                  "mnuProtectEncrypt", "mnuProtectDecrypt", "mnuHelpAbout"}) {
             EXPECT_TRUE(window.menuEnabled(entry)) << entry;
         }
         EXPECT_EQ(main.DocDirty(), "N");

@@ -70,6 +70,7 @@ void FakeMainWindow::setMenuEnabled(std::string_view name, bool enabled) {
     const auto entry = menuEnabled_.find(name);
     if (entry == menuEnabled_.end()) throw std::logic_error("no menu " + std::string(name));
     entry->second = enabled;
+    ++enabledStatesTold_;
 }
 
 bool FakeMainWindow::menuChecked(std::string_view name) const {
@@ -100,6 +101,7 @@ bool FakeMainWindow::buttonEnabled(std::string_view key) const {
 
 void FakeMainWindow::setButtonEnabled(std::string_view key, bool enabled) {
     buttonEnabled_[button(key)] = enabled;
+    ++enabledStatesTold_;
 }
 
 std::string FakeMainWindow::statusText() const {

@@ -37,6 +37,8 @@ public:
     bool menuChecked(std::string_view name) const override;
     void setMenuChecked(std::string_view name, bool checked) override;
     bool buttonEnabled(std::string_view key) const override;
+    // How many times an entry or a button was told to be on or off, since the window was made.
+    std::size_t enabledStatesTold() const { return enabledStatesTold_; }
     void setButtonEnabled(std::string_view key, bool enabled) override;
     std::string statusText() const override;
     void setStatusText(const std::string& text) override;
@@ -120,6 +122,7 @@ private:
     std::map<std::string, bool, std::less<>> menuEnabled_;
     std::map<std::string, bool, std::less<>> menuChecked_;  // the checkable entries
     std::vector<bool> buttonEnabled_;
+    std::size_t enabledStatesTold_ = 0;
     std::vector<StatusText> statusTexts_;
     std::string positionText_;
     std::string formText_;
