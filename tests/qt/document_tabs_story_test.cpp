@@ -35,6 +35,10 @@ TEST_F(DocumentTabsStory, EachFileOpensInATabOfItsOwnAndKeepsItsOwnHistory) {
     EXPECT_EQ(tabs().tabText(1), "*second.txt");
     QTest::keyClick(&document(), Qt::Key_PageUp, Qt::ControlModifier);
     EXPECT_EQ(tabs().currentIndex(), 0);
+    QTest::keyClick(&document(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs().currentIndex(), 1) << "Ctrl+Tab";
+    QTest::keyClick(&document(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs().currentIndex(), 0) << "Ctrl+Shift+Tab";
     EXPECT_EQ(document().toPlainText(), "first text");
     EXPECT_FALSE(document().canUndo());
 
