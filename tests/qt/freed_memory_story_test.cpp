@@ -11,6 +11,8 @@
 #include <QTest>
 #include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 #include "platform/qt/plain_text_view.h"
 
 #include "modal_answer.h"
@@ -29,6 +31,8 @@ constexpr int kNoteLines = 40;
 // A tenth of the lines: far below the whole text, which the lock once left behind, and above
 // what the threads' caches leave when the machine is busy.
 constexpr long kAtMostLeftInHeap = kNoteLines / 10;
+// A quarter: above the few words of Qt's freed strings, far below one whole copy of the text.
+constexpr long kAtMostLeftByQt = kNoteLines / 4;
 // "Kvorn", each byte inverted: the test itself holds no copy of it.
 constexpr unsigned char kHiddenWord[] = {0xb4, 0x89, 0x90, 0x8d, 0x91};
 
@@ -49,13 +53,9 @@ std::vector<MemoryHit> wordsInMemory() {
     return hits;
 }
 
-class FreedMemoryStory : public ProgramFixture {
+// The note is shown, copied and edited, and its recovery copy written; then it is locked.
+class LockedNoteStory : public ProgramFixture {
 protected:
-    void SetUp() override {
-        // As the program's main() does first of all.
-        services::overwriteFreedMemory();
-        ProgramFixture::SetUp();
-    }
     void openNote() {
         const QString path = folder_.filePath("note.txt.age");
         ASSERT_TRUE(QFile::copy(QString::fromUtf8(kNote), path));
@@ -69,50 +69,82 @@ protected:
     platform::qt::PlainTextView& plainView() {
         return *mainWindow().findChild<platform::qt::PlainTextView*>("RichTextBox1");
     }
+    // The words found in memory once the note is locked; each is printed with its mapping.
+    std::vector<MemoryHit> wordsLeftOnceLocked() {
+        openNote();
+        platform::qt::PlainTextView& view = plainView();
+        view.setFocus();
+        main_->mnuEditSelectAll_Click();
+        main_->mnuEditCopy_Click();
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&view, Qt::Key_Return);
+        main_->documentEdited();
+        main_->settleRecovery();
+        // Shown, the text is there: the scan finds it.
+        const std::vector<MemoryHit> open = wordsInMemory();
+        EXPECT_GE(open.size(), static_cast<std::size_t>(kNoteLines));
+
+        main_->lockDocument();
+        EXPECT_TRUE(main_->documentLocked());
+        main_->settleRecovery();
+        // While the document is encrypted /proc keeps the process's memory from its user; the
+        // scan is the process's own.
+        prctl(PR_SET_DUMPABLE, 1);
+        std::vector<MemoryHit> locked = wordsInMemory();
+        std::cout << "while open: " << open.size() << " words of " << kNoteLines
+                  << " lines; once locked: " << locked.size() << "\n";
+        for (const MemoryHit& hit : locked) std::cout << "  in " << hit.mapping << "\n";
+        return locked;
+    }
+};
+
+class FreedMemoryStory : public LockedNoteStory {
+protected:
+    void SetUp() override {
+        // As the program's main() does first of all.
+        services::overwriteFreedMemory();
+        LockedNoteStory::SetUp();
+    }
 };
 
 bool inHeap(const MemoryHit& hit) {
     return hit.mapping.ends_with("[heap]");
 }
 
-// The note is shown, copied and edited, and its recovery copy written; then it is locked. Of
-// its 40 lines' words one is mostly left in the heap (a few when the machine is busy): the unused
-// end of a live block that glibc took from its thread cache, whose blocks M_PERTURB overwrites
-// neither when they are freed nor when they are taken again; it holds the first line, in UTF-16,
-// from the block's use before. (On a loaded machine a few more are sometimes seen in the stack of a
-// thread that has ended, which glibc keeps for the next thread: no heap, and not overwritten. Those
-// are printed, not counted.)
+// glibc's heaps for other threads than the first are mappings of their own, each on a boundary
+// of its largest size, 64 MiB; a thread's stack is not.
+bool inAnyHeap(const MemoryHit& hit) {
+    constexpr unsigned long long kThreadHeapAlignment = 64ULL << 20;
+    return inHeap(hit) || std::stoull(hit.mapping, nullptr, 16) % kThreadHeapAlignment == 0;
+}
+
+// Of the 40 lines' words none is mostly left in the heap (a few when the machine is busy): the
+// unused end of a live block that glibc took from its thread cache, whose blocks M_PERTURB
+// overwrites neither when they are freed nor when they are taken again, may hold a line from the
+// block's use before. (On a loaded machine a few more are sometimes seen in the stack of a thread
+// that has ended, which glibc keeps for the next thread: no heap, and not overwritten. Those are
+// printed, not counted.)
 TEST_F(FreedMemoryStory, OnceLockedTheHeapKeepsAtMostATenthOfTheLinesWords) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP()
         << "AddressSanitizer's heap keeps freed blocks as they were, whatever M_PERTURB says";
 #endif
-    openNote();
-    platform::qt::PlainTextView& view = plainView();
-    view.setFocus();
-    main_->mnuEditSelectAll_Click();
-    main_->mnuEditCopy_Click();
-    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(&view, Qt::Key_Return);
-    main_->documentEdited();
-    main_->settleRecovery();
-    // Shown, the text is there: the scan finds it.
-    const std::vector<MemoryHit> open = wordsInMemory();
-    ASSERT_GE(open.size(), static_cast<std::size_t>(kNoteLines));
-
-    main_->lockDocument();
-    ASSERT_TRUE(main_->documentLocked());
-    main_->settleRecovery();
-    // While the document is encrypted /proc keeps the process's memory from its user; the scan
-    // is the process's own.
-    prctl(PR_SET_DUMPABLE, 1);
-    const std::vector<MemoryHit> locked = wordsInMemory();
-    std::cout << "while open: " << open.size() << " words of " << kNoteLines
-              << " lines; once locked: " << locked.size() << "\n";
-    for (const MemoryHit& hit : locked) std::cout << "  in " << hit.mapping << "\n";
-    // Mostly one; on a loaded machine the threads' caches leave up to four of the 40. Before
+    const std::vector<MemoryHit> locked = wordsLeftOnceLocked();
+    // Mostly none; on a loaded machine the threads' caches leave up to four of the 40. Before
     // the freed memory was overwritten, every line was left several times over (182 words).
     EXPECT_LE(std::count_if(locked.begin(), locked.end(), inHeap), kAtMostLeftInHeap);
+}
+
+// With the heap's own overwriting off, the program's own copies of the text are gone all the
+// same, since each wipes itself: what stays is Qt's (2 to 4 words, its clipboard's and its
+// view's strings). A copy freed as it was would leave a whole text, 40 words more; before the
+// cipher's chunks wiped themselves, 60 were left.
+TEST_F(LockedNoteStory, WithoutTheHeapsOverwritingTheProgramsOwnCopiesAreGoneToo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's heap keeps freed blocks as they were, wiped or not";
+#endif
+    const std::vector<MemoryHit> locked = wordsLeftOnceLocked();
+    EXPECT_LE(std::count_if(locked.begin(), locked.end(), inAnyHeap), kAtMostLeftByQt);
 }
 
 }  // namespace
