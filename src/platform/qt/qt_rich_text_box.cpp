@@ -305,7 +305,8 @@ void QtRichTextBox::Move(const TwipRect& place) {
 }
 
 // A plain text is printed from a rich-text document made of it only for the printing, and made
-// anew only when the text has changed since.
+// anew only when the text has changed since. Its strings are Qt's, as the rich view's are: freed,
+// M_PERTURB overwrites them (services/freed_memory.h), where the text's own copies wipe themselves.
 const QTextDocument* QtRichTextBox::document() const {
     if (control_ == nullptr) return nullptr;
     if (!control_->showsPlainText()) return control_->document();
