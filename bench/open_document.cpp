@@ -42,13 +42,14 @@
 
 #include "document_window.h"
 #include "editor/frmMain.h"
+#include "editor/text_file_writing.h"
 #include "files/whole_file.h"
 #include "idle_clock.h"
 #include "platform/qt/document_control.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
-#include "text/text_encoding.h"
+#include "text/text_form.h"
 
 namespace {
 
@@ -101,19 +102,19 @@ long statusKiB(std::string_view field) {
 }
 
 // What Save adds to the memory the program holds, for each byte of the file it writes, beyond
-// a few pages of its own bookkeeping: the document's text made and written as a new document's
+// the writing's own blocks, pieces and thread (the same at every size, as bench/save_text
+// measures them): the document's snapshot taken, its text made and written as a new document's
 // file, as Save does it past its dialog. The peak is reset first.
 double saveAdds(kestrelle::editor::RTFPrint& document, const std::string& path) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKiB("VmRSS:");
-    const kestrelle::services::SecretText bytes =
-        kestrelle::text::encodeInPlace(document.RichTextBox1().Text(), kestrelle::text::TextForm{});
-    kestrelle::files::writeWholeFile(
-        kestrelle::files::systemFiles(), path, bytes,
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    constexpr long kBookkeepingKiB = 64;
-    return static_cast<double>(statusKiB("VmHWM:") - before - kBookkeepingKiB) * 1024 /
-           static_cast<double>(bytes.size());
+    const kestrelle::services::SecretText text = document.textSnapshot()();
+    kestrelle::editor::writeTextFile(
+        kestrelle::files::systemFiles(), path, text, kestrelle::text::TextForm{},
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, {});
+    constexpr long kWritingKiB = 1536;
+    return static_cast<double>(statusKiB("VmHWM:") - before - kWritingKiB) * 1024 /
+           static_cast<double>(std::filesystem::file_size(path));
 }
 
 int lineWidthPixels() {

@@ -10,8 +10,8 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::size_t kMostBytesPerUnit = 3;
-// Converted a slice at a time, so that only a slice's worst case is ever reserved beyond what
-// the text needs.
+// Converted a slice at a time, so that only a slice's worst case is ever written (and so held
+// in memory) beyond what the text needs.
 constexpr std::size_t kSliceUnits = 4096;
 
 bool isHighSurrogate(char16_t unit) {
@@ -54,6 +54,18 @@ void appendSlice(services::SecretText& to, std::u16string_view from) {
     to.resize(static_cast<std::size_t>(out - to.data()));
 }
 
+// What appendSlice writes for the units, give or take one byte for each lone surrogate: each
+// unit of a pair counts half of the pair's four bytes.
+std::size_t utf8Length(std::u16string_view units) {
+    std::size_t bytes = 0;
+    for (const char16_t unit : units) {
+        bytes += unit < 0x80                                                     ? 1
+                 : unit < 0x800 || isHighSurrogate(unit) || isLowSurrogate(unit) ? 2
+                                                                                 : 3;
+    }
+    return bytes;
+}
+
 }  // namespace
 
 long TextSnapshot::lineCount() const {
@@ -71,16 +83,18 @@ void appendUtf8(services::SecretText& to, std::u16string_view from) {
     }
 }
 
-// Sized from the blocks' units first, so that the text is written into memory taken once.
+// Sized first, so that the text is written into memory taken once: a text beyond ASCII outgrew
+// a guess from its units and was held twice as it moved, and room much beyond it would be wiped
+// whole when the text goes.
 services::SecretText TextSnapshot::utf8(std::size_t spare) const {
-    std::size_t units = 0;
+    std::size_t bytes = 0;
     std::size_t lines = 0;
-    for (const SharedBlock& block : blocks_) {
-        units += static_cast<std::size_t>(block->units);
-        lines += block->lines.size();
-    }
+    forEachLine([&](std::u16string_view line) {
+        bytes += utf8Length(line);
+        ++lines;
+    });
     services::SecretText text;
-    text.reserve(units + lines + spare + kMostBytesPerUnit * kSliceUnits);
+    text.reserve(bytes + lines + spare + kMostBytesPerUnit * kSliceUnits);
     bool first = true;
     forEachLine([&](std::u16string_view line) {
         if (!std::exchange(first, false)) text += '\n';
