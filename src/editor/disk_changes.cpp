@@ -2,6 +2,8 @@
 // frmMain's watch over the documents' files: what another program does to one is told in a
 // notice over the document, which offers to read the file again.
 
+#include <algorithm>
+
 #include "editor/document_caption.h"
 #include "editor/frmMain.h"
 #include "files/file_identity.h"
@@ -24,7 +26,12 @@ void frmMain::watchFileOf(Document& document) {
     document.watch.reset();
     if (document.path.empty()) return;
     document.watch = platform_.watchFile(document.path, [this, watched = &document] {
-        asCommand([&] { fileChangedOnDisk(*watched); });
+        asCommandOrAfterSave([this, watched] {
+            // Closed while a Save was written: its file is no concern any more.
+            if (std::any_of(documents_.begin(), documents_.end(),
+                            [watched](const auto& open) { return open.get() == watched; }))
+                fileChangedOnDisk(*watched);
+        });
     });
 }
 

@@ -2,6 +2,7 @@
 // frmMain's lock of an open encrypted document: while locked, the program holds its text only
 // as an age file under the document's key, and not the key; the passphrase brings it back.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -9,9 +10,6 @@
 #include "dialogs/ready_text.h"
 #include "editor/document_caption.h"
 #include "editor/frmMain.h"
-
-#include <algorithm>
-#include "editor/toolbar_buttons.h"
 #include "files/bytes.h"
 #include "services/freed_memory.h"
 #include "text/decoded_document.h"
@@ -27,7 +25,20 @@ void frmMain::asCommand(const std::function<void()>& command) {
         --commandsRunning_;
         throw;
     }
-    if (--commandsRunning_ == 0 && lockWaiting_) lockEveryDocument();
+    if (--commandsRunning_ > 0) return;
+    if (lockWaiting_) lockEveryDocument();
+    if (!saveWriting_) {
+        for (std::function<void()>& waiting : std::exchange(commandsAfterSave_, {}))
+            asCommand(waiting);
+    }
+}
+
+void frmMain::asCommandOrAfterSave(std::function<void()> command) {
+    if (saveWriting_) {
+        commandsAfterSave_.push_back(std::move(command));
+        return;
+    }
+    asCommand(command);
 }
 
 // Every handler of the main window runs as a command.

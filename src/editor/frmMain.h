@@ -227,6 +227,10 @@ private:
     enum class SaveWay { InPlace, ToChosenFile };
     // Runs a command of the user's: a lock due meanwhile waits for its end.
     void asCommand(const std::function<void()>& command);
+    // A command that comes from outside the window (a file handed over or dropped, a file
+    // changed on disk): while a Save is being written it waits for the Save's end, instead of
+    // being lost.
+    void asCommandOrAfterSave(std::function<void()> command);
     platform::MainWindowSpec withCommands(platform::MainWindowSpec design);
     // The active document.
     Document& doc() { return *documents_[active_]; }
@@ -418,6 +422,7 @@ private:
     // keys opens without asking.
     secret_prompts::KeptIdentityPassphrases identityPassphrases_;
     int commandsRunning_ = 0;
+    std::vector<std::function<void()>> commandsAfterSave_;
     bool lockWaiting_ = false;
     // While a Save's file is written away from the interface thread, the user may type on, but
     // a command of the user's does nothing: none saves again, closes or switches the document

@@ -84,7 +84,7 @@ std::optional<std::size_t> frmMain::placeOfFile(const std::string& path) const {
 }
 
 void frmMain::openFile(const std::string& path) {
-    asCommand([&] { openInItsTab(path); });
+    asCommandOrAfterSave([this, path] { openInItsTab(path); });
 }
 
 void frmMain::openInItsTab(const std::string& path) {

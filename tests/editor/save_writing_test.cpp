@@ -60,6 +60,31 @@ TEST_F(SaveWriting, TheWindowAnswersWhileTheFileIsWrittenAndNoOtherCommandGetsIn
     EXPECT_EQ(desktop.workProgress.done, desktop.workProgress.total);
 }
 
+// What comes from outside the window while the file is written, a file handed over and another
+// program's change to an open file, waits for the Save's end instead of being lost.
+TEST_F(SaveWriting, AFileHandedOverAndAChangeOnDiskMeanwhileAreTakenOnceTheFileIsDurable) {
+    folder.write("notes.txt", "milk\r\n");
+    folder.write("handed.txt", "handed over");
+    start();
+    desktop.willChooseFile(folder.path("notes.txt"));
+    window().press("Ctrl+O");
+    window().press("Ctrl+N");
+    documentBox().type(kDraft);
+    desktop.whileWorking([&] {
+        main.openFile(folder.path("handed.txt"));
+        folder.write("notes.txt", "milk\r\neggs\r\n");
+        desktop.fileChangedOnDisk(folder.path("notes.txt"));
+        EXPECT_EQ(window().documentTabs().size(), 2u) << "nothing opens before the file is whole";
+    });
+    saveDraftAs();
+
+    EXPECT_EQ(folder.read("saved.txt"), kDraftOnDisk);
+    ASSERT_EQ(window().documentTabs().size(), 3u);
+    EXPECT_EQ(main.document().Text(), "handed over");
+    window().clickTab(0);
+    EXPECT_EQ(window().noticeText(), "notes.txt was changed by another program.");
+}
+
 // What was typed while the file was written is not in it: the document stays modified, and the
 // next Save writes it.
 TEST_F(SaveWriting, ADocumentTypedIntoWhileItsFileIsWrittenStaysModified) {
