@@ -56,9 +56,14 @@ platform::MainWindowSpec frmMain::withCommands(platform::MainWindowSpec design) 
     wrapMenus(wrapMenus, design.menus);
     platform::FindBarSpec& findBar = design.findBar;
     for (std::function<void()>* handler :
-         {&findBar.change, &findBar.findNext, &findBar.findPrevious, &findBar.replace,
-          &findBar.replaceAll, &findBar.closed}) {
+         {&findBar.findNext, &findBar.findPrevious, &findBar.replace, &findBar.replaceAll}) {
         wrap(*handler);
+    }
+    // What is typed in the find bar, and its closing, are taken once a Save is written: the
+    // count and the marks then follow what the bar shows.
+    for (std::function<void()>* handler : {&findBar.change, &findBar.closed}) {
+        if (!*handler) continue;
+        *handler = [this, inner = std::move(*handler)] { asCommandOrAfterSave(inner); };
     }
     design.buttonClick = [this, inner = std::move(design.buttonClick)](const std::string& key) {
         asCommand([&] { inner(key); });

@@ -61,7 +61,8 @@ TEST_F(SaveWriting, TheWindowAnswersWhileTheFileIsWrittenAndNoOtherCommandGetsIn
 }
 
 // What comes from outside the window while the file is written, a file handed over and another
-// program's change to an open file, waits for the Save's end instead of being lost.
+// program's change to an open file, and what is typed in the find bar, waits for the Save's end
+// instead of being lost.
 TEST_F(SaveWriting, AFileHandedOverAndAChangeOnDiskMeanwhileAreTakenOnceTheFileIsDurable) {
     folder.write("notes.txt", "milk\r\n");
     folder.write("handed.txt", "handed over");
@@ -70,7 +71,10 @@ TEST_F(SaveWriting, AFileHandedOverAndAChangeOnDiskMeanwhileAreTakenOnceTheFileI
     window().press("Ctrl+O");
     window().press("Ctrl+N");
     documentBox().type(kDraft);
+    window().press("Ctrl+F");
     desktop.whileWorking([&] {
+        window().typeInFindBox("Ann");
+        EXPECT_TRUE(documentBox().highlightedMatches().empty());
         main.openFile(folder.path("handed.txt"));
         folder.write("notes.txt", "milk\r\neggs\r\n");
         desktop.fileChangedOnDisk(folder.path("notes.txt"));
@@ -81,6 +85,8 @@ TEST_F(SaveWriting, AFileHandedOverAndAChangeOnDiskMeanwhileAreTakenOnceTheFileI
     EXPECT_EQ(folder.read("saved.txt"), kDraftOnDisk);
     ASSERT_EQ(window().documentTabs().size(), 3u);
     EXPECT_EQ(main.document().Text(), "handed over");
+    window().clickTab(1);
+    EXPECT_EQ(documentBox().highlightedMatches().size(), 1u) << "the find bar's text, marked";
     window().clickTab(0);
     EXPECT_EQ(window().noticeText(), "notes.txt was changed by another program.");
 }

@@ -428,7 +428,12 @@ void FakePlatform::runWithProgress(const std::string& text,
         done = true;
     });
     const std::function<void()> happening = std::exchange(whileWorking_, nullptr);
-    if (happening) happening();
+    try {
+        if (happening) happening();
+    } catch (...) {
+        worker.join();  // the test's own failure, told once the work is over
+        throw;
+    }
     constexpr auto kLook = std::chrono::milliseconds(1);
     while (!done) {
         deliverWakeups();
