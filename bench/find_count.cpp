@@ -22,6 +22,7 @@
 
 #include "document_window.h"
 #include "editor/find_count.h"
+#include "repeated_lines.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ constexpr double kFrameMs = 16;
 constexpr int kMarkRuns = 7;
 // A count that would take longer is stopped there, and said so.
 constexpr double kLongestCountMs = 20000;
-
-// Lines of ordinary prose, about 70 characters each, to `size` bytes.
-std::string textOfSize(std::size_t size) {
-    const std::string line =
-        "The quick brown fox jumps over the lazy dog, and then it naps again.\n";
-    std::string text;
-    text.reserve(size + line.size());
-    while (text.size() < size) text += line;
-    text.resize(size);
-    return text;
-}
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -113,8 +103,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     kestrelle::bench::DocumentWindow window;
     kestrelle::platform::RichTextBox& document = window.document();
-    document.showDocument(kestrelle::text::DecodedDocument::fromText(textOfSize(kDocumentBytes),
-                                                                     kestrelle::text::TextForm{}));
+    document.showDocument(kestrelle::text::DecodedDocument::fromText(
+        kestrelle::bench::proseOfSize(kDocumentBytes, "\n"), kestrelle::text::TextForm{}));
     std::printf("a document of %zu MiB, %ld lines; pieces of %ld characters, counted to %ld\n",
                 kDocumentBytes >> 20, document.lineCount(), FindCount::kPieceCharacters,
                 FindCount::kMostCounted);

@@ -49,6 +49,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_platform.h"
+#include "process_status.h"
 #include "text/text_form.h"
 
 namespace {
@@ -90,31 +91,20 @@ long peakKiB() {
     return usage.ru_maxrss;
 }
 
-// A figure of /proc/self/status, in KiB.
-long statusKiB(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field)) {
-            return std::stol(line.substr(field.size()));
-        }
-    }
-    return 0;
-}
-
 // What Save adds to the memory the program holds, for each byte of the file it writes, beyond
 // the writing's own blocks, pieces and thread (the same at every size, as bench/save_text
 // measures them): the document's snapshot taken, its text made and written as a new document's
 // file, as Save does it past its dialog. The peak is reset first.
 double saveAdds(kestrelle::editor::RTFPrint& document, const std::string& path) {
     std::ofstream("/proc/self/clear_refs") << "5";
-    const long before = statusKiB("VmRSS:");
+    const long before = kestrelle::bench::statusKiB("VmRSS:");
     const kestrelle::services::SecretText text = document.textSnapshot()();
     kestrelle::editor::writeTextFile(
         kestrelle::files::systemFiles(), path, text, kestrelle::text::TextForm{},
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, {});
     constexpr long kWritingKiB = 1536;
-    return static_cast<double>(statusKiB("VmHWM:") - before - kWritingKiB) * 1024 /
-           static_cast<double>(std::filesystem::file_size(path));
+    return static_cast<double>(kestrelle::bench::statusKiB("VmHWM:") - before - kWritingKiB) *
+           1024 / static_cast<double>(std::filesystem::file_size(path));
 }
 
 int lineWidthPixels() {

@@ -26,6 +26,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "printing/PrintSupport.h"
+#include "process_status.h"
 
 namespace {
 
@@ -56,21 +57,6 @@ std::string documentText(int pages) {
         text += line;
     }
     return text;
-}
-
-// From the kernel's account of this process, in KiB.
-long statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string name;
-    long value = 0;
-    while (status >> name) {
-        if (name == field) {
-            status >> value;
-            return value;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
 }
 
 // The peak memory is counted afresh from here.
@@ -105,13 +91,13 @@ Measurement printThroughTheControl(const std::string& text, const QString& pdf) 
     device.setOutputFileName(pdf);
     device.setPageSize(QPageSize(QPageSize::Letter));
 
-    const long loadedKiB = statusKiB("VmRSS:");
+    const long loadedKiB = kestrelle::bench::statusKiB("VmRSS:");
     resetPeak();
     const Clock::time_point start = Clock::now();
     kestrelle::printing::PrintDocument(platform.printer(), document, kMargin, kMargin, kMargin,
                                        kMargin);
     return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-            statusKiB("VmHWM:") - loadedKiB};
+            kestrelle::bench::statusKiB("VmHWM:") - loadedKiB};
 }
 
 Measurement printBare(const std::string& text, const QString& pdf) {
@@ -125,12 +111,12 @@ Measurement printBare(const std::string& text, const QString& pdf) {
     const double margin = kBareMarginMillimetres;
     printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
 
-    const long loadedKiB = statusKiB("VmRSS:");
+    const long loadedKiB = kestrelle::bench::statusKiB("VmRSS:");
     resetPeak();
     const Clock::time_point start = Clock::now();
     document.print(&printer);
     return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-            statusKiB("VmHWM:") - loadedKiB};
+            kestrelle::bench::statusKiB("VmHWM:") - loadedKiB};
 }
 
 int measure(char** argv) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "process_status.h"
 #include "text/document.h"
 #include "text/rtf_reader.h"
 
@@ -186,21 +187,6 @@ std::vector<Case> cases() {
     };
 }
 
-// From the kernel's account of this process, in KiB.
-long statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string name;
-    long value = 0;
-    while (status >> name) {
-        if (name == field) {
-            status >> value;
-            return value;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
-
 // The peak memory is counted afresh from here.
 void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -217,14 +203,14 @@ int measure(const std::string& name, std::size_t bytes) {
     for (const Case& c : cases()) {
         if (name != c.name) continue;
         const std::string rtf = c.make(bytes);
-        const long inputKiB = statusKiB("VmRSS:");
+        const long inputKiB = kestrelle::bench::statusKiB("VmRSS:");
         resetPeak();
         const Clock::time_point start = Clock::now();
         // Freed after the clock stops: that is no part of reading.
         const kestrelle::text::Document model = kestrelle::text::readRtf(rtf);
         const double readMs =
             std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        std::printf("%f %ld\n", readMs, statusKiB("VmHWM:") - inputKiB);
+        std::printf("%f %ld\n", readMs, kestrelle::bench::statusKiB("VmHWM:") - inputKiB);
         return 0;
     }
     std::fprintf(stderr, "read_rtf: no case %s\n", name.c_str());

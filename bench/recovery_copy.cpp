@@ -21,6 +21,7 @@
 #include "editor/recovery.h"
 #include "files/whole_file.h"
 #include "platform/qt/qt_platform.h"
+#include "repeated_lines.h"
 
 namespace {
 
@@ -28,17 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kCopies = 7;
 constexpr double kGoalMs = 16;
-
-// Lines of ordinary prose, about 70 characters each, to `size` bytes.
-std::string textOfSize(std::size_t size) {
-    const std::string line =
-        "The quick brown fox jumps over the lazy dog, and then it naps again.\r\n";
-    std::string text;
-    text.reserve(size + line.size());
-    while (text.size() < size) text += line;
-    text.resize(size);
-    return text;
-}
 
 double medianCopyMs(kestrelle::editor::frmMain& main, kestrelle::editor::RecoveryCopies& copies) {
     std::vector<double> times;
@@ -71,7 +61,7 @@ int main(int argc, char* argv[]) {
         const std::string path =
             folder.filePath(QStringLiteral("document-%1.txt").arg(mebibytes)).toStdString();
         kestrelle::files::writeWholeFile(kestrelle::files::systemFiles(), path,
-                                         textOfSize(mebibytes << 20),
+                                         kestrelle::bench::proseOfSize(mebibytes << 20, "\r\n"),
                                          std::filesystem::perms::owner_all);
         main.openFile(path);
         const double ms = medianCopyMs(main, copies);

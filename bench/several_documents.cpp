@@ -13,13 +13,14 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "editor/frmMain.h"
 #include "files/whole_file.h"
 #include "platform/qt/qt_platform.h"
+#include "process_status.h"
+#include "repeated_lines.h"
 
 namespace {
 
@@ -30,27 +31,6 @@ constexpr double kGoalRatio = 1.1;
 constexpr std::string_view kBig = "big";
 constexpr std::string_view kNotesOnly = "notes";
 constexpr std::string_view kBoth = "both";
-
-// Lines of ordinary prose, about 70 characters each, to `size` bytes.
-std::string textOfSize(std::size_t size) {
-    const std::string line =
-        "The quick brown fox jumps over the lazy dog, and then it naps again.\r\n";
-    std::string text;
-    text.reserve(size + line.size());
-    while (text.size() < size) text += line;
-    text.resize(size);
-    return text;
-}
-
-// A field of /proc/self/status, in KiB.
-long statusKib(std::string_view field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(field)) return std::stol(line.substr(field.size() + 1));
-    }
-    return 0;
-}
 
 void write(const std::string& path, const std::string& text) {
     kestrelle::files::writeWholeFile(kestrelle::files::systemFiles(), path, text,
@@ -63,7 +43,7 @@ int runCase(std::string_view name, const QString& folder) {
     kestrelle::editor::frmMain main(platform);
     main.Start();
     QCoreApplication::processEvents();
-    const long before = statusKib("VmRSS:");
+    const long before = kestrelle::bench::statusKiB("VmRSS:");
     const auto file = [&folder](const QString& name) {
         return QDir(folder).filePath(name).toStdString();
     };
@@ -77,7 +57,7 @@ int runCase(std::string_view name, const QString& folder) {
         main.mnuViewNextDocument_Click();
         QCoreApplication::processEvents();
     }
-    std::printf("%ld\n", statusKib("VmHWM:") - before);
+    std::printf("%ld\n", kestrelle::bench::statusKiB("VmHWM:") - before);
     return 0;
 }
 
@@ -103,7 +83,7 @@ int main(int argc, char* argv[]) {
     // The program's state, recovery copies and session, stays in the temporary folder.
     qputenv("XDG_STATE_HOME", folder.filePath(QStringLiteral("state")).toLocal8Bit());
     write(folder.filePath(QStringLiteral("big.txt")).toStdString(),
-          textOfSize(kBigMebibytes << 20));
+          kestrelle::bench::proseOfSize(kBigMebibytes << 20, "\r\n"));
     for (int note = 0; note < kNotes; ++note) {
         write(folder.filePath(QStringLiteral("note-%1.txt").arg(note)).toStdString(),
               "A note of a few lines.\r\nBuy milk.\r\nCall Ann at six.\r\n");
