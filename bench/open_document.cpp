@@ -93,14 +93,14 @@ long peakKiB() {
 
 // What Save adds to the memory the program holds, for each byte of the file it writes, beyond
 // the writing's own blocks, pieces and thread (the same at every size, as bench/save_text
-// measures them): the document's snapshot taken, its text made and written as a new document's
-// file, as Save does it past its dialog. The peak is reset first.
+// measures them): the document's snapshot taken, read out a piece at a time and written as a new
+// document's file, as Save does it past its dialog. The peak is reset first.
 double saveAdds(kestrelle::editor::RTFPrint& document, const std::string& path) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = kestrelle::bench::statusKiB("VmRSS:");
-    const kestrelle::services::SecretText text = document.textSnapshot()();
+    const std::unique_ptr<kestrelle::text::TextPieces> text = document.textInPieces()();
     kestrelle::editor::writeTextFile(
-        kestrelle::files::systemFiles(), path, text, kestrelle::text::TextForm{},
+        kestrelle::files::systemFiles(), path, *text, kestrelle::text::TextForm{},
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, {});
     constexpr long kWritingKiB = 1536;
     return static_cast<double>(kestrelle::bench::statusKiB("VmHWM:") - before - kWritingKiB) *

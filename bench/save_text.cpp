@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Save's writing, as it runs away from the interface thread: a text of 1, 20 and 100 MiB made as
-// of a snapshot of the document (a copy of it), written as a file in UTF-8 (CR LF, as a new
-// document is) and in UTF-16LE with its mark, until the file is durable under its name. Each size
-// and encoding in a process of its own, in turns; the best time of `BENCH_REPEATS` (3) rounds, the
-// largest peak memory added over the rounds: the text taken for the Save (a copy of the document's)
-// and what the writing holds beside it. The files go under `$TMPDIR` (default /var/tmp).
+// Save's writing, as it runs away from the interface thread: a plain document of 1, 20 and 100 MiB
+// in the lines of the text buffer, its snapshot read out a piece at a time, written as a file in
+// UTF-8 (CR LF, as a new document is) and in UTF-16LE with its mark, until the file is durable
+// under its name. Each size and encoding in a process of its own, in turns; the best time of
+// `BENCH_REPEATS` (3) rounds, the largest peak memory added over the rounds: what the reading of
+// the snapshot and the writing hold beside the document. The files go under `$TMPDIR` (default
+// /var/tmp).
 //   save_text
 // Goals (exit 1 when one is missed): 100 MiB in at most 0.33 s in either encoding, and at every
 // size at most the file's size added to the memory, beyond the writing's own buffers and thread
@@ -25,6 +26,8 @@
 #include "editor/text_file_writing.h"
 #include "files/files.h"
 #include "text/text_form.h"
+#include "text_buffer/line_loader.h"
+#include "text_buffer/text_snapshot.h"
 
 namespace {
 
@@ -52,19 +55,17 @@ const std::vector<Encoding>& encodings() {
     return all;
 }
 
-// Lines of prose with accented letters, dashes and curly quotes, about 70 bytes each, "\n"
-// ended as the control gives them, to `size` bytes.
-std::string textOfSize(std::size_t size) {
-    const std::string line =
-        "Le c\xC5\x93ur \xE2\x80\x94 \xE2\x80\x9C"
-        "d\xC3\xA9j\xC3\xA0 vu\xE2\x80\x9D \xE2\x80\x94"
-        " bat pour la cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
-        "e, na\xC3\xAFve et fi\xC3\xA8re.\n";
-    std::string text;
-    text.reserve(size + line.size());
-    while (text.size() < size) text += line;
-    text.resize(size);
-    return text;
+// Lines of prose with accented letters, dashes and curly quotes, 80 bytes each in UTF-8,
+// to `size` bytes of it, in the lines of a document.
+kestrelle::text_buffer::LineBlocks documentOfSize(std::size_t size) {
+    const std::u16string line =
+        u"Le c\u0153ur \u2014 \u201Cd\u00E9j\u00E0 vu\u201D \u2014 bat pour la cr\u00E8me "
+        u"br\u00FBl\u00E9e, na\u00EFve et fi\u00E8re.\n";
+    constexpr std::size_t kLineBytes = 80;  // in UTF-8
+    std::u16string text;
+    text.reserve(size / kLineBytes * line.size() + line.size());
+    for (std::size_t bytes = 0; bytes < size; bytes += kLineBytes) text += line;
+    return kestrelle::text_buffer::linesOf(text);
 }
 
 long statusKiB(const char* field) {
@@ -88,15 +89,16 @@ struct Measurement {
 };
 
 // In the child: one round, its figures on the pipe.
-Measurement measure(const std::string& text, const Encoding& encoding,
+Measurement measure(const kestrelle::text_buffer::LineBlocks& document, const Encoding& encoding,
                     const std::filesystem::path& file) {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak counts afresh from here
     const long before = statusKiB("VmRSS:");
     const Clock::time_point start = Clock::now();
-    // The text Save makes of its snapshot of the document, on the writing's thread too.
-    const std::string taken = text;
+    // Save's snapshot, taken on the interface thread, and read on the writing's.
+    kestrelle::text_buffer::TextSnapshot::Utf8Pieces pieces(
+        kestrelle::text_buffer::TextSnapshot(document.share()));
     using enum std::filesystem::perms;
-    kestrelle::editor::writeTextFile(kestrelle::files::systemFiles(), file.string(), taken,
+    kestrelle::editor::writeTextFile(kestrelle::files::systemFiles(), file.string(), pieces,
                                      encoding.form, owner_read | owner_write, {});
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return {.seconds = seconds,
@@ -111,7 +113,7 @@ bool measureInChild(std::size_t size, const Encoding& encoding, const std::files
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
-        const Measurement measured = measure(textOfSize(size), encoding, file);
+        const Measurement measured = measure(documentOfSize(size), encoding, file);
         const bool sent = write(ends[1], &measured, sizeof measured) == sizeof measured;
         _exit(sent ? 0 : 1);
     }

@@ -243,6 +243,10 @@ std::function<services::SecretText()> RTFPrint::textSnapshot() const {
     return window_->control(kRichText).textSnapshot();
 }
 
+std::function<std::unique_ptr<text::TextPieces>()> RTFPrint::textInPieces() const {
+    return window_->control(kRichText).textInPieces();
+}
+
 void RTFPrint::Clear() {
     RichTextBox1().setTextRTF("");
     showUndoState();

@@ -11,6 +11,7 @@
 #include "platform/rich_text_box.h"
 #include "platform/window.h"
 #include "services/secret_text.h"
+#include "text/text_pieces.h"
 
 namespace kestrelle::editor {
 
@@ -61,6 +62,8 @@ public:
     services::SecretText Text() const;  // the document as plain text
     // The same, made later on any thread (platform::RichTextBox::textSnapshot).
     std::function<services::SecretText()> textSnapshot() const;
+    // The same, given a piece at a time (platform::RichTextBox::textInPieces).
+    std::function<std::unique_ptr<text::TextPieces>()> textInPieces() const;
     void Clear();  // empties the document, text and formatting
     // Blank: nothing but spaces (code 32 only; tabs and line breaks count as text).
     bool isBlank() const;

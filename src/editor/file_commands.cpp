@@ -242,24 +242,21 @@ void frmMain::saveDocumentText(const std::string& path, std::string_view bytes) 
 }
 
 // Only a snapshot of the text is taken on the interface thread, in the time of a pointer for
-// each block of a plain text's lines; the text is made of it, encoded, written and flushed away
-// from that thread. A text whose encoding has no place for one of its characters leaves no file.
+// each block of a plain text's lines; away from that thread the text is read out of it a piece
+// at a time, never whole, each piece encoded and written, and the file flushed. A text whose
+// encoding has no place for one of its characters leaves no file.
 void frmMain::writeDocumentText(const std::string& path, text::TextForm& form) {
-    const std::function<services::SecretText()> snapshot = document_.textSnapshot();
-    services::SecretText text;
-    const std::optional<text::Unencodable> unencodable = writeTextAway(path, form, [&] {
-        text = snapshot();
-        return std::string_view(text);
-    });
+    const std::function<std::unique_ptr<text::TextPieces>()> pieces = document_.textInPieces();
+    const std::optional<text::Unencodable> unencodable = writeTextAway(path, form, pieces);
     if (!unencodable) return;
     agreeToUtf8(*unencodable, form);
-    // UTF-8 has a place for every character.
-    writeTextAway(path, form, [&text] { return std::string_view(text); });
+    // UTF-8 has a place for every character: the same snapshot is read again.
+    writeTextAway(path, form, pieces);
 }
 
 std::optional<text::Unencodable> frmMain::writeTextAway(
     const std::string& path, const text::TextForm& form,
-    const std::function<std::string_view()>& text) {
+    const std::function<std::unique_ptr<text::TextPieces>()>& text) {
     // A copy of the text that is being saved would be of no use.
     doc().recoveryPause->stop();
     doc().recoveryLongest->stop();
@@ -267,7 +264,8 @@ std::optional<text::Unencodable> frmMain::writeTextAway(
     std::optional<text::Unencodable> unencodable;
     try {
         platform_.runWithProgress(kSavingText, [&](platform::WorkProgress& progress) {
-            unencodable = writeTextFile(savingFiles_, path, text(), form, kNewFilePermissions,
+            const std::unique_ptr<text::TextPieces> pieces = text();
+            unencodable = writeTextFile(savingFiles_, path, *pieces, form, kNewFilePermissions,
                                         [&progress](std::uint64_t done, std::uint64_t total) {
                                             progress.advance(done, total);
                                         });

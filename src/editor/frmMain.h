@@ -336,9 +336,9 @@ private:
     // The document's text, taken once, written in the form away from the interface thread.
     void writeDocumentText(const std::string& path, text::TextForm& form);
     // `text` is called on the writing's thread.
-    std::optional<text::Unencodable> writeTextAway(const std::string& path,
-                                                   const text::TextForm& form,
-                                                   const std::function<std::string_view()>& text);
+    std::optional<text::Unencodable> writeTextAway(
+        const std::string& path, const text::TextForm& form,
+        const std::function<std::unique_ptr<text::TextPieces>()>& text);
     void saveEncryptedDocument(const std::string& path, std::string_view bytes, SaveWay way);
     // A new passphrase, typed twice, rated and checked; none when the user gave up.
     std::optional<platform::TypedPassphrase> askNewPassphrase(const std::string& caption,

@@ -17,7 +17,7 @@ constexpr std::size_t kSaveBlockSize = 256 * 1024;
 }  // namespace
 
 std::optional<text::Unencodable> writeTextFile(files::Files& files, const std::string& path,
-                                               std::string_view text, const text::TextForm& form,
+                                               text::TextPieces& text, const text::TextForm& form,
                                                std::filesystem::perms newFilePermissions,
                                                const TextWritten& written) {
     const std::unique_ptr<files::OutputFile> output =
@@ -25,9 +25,9 @@ std::optional<text::Unencodable> writeTextFile(files::Files& files, const std::s
     // Its blocks go to the file on a thread of their own while the next piece is encoded.
     files::BlockOutput blocks(*output, kSaveBlockSize);
     const std::optional<text::Unencodable> unencodable =
-        text::encodeTextInPieces(text, form, [&](std::string_view piece, std::size_t textDone) {
+        text::encodeTextInPieces(text, form, [&](std::string_view piece, std::uint64_t textDone) {
             blocks.put(files::bytesOf(piece));
-            if (written) written(textDone, text.size());
+            if (written) written(textDone, text.total());
         });
     if (unencodable) return unencodable;  // the output goes, and the file stays as it was
     blocks.finish();

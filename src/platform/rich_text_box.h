@@ -10,6 +10,7 @@
 #include "platform/geometry.h"
 #include "services/secret_text.h"
 #include "text/decoded_document.h"
+#include "text/text_pieces.h"
 
 namespace kestrelle::platform {
 
@@ -85,6 +86,11 @@ public:
     // lines, so that a recovery copy holds up no typing.
     virtual std::function<services::SecretText()> textSnapshot() const {
         return [text = Text()] { return text; };
+    }
+    // The same again for Save: each call of the function gives that text a piece at a time, on
+    // any thread, so that a plain text is never made whole for it.
+    virtual std::function<std::unique_ptr<text::TextPieces>()> textInPieces() const {
+        return [text = Text()] { return std::make_unique<text::WholeTextPieces>(text); };
     }
     // True when Text() holds nothing but space characters (code 32), the blank document. The
     // same as looking through Text(), without making the whole text at every keystroke.

@@ -31,27 +31,34 @@ std::string_view lineEndBytes(LineEnd end) {
     return "\r\n";
 }
 
-// The text is encoded a piece of this size (or up to the end of a line past it) at a time, so
-// that the whole file never stands in memory beside the text.
-constexpr std::size_t kPieceBytes = 128 * 1024;
+// What a piece may leave unsettled at its end: a character begun (at most four bytes, when they
+// are no UTF-8) and a kept CR before it.
+constexpr std::size_t kLongestSequence = 4;
+constexpr std::size_t kKeptCarriageReturnBytes = 3;
+// The bytes of the next piece that go into a joint with what the piece before left: more than
+// a joint can leave unsettled, so that it always ends inside the next piece.
+constexpr std::size_t kJointBytes = 16;
+static_assert(kJointBytes > kLongestSequence + kKeptCarriageReturnBytes);
 
-// Where the piece of the text from `from` ends: after its last line end, or, in a line longer
-// than a piece, at a character's start that does not part a kept CR from the LF after it.
-std::size_t pieceEnd(std::string_view text, std::size_t from) {
-    if (text.size() - from <= kPieceBytes) return text.size();
-    const std::size_t limit = from + kPieceBytes;
-    const std::size_t newline = text.rfind('\n', limit - 1);
-    if (newline != std::string_view::npos && newline >= from) return newline + 1;
-    std::size_t end = limit;
+bool isContinuation(char byte) {
     constexpr unsigned char kContinuationMask = 0xC0;
     constexpr unsigned char kContinuation = 0x80;
-    while (end > from &&
-           (static_cast<unsigned char>(text[end]) & kContinuationMask) == kContinuation)
-        --end;
+    return (static_cast<unsigned char>(byte) & kContinuationMask) == kContinuation;
+}
+
+// Where a piece of the text may be encoded up to while more of the text follows: not inside a
+// character, nor between a kept CR and the LF that may come next (the other forms drop the CR
+// of a Mixed text's CR LF).
+std::size_t settledEnd(std::string_view text) {
+    std::size_t end = text.size();
+    for (std::size_t back = 1; back <= std::min(kLongestSequence, end); ++back) {
+        if (isContinuation(text[end - back])) continue;
+        if (sequenceLength(text.substr(end - back)) == 0) end -= back;
+        break;
+    }
     std::string keptCarriageReturn;
     appendUtf8(keptCarriageReturn, kKeptCarriageReturn);
-    if (text.substr(from, end - from).ends_with(keptCarriageReturn))
-        end -= keptCarriageReturn.size();
+    if (text.substr(0, end).ends_with(keptCarriageReturn)) end -= keptCarriageReturn.size();
     return end;
 }
 
@@ -182,12 +189,12 @@ std::string_view byteOrderMark(const TextForm& form) {
 }
 
 // Turns the text into its file one piece at a time, each through buffers kept from piece to
-// piece.
+// piece. The few bytes a piece leaves unsettled at its end go on with the next one.
 class PieceEncoder {
 public:
     PieceEncoder(const TextForm& form, const EncodedPieces& put) : form_(form), put_(put) {}
 
-    std::optional<Unencodable> encode(std::string_view text) {
+    std::optional<Unencodable> encode(TextPieces& text) {
         const bool legacy = form_.encoding != kUtf8 && form_.encoding != kWindows1252 &&
                             form_.encoding != kUtf16LittleEndian &&
                             form_.encoding != kUtf16BigEndian;
@@ -195,24 +202,53 @@ public:
             converter_ = IconvConverter::fromUtf8To(form_.encoding);
             // The encoding came from iconv itself when the file was read, so it knows it;
             // should it not, the first character stands for the whole text.
-            if (!converter_) return unencodableAt(text, 0, form_.lineEnd, 0);
+            if (!converter_) return unencodableAt(text.next().value_or(""), 0, form_.lineEnd, 0);
         }
         if (const std::string_view mark = byteOrderMark(form_); !mark.empty()) put_(mark, 0);
-        std::size_t lines = 0;
         // An empty text too goes through once: a stateful encoding may still write its end.
-        for (std::size_t from = 0, end = 0;; from = end) {
-            end = pieceEnd(text, from);
-            const std::string_view piece = text.substr(from, end - from);
-            if (const std::optional<std::size_t> failed =
-                    encodePiece(withLineEnds(piece), end == text.size()))
-                return unencodableAt(given_, *failed, form_.lineEnd, lines);
-            if (!out_.empty()) put_(out_, end);
-            lines += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
-            if (end == text.size()) return std::nullopt;
+        for (;;) {
+            const std::optional<std::string_view> piece = text.next();
+            done_ = text.done();
+            if (std::optional<Unencodable> failed = take(piece.value_or(""), !piece)) return failed;
+            if (!piece) return std::nullopt;
         }
     }
 
 private:
+    std::optional<Unencodable> take(std::string_view piece, bool last) {
+        std::string_view rest = piece;
+        if (!joint_.empty()) {
+            const std::size_t joined = std::min(piece.size(), kJointBytes);
+            joint_.append(piece.substr(0, joined));
+            const bool wholePiece = joined == piece.size();
+            const std::size_t end = wholePiece && last ? joint_.size() : settledEnd(joint_);
+            if (std::optional<Unencodable> failed =
+                    encodeSettled(std::string_view(joint_).substr(0, end), wholePiece && last))
+                return failed;
+            if (wholePiece) {
+                joint_.erase(0, end);
+                return std::nullopt;
+            }
+            // What the joint leaves unsettled is the piece's own first bytes: they go on with
+            // the rest of it.
+            rest = piece.substr(joined - (joint_.size() - end));
+            joint_.clear();
+        }
+        const std::size_t end = last ? rest.size() : settledEnd(rest);
+        if (std::optional<Unencodable> failed = encodeSettled(rest.substr(0, end), last))
+            return failed;
+        joint_.assign(rest.substr(end));
+        return std::nullopt;
+    }
+
+    std::optional<Unencodable> encodeSettled(std::string_view piece, bool last) {
+        if (const std::optional<std::size_t> failed = encodePiece(withLineEnds(piece), last))
+            return unencodableAt(given_, *failed, form_.lineEnd, lines_);
+        if (!out_.empty()) put_(out_, done_);
+        lines_ += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+        return std::nullopt;
+    }
+
     std::string_view withLineEnds(std::string_view piece) {
         // A Mixed text's line ends are in it already.
         if (form_.lineEnd == LineEnd::Mixed) return piece;
@@ -257,11 +293,14 @@ private:
     const TextForm& form_;
     const EncodedPieces& put_;
     std::optional<IconvConverter> converter_;
+    std::string joint_;  // the end of a piece with the start of the next
     std::string ended_;
     std::string kept_;
     std::string encoded_;
     std::string_view given_;  // the piece as the encoding was given it
     std::string_view out_;    // the piece of the file
+    std::size_t lines_ = 0;   // ended in the pieces encoded so far
+    std::uint64_t done_ = 0;  // of the text, as its pieces measure it
 };
 
 }  // namespace
@@ -292,16 +331,22 @@ services::SecretText encodeInPlace(services::SecretText text, const TextForm& fo
     return text;
 }
 
-std::optional<Unencodable> encodeTextInPieces(std::string_view text, const TextForm& form,
+std::optional<Unencodable> encodeTextInPieces(TextPieces& text, const TextForm& form,
                                               const EncodedPieces& put) {
     return PieceEncoder(form, put).encode(text);
+}
+
+std::optional<Unencodable> encodeTextInPieces(std::string_view text, const TextForm& form,
+                                              const EncodedPieces& put) {
+    WholeTextPieces pieces(text);
+    return encodeTextInPieces(pieces, form, put);
 }
 
 EncodedText encodeText(std::string_view text, const TextForm& form) {
     std::string bytes;
     bytes.reserve(text.size());  // room reserved but not yet written costs no memory
     const std::optional<Unencodable> unencodable = encodeTextInPieces(
-        text, form, [&bytes](std::string_view piece, std::size_t) { bytes.append(piece); });
+        text, form, [&bytes](std::string_view piece, std::uint64_t) { bytes.append(piece); });
     if (unencodable) return {{}, unencodable};
     return {std::move(bytes), std::nullopt};
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "services/secret_text.h"
 #include "text/text_form.h"
+#include "text/text_pieces.h"
 
 namespace kestrelle::text {
 
@@ -29,11 +31,15 @@ struct EncodedText {
 // `text` is UTF-8 with "\n" line ends, as the document control gives it.
 EncodedText encodeText(std::string_view text, const TextForm& form);
 
-// Hands `put` the same file a piece at a time, in order, each made from at most a few hundred
-// KiB of the text, so that the whole file is never held beside the text; with each, how many
-// bytes of the text are encoded so far. It stops at the first character the form's encoding
-// has no place for and names it; what `put` had is then no file.
-using EncodedPieces = std::function<void(std::string_view bytes, std::size_t textDone)>;
+// Hands `put` the same file a piece at a time, in order, each made from one piece of the text
+// (and the few bytes the piece before left inside a character or after a kept CR), so that the
+// whole file is never held, nor, from pieces, the whole text; with each, how far through the
+// text it is (TextPieces::done). It stops at the first character the form's encoding has no
+// place for and names it; what `put` had is then no file.
+using EncodedPieces = std::function<void(std::string_view bytes, std::uint64_t textDone)>;
+std::optional<Unencodable> encodeTextInPieces(TextPieces& text, const TextForm& form,
+                                              const EncodedPieces& put);
+// The same for a text held whole, in pieces of its own memory (textDone counts its bytes).
 std::optional<Unencodable> encodeTextInPieces(std::string_view text, const TextForm& form,
                                               const EncodedPieces& put);
 

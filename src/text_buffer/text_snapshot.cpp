@@ -103,4 +103,46 @@ services::SecretText TextSnapshot::utf8(std::size_t spare) const {
     return text;
 }
 
+TextSnapshot::Utf8Pieces::Utf8Pieces(TextSnapshot snapshot) : blocks_(std::move(snapshot.blocks_)) {
+    for (const SharedBlock& block : blocks_) {
+        units_ += static_cast<std::uint64_t>(block->units) + block->lines.size();
+    }
+    if (units_ > 0) --units_;  // no line end after the last line
+    // A slice's worst case beyond a nearly full piece, and its line end.
+    piece_.reserve(kPieceBytes + kMostBytesPerUnit * (kSliceUnits + 1) + 1);
+    skipEmptyBlocks();
+}
+
+void TextSnapshot::Utf8Pieces::skipEmptyBlocks() {
+    while (block_ < blocks_.size() && blocks_[block_]->lines.empty()) ++block_;
+}
+
+std::optional<std::string_view> TextSnapshot::Utf8Pieces::next() {
+    if (block_ == blocks_.size()) return std::nullopt;
+    piece_.clear();
+    while (block_ < blocks_.size() && piece_.size() < kPieceBytes) {
+        const Line& line = blocks_[block_]->lines[line_];
+        const std::u16string_view rest =
+            std::u16string_view(line.data(), line.size()).substr(column_);
+        std::size_t units = std::min(kSliceUnits, rest.size());
+        if (units < rest.size() && isHighSurrogate(rest[units - 1])) ++units;  // a pair stays whole
+        appendSlice(piece_, rest.substr(0, units));
+        column_ += units;
+        unitsDone_ += units;
+        if (column_ < line.size()) continue;
+        // The line is all given: on to the next, with the line end between them.
+        column_ = 0;
+        if (++line_ == blocks_[block_]->lines.size()) {
+            line_ = 0;
+            ++block_;
+            skipEmptyBlocks();
+        }
+        if (block_ < blocks_.size()) {
+            piece_ += '\n';
+            ++unitsDone_;
+        }
+    }
+    return std::string_view(piece_);
+}
+
 }  // namespace kestrelle::text_buffer

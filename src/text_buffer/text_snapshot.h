@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "services/secret_text.h"
+#include "text/text_pieces.h"
 #include "text_buffer/line_blocks.h"
 
 namespace kestrelle::text_buffer {
@@ -29,8 +32,37 @@ public:
     // The text as UTF-8, one '\n' between lines, with room reserved for `spare` more bytes.
     services::SecretText utf8(std::size_t spare) const;
 
+    class Utf8Pieces;
+
 private:
     std::vector<SharedBlock> blocks_;
+};
+
+// The same UTF-8 as TextSnapshot::utf8, a piece of about kPieceBytes at a time made into one
+// buffer that every piece uses again (and that wipes itself), so that Save never holds the
+// whole text beside the document. A piece may end inside a line, never inside a character.
+// Its progress counts UTF-16 units, one for each line end, which need no pass over the text.
+class TextSnapshot::Utf8Pieces final : public text::TextPieces {
+public:
+    static constexpr std::size_t kPieceBytes = 128 * 1024;
+
+    explicit Utf8Pieces(TextSnapshot snapshot);
+
+    // An empty text is one empty piece.
+    std::optional<std::string_view> next() override;
+    std::uint64_t done() const override { return unitsDone_; }
+    std::uint64_t total() const override { return units_; }
+
+private:
+    void skipEmptyBlocks();
+
+    std::vector<SharedBlock> blocks_;
+    std::size_t block_ = 0;
+    std::size_t line_ = 0;    // within its block
+    std::size_t column_ = 0;  // units of that line given already
+    std::uint64_t unitsDone_ = 0;
+    std::uint64_t units_ = 0;
+    services::SecretText piece_;
 };
 
 // Appends UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.

@@ -11,9 +11,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "qt_desk.h"
 #include "support/temp_folder.h"
 #include "text/decoded_document.h"
+#include "text/text_pieces.h"
 #include "text/utf8.h"
 
 namespace kestrelle::contract {
@@ -38,6 +41,16 @@ std::string withCrLf(const std::string& text) {
         file += c;
     }
     return file;
+}
+
+// All the pieces of the text Save is given, joined, read on another thread as Save reads them.
+std::string joinedPieces(const std::function<std::unique_ptr<text::TextPieces>()>& taken) {
+    std::string joined;
+    std::thread([&] {
+        const std::unique_ptr<text::TextPieces> pieces = taken();
+        while (const std::optional<std::string_view> piece = pieces->next()) joined += *piece;
+    }).join();
+    return joined;
 }
 
 // The document control's events that one step raised.
@@ -80,6 +93,7 @@ TYPED_TEST_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile) {
     for (const auto& [content, text] : cases) {
         desk.document().setTextRTF(content);
         EXPECT_EQ(desk.document().Text(), text) << content;
+        EXPECT_EQ(joinedPieces(desk.document().textInPieces()), text) << content;
         EXPECT_EQ(desk.document().plainTextFile(), withCrLf(text)) << content;
     }
 
@@ -88,6 +102,10 @@ TYPED_TEST_P(Seam, EveryLineEndIsOneNewLineInTextAndCrLfInThePlainTextFile) {
     desk.type("typed\nlines\n");
     EXPECT_EQ(desk.document().Text(), "typed\nlines\n");
     EXPECT_EQ(desk.document().plainTextFile(), "typed\r\nlines\r\n");
+    // Save's pieces are of the text as it was when taken.
+    const std::function<std::unique_ptr<text::TextPieces>()> taken = desk.document().textInPieces();
+    desk.type("more");
+    EXPECT_EQ(joinedPieces(taken), "typed\nlines\n");
 }
 
 // A byte kept from a file shows as U+FFFD, and is given back as the character that stands for

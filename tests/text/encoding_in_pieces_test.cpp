@@ -5,14 +5,18 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "text/iconv_converter.h"
 #include "text/text_encoding.h"
 #include "text/text_form.h"
+#include "text/text_pieces.h"
 #include "text/utf8.h"
 
 namespace kestrelle::text {
@@ -108,6 +112,82 @@ TEST(EncodingInPieces, ALargeTextMakesTheSameFileInPiecesFarSmallerThanIt) {
     }
 }
 
+// The text given in the pieces between the cuts, as a document's snapshot gives it: a piece may
+// end anywhere.
+class CutText final : public TextPieces {
+public:
+    CutText(std::string_view text, std::vector<std::size_t> cuts)
+        : text_(text), cuts_(std::move(cuts)) {
+        cuts_.push_back(text.size());
+    }
+
+    std::optional<std::string_view> next() override {
+        if (given_ == cuts_.size()) return std::nullopt;
+        const std::size_t from = given_ == 0 ? 0 : cuts_[given_ - 1];
+        return text_.substr(from, cuts_[given_++] - from);
+    }
+    std::uint64_t done() const override { return given_ == 0 ? 0 : cuts_[given_ - 1]; }
+    std::uint64_t total() const override { return text_.size(); }
+
+private:
+    std::string_view text_;
+    std::vector<std::size_t> cuts_;
+    std::size_t given_ = 0;
+};
+
+std::string fileOfPieces(TextPieces& pieces, const TextForm& form) {
+    std::string file;
+    EXPECT_FALSE(encodeTextInPieces(
+        pieces, form, [&file](std::string_view bytes, std::uint64_t) { file.append(bytes); }));
+    return file;
+}
+
+// Wherever the pieces end, inside a character of two, three or four bytes, between a kept CR
+// and its LF, or in an empty piece, the file is the one the whole text makes.
+TEST(EncodingInPieces, PiecesThatEndAnywhereMakeTheFileOfTheWholeText) {
+    std::string keptCr;
+    appendUtf8(keptCr, kKeptCarriageReturn);
+    std::string keptFf;
+    appendUtf8(keptFf, keptByteCharacter(0xFF));
+    const std::string text = "caf\xC3\xA9" + keptCr + "\n\xE2\x82\xAC" + keptFf +
+                             "\xF0\x9F\x98\x80" + keptCr + keptCr + "\n\nna\xC3\xAF" + "ve" +
+                             keptCr;
+    const std::string westEuropean = "Gr\xC3\xBC\xC3\x9F" + keptCr + "\n\xE2\x82\xAC \xC3\xA0\n";
+    const struct {
+        const char* what;
+        const std::string& text;
+        TextForm form;
+    } rows[] = {
+        {"UTF-8 with kept bytes, CR LF", text, {.invalidBytesKept = true}},
+        {"UTF-8 with its mark, LF", text, {.byteOrderMark = true, .lineEnd = LineEnd::Lf}},
+        {"UTF-8, mixed line ends", text, {.lineEnd = LineEnd::Mixed}},
+        {"UTF-16LE with its mark, CR LF",
+         text,
+         {.encoding = std::string(kUtf16LittleEndian), .byteOrderMark = true}},
+        {"UTF-16BE, mixed line ends",
+         text,
+         {.encoding = std::string(kUtf16BigEndian), .lineEnd = LineEnd::Mixed}},
+        {"Windows-1252, CR",
+         westEuropean,
+         {.encoding = std::string(kWindows1252), .lineEnd = LineEnd::Cr}},
+        {"ISO-8859-15, mixed line ends",
+         westEuropean,
+         {.encoding = "ISO-8859-15", .lineEnd = LineEnd::Mixed}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string whole = encodeText(row.text, row.form).bytes;
+        std::vector<std::size_t> eachByte;
+        for (std::size_t cut = 1; cut < row.text.size(); ++cut) eachByte.push_back(cut);
+        CutText bytes(row.text, eachByte);
+        EXPECT_EQ(fileOfPieces(bytes, row.form), whole) << "a byte a piece";
+        for (std::size_t cut = 0; cut <= row.text.size(); ++cut) {
+            CutText halves(row.text, {cut, cut});  // an empty piece at the cut
+            EXPECT_EQ(fileOfPieces(halves, row.form), whole) << "cut at " << cut;
+        }
+    }
+}
+
 // UTF-16 is written without iconv: it must be what iconv writes, for every kind of character.
 TEST(EncodingInPieces, Utf16IsWhatIconvMakesOfTheSameText) {
     std::string unit;
@@ -145,6 +225,15 @@ TEST(EncodingInPieces, ACharacterThatDoesNotFitIsNamedWithItsLineAcrossPieces) {
         EXPECT_EQ(unencodable->codePoint, 0x2192U);
         EXPECT_EQ(unencodable->line, lines + 1);
     }
+    const std::string_view small = "caf\xC3\xA9\n\nto \xE2\x86\x92";
+    std::vector<std::size_t> eachByte;
+    for (std::size_t cut = 1; cut < small.size(); ++cut) eachByte.push_back(cut);
+    CutText bytes(small, eachByte);
+    const auto unencodable = encodeTextInPieces(bytes, {.encoding = std::string(kWindows1252)},
+                                                [](std::string_view, std::uint64_t) {});
+    ASSERT_TRUE(unencodable);
+    EXPECT_EQ(unencodable->codePoint, 0x2192U);
+    EXPECT_EQ(unencodable->line, 3U);
 }
 
 }  // namespace

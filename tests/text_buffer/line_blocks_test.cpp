@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "text/utf8.h"
 #include "text_buffer/line_loader.h"
 #include "text_buffer/text_snapshot.h"
 
@@ -131,6 +135,43 @@ TEST(TextSnapshot, GivesUtf8WithOneNewLineBetweenLines) {
         const services::SecretText utf8 = TextSnapshot(linesOf(c.text).share()).utf8(3);
         EXPECT_EQ(utf8, c.utf8) << c.story;
         EXPECT_GE(utf8.capacity(), utf8.size() + 3) << c.story;
+    }
+}
+
+// Save reads the same UTF-8 a piece at a time: pieces near their size whatever the lines, a
+// long line parted between characters, and the progress at its total by the end.
+TEST(TextSnapshot, GivesTheSameUtf8InPiecesOfAboutTheirSize) {
+    constexpr std::size_t kPiece = TextSnapshot::Utf8Pieces::kPieceBytes;
+    std::u16string longLine;
+    while (longLine.size() < 3 * kPiece) longLine += u"caf\u00e9 \U0001F600 \u20ac";
+    std::u16string shortLines;
+    while (shortLines.size() < 2 * kPiece) shortLines += u"one\n\ntwo \u00e9\n";
+    const struct {
+        const char* story;
+        std::u16string text;
+    } cases[] = {
+        {"empty", u""},
+        {"one line", u"a"},
+        {"short lines, the last empty", shortLines},
+        {"one long line between short ones", shortLines + longLine + u"\n" + shortLines},
+        {"a pair across the slice border", std::u16string(4095, u'a') + u"\U0001F600"},
+    };
+    for (const auto& c : cases) {
+        const LineBlocks blocks = linesOf(c.text);
+        TextSnapshot::Utf8Pieces pieces{TextSnapshot(blocks.share())};
+        std::string joined;
+        std::size_t count = 0;
+        while (const std::optional<std::string_view> piece = pieces.next()) {
+            ++count;
+            joined += *piece;
+            EXPECT_LE(piece->size(), kPiece + 4 * 4096) << c.story;
+            EXPECT_TRUE(text::isValidUtf8(*piece)) << c.story;
+        }
+        EXPECT_EQ(joined, TextSnapshot(blocks.share()).utf8(0)) << c.story;
+        EXPECT_GE(count, 1U) << c.story;
+        EXPECT_LE(count, joined.size() / kPiece + 1) << c.story;
+        EXPECT_EQ(pieces.done(), pieces.total()) << c.story;
+        EXPECT_EQ(pieces.total(), static_cast<std::uint64_t>(blocks.length())) << c.story;
     }
 }
 

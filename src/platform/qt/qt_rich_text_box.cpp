@@ -114,6 +114,14 @@ std::function<services::SecretText()> QtRichTextBox::textSnapshot() const {
     return [snapshot = buffer.snapshot(), spare] { return snapshot.utf8(spare); };
 }
 
+std::function<std::unique_ptr<text::TextPieces>()> QtRichTextBox::textInPieces() const {
+    if (control_ == nullptr || !control_->showsPlainText()) return RichTextBox::textInPieces();
+    return
+        [snapshot = control_->plain().buffer().snapshot()]() -> std::unique_ptr<text::TextPieces> {
+            return std::make_unique<text_buffer::TextSnapshot::Utf8Pieces>(snapshot);
+        };
+}
+
 // A second paragraph means a line break, which is no space: only a single paragraph of spaces
 // is blank, and only that paragraph is looked at.
 bool QtRichTextBox::isBlank() const {

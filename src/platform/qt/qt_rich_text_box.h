@@ -42,6 +42,7 @@ public:
 
     services::SecretText Text() const override;
     std::function<services::SecretText()> textSnapshot() const override;
+    std::function<std::unique_ptr<text::TextPieces>()> textInPieces() const override;
     bool isBlank() const override;
     ShowOutcome showDocument(const text::DecodedDocument& document) override;
     std::string SelText() const override;
