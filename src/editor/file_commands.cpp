@@ -211,15 +211,14 @@ void frmMain::saveDocument(const std::string& path, text::TextForm form, SaveWay
 }
 
 // The document's text as a file of the given form, made in place; the other forms' bytes are
-// made by text::encodeText in ordinary strings, which M_PERTURB overwrites as they are freed, and
-// copied into a text that wipes itself.
+// made by text::encodeText, whose buffers wipe themselves as the text does.
 services::SecretText frmMain::documentFileBytes(text::TextForm& form) {
     services::SecretText shown = document_.RichTextBox1().Text();
     if (text::writesTextAsItIs(form)) return text::encodeInPlace(std::move(shown), form);
     text::EncodedText encoded = text::encodeText(shown, form);
-    if (!encoded.unencodable) return services::SecretText(encoded.bytes);
+    if (!encoded.unencodable) return std::move(encoded.bytes);
     agreeToUtf8(*encoded.unencodable, form);
-    return services::SecretText(text::encodeText(shown, form).bytes);
+    return std::move(text::encodeText(shown, form).bytes);
 }
 
 // A character is named, and the file keeps its line ends.

@@ -79,7 +79,7 @@ IconvConverter::Converted IconvConverter::convertAll(std::string_view bytes) {
 // Straight into `out`, each byte written once: a piece is small, so the room it may need is
 // taken at once (and grown should a legacy encoding need more), unlike convertAll's text.
 std::optional<std::size_t> IconvConverter::convertPiece(std::string_view bytes, bool last,
-                                                        std::string& out) {
+                                                        services::SecretText& out) {
     const auto handle = static_cast<iconv_t>(handle_.get());
     std::size_t used = out.size();
     out.resize(used + 2 * bytes.size() + kChunk);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/secret_text.h"
+
 namespace kestrelle::text {
 
 // A glibc iconv converter between a named encoding and UTF-8, closed when it goes.
@@ -26,7 +28,9 @@ public:
     // before left; `last` writes what a stateful encoding still holds at the end. A piece must
     // not end inside a sequence. Gives where in the piece a sequence does not convert, if one
     // does not.
-    std::optional<std::size_t> convertPiece(std::string_view bytes, bool last, std::string& out);
+    // `out` wipes itself: the pieces are of a document's text.
+    std::optional<std::size_t> convertPiece(std::string_view bytes, bool last,
+                                            services::SecretText& out);
 
     // The bytes in valid UTF-8, or none when they hold a sequence that is not of the encoding
     // (or end inside one). A value the encoding holds beyond Unicode becomes U+FFFD.

@@ -64,7 +64,7 @@ std::size_t settledEnd(std::string_view text) {
 
 // The piece's lines ended as the form ends them; the kept CR of each CR LF of a Mixed text is
 // gone from the other forms, whose lines are written with one kind of end.
-void appendWithLineEnds(std::string_view piece, LineEnd end, std::string& out) {
+void appendWithLineEnds(std::string_view piece, LineEnd end, services::SecretText& out) {
     std::string keptCarriageReturn;
     appendUtf8(keptCarriageReturn, kKeptCarriageReturn);
     const std::string_view ending = lineEndBytes(end);
@@ -97,7 +97,7 @@ Unencodable unencodableAt(std::string_view text, std::size_t at, LineEnd end,
 
 // Each kept-byte character back as the byte it stood for; everything else as it is. `only`,
 // when given, is the one kept byte that goes back.
-void appendWithKeptBytes(std::string_view utf8, std::string& bytes,
+void appendWithKeptBytes(std::string_view utf8, services::SecretText& bytes,
                          std::optional<char32_t> only = std::nullopt) {
     for (std::size_t at = 0; at < utf8.size();) {
         const std::size_t length = std::max<std::size_t>(1, sequenceLength(utf8.substr(at)));
@@ -125,7 +125,7 @@ std::optional<unsigned char> windows1252Byte(char32_t codePoint) {
 }
 
 // Where the first character without a byte is, if one is.
-std::optional<std::size_t> appendWindows1252(std::string_view text, std::string& bytes) {
+std::optional<std::size_t> appendWindows1252(std::string_view text, services::SecretText& bytes) {
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = std::max<std::size_t>(1, sequenceLength(text.substr(at)));
         const std::optional<unsigned char> byte =
@@ -140,7 +140,8 @@ std::optional<std::size_t> appendWindows1252(std::string_view text, std::string&
 // UTF-16 straight from UTF-8, each character in one step: glibc's iconv goes through its own
 // UCS-4 in two, which was most of a large UTF-16 Save's processor time beside the writing. Gives
 // where a sequence that is no UTF-8 starts, as iconv would, if one does.
-std::optional<std::size_t> appendUtf16(std::string_view utf8, bool bigEndian, std::string& out) {
+std::optional<std::size_t> appendUtf16(std::string_view utf8, bool bigEndian,
+                                       services::SecretText& out) {
     constexpr char32_t kFirstBeyondPlane0 = 0x10000;
     constexpr char16_t kHighSurrogate = 0xD800;
     constexpr char16_t kLowSurrogate = 0xDC00;
@@ -293,10 +294,11 @@ private:
     const TextForm& form_;
     const EncodedPieces& put_;
     std::optional<IconvConverter> converter_;
-    std::string joint_;  // the end of a piece with the start of the next
-    std::string ended_;
-    std::string kept_;
-    std::string encoded_;
+    // Each holds the document's text, which may be an encrypted document's.
+    services::SecretText joint_;  // the end of a piece with the start of the next
+    services::SecretText ended_;
+    services::SecretText kept_;
+    services::SecretText encoded_;
     std::string_view given_;  // the piece as the encoding was given it
     std::string_view out_;    // the piece of the file
     std::size_t lines_ = 0;   // ended in the pieces encoded so far
@@ -343,7 +345,7 @@ std::optional<Unencodable> encodeTextInPieces(std::string_view text, const TextF
 }
 
 EncodedText encodeText(std::string_view text, const TextForm& form) {
-    std::string bytes;
+    services::SecretText bytes;
     bytes.reserve(text.size());  // room reserved but not yet written costs no memory
     const std::optional<Unencodable> unencodable = encodeTextInPieces(
         text, form, [&bytes](std::string_view piece, std::uint64_t) { bytes.append(piece); });

@@ -22,7 +22,7 @@ struct Unencodable {
 };
 
 struct EncodedText {
-    std::string bytes;                       // the whole file, unless a character did not fit
+    services::SecretText bytes;              // the whole file, unless a character did not fit
     std::optional<Unencodable> unencodable;  // what did not fit; no bytes then
 };
 

@@ -47,8 +47,8 @@ std::size_t hashOf(std::string_view bytes) {
 std::string unitFile(const std::string& unit, const TextForm& form, std::size_t times) {
     TextForm bare = form;
     bare.byteOrderMark = false;
-    const std::string once = encodeText(unit, bare).bytes;
-    std::string file = encodeText("", form).bytes;  // the mark alone
+    const services::SecretText once = encodeText(unit, bare).bytes;
+    std::string file(encodeText("", form).bytes);  // the mark alone
     file.reserve(file.size() + once.size() * times);
     for (std::size_t i = 0; i < times; ++i) file += once;
     return file;
@@ -176,7 +176,7 @@ TEST(EncodingInPieces, PiecesThatEndAnywhereMakeTheFileOfTheWholeText) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string whole = encodeText(row.text, row.form).bytes;
+        const std::string whole(encodeText(row.text, row.form).bytes);
         std::vector<std::size_t> eachByte;
         for (std::size_t cut = 1; cut < row.text.size(); ++cut) eachByte.push_back(cut);
         CutText bytes(row.text, eachByte);
@@ -203,7 +203,7 @@ TEST(EncodingInPieces, Utf16IsWhatIconvMakesOfTheSameText) {
         std::optional<IconvConverter> iconv = IconvConverter::fromUtf8To(std::string(encoding));
         ASSERT_TRUE(iconv);
         const std::string expected = iconv->convertAll(text).bytes;
-        const std::string written =
+        const services::SecretText written =
             encodeText(text, {.encoding = std::string(encoding), .lineEnd = LineEnd::Lf}).bytes;
         EXPECT_EQ(written.size(), expected.size());
         EXPECT_EQ(hashOf(written), hashOf(expected));

@@ -170,7 +170,7 @@ TEST(InvalidBytes, Utf8WithAFewBadBytesIsReadAsUtf8AndTheyGoBackAsTheyWere) {
         EXPECT_EQ(document.form().lineEnd, LineEnd::Lf);
         EXPECT_TRUE(isValidUtf8(document.plainText()));
         EXPECT_NE(document.plainText().find("caf\xC3\xA9"), std::string::npos);
-        const std::string back = encodeText(document.plainText(), document.form()).bytes;
+        const services::SecretText back = encodeText(document.plainText(), document.form()).bytes;
         EXPECT_EQ(back.size(), row.bytes.size());
         EXPECT_TRUE(back == row.bytes);
     }
