@@ -19,12 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "editor/text_file_writing.h"
 #include "files/files.h"
+#include "process_status.h"
 #include "text/text_form.h"
 #include "text_buffer/line_loader.h"
 #include "text_buffer/text_snapshot.h"
@@ -68,20 +68,6 @@ kestrelle::text_buffer::LineBlocks documentOfSize(std::size_t size) {
     return kestrelle::text_buffer::linesOf(text);
 }
 
-long statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string name;
-    long value = 0;
-    while (status >> name) {
-        if (name == field) {
-            status >> value;
-            return value;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
-
 struct Measurement {
     double seconds = 0;
     double addedMiB = 0;
@@ -92,7 +78,7 @@ struct Measurement {
 Measurement measure(const kestrelle::text_buffer::LineBlocks& document, const Encoding& encoding,
                     const std::filesystem::path& file) {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak counts afresh from here
-    const long before = statusKiB("VmRSS:");
+    const long before = kestrelle::bench::statusKiB("VmRSS:");
     const Clock::time_point start = Clock::now();
     // Save's snapshot, taken on the interface thread, and read on the writing's.
     kestrelle::text_buffer::TextSnapshot::Utf8Pieces pieces(
@@ -102,7 +88,7 @@ Measurement measure(const kestrelle::text_buffer::LineBlocks& document, const En
                                      encoding.form, owner_read | owner_write, {});
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return {.seconds = seconds,
-            .addedMiB = static_cast<double>(statusKiB("VmHWM:") - before) / 1024,
+            .addedMiB = static_cast<double>(kestrelle::bench::statusKiB("VmHWM:") - before) / 1024,
             .fileMiB = static_cast<double>(std::filesystem::file_size(file)) / kMiB};
 }
 
