@@ -5,14 +5,20 @@
 // (the whole document read: plain, whole words, an expression), for an ordinary word that
 // matches on every line, and for hostile expressions: one that matches everywhere, and one that
 // backtracks on every line without a match (some 10 ms a line: the control ends a piece sooner
-// then). Then the marks on the matches in view, made and painted, for the same texts.
+// then). Then the marks on the matches in view, made and painted, for the same texts. Then Find
+// Next for the texts that match nowhere: the longest the interface thread pauses while the search
+// goes on away from it (the backtracking one, hours long, cancelled after a few seconds).
 //   find_count                                 (run it offscreen or under an X server)
-// Goals (exit 1 when one is missed): each piece, and the marks in view, at most 16 ms, one
+// Goals (exit 1 when one is missed): each piece, the marks in view, and Find Next's longest
+// pause, at most 16 ms, one
 // frame, and one line more where a single line costs that much. The whole count's time is for
 // the record.
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,6 +41,8 @@ constexpr double kFrameMs = 16;
 constexpr int kMarkRuns = 7;
 // A count that would take longer is stopped there, and said so.
 constexpr double kLongestCountMs = 20000;
+// A Find Next that would take longer is cancelled there, as a user would.
+constexpr double kLongestFindMs = 3000;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -97,6 +105,52 @@ double timeMarks(kestrelle::bench::DocumentWindow& window, const std::string& te
     return times[times.size() / 2];
 }
 
+struct FindTimes {
+    double longestPauseMs = 0;
+    double wholeMs = 0;
+    kestrelle::platform::FindResult result{};
+};
+
+// The interface thread's pauses are the gaps between the ticks of a timer that would tick every
+// millisecond, from the call to its return.
+FindTimes timeFindNext(kestrelle::platform::RichTextBox& document, const std::string& text,
+                       const FindOptions& options) {
+    FindTimes times;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        times.longestPauseMs = std::max(times.longestPauseMs, msSince(last));
+        last = Clock::now();
+        if (msSince(start) < kLongestFindMs) return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QStringLiteral("busyWork") && widget->isVisible())
+                widget->findChild<QPushButton*>()->click();
+        }
+    });
+    tick.start(1);
+    times.result = document.find(text, options);
+    times.longestPauseMs = std::max(times.longestPauseMs, msSince(last));
+    times.wholeMs = msSince(start);
+    return times;
+}
+
+const char* resultName(kestrelle::platform::FindResult result) {
+    using kestrelle::platform::FindResult;
+    switch (result) {
+        case FindResult::Found:
+        case FindResult::FoundAfterWrapping:
+            return "found";
+        case FindResult::NotFound:
+            return "no match";
+        case FindResult::InvalidExpression:
+            return "no expression";
+        case FindResult::Cancelled:
+            return "cancelled";
+    }
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -116,13 +170,17 @@ int main(int argc, char* argv[]) {
         const char* story;
         std::string text;
         FindOptions options;
+        bool findNextTimed;  // matching nowhere, Find Next reads the whole document
     } searches[] = {
-        {"no match, plain", "zebra", plain},
-        {"no match, whole words, matching case", "Zebra", {.matchCase = true, .wholeWords = true}},
-        {"no match, an expression", "z[a-e]bra", expression},
-        {"a word on every line", "lazy", plain},
-        {"hostile: matches everywhere", ".", expression},
-        {"hostile: backtracks on every line", "(\\w+\\s?)+\\d", expression},
+        {"no match, plain", "zebra", plain, true},
+        {"no match, whole words, matching case",
+         "Zebra",
+         {.matchCase = true, .wholeWords = true},
+         true},
+        {"no match, an expression", "z[a-e]bra", expression, true},
+        {"a word on every line", "lazy", plain, false},
+        {"hostile: matches everywhere", ".", expression, false},
+        {"hostile: backtracks on every line", "(\\w+\\s?)+\\d", expression, true},
     };
     bool met = true;
     for (const auto& search : searches) {
@@ -144,6 +202,18 @@ int main(int argc, char* argv[]) {
         met = met && within;
         std::printf("marks in view, %-40s %6.1f ms%s\n", search.story, ms,
                     within ? " (goal met)" : " (GOAL MISSED)");
+    }
+    for (const auto& search : searches) {
+        if (!search.findNextTimed) continue;
+        const FindTimes times = timeFindNext(document, search.text, search.options);
+        const double goalMs = kFrameMs + lineMs(document, search.text, search.options);
+        const bool within = times.longestPauseMs <= goalMs;
+        met = met && within;
+        std::printf("Find Next, %-40s longest pause %6.1f ms%s, %-9s after %8.1f ms\n",
+                    search.story, times.longestPauseMs,
+                    within ? " (goal met)   " : " (GOAL MISSED)", resultName(times.result),
+                    times.wholeMs);
+        std::fflush(stdout);
     }
     return met ? 0 : 1;
 }

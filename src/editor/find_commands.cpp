@@ -84,8 +84,10 @@ void frmMain::findText(bool backward, bool fromSelectionStart) {
     platform::FindOptions options = findOptions(request);
     options.backward = backward;
     options.fromSelectionStart = fromSelectionStart;
-    showFindResult(request.text, document_.RichTextBox1().find(request.text, options));
-    findCount_.follow(request.text, options);
+    const platform::FindResult result = document_.RichTextBox1().find(request.text, options);
+    showFindResult(request.text, result);
+    // A search given up for a newer one leaves the count to that one.
+    if (result != platform::FindResult::Cancelled) findCount_.follow(request.text, options);
 }
 
 void frmMain::showFindResult(const std::string& text, platform::FindResult result) {
@@ -101,6 +103,8 @@ void frmMain::showFindResult(const std::string& text, platform::FindResult resul
             break;
         case platform::FindResult::InvalidExpression:
             window_->setStatusText(std::string(kNoExpression) + text + "\"");
+            break;
+        case platform::FindResult::Cancelled:
             break;
     }
 }

@@ -28,7 +28,9 @@ struct FindOptions {
 };
 
 // InvalidExpression: the text is no regular expression (FindOptions::regularExpression).
-enum class FindResult { Found, FoundAfterWrapping, NotFound, InvalidExpression };
+// Cancelled: a long search was given up, by the user or by a search started meanwhile; the
+// selection is as it was.
+enum class FindResult { Found, FoundAfterWrapping, NotFound, InvalidExpression, Cancelled };
 
 // How showDocument ended: the document is shown; or a rich text is shown as its plain text,
 // being taller than the rich view can lay out; or the user cancelled a long one and the control

@@ -68,10 +68,19 @@ std::size_t utf8Length(std::u16string_view units) {
 
 }  // namespace
 
-long TextSnapshot::lineCount() const {
-    long lines = 0;
-    for (const SharedBlock& block : blocks_) lines += static_cast<long>(block->lines.size());
-    return lines;
+TextSnapshot::TextSnapshot(std::vector<SharedBlock> blocks) : blocks_(std::move(blocks)) {
+    firstLines_.reserve(blocks_.size());
+    for (const SharedBlock& block : blocks_) {
+        firstLines_.push_back(lines_);
+        lines_ += static_cast<long>(block->lines.size());
+    }
+}
+
+std::u16string_view TextSnapshot::line(long index) const {
+    const auto after = std::upper_bound(firstLines_.begin(), firstLines_.end(), index);
+    const auto block = static_cast<std::size_t>(after - firstLines_.begin() - 1);
+    const Line& line = blocks_[block]->lines[static_cast<std::size_t>(index - firstLines_[block])];
+    return {line.data(), line.size()};
 }
 
 void appendUtf8(services::SecretText& to, std::u16string_view from) {

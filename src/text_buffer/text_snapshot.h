@@ -18,9 +18,11 @@ namespace kestrelle::text_buffer {
 // the time of copying one pointer a block, and readable on any thread.
 class TextSnapshot {
 public:
-    explicit TextSnapshot(std::vector<SharedBlock> blocks) : blocks_(std::move(blocks)) {}
+    explicit TextSnapshot(std::vector<SharedBlock> blocks);
 
-    long lineCount() const;
+    long lineCount() const { return lines_; }
+    // A line, found in log(blocks), as a search that starts anywhere reads them.
+    std::u16string_view line(long index) const;
     // Calls `visit` with each line in order.
     template <typename Visit>
     void forEachLine(Visit&& visit) const {
@@ -36,6 +38,8 @@ public:
 
 private:
     std::vector<SharedBlock> blocks_;
+    std::vector<long> firstLines_;  // where each block starts
+    long lines_ = 0;
 };
 
 // The same UTF-8 as TextSnapshot::utf8, a piece of about kPieceBytes at a time made into one

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -578,6 +579,108 @@ TEST_F(DocumentControlTest, PrinterGivesAWholePageWithoutReachingAnyPrinter) {
     EXPECT_GE(offset, 0);
     EXPECT_LT(offset, 1440);
     EXPECT_GE(printer.GetDeviceCaps(DeviceCap::PhysicalOffsetY), 0);
+}
+
+// A search that is slow on purpose: each line of words backtracks through every way of cutting
+// it before the digit it asks for is found missing.
+constexpr std::string_view kSlowExpression = R"((\w+\s?)+\d)";
+
+std::string slowLines(int lines) {
+    std::string text;
+    for (int line = 0; line < lines; ++line) text += "aaaa bbbb cccc dddd eeee ffff gggg hhhh\n";
+    return text;
+}
+
+QProgressDialog* shownBusyWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("busyWork") && widget->isVisible())
+            return qobject_cast<QProgressDialog*>(widget);
+    }
+    return nullptr;
+}
+
+// Calls `step` on the interface thread, again and again, for as long as the find it is given to
+// runs, until it returns true or has been called `most` times.
+void whileFinding(const std::function<bool()>& step, const std::function<void()>& find,
+                  int most = 2000) {
+    QTimer tick;
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (step() || ++ticks == most) tick.stop();
+    });
+    tick.start(5);
+    find();
+}
+
+// A search that outlasts its moment on the interface thread goes on away from it: the window
+// goes on handling events, the busy window shows with its Cancel, and Cancel ends the search with
+// the selection as it was.
+TEST_F(DocumentControlTest, ALongFindLeavesTheWindowAnsweringAndCancelStopsIt) {
+    showActive();
+    control().setTextRTF(slowLines(2000));
+    select(5, 9);
+    const FindOptions expression{.regularExpression = true};
+    int ticksWhileFinding = 0;
+    bool cancelled = false;
+    FindResult result = FindResult::Found;
+    whileFinding(
+        [&] {
+            ++ticksWhileFinding;
+            QProgressDialog* busy = shownBusyWindow();
+            if (busy == nullptr) return false;
+            busy->findChild<QPushButton*>()->click();
+            cancelled = true;
+            return true;
+        },
+        [&] { result = control().find(std::string(kSlowExpression), expression); });
+    ASSERT_TRUE(cancelled) << "the busy window never showed";
+    EXPECT_GT(ticksWhileFinding, 1);
+    EXPECT_EQ(result, FindResult::Cancelled);
+    EXPECT_EQ(control().SelText(), "bbbb");
+    EXPECT_EQ(shownBusyWindow(), nullptr);
+}
+
+// The next key typed in the find box starts a new search, which stops the one in flight: it
+// finds its own match, and the one before gives up without a word.
+TEST_F(DocumentControlTest, ANewFindStopsTheOneInFlight) {
+    showActive();
+    control().setTextRTF(slowLines(2000) + "last words");
+    select(0, 0);
+    FindResult newer = FindResult::NotFound;
+    FindResult older = FindResult::Found;
+    whileFinding(
+        [&] {
+            newer = control().find("last", {});
+            return true;
+        },
+        [&] { older = control().find(std::string(kSlowExpression), {.regularExpression = true}); });
+    EXPECT_EQ(older, FindResult::Cancelled);
+    EXPECT_EQ(newer, FindResult::Found);
+    EXPECT_EQ(control().SelText(), "last");
+}
+
+// A text edited while the search ran is searched again: the match selected is one of the text
+// shown, not of the text as it was.
+TEST_F(DocumentControlTest, AnEditDuringAFindGivesNoStaleMatch) {
+    showActive();
+    control().setTextRTF(slowLines(40) + "end 9");
+    select(0, 0);
+    bool edited = false;
+    FindResult result = FindResult::NotFound;
+    whileFinding(
+        [&] {
+            edit().setSelection(0, 0);
+            edit().insertText(QStringLiteral("new\n"));
+            edited = true;
+            return true;
+        },
+        [&] {
+            result = control().find(std::string(kSlowExpression), {.regularExpression = true});
+        });
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(result, FindResult::Found);
+    EXPECT_EQ(control().SelText(), "end 9");
+    EXPECT_EQ(control().caretPlace().line, 42);
 }
 
 }  // namespace

@@ -44,20 +44,31 @@ private:
 
 enum class Showing { AtOnce, WithProgressLater };
 
+// With a `cancelled` flag, the window has a Cancel button that sets it.
 void runShowingBusy(QWidget* parent, const std::string& text, Showing showing,
-                    const std::function<void(WorkProgress&)>& work) {
+                    const std::function<void(WorkProgress&)>& work,
+                    std::atomic<bool>* cancelled = nullptr) {
     const bool later = showing == Showing::WithProgressLater;
     QProgressDialog busy(QString::fromStdString(text), QString(), 0, later ? kProgressSteps : 0,
                          parent);
     busy.setObjectName(QStringLiteral("busyWork"));
     busy.setWindowModality(Qt::ApplicationModal);
-    busy.setCancelButton(nullptr);
+    if (cancelled != nullptr) {
+        busy.setCancelButtonText(QStringLiteral("Cancel"));
+        QObject::connect(&busy, &QProgressDialog::canceled,
+                         [cancelled] { cancelled->store(true, std::memory_order_relaxed); });
+    } else {
+        busy.setCancelButton(nullptr);
+    }
     // The bar stays full until the work is done and the window goes with this function.
     busy.setAutoReset(false);
     busy.setAutoClose(false);
     busy.setMinimumDuration(later ? kProgressShownAfterMs : 0);
     std::optional<WaitCursor> waiting;
-    const auto show = [&busy, &waiting] {
+    // A work that ended while a later one ran in a loop of its own shows nothing meanwhile.
+    bool ended = false;
+    const auto show = [&busy, &waiting, &ended] {
+        if (ended) return;
         if (!waiting) waiting.emplace();
         busy.show();
     };
@@ -84,7 +95,15 @@ void runShowingBusy(QWidget* parent, const std::string& text, Showing showing,
             failure = std::current_exception();
         }
         // Queued: delivered once the loop runs, even if the work ends before it starts.
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &busy,
+            [&] {
+                ended = true;
+                busy.reset();  // its own timer shows it no more
+                busy.hide();
+                loop.quit();
+            },
+            Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();
@@ -100,6 +119,16 @@ void runBusyWork(QWidget* parent, const std::string& text, const std::function<v
 void runBusyWorkWithProgress(QWidget* parent, const std::string& text,
                              const std::function<void(WorkProgress&)>& work) {
     runShowingBusy(parent, text, Showing::WithProgressLater, work);
+}
+
+bool runCancellableWorkWithProgress(
+    QWidget* parent, const std::string& text,
+    const std::function<void(WorkProgress&, const std::atomic<bool>& cancelled)>& work) {
+    std::atomic<bool> cancelled = false;
+    runShowingBusy(
+        parent, text, Showing::WithProgressLater,
+        [&](WorkProgress& progress) { work(progress, cancelled); }, &cancelled);
+    return !cancelled.load(std::memory_order_relaxed);
 }
 
 }  // namespace kestrelle::platform::qt

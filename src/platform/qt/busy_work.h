@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -20,5 +21,11 @@ void runBusyWork(QWidget* parent, const std::string& text, const std::function<v
 inline constexpr int kProgressShownAfterMs = 500;
 void runBusyWorkWithProgress(QWidget* parent, const std::string& text,
                              const std::function<void(WorkProgress&)>& work);
+
+// The same with a Cancel button, for a work that may be given up: once the user has pressed it,
+// `cancelled` is set and the work ends as soon as it looks. Gives false when it was pressed.
+bool runCancellableWorkWithProgress(
+    QWidget* parent, const std::string& text,
+    const std::function<void(WorkProgress&, const std::atomic<bool>& cancelled)>& work);
 
 }  // namespace kestrelle::platform::qt

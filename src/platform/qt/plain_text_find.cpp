@@ -55,47 +55,34 @@ void PlainTextFind::eachInLine(QStringView line, long column,
     }
 }
 
-std::optional<PlainMatch> PlainTextFind::forward(const text_buffer::TextBuffer& buffer,
-                                                 text_buffer::TextPosition from) const {
-    for (long line = from.line; line < buffer.lineCount(); ++line) {
-        std::optional<PlainMatch> first;
-        eachInLine(viewOf(buffer.line(line)), line == from.line ? from.column : 0,
-                   [&](long column, long length) {
-                       first = PlainMatch{{line, column}, length};
-                       return false;
-                   });
-        if (first) return first;
-    }
-    return std::nullopt;
+std::optional<PlainMatch> PlainTextFind::firstInLine(std::u16string_view text, long line,
+                                                     long column) const {
+    std::optional<PlainMatch> first;
+    eachInLine(viewOf(text), column, [&](long at, long length) {
+        first = PlainMatch{{line, at}, length};
+        return false;
+    });
+    return first;
 }
 
-std::optional<PlainMatch> PlainTextFind::backward(const text_buffer::TextBuffer& buffer,
-                                                  text_buffer::TextPosition before) const {
-    for (long line = before.line; line >= 0; --line) {
-        const QStringView text = viewOf(buffer.line(line));
-        // Before the line's start is the line break before it, where no match starts.
-        const long last = line == before.line ? before.column - 1 : text.size();
-        if (last < 0) continue;
-        std::optional<PlainMatch> found;
-        if (!options_.regularExpression) {
-            const auto length = static_cast<long>(text_.size());
-            for (qsizetype at = text.lastIndexOf(text_, last, caseSensitivity_); at >= 0;
-                 at = at > 0 ? text.lastIndexOf(text_, at - 1, caseSensitivity_) : -1) {
-                if (wholeWordAt(text, at, length)) {
-                    found = PlainMatch{{line, at}, length};
-                    break;
-                }
-            }
-        } else {
-            eachInLine(text, 0, [&](long column, long length) {
-                if (column > last) return false;
-                found = PlainMatch{{line, column}, length};
-                return true;
-            });
+std::optional<PlainMatch> PlainTextFind::lastInLine(std::u16string_view line, long number,
+                                                    long last) const {
+    const QStringView text = viewOf(line);
+    std::optional<PlainMatch> found;
+    if (!options_.regularExpression) {
+        const auto length = static_cast<long>(text_.size());
+        for (qsizetype at = text.lastIndexOf(text_, last, caseSensitivity_); at >= 0;
+             at = at > 0 ? text.lastIndexOf(text_, at - 1, caseSensitivity_) : -1) {
+            if (wholeWordAt(text, at, length)) return PlainMatch{{number, at}, length};
         }
-        if (found) return found;
+        return std::nullopt;
     }
-    return std::nullopt;
+    eachInLine(text, 0, [&](long column, long length) {
+        if (column > last) return false;
+        found = PlainMatch{{number, column}, length};
+        return true;
+    });
+    return found;
 }
 
 }  // namespace kestrelle::platform::qt

@@ -8,7 +8,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,8 +20,10 @@
 #include "text/text_form.h"
 #include "text_buffer/line_loader.h"
 
+#include "platform/qt/busy_work.h"
 #include "platform/qt/document_text.h"
 #include "platform/qt/line_matches.h"
+#include "platform/qt/plain_find_wrapping.h"
 #include "platform/qt/plain_text_find.h"
 #include "platform/qt/rich_text_document.h"
 #include "platform/qt/twips.h"
@@ -82,6 +87,7 @@ QtRichTextBox::QtRichTextBox(DocumentControl& control, const ControlSpec& design
 }
 
 QtRichTextBox::~QtRichTextBox() {
+    if (findInFlight_) findInFlight_->store(true);
     for (const QMetaObject::Connection& event : events_) {
         QObject::disconnect(event);
     }
@@ -524,25 +530,57 @@ FindResult QtRichTextBox::find(const std::string& text, const FindOptions& optio
     return result;
 }
 
+// A search that is short ends here and then; a longer one goes on over a snapshot on a thread
+// of its own, so that the window keeps painting and taking keys, and once it has lasted half a
+// second the busy window shows with its Cancel. A search started meanwhile (the next key typed
+// in the find box) stops it. When the text or the selection changed while it ran, it starts
+// again on them: a match is always one of the text shown.
 FindResult QtRichTextBox::findInPlain(const QString& text, const FindOptions& options) {
-    PlainTextView& view = control_->plain();
-    const text_buffer::TextBuffer& buffer = view.buffer();
     const PlainTextFind search(text, options);
-    const text_buffer::TextRange selection = view.selection();
-    FindResult result = FindResult::Found;
-    std::optional<PlainMatch> match =
-        options.backward
-            ? search.backward(buffer, selection.from)
-            : search.forward(buffer, options.fromSelectionStart ? selection.from : selection.to);
-    if (!match) {
-        match =
-            options.backward ? search.backward(buffer, buffer.end()) : search.forward(buffer, {});
-        result = FindResult::FoundAfterWrapping;
+    if (findInFlight_) findInFlight_->store(true);
+    const auto deadline = std::chrono::steady_clock::now() + kFindHereFor;
+    bool tooLong = false;
+    std::optional<WrappingMatch> found = findWrapping(
+        search, control_->plain().buffer(), control_->plain().selection(), options, [&](long) {
+            tooLong = std::chrono::steady_clock::now() >= deadline;
+            return !tooLong;
+        });
+    if (tooLong) {
+        const auto stop = std::make_shared<std::atomic<bool>>(false);
+        findInFlight_ = stop;
+        const std::weak_ptr<const bool> alive = alive_;
+        for (bool again = true; again;) {
+            const PlainTextView& view = control_->plain();
+            const text_buffer::TextBuffer* buffer = &view.buffer();
+            const std::uint64_t revision = buffer->revision();
+            const text_buffer::TextRange selection = view.selection();
+            const text_buffer::TextSnapshot snapshot = buffer->snapshot();
+            const bool finished = runCancellableWorkWithProgress(
+                control_->window(), std::string(kFindingText),
+                [&](WorkProgress& progress, const std::atomic<bool>& cancelled) {
+                    const auto lines = static_cast<std::uint64_t>(snapshot.lineCount());
+                    std::uint64_t read = 0;
+                    found = findWrapping(search, snapshot, selection, options, [&](long) {
+                        progress.advance(++read, lines + 1);
+                        return !cancelled.load(std::memory_order_relaxed) &&
+                               !stop->load(std::memory_order_relaxed);
+                    });
+                });
+            // The control may have gone, or shown another text, while the search ran.
+            if (alive.expired() || !finished || stop->load() || control_ == nullptr ||
+                !control_->showsPlainText()) {
+                return FindResult::Cancelled;
+            }
+            again = &control_->plain().buffer() != buffer || buffer->revision() != revision ||
+                    control_->plain().selection() != selection;
+        }
+        findInFlight_.reset();
     }
-    if (!match) return FindResult::NotFound;
-    view.setSelection(match->from, match->to());
+    if (!found) return FindResult::NotFound;
+    PlainTextView& view = control_->plain();
+    view.setSelection(found->match.from, found->match.to());
     view.ensureCursorVisible();
-    return result;
+    return found->wrapped ? FindResult::FoundAfterWrapping : FindResult::Found;
 }
 
 FindResult QtRichTextBox::replace(const std::string& text, const std::string& replacement,
@@ -559,8 +597,11 @@ FindResult QtRichTextBox::replace(const std::string& text, const std::string& re
     if (control_->showsPlainText()) {
         PlainTextView& view = control_->plain();
         const text_buffer::TextRange selection = view.selection();
+        // Only the selection's own line can hold a match that is the selection.
         const std::optional<PlainMatch> match =
-            PlainTextFind(fromUtf8(text), forward).forward(view.buffer(), selection.from);
+            PlainTextFind(fromUtf8(text), forward)
+                .forward(view.buffer(), selection.from,
+                         [&selection](long line) { return line == selection.from.line; });
         if (view.hasSelection() && match && match->from == selection.from &&
             match->to() == selection.to) {
             control_->changeAsProgram([&] { view.insertText(fromUtf8(replacement)); });

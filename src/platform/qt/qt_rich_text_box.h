@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTextDocument>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,12 @@ public:
     // A plain text's UTF-8 is turned into the buffer's UTF-16 this many bytes at a time, so that
     // the text is never held whole twice beside the buffer's lines.
     static constexpr std::size_t kPlainTextPieceBytes = std::size_t{1} << 20;
+
+    // How long a plain text's find looks on the interface thread before it goes on on a thread of
+    // its own: a search this short is no pause, and most end within it.
+    static constexpr std::chrono::milliseconds kFindHereFor{4};
+    // What the busy window says while a long find goes on.
+    static constexpr std::string_view kFindingText = "Searching...";
 
     QtRichTextBox(DocumentControl& control, const ControlSpec& design);
     ~QtRichTextBox() override;
@@ -109,6 +117,10 @@ private:
     static bool isExpression(const std::string& text, const FindOptions& options);
 
     QPointer<DocumentControl> control_;
+    // Set to stop the find that runs away from the interface thread, if one does.
+    std::shared_ptr<std::atomic<bool>> findInFlight_;
+    // Gone with the control: a find whose loop outlived it touches nothing.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     QPointer<MatchHighlight> highlight_;  // the control's child
     std::vector<QMetaObject::Connection> events_;
     std::optional<QFont> plainTextFont_;  // the control's own font until one is set
