@@ -175,5 +175,25 @@ TEST(TextSnapshot, GivesTheSameUtf8InPiecesOfAboutTheirSize) {
     }
 }
 
+// Any line of a snapshot is found in its block, the first and last of every block included, and
+// after edits that leave the blocks of different sizes.
+TEST(TextSnapshot, GivesEachLineWhateverBlockItIsIn) {
+    std::u16string text;
+    const long lines = LineBlocks::kBlockLines * 3 + 5;
+    std::u16string line = u"line 0\n";
+    for (long number = 0; number < lines; ++number) {
+        line[5] = static_cast<char16_t>(u'0' + number % 10);
+        text += line;
+    }
+    LineBlocks blocks = linesOf(text);
+    blocks.replaceLines(1, 2, Lines{});
+    blocks.replaceLines(LineBlocks::kBlockLines * 2, 0,
+                        Lines(LineBlocks::kBlockLines, Line(u"new")));
+    const TextSnapshot snapshot(blocks.share());
+    ASSERT_EQ(snapshot.lineCount(), blocks.lineCount());
+    for (long line = 0; line < blocks.lineCount(); ++line)
+        ASSERT_EQ(snapshot.line(line), blocks.line(line)) << line;
+}
+
 }  // namespace
 }  // namespace kestrelle::text_buffer
