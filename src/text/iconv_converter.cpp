@@ -20,8 +20,9 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 // Some of glibc's decoders (UTF-8, UCS-4) write values beyond U+10FFFF as they find them; each
 // byte of such a sequence becomes U+FFFD, so that what is given back is always valid UTF-8.
-std::string validated(std::string utf8) {
-    return isValidUtf8(utf8) ? std::move(utf8) : toValidUtf8(utf8);
+template <typename Text>
+Text validated(Text utf8) {
+    return isValidUtf8(utf8) ? std::move(utf8) : toValidUtf8<Text>(utf8);
 }
 
 }  // namespace
@@ -42,10 +43,20 @@ std::optional<IconvConverter> IconvConverter::fromUtf8To(const std::string& enco
     return IconvConverter(handle);
 }
 
+template <>
 std::optional<std::string> IconvConverter::convert(std::string_view bytes) {
     Converted converted = convertAll(bytes);
     if (converted.failedAt) return std::nullopt;
     return validated(std::move(converted.bytes));
+}
+
+// Straight into wiped memory, as one last piece from the initial shift state.
+template <>
+std::optional<services::SecretText> IconvConverter::convert(std::string_view bytes) {
+    iconv(static_cast<iconv_t>(handle_.get()), nullptr, nullptr, nullptr, nullptr);
+    services::SecretText utf8;
+    if (convertPiece(bytes, true, utf8)) return std::nullopt;
+    return validated(std::move(utf8));
 }
 
 IconvConverter::Converted IconvConverter::convertAll(std::string_view bytes) {

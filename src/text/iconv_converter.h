@@ -33,8 +33,10 @@ public:
                                             services::SecretText& out);
 
     // The bytes in valid UTF-8, or none when they hold a sequence that is not of the encoding
-    // (or end inside one). A value the encoding holds beyond Unicode becomes U+FFFD.
-    std::optional<std::string> convert(std::string_view bytes);
+    // (or end inside one). A value the encoding holds beyond Unicode becomes U+FFFD. In a
+    // std::string, or in a services::SecretText for a decrypted file's text.
+    template <typename Text = std::string>
+    std::optional<Text> convert(std::string_view bytes);
 
 private:
     struct Close {
@@ -45,5 +47,10 @@ private:
 
     std::unique_ptr<void, Close> handle_;
 };
+
+template <>
+std::optional<std::string> IconvConverter::convert(std::string_view bytes);
+template <>
+std::optional<services::SecretText> IconvConverter::convert(std::string_view bytes);
 
 }  // namespace kestrelle::text

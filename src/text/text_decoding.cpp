@@ -79,8 +79,9 @@ bool isLowSurrogate(char32_t unit) {
 }
 
 // A surrogate without its partner, and an odd byte at the end, become U+FFFD.
-std::string decodeUtf16(std::string_view bytes, ByteOrder order) {
-    std::string utf8;
+template <typename Text>
+Text decodeUtf16(std::string_view bytes, ByteOrder order) {
+    Text utf8;
     utf8.reserve(bytes.size() + bytes.size() / 2);
     std::size_t at = 0;
     for (; at + 1 < bytes.size(); at += 2) {
@@ -99,8 +100,9 @@ std::string decodeUtf16(std::string_view bytes, ByteOrder order) {
     return utf8;
 }
 
-std::string decodeWindows1252(std::string_view bytes) {
-    std::string utf8;
+template <typename Text>
+Text decodeWindows1252(std::string_view bytes) {
+    Text utf8;
     utf8.reserve(2 * bytes.size());
     auto at = bytes.begin();
     while (at != bytes.end()) {
@@ -147,7 +149,8 @@ std::string iso2022Encoding(std::string_view sample) {
 
 // 7-bit text that holds escape sequences may be in an ISO-2022 encoding: valid UTF-8 byte for
 // byte, but meaning other characters. None when it is not, or does not decode in it.
-std::optional<DecodedText> decodeIso2022(std::string_view bytes) {
+template <typename Text>
+std::optional<DecodedTextIn<Text>> decodeIso2022(std::string_view bytes) {
     const auto escape = bytes.find(kEscape);
     if (escape == std::string_view::npos || !std::all_of(bytes.begin(), bytes.end(), isAscii)) {
         return std::nullopt;
@@ -156,9 +159,9 @@ std::optional<DecodedText> decodeIso2022(std::string_view bytes) {
     if (encoding.empty()) return std::nullopt;
     auto converter = IconvConverter::toUtf8From(encoding);
     if (!converter) return std::nullopt;
-    auto utf8 = converter->convert(bytes);
+    auto utf8 = converter->convert<Text>(bytes);
     if (!utf8) return std::nullopt;
-    return DecodedText{std::move(*utf8), std::move(encoding)};
+    return DecodedTextIn<Text>{std::move(*utf8), std::move(encoding)};
 }
 
 bool startsKeptByteCharacter(std::string_view bytes) {
@@ -176,7 +179,8 @@ bool startsKeptByteCharacter(std::string_view bytes) {
 // letters seldom happen to form UTF-8 sequences, and a short text with one bad byte in it is too
 // little to tell. A text that already holds characters of the kept-byte range is not read so,
 // since Save would write them as bytes. None when the text is not such.
-std::optional<std::string> decodeKeepingInvalidBytes(std::string_view bytes) {
+template <typename Text>
+std::optional<Text> decodeKeepingInvalidBytes(std::string_view bytes) {
     std::size_t bad = 0;
     std::size_t multibyte = 0;
     for (std::size_t at = 0; at < bytes.size();) {
@@ -194,7 +198,7 @@ std::optional<std::string> decodeKeepingInvalidBytes(std::string_view bytes) {
     if (bad == 0 || bad * kBytesPerBadByte > bytes.size() || multibyte <= bad) {
         return std::nullopt;
     }
-    std::string utf8;
+    Text utf8;
     utf8.reserve(bytes.size() + 2 * bad);
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t length = sequenceLength(bytes.substr(at));
@@ -209,13 +213,12 @@ std::optional<std::string> decodeKeepingInvalidBytes(std::string_view bytes) {
     return utf8;
 }
 
-// What the other encodings make is a new text, in the kind of string the bytes came in.
+// What the other encodings make is a new text, made straight in the kind of string the bytes
+// came in: a decrypted file's text never passes through an ordinary one.
 template <typename Text>
 DecodedTextIn<Text> decodeBytes(Text bytes) {
     if (isValidUtf8(bytes)) {
-        if (auto iso2022 = decodeIso2022(bytes)) {
-            return {Text(std::move(iso2022->utf8)), std::move(iso2022->encoding)};
-        }
+        if (auto iso2022 = decodeIso2022<Text>(bytes)) return std::move(*iso2022);
         const bool marked = bytes.starts_with(kUtf8ByteOrderMark);
         if (marked) bytes.erase(0, kUtf8ByteOrderMark.size());
         return {std::move(bytes), std::string(kUtf8), marked};
@@ -223,17 +226,17 @@ DecodedTextIn<Text> decodeBytes(Text bytes) {
     const std::string_view view(bytes);
     if (view.starts_with(kUtf16LittleEndianMark)) {
         return {
-            Text(decodeUtf16(view.substr(kUtf16LittleEndianMark.size()), ByteOrder::LittleEndian)),
+            decodeUtf16<Text>(view.substr(kUtf16LittleEndianMark.size()), ByteOrder::LittleEndian),
             std::string(kUtf16LittleEndian), true};
     }
     if (view.starts_with(kUtf16BigEndianMark)) {
-        return {Text(decodeUtf16(view.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian)),
+        return {decodeUtf16<Text>(view.substr(kUtf16BigEndianMark.size()), ByteOrder::BigEndian),
                 std::string(kUtf16BigEndian), true};
     }
     const bool marked = view.starts_with(kUtf8ByteOrderMark);
-    if (auto kept =
-            decodeKeepingInvalidBytes(marked ? view.substr(kUtf8ByteOrderMark.size()) : view)) {
-        return {Text(std::move(*kept)), std::string(kUtf8), marked, true};
+    if (auto kept = decodeKeepingInvalidBytes<Text>(marked ? view.substr(kUtf8ByteOrderMark.size())
+                                                           : view)) {
+        return {std::move(*kept), std::string(kUtf8), marked, true};
     }
     // The bytes are not UTF-8 by our strict check, whatever the detector says: its check is
     // laxer, and glibc's decoder would let sequences beyond U+10FFFF through.
@@ -242,10 +245,10 @@ DecodedTextIn<Text> decodeBytes(Text bytes) {
         detectedEncoding(sampleFrom(view, static_cast<std::size_t>(outsideAscii - view.begin())));
     if (!encoding.empty() && encoding != kLatin1 && encoding != kUtf8) {
         if (auto converter = IconvConverter::toUtf8From(encoding)) {
-            if (auto utf8 = converter->convert(view)) return {Text(std::move(*utf8)), encoding};
+            if (auto utf8 = converter->convert<Text>(view)) return {std::move(*utf8), encoding};
         }
     }
-    return {Text(decodeWindows1252(view)), std::string(kWindows1252)};
+    return {decodeWindows1252<Text>(view), std::string(kWindows1252)};
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "services/secret_text.h"
+
 namespace kestrelle::text {
 
 namespace {
@@ -35,7 +37,8 @@ std::size_t asciiPrefix(std::string_view bytes) {
 
 }  // namespace
 
-void appendUtf8(std::string& text, char32_t codePoint) {
+template <typename Text>
+void appendUtf8(Text& text, char32_t codePoint) {
     if (isSurrogate(codePoint) || codePoint > 0x10FFFF) codePoint = kReplacementCharacter;
     if (codePoint < 0x80) {
         text.push_back(static_cast<char>(codePoint));
@@ -87,8 +90,9 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string toValidUtf8(std::string_view bytes) {
-    std::string text;
+template <typename Text>
+Text toValidUtf8(std::string_view bytes) {
+    Text text;
     text.reserve(bytes.size());
     while (!bytes.empty()) {
         const std::size_t ascii = asciiPrefix(bytes);
@@ -106,6 +110,11 @@ std::string toValidUtf8(std::string_view bytes) {
     }
     return text;
 }
+
+template void appendUtf8(std::string&, char32_t);
+template void appendUtf8(services::SecretText&, char32_t);
+template std::string toValidUtf8(std::string_view);
+template services::SecretText toValidUtf8(std::string_view);
 
 std::string_view utf8Prefix(std::string_view utf8, std::size_t bytes) {
     if (utf8.size() <= bytes) return utf8;

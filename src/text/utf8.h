@@ -9,8 +9,10 @@ namespace kestrelle::text {
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
-// Appends one code point; surrogates and values beyond Unicode become U+FFFD.
-void appendUtf8(std::string& text, char32_t codePoint);
+// Appends one code point; surrogates and values beyond Unicode become U+FFFD. For std::string
+// and services::SecretText, the latter for a decrypted file's text.
+template <typename Text>
+void appendUtf8(Text& text, char32_t codePoint);
 
 // The length of the well-formed UTF-8 sequence that starts the bytes (in its shortest form,
 // neither a surrogate nor beyond U+10FFFF), or 0 when none starts there or they are empty.
@@ -19,8 +21,10 @@ std::size_t sequenceLength(std::string_view bytes);
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 
-// The bytes with every byte that starts no well-formed sequence replaced by U+FFFD.
-std::string toValidUtf8(std::string_view bytes);
+// The bytes with every byte that starts no well-formed sequence replaced by U+FFFD, in a
+// std::string or a services::SecretText.
+template <typename Text = std::string>
+Text toValidUtf8(std::string_view bytes);
 
 // The longest start of UTF-8 text that is at most `bytes` long and does not cut a character.
 std::string_view utf8Prefix(std::string_view utf8, std::size_t bytes);

@@ -6,6 +6,8 @@
 
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "support/temp_folder.h"
 #include "text/utf8.h"
@@ -127,6 +129,37 @@ TEST(TextDecoding, Iso2022TextIsReadInItsEncodingNotAsEscapeCodes) {
         const DecodedText decoded = decodeText(c.bytes);
         EXPECT_EQ(decoded.utf8, c.utf8);
         EXPECT_EQ(decoded.encoding, c.encoding);
+    }
+}
+
+// A decrypted file's bytes decode into wiped memory by the same paths as an ordinary file's.
+TEST(TextDecoding, SecretTextReadsAsTheOrdinaryText) {
+    const std::string data = KESTRELLE_TEXT_TEST_DATA;
+    std::string keptBadByte(100, 'a');
+    keptBadByte += "\xC3\xA9\xC3\xA9\xFF";
+    const std::pair<const char*, std::string> cases[] = {
+        {"UTF-8", "caf\xC3\xA9"},
+        {"UTF-16LE",
+         "\xFF\xFE"
+         "A\0\x3D\xD8\x00\xDE"s},
+        {"UTF-16BE",
+         "\xFE\xFF"
+         "\0A\xD8\x3D\xDE\x00"s},
+        {"UTF-8 with a kept bad byte", keptBadByte},
+        {"ISO-2022", "\x1B$AUbJG"},
+        {"a detected legacy encoding", test_support::readFile(data + "/zh_guanzi.big5.txt")},
+        {"Windows-1252",
+         "\x93Gr\xFC\xDF"
+         "e\x94"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const DecodedText ordinary = decodeText(bytes);
+        const auto secret = decodeText(services::SecretText(bytes));
+        EXPECT_EQ(std::string_view(secret.utf8), ordinary.utf8);
+        EXPECT_EQ(secret.encoding, ordinary.encoding);
+        EXPECT_EQ(secret.byteOrderMark, ordinary.byteOrderMark);
+        EXPECT_EQ(secret.invalidBytesKept, ordinary.invalidBytesKept);
     }
 }
 
