@@ -2,13 +2,11 @@
 // Rich text of any size and shape settles: shown, and Qt's layout, which runs from its timers
 // after the document is shown, done.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +16,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_rich_text_box.h"
 #include "support/hostile_rtf.h"
+#include "support/quiet_span.h"
 
 namespace kestrelle::platform::qt {
 namespace {
@@ -27,33 +26,21 @@ constexpr int kLineWidthTwips = 9360;
 // that does not settle keeps a core busy for good.
 constexpr qint64 kBoundMs = 60'000;
 // Idle: the processor time grew by at most kQuietCpuMs over the last kQuietSpanMs.
-constexpr qint64 kQuietSpanMs = 500;
+constexpr double kQuietSpanMs = 500;
 constexpr double kQuietCpuMs = 25;
 constexpr int kSampleMs = 20;
-
-double cpuMilliseconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& time) {
-        return static_cast<double>(time.tv_sec) * 1000 + static_cast<double>(time.tv_usec) / 1000;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 // Runs the event loop until the program is idle; false when it is still busy after the bound.
 // A layout that never settles runs in steps from a timer, so the sampler's turns come between.
 bool settles(const QElapsedTimer& since) {
-    std::deque<std::pair<qint64, double>> samples;
+    test_support::QuietSpan quiet(kQuietSpanMs, kQuietCpuMs);
     bool idle = false;
     QEventLoop loop;
     QTimer sampler;
     sampler.setInterval(kSampleMs);
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         const qint64 now = since.elapsed();
-        samples.emplace_back(now, cpuMilliseconds());
-        while (samples.size() > 1 && now - samples[1].first >= kQuietSpanMs) samples.pop_front();
-        idle = now - samples.front().first >= kQuietSpanMs &&
-               samples.back().second - samples.front().second <= kQuietCpuMs;
+        idle = quiet.sample(static_cast<double>(now)).has_value();
         if (idle || now >= kBoundMs) loop.quit();
     });
     sampler.start();
