@@ -31,6 +31,7 @@
 #include "modal_answer.h"
 #include "platform/qt/qt_platform.h"
 #include "program_fixture.h"
+#include "support/child_process.h"
 
 namespace kestrelle::qt_testing {
 namespace {
@@ -78,32 +79,14 @@ bool copyHoldsText(const std::filesystem::path& stateHome) {
 // Starts this program again as the child test, its home and state folder in `folder`.
 pid_t startChild(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "home");
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string entry = *variable;
-        if (!entry.starts_with("HOME=") && !entry.starts_with("XDG_STATE_HOME=") &&
-            !entry.starts_with("QT_QPA_PLATFORM=")) {
-            environment.push_back(entry);
-        }
-    }
-    environment.push_back("HOME=" + (folder / "home").string());
-    environment.push_back("XDG_STATE_HOME=" + (folder / "state").string());
-    environment.push_back("QT_QPA_PLATFORM=offscreen");
-    environment.push_back("KESTRELLE_TEST_CHILD=1");
-    std::vector<std::string> arguments{"/proc/self/exe", "--gtest_also_run_disabled_tests",
-                                       std::string("--gtest_filter=") + kChildTest};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        execve("/proc/self/exe", argv.data(), envp.data());
-        _exit(127);
-    }
-    return child;
+    return test_support::startChildProcess(
+        "/proc/self/exe",
+        {"/proc/self/exe", "--gtest_also_run_disabled_tests",
+         std::string("--gtest_filter=") + kChildTest},
+        test_support::environmentWith(
+            {"HOME=", "XDG_STATE_HOME=", "QT_QPA_PLATFORM="},
+            {"HOME=" + (folder / "home").string(), "XDG_STATE_HOME=" + (folder / "state").string(),
+             "QT_QPA_PLATFORM=offscreen", "KESTRELLE_TEST_CHILD=1"}));
 }
 
 // Started again over the same state folder: the typed text is offered, and comes back.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/qt/single_instance.h"
+#include "support/child_process.h"
 
 namespace kestrelle::qt_testing {
 namespace {
@@ -31,33 +32,15 @@ constexpr const char* kDisplay = ":97";  // a name only: the program runs offscr
 
 // The built program started with these arguments, its runtime folder and home in `folder`.
 pid_t startProgram(const std::filesystem::path& folder, std::vector<std::string> arguments) {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        const std::string entry = *variable;
-        if (!entry.starts_with("HOME=") && !entry.starts_with("XDG_") &&
-            !entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=") &&
-            !entry.starts_with("QT_QPA_PLATFORM=")) {
-            environment.push_back(entry);
-        }
-    }
-    environment.push_back("HOME=" + (folder / "home").string());
-    environment.push_back("XDG_RUNTIME_DIR=" + (folder / "runtime").string());
-    environment.push_back(std::string("DISPLAY=") + kDisplay);
-    environment.emplace_back("QT_QPA_PLATFORM=offscreen");
     const std::string program = KESTRELLE_PROGRAM;
     arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        execve(KESTRELLE_PROGRAM, argv.data(), envp.data());
-        _exit(127);
-    }
-    return child;
+    return test_support::startChildProcess(
+        program, arguments,
+        test_support::environmentWith(
+            {"HOME=", "XDG_", "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+            {"HOME=" + (folder / "home").string(),
+             "XDG_RUNTIME_DIR=" + (folder / "runtime").string(), std::string("DISPLAY=") + kDisplay,
+             "QT_QPA_PLATFORM=offscreen"}));
 }
 
 // The exit status once the program ended within the patience; none, the program stopped, when
